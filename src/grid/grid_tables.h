@@ -1,0 +1,63 @@
+// The 27-key grid: key order, the captions of both modes, file-name rules, and showing a level.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "shell/panel_state.h"
+
+namespace ziziz {
+class Panel;
+namespace grid {
+
+// Key i (0..26) is label l(i+1) with tip label tip(i); its key letter is kKeyOrder[i].
+inline constexpr std::array<const char*, kKeyCount> kKeyOrder = {
+    "q", "w", "e", "r", "t", "y", "u", "i", "o", "p",       // top row
+    "a", "s", "d", "f", "g", "h", "j", "k", "l", ";",       // middle row
+    "z", "x", "c", "v", "b", "n", "m"};                     // bottom row
+
+// The top-level captions of Wubi mode; the ";" position shows "m同", key 25 "zz", key 26 nothing.
+inline constexpr std::array<const char*, kKeyCount> kWubiKeyCaptions = {
+    "q我", "w人", "e有", "r的", "t和", "y主", "u产", "i不", "o为", "p这",
+    "a工", "s要", "d在", "f地", "g一", "h上", "j是", "k中", "l国", "m同",
+    "z经", "x以", "c发", "v了", "b民", "zz", ""};
+
+// The keyboard's Wubi first level: letter k leads to character k.
+inline constexpr std::array<const char*, 26> kWubiFirstLevelLetters = {
+    "q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "a", "s", "d",
+    "f", "g", "h", "j", "k", "l", "m", "z", "x", "c", "v", "b", "n"};
+inline constexpr std::array<const char*, 26> kWubiFirstLevelChars = {
+    "我", "人", "有", "的", "和", "主", "产", "不", "为", "这", "工", "要", "在",
+    "地", "一", "上", "是", "中", "国", "同", "z",  "经", "以", "发", "了", "民"};
+
+void FillWubiTables(PanelState& state);
+
+// The first key whose letter is the given one-byte letter, or -1.
+int MatchedKey(std::string_view letter);
+
+// "i" -> "sh", "u" -> "ch", "v" -> "zh", "a"/"o"/"e" -> "" (no initial); others unchanged.
+std::string ApplyInitialRule(const std::string& initial);
+
+std::string FinalsFileName(const std::string& keyLetter);                               // "new" L ".dat"
+std::string SyllableFileName(const std::string& initial, const std::string& final);     // "bb" I T ".txt"
+std::string WubiFirstFileName(const std::string& character);                            // "wb" C ".txt"
+std::string WubiSecondFileName(const std::string& character, const std::string& letter);  // "wb" C L ".txt"
+
+enum class Rendering { Pinyin, Wubi };
+enum class ShowResult { Shown, Missing };
+
+// Every tip becomes ""; every key shows its top-level caption of the current mode.
+void ShowTopLevel(Panel& panel);
+
+// Shows the data file `name` on the keys at the current level. A missing file is reported on
+// the trace line and lowers Level by one (not below 0); the keys keep what they show.
+ShowResult ShowLevelFile(Panel& panel, const std::string& name, Rendering rendering);
+
+// The descent after Level was raised: sets OutputText, CurrentFinal, CurrentInitial and
+// SyllableFileName from the matched key (and, in Wubi mode, the clicked key's caption), then
+// shows the chosen file.
+ShowResult Descend(Panel& panel, int matchedKey, const std::string& clickedCaption);
+
+}  // namespace grid
+}  // namespace ziziz

@@ -1,0 +1,169 @@
+#include "model/control.h"
+
+#include <utility>
+
+#include "model/errors.h"
+#include "model/form.h"
+
+namespace ziziz {
+
+bool IsComponent(Kind kind) {
+  switch (kind) {
+    case Kind::Timer: case Kind::TrayIcon: case Kind::PopupMenu: case Kind::MenuItem:
+    case Kind::ImageList: case Kind::DataSource: case Kind::Query:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsWindowed(Kind kind) {
+  return !IsComponent(kind) && kind != Kind::Label && kind != Kind::Image;
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Form: return "form";
+    case Kind::Panel: return "panel";
+    case Kind::Label: return "label";
+    case Kind::Image: return "image";
+    case Kind::Memo: return "memo";
+    case Kind::Edit: return "edit";
+    case Kind::Button: return "button";
+    case Kind::CheckBox: return "check box";
+    case Kind::RadioButton: return "radio button";
+    case Kind::ListBox: return "list box";
+    case Kind::DataGrid: return "data grid";
+    case Kind::MoviePlayer: return "movie player control";
+    case Kind::Timer: return "timer";
+    case Kind::TrayIcon: return "tray icon";
+    case Kind::PopupMenu: return "popup menu";
+    case Kind::MenuItem: return "menu item";
+    case Kind::ImageList: return "image list";
+    case Kind::DataSource: return "data source";
+    case Kind::Query: return "query";
+  }
+  return "?";
+}
+
+const char* EventKindName(EventKind kind) {
+  switch (kind) {
+    case EventKind::Click: return "Click";
+    case EventKind::DblClick: return "DblClick";
+    case EventKind::Change: return "Change";
+    case EventKind::Enter: return "Enter";
+    case EventKind::ColEnter: return "ColEnter";
+    case EventKind::EditButtonClick: return "EditButtonClick";
+    case EventKind::MouseDown: return "MouseDown";
+    case EventKind::MouseMove: return "MouseMove";
+    case EventKind::KeyPress: return "KeyPress";
+    case EventKind::KeyDown: return "KeyDown";
+    case EventKind::Timer: return "Timer";
+    case EventKind::CellClick: return "CellClick";
+    case EventKind::TitleClick: return "TitleClick";
+    case EventKind::FilterRecord: return "FilterRecord";
+    case EventKind::Close: return "Close";
+    case EventKind::Create: return "Create";
+    case EventKind::Activate: return "Activate";
+    case EventKind::LButtonDown: return "LButtonDown";
+  }
+  return "?";
+}
+
+Control::Control(Form& owner, ControlDesign design)
+    : owner_(owner),
+      design_(std::move(design)),
+      text_(design_.text),
+      items_(design_.items),
+      fontColor_(design_.font.color),
+      background_(design_.background),
+      visible_(design_.visible),
+      enabled_(design_.enabled),
+      checked_(design_.checked),
+      selected_(items_.size(), false) {}
+
+void Control::Changed(Property property) { owner_.Notify(*this, property); }
+
+void Control::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Changed(Property::Text);
+}
+
+void Control::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  selected_.assign(items_.size(), false);
+  if (itemIndex_ >= static_cast<int>(items_.size())) itemIndex_ = -1;
+  Changed(Property::Items);
+}
+
+void Control::InsertItem(std::size_t index, std::string item) {
+  if (index > items_.size()) throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+  selected_.insert(selected_.begin() + static_cast<std::ptrdiff_t>(index), false);
+  Changed(Property::Items);
+}
+
+void Control::DeleteItem(std::size_t index) {
+  if (index >= items_.size()) throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+  selected_.erase(selected_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (itemIndex_ >= static_cast<int>(items_.size())) itemIndex_ = static_cast<int>(items_.size()) - 1;
+  Changed(Property::Items);
+}
+
+const std::string& Control::Item(std::size_t index) const {
+  if (index >= items_.size()) throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
+  return items_[index];
+}
+
+void Control::SetFontColor(Color color) {
+  if (color == fontColor_) return;
+  fontColor_ = color;
+  Changed(Property::FontColor);
+}
+
+void Control::SetBackground(Color color) {
+  if (color == background_) return;
+  background_ = color;
+  Changed(Property::Background);
+}
+
+void Control::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Changed(Property::Visible);
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Changed(Property::Enabled);
+}
+
+void Control::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  Changed(Property::Checked);
+}
+
+void Control::SetItemIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
+  if (index == itemIndex_) return;
+  itemIndex_ = index;
+  Changed(Property::ItemIndex);
+}
+
+void Control::SetSelected(std::size_t index, bool selected) {
+  if (index >= selected_.size()) throw ListIndexError("List index out of bounds (" + std::to_string(index) + ")");
+  if (selected_[index] == selected) return;
+  selected_[index] = selected;
+  Changed(Property::Selection);
+}
+
+void Control::SetPicture(std::string file) {
+  picture_ = std::move(file);
+  Changed(Property::Picture);
+}
+
+}  // namespace ziziz

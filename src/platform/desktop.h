@@ -1,0 +1,160 @@
+// The narrow interfaces through which the panel logic reaches the desktop, grouped by family.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ziziz {
+
+// A window handle as the panel passes it around: signed, 0 for none.
+using WindowHandle = std::int64_t;
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// Codes the logic passes through unchanged (same values as the Windows API).
+namespace win {
+inline constexpr std::uint32_t KEYEVENTF_EXTENDEDKEY = 0x1;
+inline constexpr std::uint32_t KEYEVENTF_KEYUP = 0x2;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_RESTORE = 9;
+inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
+inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
+inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
+inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
+inline constexpr std::uint32_t SC_MINIMIZE = 0xF020;
+inline constexpr std::uint32_t SC_RESTORE = 0xF120;
+}  // namespace win
+
+// Windows and captions.
+class WindowService {
+ public:
+  virtual ~WindowService() = default;
+  // windowName null: any name.
+  virtual WindowHandle FindWindow(const std::string& className, const std::string* windowName) = 0;
+  // At most maxCount - 1 bytes, as the API cuts them; "" for a missing window.
+  virtual std::string GetWindowText(WindowHandle window, int maxCount) = 0;
+  virtual void SetWindowText(WindowHandle window, const std::string& text) = 0;
+  virtual std::string GetClassName(WindowHandle window, int maxCount) = 0;
+  virtual WindowHandle GetTopWindow(WindowHandle window) = 0;
+  virtual WindowHandle WindowFromPoint(Point point) = 0;
+  virtual Point GetCursorPos() = 0;
+};
+
+// Activation, showing and placing windows. Results are not examined by the logic.
+class ActivationService {
+ public:
+  virtual ~ActivationService() = default;
+  virtual void SetActiveWindow(WindowHandle window) = 0;
+  virtual void SetForegroundWindow(WindowHandle window) = 0;
+  // True only when the window owns the text caret.
+  virtual bool OwnsCaret(WindowHandle window) = 0;
+  virtual bool IsIconic(WindowHandle window) = 0;
+  virtual void ShowWindow(WindowHandle window, int command) = 0;
+  virtual void SendSysCommand(WindowHandle window, std::uint32_t command) = 0;
+  // Always on top, position only (the size stays).
+  virtual void SetWindowPosTopmost(WindowHandle window, int x, int y) = 0;
+};
+
+// Synthesized key events, queued for the focused control of the foreground window.
+class KeyInput {
+ public:
+  virtual ~KeyInput() = default;
+  virtual void SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) = 0;
+};
+
+// One mouse message seen by the system-wide hook.
+struct MouseHookEvent {
+  std::uint32_t message = win::WM_LBUTTONDOWN;
+  Point point;                // screen coordinates
+  WindowHandle window = 0;    // window under the point
+  std::string className;      // its class name
+};
+
+class MouseHookService {
+ public:
+  using Procedure = std::function<void(const MouseHookEvent&)>;
+  virtual ~MouseHookService() = default;
+  // The hook handle, or 0 when it cannot be installed.
+  virtual std::int64_t Install(Procedure procedure) = 0;
+  virtual bool Remove(std::int64_t hook) = 0;
+};
+
+// The system clipboard, plain text in the panel's code page (GBK).
+class ClipboardService {
+ public:
+  virtual ~ClipboardService() = default;
+  virtual bool Open() = 0;  // false while another program holds it
+  virtual void Empty() = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual std::optional<std::string> GetText() = 0;  // nullopt: no text on the clipboard
+  virtual void Close() = 0;
+};
+
+class ShellService {
+ public:
+  virtual ~ShellService() = default;
+  virtual void Open(const std::string& document) = 0;       // open with the registered program
+  virtual unsigned RunBatch(const std::string& file, int show) = 0;  // > 31 when it started
+};
+
+class FeedbackService {
+ public:
+  virtual ~FeedbackService() = default;
+  virtual void Beep() = 0;
+  virtual void Message(const std::string& text) = 0;     // modal message with an OK button
+  virtual void ErrorBox(const std::string& text) = 0;    // an error a handler raised
+};
+
+// Files named relative to the working directory.
+class FileService {
+ public:
+  virtual ~FileService() = default;
+  virtual bool Exists(const std::string& name) = 0;
+  // Throws FileError when the file cannot be opened.
+  virtual std::vector<std::string> LoadLines(const std::string& name) = 0;
+  // Replaces the file atomically; throws FileError and leaves the old file whole on failure.
+  virtual void SaveLines(const std::string& name, const std::vector<std::string>& lines) = 0;
+  // Throws FileError when the file is missing or is not a bitmap.
+  virtual void CheckBitmap(const std::string& name) = 0;
+  // The working directory as the program names it in full paths.
+  virtual std::string CurrentDirectory() = 0;
+};
+
+// The application object and the panel's own forms.
+class ApplicationService {
+ public:
+  virtual ~ApplicationService() = default;
+  virtual void SetTitle(const std::string& title) = 0;
+  // Creates the window of a form; returns its handle.
+  virtual WindowHandle CreateForm(const std::string& name, const std::string& className,
+                                  const std::string& caption, bool shown) = 0;
+  virtual void SetShowMainForm(bool show) = 0;
+  virtual void Minimize() = 0;
+  virtual void Restore() = 0;
+  virtual void CloseMainForm() = 0;
+  virtual void Terminate(int exitCode) = 0;
+};
+
+// Everything the logic may touch, one reference per family.
+struct Desktop {
+  WindowService& windows;
+  ActivationService& activation;
+  KeyInput& keys;
+  MouseHookService& hook;
+  ClipboardService& clipboard;
+  ShellService& shell;
+  FeedbackService& feedback;
+  FileService& files;
+  ApplicationService& app;
+};
+
+}  // namespace ziziz

@@ -1,0 +1,217 @@
+#include "platform/memory/memory_desktop.h"
+
+#include "model/errors.h"
+
+namespace ziziz {
+namespace {
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Num(std::int64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+MemoryDesktop::MemoryDesktop(std::string workingDirectory)
+    : files_(std::move(workingDirectory)),
+      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this} {}
+
+WindowHandle MemoryDesktop::AddWindow(std::string className, std::string caption, WindowHandle parent) {
+  const WindowHandle handle = nextHandle_;
+  nextHandle_ += 4;
+  windows_[handle] = Window{std::move(className), std::move(caption), parent};
+  if (parent && windows_.count(parent) && windows_[parent].topChild == 0) windows_[parent].topChild = handle;
+  return handle;
+}
+
+WindowHandle MemoryDesktop::FormWindow(const std::string& formName) const {
+  for (const auto& [handle, window] : windows_)
+    if (window.formName == formName) return handle;
+  return 0;
+}
+
+void MemoryDesktop::Press(const MouseHookEvent& event) {
+  if (hookProcedure_) hookProcedure_(event);
+}
+
+WindowHandle MemoryDesktop::FindWindow(const std::string& className, const std::string* windowName) {
+  Record("FindWindowA(" + Quote(className) + ", " + (windowName ? Quote(*windowName) : "null") + ")");
+  for (const auto& [handle, window] : windows_)
+    if (window.className == className && (!windowName || window.caption == *windowName)) return handle;
+  return 0;
+}
+
+std::string MemoryDesktop::GetWindowText(WindowHandle window, int maxCount) {
+  Record("GetWindowTextA(" + Num(window) + ", " + Num(maxCount) + ")");
+  const auto found = windows_.find(window);
+  if (found == windows_.end() || maxCount <= 0) return {};
+  return found->second.caption.substr(0, static_cast<std::size_t>(maxCount - 1));
+}
+
+void MemoryDesktop::SetWindowText(WindowHandle window, const std::string& text) {
+  Record("SetWindowTextA(" + Num(window) + ", " + Quote(text) + ")");
+  const auto found = windows_.find(window);
+  if (found != windows_.end()) found->second.caption = text;
+}
+
+std::string MemoryDesktop::GetClassName(WindowHandle window, int maxCount) {
+  Record("GetClassNameA(" + Num(window) + ", " + Num(maxCount) + ")");
+  const auto found = windows_.find(window);
+  if (found == windows_.end() || maxCount <= 0) return {};
+  return found->second.className.substr(0, static_cast<std::size_t>(maxCount - 1));
+}
+
+WindowHandle MemoryDesktop::GetTopWindow(WindowHandle window) {
+  Record("GetTopWindow(" + Num(window) + ")");
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? 0 : found->second.topChild;
+}
+
+WindowHandle MemoryDesktop::WindowFromPoint(Point point) {
+  Record("WindowFromPoint(" + Num(point.x) + ", " + Num(point.y) + ")");
+  const auto found = atPoint_.find({point.x, point.y});
+  return found == atPoint_.end() ? 0 : found->second;
+}
+
+Point MemoryDesktop::GetCursorPos() {
+  Record("GetCursorPos()");
+  return cursor_;
+}
+
+void MemoryDesktop::SetActiveWindow(WindowHandle window) { Record("SetActiveWindow(" + Num(window) + ")"); }
+
+void MemoryDesktop::SetForegroundWindow(WindowHandle window) { Record("SetForegroundWindow(" + Num(window) + ")"); }
+
+bool MemoryDesktop::OwnsCaret(WindowHandle window) {
+  Record("OwnsCaret(" + Num(window) + ")");
+  const auto found = windows_.find(window);
+  return found != windows_.end() && found->second.ownsCaret;
+}
+
+bool MemoryDesktop::IsIconic(WindowHandle window) {
+  Record("IsIconic(" + Num(window) + ")");
+  const auto found = windows_.find(window);
+  return found != windows_.end() && found->second.iconic;
+}
+
+void MemoryDesktop::ShowWindow(WindowHandle window, int command) {
+  Record("ShowWindow(" + Num(window) + ", " + Num(command) + ")");
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  if (command == win::SW_SHOWMINIMIZED) found->second.iconic = true;
+  if (command == win::SW_SHOWNORMAL || command == win::SW_RESTORE) found->second.iconic = false;
+}
+
+void MemoryDesktop::SendSysCommand(WindowHandle window, std::uint32_t command) {
+  Record("SendMessageA(" + Num(window) + ", WM_SYSCOMMAND, " + Num(command) + ")");
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  if (command == win::SC_MINIMIZE) found->second.iconic = true;
+  if (command == win::SC_RESTORE) found->second.iconic = false;
+}
+
+void MemoryDesktop::SetWindowPosTopmost(WindowHandle window, int x, int y) {
+  Record("SetWindowPos(" + Num(window) + ", HWND_TOPMOST, " + Num(x) + ", " + Num(y) + ")");
+}
+
+void MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
+  Record("keybd_event(" + Num(virtualKey) + ", " + Num(scanCode) + ", " + Num(flags) + ")");
+}
+
+std::int64_t MemoryDesktop::Install(Procedure procedure) {
+  Record("SetWindowsHookEx()");
+  if (failHook_) return 0;
+  hookProcedure_ = std::move(procedure);
+  hookHandle_ = 0x7000;
+  return hookHandle_;
+}
+
+bool MemoryDesktop::Remove(std::int64_t hook) {
+  Record("UnhookWindowsHookEx(" + Num(hook) + ")");
+  if (hook == 0 || hook != hookHandle_) return false;
+  hookProcedure_ = nullptr;
+  hookHandle_ = 0;
+  return true;
+}
+
+bool MemoryDesktop::Open() {
+  Record("OpenClipboard()");
+  if (clipboardHeld_ || clipboardOpen_) return false;
+  clipboardOpen_ = true;
+  return true;
+}
+
+void MemoryDesktop::Empty() {
+  Record("EmptyClipboard()");
+  if (clipboardOpen_) clipboard_.reset();
+}
+
+void MemoryDesktop::SetText(const std::string& text) {
+  Record("SetClipboardText(" + Quote(text) + ")");
+  if (clipboardOpen_) clipboard_ = text;
+}
+
+std::optional<std::string> MemoryDesktop::GetText() {
+  Record("GetClipboardText()");
+  return clipboardOpen_ ? clipboard_ : std::nullopt;
+}
+
+void MemoryDesktop::Close() {
+  Record("CloseClipboard()");
+  clipboardOpen_ = false;
+}
+
+void MemoryDesktop::Open(const std::string& document) { Record("ShellExecuteA(\"Open\", " + Quote(document) + ")"); }
+
+unsigned MemoryDesktop::RunBatch(const std::string& file, int show) {
+  Record("WinExec(" + Quote(file) + ", " + Num(show) + ")");
+  return 33;
+}
+
+void MemoryDesktop::Beep() { Record("MessageBeep(0xFFFFFFFF)"); }
+
+void MemoryDesktop::Message(const std::string& text) {
+  Record("MessageBox(" + Quote(text) + ")");
+  messages_.push_back(text);
+}
+
+void MemoryDesktop::ErrorBox(const std::string& text) {
+  Record("ErrorBox(" + Quote(text) + ")");
+  errors_.push_back(text);
+}
+
+void MemoryDesktop::SetTitle(const std::string& title) {
+  Record("Application.Title(" + Quote(title) + ")");
+  title_ = title;
+  bool found = false;
+  for (auto& [handle, window] : windows_)
+    if (window.className == "TApplication") window.caption = title, found = true;
+  if (!found) windows_[nextHandle_] = Window{"TApplication", title}, nextHandle_ += 4;
+}
+
+WindowHandle MemoryDesktop::CreateForm(const std::string& name, const std::string& className,
+                                       const std::string& caption, bool shown) {
+  Record("CreateForm(" + Quote(name) + ", " + Quote(className) + ", " + Quote(caption) + ", " + Num(shown) + ")");
+  const WindowHandle handle = AddWindow(className, caption);
+  windows_[handle].formName = name;
+  return handle;
+}
+
+void MemoryDesktop::SetShowMainForm(bool show) {
+  Record("Application.ShowMainForm(" + Num(show) + ")");
+  showMainForm_ = show;
+}
+
+void MemoryDesktop::Minimize() { Record("Application.Minimize()"); }
+
+void MemoryDesktop::Restore() { Record("Application.Restore()"); }
+
+void MemoryDesktop::CloseMainForm() {
+  Record("CloseMainForm()");
+  mainFormClosed_ = true;
+}
+
+void MemoryDesktop::Terminate(int exitCode) {
+  Record("Terminate(" + Num(exitCode) + ")");
+  exitCode_ = exitCode;
+}
+
+}  // namespace ziziz

@@ -1,0 +1,136 @@
+// An in-memory desktop for tests: windows with classes and captions, a clipboard another program
+// can hold, and a log of every platform call in order with its arguments.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/memory/disk_files.h"
+
+namespace ziziz {
+
+class MemoryDesktop final : public WindowService,
+                            public ActivationService,
+                            public KeyInput,
+                            public MouseHookService,
+                            public ClipboardService,
+                            public ShellService,
+                            public FeedbackService,
+                            public ApplicationService {
+ public:
+  // Files are real files in workingDirectory.
+  explicit MemoryDesktop(std::string workingDirectory);
+
+  Desktop& desktop() { return desktop_; }
+  DiskFiles& files() { return files_; }
+
+  // --- set-up and inspection for tests ---
+  struct Window {
+    std::string className;
+    std::string caption;
+    WindowHandle parent = 0;
+    WindowHandle topChild = 0;
+    bool ownsCaret = false;
+    bool iconic = false;
+    std::string formName;  // for the panel's own forms
+  };
+  WindowHandle AddWindow(std::string className, std::string caption, WindowHandle parent = 0);
+  Window& window(WindowHandle handle) { return windows_.at(handle); }
+  bool HasWindow(WindowHandle handle) const { return windows_.count(handle) != 0; }
+  WindowHandle FormWindow(const std::string& formName) const;  // 0 when not created
+  void PlaceWindowAt(Point point, WindowHandle window) { atPoint_[{point.x, point.y}] = window; }
+  void SetCursor(Point point) { cursor_ = point; }
+
+  void HoldClipboard(bool held) { clipboardHeld_ = held; }  // another program has it open
+  bool ClipboardOpen() const { return clipboardOpen_; }
+  const std::optional<std::string>& ClipboardText() const { return clipboard_; }
+  void SetClipboardText(std::optional<std::string> text) { clipboard_ = std::move(text); }
+
+  void FailHookInstall(bool fail) { failHook_ = fail; }
+  bool HookInstalled() const { return static_cast<bool>(hookProcedure_); }
+  void Press(const MouseHookEvent& event);  // a mouse message through the installed hook
+
+  const std::string& Title() const { return title_; }
+  bool ShowMainForm() const { return showMainForm_; }
+  bool MainFormClosed() const { return mainFormClosed_; }
+  std::optional<int> ExitCode() const { return exitCode_; }
+  const std::vector<std::string>& Messages() const { return messages_; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+
+  // Every call, e.g. "keybd_event(17, 29, 1)", "SetForegroundWindow(260)".
+  const std::vector<std::string>& Log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+
+  // --- WindowService ---
+  WindowHandle FindWindow(const std::string& className, const std::string* windowName) override;
+  std::string GetWindowText(WindowHandle window, int maxCount) override;
+  void SetWindowText(WindowHandle window, const std::string& text) override;
+  std::string GetClassName(WindowHandle window, int maxCount) override;
+  WindowHandle GetTopWindow(WindowHandle window) override;
+  WindowHandle WindowFromPoint(Point point) override;
+  Point GetCursorPos() override;
+  // --- ActivationService ---
+  void SetActiveWindow(WindowHandle window) override;
+  void SetForegroundWindow(WindowHandle window) override;
+  bool OwnsCaret(WindowHandle window) override;
+  bool IsIconic(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, int command) override;
+  void SendSysCommand(WindowHandle window, std::uint32_t command) override;
+  void SetWindowPosTopmost(WindowHandle window, int x, int y) override;
+  // --- KeyInput ---
+  void SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
+  // --- MouseHookService ---
+  std::int64_t Install(Procedure procedure) override;
+  bool Remove(std::int64_t hook) override;
+  // --- ClipboardService ---
+  bool Open() override;
+  void Empty() override;
+  void SetText(const std::string& text) override;
+  std::optional<std::string> GetText() override;
+  void Close() override;
+  // --- ShellService ---
+  void Open(const std::string& document) override;
+  unsigned RunBatch(const std::string& file, int show) override;
+  // --- FeedbackService ---
+  void Beep() override;
+  void Message(const std::string& text) override;
+  void ErrorBox(const std::string& text) override;
+  // --- ApplicationService ---
+  void SetTitle(const std::string& title) override;
+  WindowHandle CreateForm(const std::string& name, const std::string& className, const std::string& caption,
+                          bool shown) override;
+  void SetShowMainForm(bool show) override;
+  void Minimize() override;
+  void Restore() override;
+  void CloseMainForm() override;
+  void Terminate(int exitCode) override;
+
+ private:
+  void Record(std::string entry) { log_.push_back(std::move(entry)); }
+
+  DiskFiles files_;
+  Desktop desktop_;
+  std::map<WindowHandle, Window> windows_;
+  std::map<std::pair<int, int>, WindowHandle> atPoint_;
+  WindowHandle nextHandle_ = 0x100;
+  Point cursor_;
+  bool clipboardHeld_ = false;
+  bool clipboardOpen_ = false;
+  std::optional<std::string> clipboard_;
+  bool failHook_ = false;
+  Procedure hookProcedure_;
+  std::int64_t hookHandle_ = 0;
+  std::string title_;
+  bool showMainForm_ = true;
+  bool mainFormClosed_ = false;
+  std::optional<int> exitCode_;
+  std::vector<std::string> messages_;
+  std::vector<std::string> errors_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace ziziz

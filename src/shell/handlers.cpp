@@ -1,0 +1,11 @@
+// Gathers the handlers of every subsystem into the panel's handler table.
+#include "shell/panel.h"
+#include "shell/startup.h"
+
+namespace ziziz {
+
+void RegisterHandlers(HandlerTable& table) {
+  RegisterShellHandlers(table);
+}
+
+}  // namespace ziziz

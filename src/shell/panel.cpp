@@ -1,0 +1,58 @@
+#include "shell/panel.h"
+
+#include <utility>
+
+#include "model/errors.h"
+#include "shell/layout.h"
+
+namespace ziziz {
+
+void HandlerTable::Add(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+
+const Handler* HandlerTable::Find(std::string_view name) const {
+  const auto found = handlers_.find(name);
+  return found == handlers_.end() ? nullptr : &found->second;
+}
+
+Panel::Panel(Desktop& desktop_) : form(PanelLayout()), desktop(desktop_) { RegisterHandlers(handlers_); }
+
+const Handler* Panel::HandlerOf(std::string_view control, EventKind event, Control*& sender) {
+  sender = form.Find(control);
+  if (!sender) return nullptr;
+  const std::string* name = form.HandlerFor(control, event);
+  return name ? handlers_.Find(*name) : nullptr;
+}
+
+bool Panel::Fire(std::string_view control, EventKind event, EventArgs args) {
+  Control* sender = nullptr;
+  const Handler* handler = HandlerOf(control, event, sender);
+  if (!handler) return false;
+  try {
+    (*handler)(*this, *sender, args);
+  } catch (const PanelError& error) {
+    desktop.feedback.ErrorBox(error.what());
+  }
+  return true;
+}
+
+void Panel::Run(std::string_view control, EventKind event, EventArgs args) {
+  Control* sender = nullptr;
+  if (const Handler* handler = HandlerOf(control, event, sender)) (*handler)(*this, *sender, args);
+}
+
+void Panel::KeyPress(std::string_view control, char& key) {
+  EventArgs args;
+  args.key = &key;
+  Run(control, EventKind::KeyPress, args);
+}
+
+bool Panel::WubiMode() { return form["Panel15"].Text() == "拼音"; }
+
+bool Panel::EnglishMode() { return form["RadioButton2"].Checked(); }
+
+void Panel::Trace(const std::string& text) {
+  Control& trace = form["Edit3"];
+  trace.SetText(trace.Text() + text);
+}
+
+}  // namespace ziziz

@@ -1,0 +1,82 @@
+// The one record of state that all handlers of the panel share, with its start values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace ziziz {
+
+class Control;
+
+inline constexpr int kKeyCount = 27;
+inline constexpr int kUserListCount = 6;
+inline constexpr int kListPageBufferSize = 104;
+
+struct PanelState {
+  // Identity
+  std::string VersionText = "墨鼠台2002.07.01";
+
+  // Output hand-off
+  std::string OutputText;
+  std::string LastCharacter;
+  std::string LastEntry;
+  WindowHandle TargetWindow = 0;
+  WindowHandle PreviousTargetWindow = 0;
+
+  // Clipboard co-ordination
+  int ClipboardCaptureBusy = 0;
+  int PanelUsesClipboard = 0;
+  int RemoteCopyPending = 0;
+  int SkipNextCapture = 0;
+  std::string LastCapturedClip;
+
+  // Key synthesis
+  int PendingVirtualKey = 0;
+  std::uint8_t PendingScanCode = 0;
+  int ShiftWithKey = 0;
+  int CtrlLatched = 0;
+
+  // Target tracking
+  WindowHandle PanelWindow = 0;
+  WindowHandle SignalFormWindow = 0;
+  WindowHandle PlacementFormWindow = 0;
+  std::int64_t MouseHook = 0;
+  int BannerCheckFailed = 0;
+
+  // Pinyin grid
+  std::array<Control*, kKeyCount> KeyLabels{};
+  std::array<Control*, kKeyCount> TipLabels{};
+  Control* HoverLabel = nullptr;
+  int Level = 0;
+  std::string CurrentInitial;
+  std::string CurrentFinal;
+  std::string SyllableFileName;
+  std::array<std::string, kKeyCount> PinyinKeyCaptions{};
+  std::array<std::string, kKeyCount> WubiKeyCaptions{};
+  std::array<std::array<std::string, kKeyCount>, 3> LevelKeyCaptions{};
+  std::array<std::array<std::string, kKeyCount>, 3> LevelKeyTips{};
+  std::array<Control*, kUserListCount> UserLists{};
+  std::array<std::string, kUserListCount> UserFileNames{};
+
+  // Wubi
+  std::array<std::string, 26> WubiFirstLevelLetters{};
+  std::array<std::string, 26> WubiFirstLevelChars{};
+  int WubiKeyCount = 0;
+  std::string WubiCode;
+
+  // Letter boards
+  std::array<std::string, kListPageBufferSize> ListPageBuffer{};
+
+  // Phrase library
+  std::string LastPickedPhrase;
+  long long MarkerPosition = 0;
+  long long BufferLength = 0;
+
+  // Start-up bookkeeping: the sentence list was loaded, so closing may save it.
+  bool SentenceListLoaded = false;
+};
+
+}  // namespace ziziz

@@ -1,0 +1,95 @@
+#include "shell/startup.h"
+
+#include <string>
+
+#include "extras/banner.h"
+#include "grid/grid_tables.h"
+#include "library/sentence_list.h"
+#include "model/errors.h"
+#include "shell/layout.h"
+#include "text/gbk.h"
+
+namespace ziziz {
+void SetPanelCaption(Panel& panel, const std::string& caption) {
+  panel.form.Self().SetText(caption);
+  if (panel.FormWindow()) panel.desktop.windows.SetWindowText(panel.FormWindow(), caption);
+}
+
+void StartProcess(Panel& panel) {
+  auto& app = panel.desktop.app;
+  app.SetTitle("ziziz");
+  Control& self = panel.form.Self();
+  panel.SetFormWindow(app.CreateForm(self.Name(), "T" + self.Name(), self.Text(), self.Design().visible));
+  panel.Fire(self.Name(), EventKind::Create);
+  for (const HiddenForm& form : HiddenForms()) app.CreateForm(form.name, form.className, form.caption, false);
+}
+
+void FormCreate(Panel& panel) {
+  PanelState& s = panel.state;
+  Form& form = panel.form;
+  FileService& files = panel.desktop.files;
+
+  // 1
+  form["Memo1"].SetText("▲");
+  // 2: a failed banner check closes the panel; closing ends the process.
+  if (!extras::CheckBanner(panel)) return;
+  // 3
+  s.HoverLabel = &form["l1"];
+  // 4: the window exists since the process start created the form.
+  s.PanelWindow = panel.desktop.windows.WindowFromPoint({750, 200});
+  // 5
+  SetPanelCaption(panel, s.VersionText);
+  // 6, 7
+  for (int k = 0; k < kUserListCount; ++k) s.UserLists[k] = &form["ListB" + std::to_string(k)];
+  for (int i = 0; i < kKeyCount; ++i) {
+    s.KeyLabels[i] = &form["l" + std::to_string(i + 1)];
+    s.TipLabels[i] = &form["tip" + std::to_string(i)];
+  }
+  // 8, 9
+  for (Control* key : s.KeyLabels) key->SetFontColor(clSilver);
+  for (Control* tip : s.TipLabels) tip->SetText("");
+  // 10
+  for (int k = 0; k < kUserListCount; ++k) s.UserFileNames[k] = "user" + std::to_string(k) + ".txt";
+  // 11
+  if (files.Exists(s.UserFileNames[0])) {
+    for (int k = 0; k < kUserListCount; ++k) s.UserLists[k]->SetItems(files.LoadLines(s.UserFileNames[k]));
+  } else {
+    for (int k = 0; k < kUserListCount; ++k) files.SaveLines(s.UserFileNames[k], s.UserLists[k]->Items());
+  }
+  // 12: the layout list must hold a caption for every key.
+  const auto& layout = s.UserLists[5]->Items();
+  if (layout.size() < kKeyCount)
+    throw ListIndexError("List index out of bounds (" + std::to_string(layout.size()) + "): \"" +
+                         s.UserFileNames[5] + "\" holds " + std::to_string(layout.size()) +
+                         " lines; the grid needs 27 key captions");
+  for (int i = 0; i < kKeyCount; ++i) s.KeyLabels[i]->SetText(layout[i]);
+  // 13
+  panel.Click("Button2");
+  // 14
+  library::LoadSentenceList(panel);
+  // 15, 16
+  for (int i = 0; i < kKeyCount; ++i) s.PinyinKeyCaptions[i] = s.KeyLabels[i]->Text();
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < kKeyCount; ++i) {
+      s.LevelKeyCaptions[j][i] = s.KeyLabels[i]->Text();
+      s.LevelKeyTips[j][i] = "";
+    }
+  // 17: a clipboard another program holds stays as it is; the start goes on.
+  auto& clipboard = panel.desktop.clipboard;
+  if (clipboard.Open()) {
+    clipboard.Empty();
+    clipboard.Close();
+  }
+  // 18
+  grid::FillWubiTables(s);
+  // 19
+  panel.desktop.app.SetShowMainForm(false);
+  // 20
+  panel.Click("Panel14");
+}
+
+void RegisterShellHandlers(HandlerTable& table) {
+  table.Add("FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
+}
+
+}  // namespace ziziz

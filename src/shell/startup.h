@@ -1,0 +1,21 @@
+// Process start (application title, the five forms) and the panel's creation step.
+#pragma once
+
+#include "shell/panel.h"
+
+namespace ziziz {
+
+// Sets the application title, creates the panel form (which runs its creation step) and then
+// the hidden forms, in that order. The platform's message loop runs afterwards.
+void StartProcess(Panel& panel);
+
+// The creation step of the panel form ("FormCreate"): fills the state, loads the user lists,
+// takes the key captions and runs the set-up actions of the other subsystems.
+void FormCreate(Panel& panel);
+
+// The panel's caption lives in its window, where the mouse hook also writes.
+void SetPanelCaption(Panel& panel, const std::string& caption);
+
+void RegisterShellHandlers(HandlerTable& table);
+
+}  // namespace ziziz
