@@ -1,0 +1,57 @@
+// Entry point of the Windows program: the desktop services, the panel, its view, the start and the message loop.
+#include "windows_api.h"
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/panel.h"
+#include "shell/startup.h"
+#include "view/panel_view.h"
+#include "win_application.h"
+#include "win_clipboard.h"
+#include "win_files.h"
+#include "win_hook.h"
+#include "win_shell.h"
+#include "win_windows.h"
+
+namespace {
+
+// With ZIZIZ_FONT_LOG set, the faces the panel used are written to that file (tests read it).
+void WriteFontReport(const ziziz::win32::PanelView& view) {
+  const char* path = std::getenv("ZIZIZ_FONT_LOG");
+  if (!path || !*path) return;
+  if (std::FILE* file = std::fopen(path, "wb")) {
+    const std::string report = view.FontReport();
+    std::fwrite(report.data(), 1, report.size(), file);
+    std::fclose(file);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  using namespace ziziz;
+  using namespace ziziz::win32;
+
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  WinWindows windows;
+  WinMouseHook hook(instance);
+  WinClipboard clipboard;
+  WinShell shell;
+  WinFeedback feedback;
+  WinFiles files;
+  WinApplication app(instance);
+  clipboard.SetOwner(app.window());
+  Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
+
+  Panel panel(desktop);
+  PanelView view(panel, app, feedback);
+  app.SetHost(&view);
+  StartProcess(panel);
+  feedback.SetOwner(app.MainForm());
+  WriteFontReport(view);
+  return app.Run();
+}

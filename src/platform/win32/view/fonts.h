@@ -1,0 +1,31 @@
+// The panel's fonts: one substitution table for faces that are not installed, pixel heights kept, GB2312 charset.
+#pragma once
+#include "../windows_api.h"
+
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "../handles.h"
+#include "model/control.h"
+
+namespace ziziz::win32 {
+
+// The face actually used for a designed face (GBK name): the face itself when a GB2312 font of
+// that name is installed, else the first installed entry of its substitution list.
+std::wstring ResolveFace(const std::string& designedFace);
+
+class FontCache {
+ public:
+  // A font of the given face (GBK), character height in pixels and weight; owned by the cache.
+  HFONT Get(const std::string& face, int height, bool bold);
+  // "designed face -> used face" for every face asked for so far.
+  std::string Report() const;
+
+ private:
+  std::map<std::tuple<std::string, int, bool>, Font> fonts_;
+  std::map<std::string, std::wstring> faces_;
+};
+
+}  // namespace ziziz::win32

@@ -1,0 +1,93 @@
+// GDI drawing for panels, labels, images and grids.
+#include "paint.h"
+
+#include <algorithm>
+
+#include "../codepage.h"
+
+namespace ziziz::win32 {
+
+COLORREF ToColorRef(Color color) {
+  if ((color & 0xFF000000u) == 0x80000000u) return GetSysColor(static_cast<int>(color & 0xFFu));
+  return static_cast<COLORREF>(color & 0x00FFFFFFu);
+}
+
+HBRUSH BrushCache::Get(COLORREF color) {
+  auto found = brushes_.find(color);
+  if (found == brushes_.end()) found = brushes_.emplace(color, Brush(CreateSolidBrush(color))).first;
+  return found->second.get();
+}
+
+void DrawCaption(HDC dc, RECT rect, const std::string& gbk, HFONT font, COLORREF color, UINT format) {
+  if (gbk.empty()) return;
+  const std::wstring text = WideFromGbk(gbk);
+  Selected selected(dc, font);
+  SetTextColor(dc, color);
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+}
+
+void DrawPanelFace(HDC dc, RECT rect, COLORREF background, Bevel bevel) {
+  HBRUSH brush = CreateSolidBrush(background);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+  if (bevel == Bevel::Raised) DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
+  if (bevel == Bevel::Lowered) DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
+}
+
+void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap) {
+  if (!bitmap) return;
+  BITMAP info{};
+  GetObject(bitmap, sizeof info, &info);
+  HDC source = CreateCompatibleDC(dc);
+  {
+    Selected selected(source, bitmap);
+    BitBlt(dc, rect.left, rect.top, std::min<LONG>(info.bmWidth, rect.right - rect.left),
+           std::min<LONG>(info.bmHeight, rect.bottom - rect.top), source, 0, 0, SRCCOPY);
+  }
+  DeleteDC(source);
+}
+
+int GridRowHeight(HDC dc, HFONT font) {
+  Selected selected(dc, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  return metrics.tmHeight + 3;
+}
+
+void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
+              const std::vector<std::string>& rows) {
+  HBRUSH background = CreateSolidBrush(look.background);
+  FillRect(dc, &client, background);
+  DeleteObject(background);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  HBRUSH faceBrush = CreateSolidBrush(face);
+  RECT titleRow{client.left, client.top, client.right, client.top + kGridTitleHeight};
+  FillRect(dc, &titleRow, faceBrush);
+  DrawEdge(dc, &titleRow, BDR_RAISEDINNER, BF_RECT);
+  RECT titleText{titleRow.left + kGridIndicatorWidth + 2, titleRow.top, titleRow.right, titleRow.bottom};
+  DrawCaption(dc, titleText, title, look.titleFont, GetSysColor(COLOR_WINDOWTEXT),
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  const int rowHeight = GridRowHeight(dc, look.cellFont);
+  HPEN linePen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  Selected pen(dc, linePen);
+  int top = titleRow.bottom;
+  for (std::size_t i = 0; i < rows.size() && top < client.bottom; ++i, top += rowHeight) {
+    RECT indicator{client.left, top, client.left + kGridIndicatorWidth, top + rowHeight};
+    FillRect(dc, &indicator, faceBrush);
+    DrawEdge(dc, &indicator, BDR_RAISEDINNER, BF_RECT);
+    if (static_cast<int>(i) == look.selectedRow) {
+      RECT marker{indicator.left + 3, indicator.top + rowHeight / 2 - 3, indicator.left + 7, indicator.top + rowHeight / 2 + 3};
+      FillRect(dc, &marker, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    RECT cell{indicator.right + 2, top, client.right, top + rowHeight};
+    DrawCaption(dc, cell, rows[i], look.cellFont, look.cellColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    MoveToEx(dc, indicator.right, top + rowHeight - 1, nullptr);
+    LineTo(dc, client.right, top + rowHeight - 1);
+  }
+  DeleteObject(faceBrush);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(linePen);
+}
+
+}  // namespace ziziz::win32

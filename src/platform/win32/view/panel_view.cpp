@@ -1,0 +1,383 @@
+// Building the panel's windows from the form and mirroring every model change on screen.
+#include "panel_view.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <algorithm>
+
+#include "../codepage.h"
+#include "control_classes.h"
+
+namespace ziziz::win32 {
+namespace {
+
+PanelView* g_view = nullptr;
+
+constexpr UINT_PTR kSubclassId = 1;
+constexpr UINT_PTR kFirstTimerId = 1000;
+
+RECT RectOf(const Place& place) {
+  return {place.left, place.top, place.left + place.width, place.top + place.height};
+}
+
+DWORD StyleOf(const ControlDesign& design) {
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (design.visible) style |= WS_VISIBLE;
+  if (!design.enabled) style |= WS_DISABLED;
+  if (design.border == Border::Single) style |= WS_BORDER;
+  switch (design.kind) {
+    case Kind::Panel: return style | WS_CLIPCHILDREN;
+    case Kind::Edit: return style | ES_AUTOHSCROLL;
+    case Kind::Memo:
+      return style | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
+             (design.scrollBars ? WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL : 0);
+    case Kind::Button: return style | BS_PUSHBUTTON;
+    case Kind::CheckBox: return style | BS_CHECKBOX;
+    case Kind::RadioButton: return style | BS_RADIOBUTTON;
+    case Kind::ListBox:
+      return style | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | (design.multiSelect ? LBS_EXTENDEDSEL : 0);
+    default: return style;
+  }
+}
+
+DWORD ExStyleOf(const ControlDesign& design) {
+  DWORD ex = WS_EX_NOPARENTNOTIFY;
+  if (design.border == Border::Bevel3D) ex |= WS_EX_CLIENTEDGE;
+  if (design.kind == Kind::DataGrid) ex |= WS_EX_CLIENTEDGE;
+  return ex;
+}
+
+}  // namespace
+
+PanelView::PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback)
+    : panel_(panel), app_(app), feedback_(feedback) {
+  g_view = this;
+  RegisterControlClasses(app.instance(), &OwnClassProc);
+  panel_.form.Subscribe([this](const Control& control, Property property) { OnModelChange(control, property); });
+}
+
+PanelView::~PanelView() {
+  for (auto& view : views_) view->timer.Stop();
+  g_view = nullptr;
+}
+
+void PanelView::FormCreated(const std::string& name, HWND window) {
+  if (name == panel_.form.Self().Name()) Build(window);
+}
+
+PanelView::View* PanelView::ViewOf(HWND window) {
+  const auto found = byWindow_.find(window);
+  return found == byWindow_.end() ? nullptr : found->second;
+}
+
+PanelView::View* PanelView::ViewOf(const Control& control) {
+  const auto found = byControl_.find(&control);
+  return found == byControl_.end() ? nullptr : found->second;
+}
+
+void PanelView::Build(HWND form) {
+  form_ = form;
+  Form& model = panel_.form;
+  Control& self = model.Self();
+
+  // The window: client 469 x 309 at its designed place, single border, minimise but no maximise,
+  // always on top, and no activation by clicks (the target keeps the keyboard focus).
+  const Place& place = self.Design().place;
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  const DWORD exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+  SetWindowLongPtrW(form, GWL_STYLE, style);
+  SetWindowLongPtrW(form, GWL_EXSTYLE, exStyle);
+  RECT frame{0, 0, place.width, place.height};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  SetWindowPos(form, HWND_TOPMOST, place.left, place.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOACTIVATE | SWP_FRAMECHANGED);
+
+  auto root = std::make_unique<View>();
+  root->control = &self;
+  root->window = form;
+  root->rect = {0, 0, place.width, place.height};
+  byWindow_[form] = root.get();
+  byControl_[&self] = root.get();
+  views_.push_back(std::move(root));
+
+  // Controls in creation order; a parent always exists before its children.
+  std::vector<Control*> controls;
+  for (const auto& control : model.Controls())
+    if (control->GetKind() != Kind::Form) controls.push_back(control.get());
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const Control* a, const Control* b) { return a->Design().order < b->Design().order; });
+  for (Control* control : controls) {
+    auto view = std::make_unique<View>();
+    view->control = control;
+    byControl_[control] = view.get();
+    views_.push_back(std::move(view));
+  }
+  UINT_PTR nextTimer = kFirstTimerId;
+  for (Control* control : controls) {
+    View& view = *byControl_[control];
+    const ControlDesign& design = control->Design();
+    if (IsComponent(design.kind)) {
+      if (design.kind == Kind::Timer) {
+        view.timerId = nextTimer++;
+        UpdateTimer(view);
+      }
+      continue;
+    }
+    const Control* parent = model.Find(design.parent);
+    view.parent = parent ? ViewOf(*parent) : views_.front().get();
+    if (!view.parent) view.parent = views_.front().get();
+    view.rect = RectOf(design.place);
+    if (IsWindowed(design.kind)) {
+      CreateWindowFor(view);
+    } else {
+      view.parent->graphics.push_back(&view);
+      if (design.kind == Kind::Image) LoadPicture(view);
+    }
+  }
+  AddTooltips();
+  SetWindowTextA(form, self.Text().c_str());
+}
+
+void PanelView::CreateWindowFor(View& view) {
+  const ControlDesign& design = view.control->Design();
+  const bool ownClass = IsOwnClass(design.kind);
+  const bool showsText = design.kind == Kind::Edit || design.kind == Kind::Memo || design.kind == Kind::Button ||
+                         design.kind == Kind::CheckBox || design.kind == Kind::RadioButton;
+  const std::wstring text = showsText ? WideFromGbk(view.control->Text()) : std::wstring();
+  ++syncing_;
+  HWND window = CreateWindowExW(ExStyleOf(design), ClassNameOf(design.kind), text.c_str(), StyleOf(design),
+                                view.rect.left, view.rect.top, view.rect.right - view.rect.left,
+                                view.rect.bottom - view.rect.top, view.parent->window,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.order)), app_.instance(), nullptr);
+  --syncing_;
+  if (!window) return;
+  view.window = window;
+  byWindow_[window] = &view;
+  // A later control lies on top of the earlier ones of the same parent.
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(view)), FALSE);
+  if (!ownClass) {
+    SetWindowSubclass(window, &ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    // Classic drawing, so that the designed text and background colours show on check and radio boxes.
+    if (design.kind == Kind::CheckBox || design.kind == Kind::RadioButton) SetWindowTheme(window, L"", L"");
+  }
+  switch (design.kind) {
+    case Kind::ListBox:
+      if (design.itemHeight > 0) SendMessageW(window, LB_SETITEMHEIGHT, 0, design.itemHeight);
+      FillList(view);
+      break;
+    case Kind::CheckBox:
+    case Kind::RadioButton:
+      SendMessageW(window, BM_SETCHECK, view.control->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void PanelView::AddTooltips() {
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, form_, nullptr, app_.instance(), nullptr);
+  if (!tooltip_) return;
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
+  // Labels and images first, the topmost of each parent first, so that the one under the pointer
+  // wins; those without a hint are tools with an empty text, which show no tip.
+  for (auto& host : views_) {
+    if (!host->window) continue;
+    for (auto it = host->graphics.rbegin(); it != host->graphics.rend(); ++it) {
+      View& graphic = **it;
+      std::wstring hint = WideFromGbk(graphic.control->Design().hint);
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof tool;
+      tool.uFlags = TTF_SUBCLASS;
+      tool.hwnd = host->window;
+      tool.uId = static_cast<UINT_PTR>(graphic.control->Design().order) + 0x10000;
+      tool.rect = graphic.rect;
+      tool.lpszText = hint.data();
+      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
+  for (auto& view : views_) {
+    if (!view->window || view->window == form_) continue;
+    std::wstring hint = WideFromGbk(view->control->Design().hint);
+    if (hint.empty()) continue;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
+    tool.hwnd = view->parent->window;
+    tool.uId = reinterpret_cast<UINT_PTR>(view->window);
+    tool.lpszText = hint.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+HFONT PanelView::FontOf(const View& view) {
+  // A control without a font of its own uses its parent's.
+  const View* source = &view;
+  while (source->parent && source->control->Design().font.face.empty()) source = source->parent;
+  const ziziz::Font& font = source->control->Design().font;
+  int height = font.height;
+  for (const View* up = source; height <= 0 && up; up = up->parent) height = up->control->Design().font.height;
+  return fonts_.Get(font.face, height > 0 ? height : 13, font.bold);
+}
+
+COLORREF PanelView::TextColorOf(const View& view) {
+  // Parent font: the parent's colour, unless code gave this control a colour of its own.
+  const View* source = &view;
+  while (source->parent && source->control->Design().font.face.empty() &&
+         source->control->FontColor() == source->control->Design().font.color)
+    source = source->parent;
+  return ToColorRef(source->control->FontColor());
+}
+
+void PanelView::UpdateTimer(View& view) {
+  if (!form_) return;
+  const int interval = view.control->Design().interval;
+  if (view.control->Enabled() && interval > 0) {
+    view.timer.Start(form_, view.timerId, static_cast<UINT>(interval));
+  } else {
+    view.timer.Stop();
+  }
+}
+
+void PanelView::LoadPicture(View& view) {
+  view.picture.Reset();
+  const std::string& file = view.control->Picture();
+  if (file.empty()) return;
+  const std::wstring path = WideFromGbk(file);
+  view.picture.Reset(static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+}
+
+void PanelView::FillList(View& view) {
+  ++syncing_;
+  SendMessageW(view.window, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(view.window, LB_RESETCONTENT, 0, 0);
+  for (const std::string& item : view.control->Items()) {
+    const std::wstring text = WideFromGbk(item);
+    SendMessageW(view.window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  ApplyListSelection(view);
+  SendMessageW(view.window, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(view.window, nullptr, TRUE);
+  --syncing_;
+}
+
+void PanelView::ApplyListSelection(View& view) {
+  const Control& list = *view.control;
+  if (list.Design().multiSelect) {
+    const auto& selected = list.Selected();
+    for (std::size_t i = 0; i < selected.size(); ++i)
+      SendMessageW(view.window, LB_SETSEL, selected[i] ? TRUE : FALSE, static_cast<LPARAM>(i));
+    if (list.ItemIndex() >= 0) SendMessageW(view.window, LB_SETCARETINDEX, list.ItemIndex(), FALSE);
+  } else {
+    SendMessageW(view.window, LB_SETCURSEL, list.ItemIndex(), 0);
+  }
+}
+
+void PanelView::Invalidate(View& view) {
+  if (view.window) {
+    InvalidateRect(view.window, nullptr, TRUE);
+  } else if (view.parent && view.parent->window) {
+    InvalidateRect(view.parent->window, &view.rect, FALSE);
+  }
+}
+
+void PanelView::OnModelChange(const Control& control, Property property) {
+  View* found = ViewOf(control);
+  if (!found || !form_) return;
+  View& view = *found;
+  const Kind kind = control.GetKind();
+  switch (property) {
+    case Property::Text:
+      if (kind == Kind::Form) {
+        SetWindowTextA(form_, control.Text().c_str());
+      } else if (view.window && (kind == Kind::Edit || kind == Kind::Memo || kind == Kind::Button ||
+                                 kind == Kind::CheckBox || kind == Kind::RadioButton)) {
+        if (syncing_) break;  // the text came from this very window
+        ++syncing_;
+        SetWindowTextW(view.window, WideFromGbk(control.Text()).c_str());
+        --syncing_;
+      } else {
+        Invalidate(view);
+      }
+      break;
+    case Property::Items:
+      if (view.window && kind == Kind::ListBox) {
+        FillList(view);
+      } else {
+        Invalidate(view);
+      }
+      break;
+    case Property::ItemIndex:
+    case Property::Selection:
+      if (view.window && kind == Kind::ListBox && !syncing_) {
+        ++syncing_;
+        ApplyListSelection(view);
+        --syncing_;
+      } else {
+        Invalidate(view);
+      }
+      break;
+    case Property::FontColor:
+    case Property::Background:
+      Invalidate(view);
+      break;
+    case Property::Visible:
+      if (view.window) {
+        ShowWindow(view.window, control.Visible() ? SW_SHOWNA : SW_HIDE);
+      } else {
+        Invalidate(view);
+      }
+      break;
+    case Property::Enabled:
+      if (kind == Kind::Timer) {
+        UpdateTimer(view);
+      } else if (view.window) {
+        EnableWindow(view.window, control.Enabled());
+      }
+      break;
+    case Property::Checked:
+      if (view.window) SendMessageW(view.window, BM_SETCHECK, control.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      // Radio buttons of one parent exclude each other.
+      if (kind == Kind::RadioButton && control.Checked() && view.parent) {
+        for (auto& other : views_)
+          if (other.get() != &view && other->parent == view.parent &&
+              other->control->GetKind() == Kind::RadioButton && other->control->Checked())
+            other->control->SetChecked(false);
+      }
+      break;
+    case Property::Picture:
+      LoadPicture(view);
+      Invalidate(view);
+      break;
+  }
+}
+
+bool PanelView::Fire(View& view, EventKind kind, EventArgs args) {
+  try {
+    return panel_.Fire(view.control->Name(), kind, args);
+  } catch (const std::exception& error) {
+    // Errors outside the panel's own family still must not take the message loop down.
+    feedback_.ErrorBox(error.what());
+    return true;
+  }
+}
+
+LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (g_view) {
+    if (View* view = g_view->ViewOf(window)) return g_view->Container(*view, window, message, wparam, lparam);
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK PanelView::ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                        DWORD_PTR self) {
+  auto* view = reinterpret_cast<PanelView*>(self);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &ControlProc, kSubclassId);
+  if (View* found = view->ViewOf(window)) return view->StandardControl(*found, window, message, wparam, lparam);
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace ziziz::win32

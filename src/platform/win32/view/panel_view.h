@@ -1,0 +1,99 @@
+// The panel form on screen: a window per windowed control, labels and images painted by their parent,
+// model changes mirrored at once, window messages turned into the panel's named events.
+#pragma once
+#include "../windows_api.h"
+
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "../handles.h"
+#include "../win_application.h"
+#include "../win_shell.h"
+#include "fonts.h"
+#include "paint.h"
+#include "shell/panel.h"
+
+namespace ziziz::win32 {
+
+class PanelView final : public FormHost {
+ public:
+  PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback);
+  PanelView(const PanelView&) = delete;
+  PanelView& operator=(const PanelView&) = delete;
+  ~PanelView() override;
+
+  void FormCreated(const std::string& name, HWND window) override;
+  bool FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+  bool PreTranslate(MSG& message) override;
+
+  std::string FontReport() const { return fonts_.Report(); }
+
+  // Entry points of the window procedures of the panel's own classes and subclassed controls.
+  static LRESULT CALLBACK OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                      DWORD_PTR self);
+
+ private:
+  struct View {
+    Control* control = nullptr;
+    View* parent = nullptr;
+    HWND window = nullptr;            // own window; null for labels and images
+    RECT rect{};                      // place in the parent's client area
+    std::vector<View*> graphics;      // labels and images this view paints, in creation order
+    Bitmap picture;
+    Timer timer;
+    UINT_PTR timerId = 0;
+    bool pressed = false;             // left button went down on it and is still held
+    int anchor = -1;                  // lists: where a shift-click range starts
+  };
+
+  void Build(HWND form);
+  void CreateWindowFor(View& view);
+  void AddTooltips();
+  void OnModelChange(const Control& control, Property property);
+  void UpdateTimer(View& view);
+  void LoadPicture(View& view);
+  void FillList(View& view);
+  void ApplyListSelection(View& view);
+  void Invalidate(View& view);
+
+  // Messages.
+  LRESULT Container(View& view, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT StandardControl(View& view, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  bool Mouse(View& host, UINT message, WPARAM wparam, LPARAM lparam);
+  bool ColorMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  void Command(WPARAM wparam, LPARAM lparam);
+  void Paint(View& view, HWND window);
+  void PaintGraphic(HDC dc, View& graphic);
+  bool Keyboard(View& view, UINT message, WPARAM& wparam);
+  void ListClick(View& view, POINT point, WPARAM keys);
+  void UserToggles(View& view);
+  void GridClick(View& view, HWND window, POINT point);
+
+  // The label or image under a point of a container, else the container itself.
+  View& HitTest(View& host, POINT point);
+  View* ViewOf(HWND window);
+  View* ViewOf(const Control& control);
+  HFONT FontOf(const View& view);
+  COLORREF TextColorOf(const View& view);
+  bool Fire(View& view, EventKind kind, EventArgs args = {});
+  HWND TopLevel() const { return form_; }
+
+  Panel& panel_;
+  WinApplication& app_;
+  WinFeedback& feedback_;
+  FontCache fonts_;
+  BrushCache brushes_;
+  HWND form_ = nullptr;
+  HWND tooltip_ = nullptr;
+  std::vector<std::unique_ptr<View>> views_;
+  std::unordered_map<HWND, View*> byWindow_;
+  std::unordered_map<const Control*, View*> byControl_;
+  int syncing_ = 0;  // > 0 while the view itself writes a window, so its notifications are not user changes
+  View* captured_ = nullptr;
+};
+
+}  // namespace ziziz::win32

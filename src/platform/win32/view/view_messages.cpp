@@ -1,0 +1,471 @@
+// Window messages of the panel's windows turned into named events, and the painting of panels, labels and grids.
+#include "../windows_api.h"
+#include <windowsx.h>
+#include <commctrl.h>
+
+#include <cwctype>
+
+#include "../codepage.h"
+#include "panel_view.h"
+
+namespace ziziz::win32 {
+namespace {
+
+unsigned ShiftOf(WPARAM keys) {
+  unsigned state = 0;
+  if (keys & MK_SHIFT) state |= shift::Shift;
+  if (keys & MK_CONTROL) state |= shift::Ctrl;
+  if (GetKeyState(VK_MENU) < 0) state |= shift::Alt;
+  if (keys & MK_LBUTTON) state |= shift::Left;
+  if (keys & MK_RBUTTON) state |= shift::Right;
+  if (keys & MK_MBUTTON) state |= shift::Middle;
+  return state;
+}
+
+unsigned KeyShift() {
+  unsigned state = 0;
+  if (GetKeyState(VK_SHIFT) < 0) state |= shift::Shift;
+  if (GetKeyState(VK_CONTROL) < 0) state |= shift::Ctrl;
+  if (GetKeyState(VK_MENU) < 0) state |= shift::Alt;
+  return state;
+}
+
+MouseButton ButtonOf(UINT message) {
+  switch (message) {
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: return MouseButton::Right;
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: return MouseButton::Middle;
+    default: return MouseButton::Left;
+  }
+}
+
+POINT PointOf(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
+
+bool Inside(HWND window, POINT point) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return PtInRect(&client, point) != FALSE;
+}
+
+// The accelerator letter of a caption ("发送&f" -> 'f'), 0 when it has none.
+wchar_t AcceleratorOf(const std::wstring& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != L'&') continue;
+    if (caption[i + 1] == L'&') {
+      ++i;
+      continue;
+    }
+    return static_cast<wchar_t>(std::towlower(caption[i + 1]));
+  }
+  return 0;
+}
+
+}  // namespace
+
+PanelView::View& PanelView::HitTest(View& host, POINT point) {
+  for (auto it = host.graphics.rbegin(); it != host.graphics.rend(); ++it) {
+    View& graphic = **it;
+    if (graphic.control->Visible() && graphic.control->Enabled() && PtInRect(&graphic.rect, point)) return graphic;
+  }
+  return host;
+}
+
+bool PanelView::Mouse(View& host, UINT message, WPARAM wparam, LPARAM lparam) {
+  const POINT point = PointOf(lparam);
+  auto argsFor = [&](View& target, unsigned extra) {
+    EventArgs args;
+    args.button = ButtonOf(message);
+    args.shift = ShiftOf(wparam) | extra;
+    args.x = point.x - (target.window ? 0 : target.rect.left);
+    args.y = point.y - (target.window ? 0 : target.rect.top);
+    return args;
+  };
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+      View& target = HitTest(host, point);
+      if (message == WM_LBUTTONDOWN) {
+        captured_ = &target;
+        target.pressed = true;
+        SetCapture(host.window);
+      }
+      Fire(target, EventKind::MouseDown, argsFor(target, 0));
+      return true;
+    }
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+      View& target = HitTest(host, point);
+      if (message == WM_LBUTTONDBLCLK) {
+        captured_ = &target;
+        target.pressed = false;  // the second press of a double click gives no Click
+        SetCapture(host.window);
+        Fire(target, EventKind::DblClick);
+      }
+      Fire(target, EventKind::MouseDown, argsFor(target, shift::Double));
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      View* target = captured_;
+      captured_ = nullptr;
+      if (GetCapture() == host.window) ReleaseCapture();
+      if (target && target->pressed) {
+        target->pressed = false;
+        const bool inside = target->window ? Inside(target->window, point) : PtInRect(&target->rect, point) != FALSE;
+        if (inside) Fire(*target, EventKind::Click);
+      }
+      return true;
+    }
+    case WM_MOUSEMOVE: {
+      View& target = captured_ ? *captured_ : HitTest(host, point);
+      Fire(target, EventKind::MouseMove, argsFor(target, 0));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool PanelView::Keyboard(View& view, UINT message, WPARAM& wparam) {
+  View& form = *views_.front();
+  if (message == WM_KEYDOWN) {
+    int key = static_cast<int>(wparam);
+    EventArgs args;
+    args.virtualKey = &key;
+    args.shift = KeyShift();
+    Fire(form, EventKind::KeyDown, args);  // key preview: the form first
+    if (key != 0 && &view != &form) Fire(view, EventKind::KeyDown, args);
+    if (key == 0) return true;
+    wparam = static_cast<WPARAM>(key);
+    return false;
+  }
+  if (message == WM_CHAR) {
+    // Characters typed through an input method reach the text window unchanged.
+    if (wparam >= 0x80 && IsWindowUnicode(view.window)) return false;
+    char key = static_cast<char>(wparam);
+    EventArgs args;
+    args.key = &key;
+    Fire(form, EventKind::KeyPress, args);
+    if (key != 0 && &view != &form) Fire(view, EventKind::KeyPress, args);
+    if (key == 0) return true;  // swallowed
+    wparam = static_cast<unsigned char>(key);  // 8 arrives as Backspace
+    return false;
+  }
+  return false;
+}
+
+bool PanelView::ColorMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (message != WM_CTLCOLOREDIT && message != WM_CTLCOLORLISTBOX && message != WM_CTLCOLORSTATIC &&
+      message != WM_CTLCOLORBTN)
+    return false;
+  View* child = ViewOf(reinterpret_cast<HWND>(lparam));
+  if (!child) return false;
+  HDC dc = reinterpret_cast<HDC>(wparam);
+  const COLORREF background = ToColorRef(child->control->Background());
+  SetTextColor(dc, TextColorOf(*child));
+  SetBkColor(dc, background);
+  SetBkMode(dc, OPAQUE);
+  result = reinterpret_cast<LRESULT>(brushes_.Get(background));
+  return true;
+}
+
+void PanelView::Command(WPARAM wparam, LPARAM lparam) {
+  View* child = ViewOf(reinterpret_cast<HWND>(lparam));
+  if (!child || syncing_) return;
+  if (HIWORD(wparam) == EN_CHANGE) {
+    // What the user typed reaches the model before the Change handler runs.
+    const int length = GetWindowTextLengthW(child->window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(child->window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    ++syncing_;
+    child->control->SetText(GbkFromWide(text));
+    --syncing_;
+    Fire(*child, EventKind::Change);
+  }
+}
+
+void PanelView::ListClick(View& view, POINT point, WPARAM keys) {
+  const LRESULT hit = SendMessageW(view.window, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+  if (HIWORD(hit)) return;  // below the last item
+  const int index = LOWORD(hit);
+  Control& list = *view.control;
+  if (index >= static_cast<int>(list.Items().size())) return;
+  if (list.Design().multiSelect) {
+    const auto count = list.Items().size();
+    if ((keys & MK_CONTROL) != 0) {
+      list.SetSelected(static_cast<std::size_t>(index), !list.Selected()[static_cast<std::size_t>(index)]);
+      view.anchor = index;
+    } else if ((keys & MK_SHIFT) != 0 && view.anchor >= 0) {
+      const int low = std::min(view.anchor, index), high = std::max(view.anchor, index);
+      for (std::size_t i = 0; i < count; ++i)
+        list.SetSelected(i, static_cast<int>(i) >= low && static_cast<int>(i) <= high);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) list.SetSelected(i, static_cast<int>(i) == index);
+      view.anchor = index;
+    }
+  }
+  list.SetItemIndex(index);
+}
+
+void PanelView::GridClick(View& view, HWND window, POINT point) {
+  // The title row reports a title click; a row becomes the current row, then reports a cell click.
+  EventArgs args;
+  args.column = 0;
+  if (point.y < kGridTitleHeight) {
+    Fire(view, EventKind::TitleClick, args);
+    return;
+  }
+  HDC dc = GetDC(window);
+  const int rowHeight = GridRowHeight(dc, FontOf(view));
+  ReleaseDC(window, dc);
+  const int row = (point.y - kGridTitleHeight) / std::max(rowHeight, 1);
+  if (row >= static_cast<int>(view.control->Items().size())) return;
+  view.control->SetItemIndex(row);
+  Fire(view, EventKind::CellClick, args);
+}
+
+void PanelView::UserToggles(View& view) {
+  Control& box = *view.control;
+  if (box.GetKind() == Kind::CheckBox) box.SetChecked(!box.Checked());
+  if (box.GetKind() == Kind::RadioButton) box.SetChecked(true);
+}
+
+LRESULT PanelView::StandardControl(View& view, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  const Kind kind = view.control->GetKind();
+  const POINT point = PointOf(lparam);
+  EventArgs args;
+  args.button = ButtonOf(message);
+  args.shift = ShiftOf(wparam);
+  args.x = point.x;
+  args.y = point.y;
+
+  switch (message) {
+    case WM_MOUSEACTIVATE:
+      // Only the text windows take the focus; every other control leaves it with the target.
+      return kind == Kind::Memo ? MA_ACTIVATE : MA_NOACTIVATE;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT && view.control->Design().cursor == Cursor::HandPoint) {
+        SetCursor(LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      if (Keyboard(view, message, wparam)) return 0;
+      return DefSubclassProc(window, message, wparam, lparam);
+    case WM_MOUSEMOVE:
+      Fire(view, EventKind::MouseMove, args);
+      if (kind == Kind::ListBox) return 0;
+      return DefSubclassProc(window, message, wparam, lparam);
+    case WM_CAPTURECHANGED:
+      if (view.pressed && (kind == Kind::Button || kind == Kind::CheckBox || kind == Kind::RadioButton))
+        SendMessageW(window, BM_SETSTATE, FALSE, 0);
+      view.pressed = false;
+      break;
+    default:
+      break;
+  }
+
+  const bool isDown = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+  const bool isDouble = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+  if (!isDown && !isDouble && message != WM_LBUTTONUP) return DefSubclassProc(window, message, wparam, lparam);
+
+  if (kind == Kind::Memo) {
+    // The panel's text window: a click gives the panel the focus so the user can type there.
+    if (message == WM_LBUTTONDOWN && GetForegroundWindow() != form_) SetForegroundWindow(form_);
+    const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+    if (message == WM_LBUTTONUP) {
+      if (view.pressed && Inside(window, point)) Fire(view, EventKind::Click);
+      view.pressed = false;
+    } else if (isDouble) {
+      if (message == WM_LBUTTONDBLCLK) Fire(view, EventKind::DblClick);
+      args.shift |= shift::Double;
+      Fire(view, EventKind::MouseDown, args);
+    } else {
+      view.pressed = message == WM_LBUTTONDOWN;
+      Fire(view, EventKind::MouseDown, args);
+    }
+    return result;
+  }
+
+  if (kind == Kind::ListBox) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) ListClick(view, point, wparam);
+    if (message == WM_LBUTTONDBLCLK) Fire(view, EventKind::DblClick);
+    if (isDouble) args.shift |= shift::Double;
+    if (message != WM_LBUTTONUP) Fire(view, EventKind::MouseDown, args);
+    return 0;
+  }
+
+  // Buttons, check and radio boxes, one-line edits: pressed without taking the focus.
+  const bool isButton = kind == Kind::Button || kind == Kind::CheckBox || kind == Kind::RadioButton;
+  if (message == WM_LBUTTONDOWN || (message == WM_LBUTTONDBLCLK && isButton)) {
+    view.pressed = true;
+    SetCapture(window);
+    if (isButton) SendMessageW(window, BM_SETSTATE, TRUE, 0);
+    Fire(view, EventKind::MouseDown, args);
+  } else if (message == WM_LBUTTONUP) {
+    const bool wasPressed = view.pressed;
+    view.pressed = false;
+    if (GetCapture() == window) ReleaseCapture();
+    if (isButton) SendMessageW(window, BM_SETSTATE, FALSE, 0);
+    if (wasPressed && Inside(window, point)) {
+      if (isButton) UserToggles(view);
+      Fire(view, EventKind::Click);
+    }
+  } else if (isDouble) {
+    if (message == WM_LBUTTONDBLCLK) Fire(view, EventKind::DblClick);
+    args.shift |= shift::Double;
+    Fire(view, EventKind::MouseDown, args);
+  } else {
+    Fire(view, EventKind::MouseDown, args);
+  }
+  return 0;
+}
+
+LRESULT PanelView::Container(View& view, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = 0;
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint(view, window);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT && reinterpret_cast<HWND>(wparam) == window) {
+        POINT point{};
+        GetCursorPos(&point);
+        ScreenToClient(window, &point);
+        if (HitTest(view, point).control->Design().cursor == Cursor::HandPoint) {
+          SetCursor(LoadCursor(nullptr, IDC_HAND));
+          return TRUE;
+        }
+      }
+      break;
+    case WM_COMMAND:
+      Command(wparam, lparam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (captured_) captured_->pressed = false;
+      captured_ = nullptr;
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (view.control->GetKind() == Kind::DataGrid) {
+        GridClick(view, window, PointOf(lparam));
+        return 0;
+      }
+      break;
+    default:
+      if (ColorMessage(message, wparam, lparam, result)) return result;
+      break;
+  }
+  if (Mouse(view, message, wparam, lparam)) return 0;
+  return window == form_ ? DefWindowProcA(window, message, wparam, lparam)
+                         : DefWindowProcW(window, message, wparam, lparam);
+}
+
+bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (window != form_ || views_.empty()) return false;
+  View& form = *views_.front();
+  switch (message) {
+    case WM_TIMER:
+      for (auto& view : views_)
+        if (view->timerId == wparam && view->timer.Running()) {
+          if (!feedback_.ShowingBox()) Fire(*view, EventKind::Timer);
+          break;
+        }
+      result = 0;
+      return true;
+    case WM_CLOSE:
+      // The close handler ends the process; without one the message loop ends.
+      return Fire(form, EventKind::Close);
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE) Fire(form, EventKind::Activate);
+      return false;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+      if (Keyboard(form, message, wparam)) {
+        result = 0;
+        return true;
+      }
+      return false;
+    case WM_SYSCOMMAND:
+    case WM_NCDESTROY:
+      return false;
+    default:
+      break;
+  }
+  if (message == WM_PAINT || message == WM_ERASEBKGND || message == WM_MOUSEACTIVATE || message == WM_SETCURSOR ||
+      message == WM_COMMAND || message == WM_CAPTURECHANGED || (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) ||
+      (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)) {
+    result = Container(form, window, message, wparam, lparam);
+    return true;
+  }
+  return false;
+}
+
+bool PanelView::PreTranslate(MSG& message) {
+  // Alt + the underlined letter presses a button while the panel has the focus.
+  if (message.message != WM_SYSCHAR || !form_ || GetAncestor(message.hwnd, GA_ROOT) != form_) return false;
+  const wchar_t letter = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(message.wParam)));
+  for (auto& view : views_) {
+    const Control& control = *view->control;
+    if (control.GetKind() != Kind::Button || !control.Visible() || !control.Enabled()) continue;
+    if (AcceleratorOf(WideFromGbk(control.Text())) == letter) {
+      Fire(*view, EventKind::Click);
+      return true;
+    }
+  }
+  return false;
+}
+
+void PanelView::Paint(View& view, HWND window) {
+  PaintScope paint(window);
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC memory = CreateCompatibleDC(paint.dc());
+  HBITMAP canvas = CreateCompatibleBitmap(paint.dc(), std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+  {
+    Selected selectedCanvas(memory, canvas);
+    const Control& control = *view.control;
+    const COLORREF background = ToColorRef(control.Background());
+    switch (control.GetKind()) {
+      case Kind::Panel: {
+        DrawPanelFace(memory, client, background, control.Design().outerBevel);
+        RECT text = client;
+        InflateRect(&text, -1, -1);
+        DrawCaption(memory, text, control.Text(), FontOf(view), TextColorOf(view),
+                    DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        break;
+      }
+      case Kind::DataGrid: {
+        GridLook look{FontOf(view), fonts_.Get("楷体_GB2312", 11, false), TextColorOf(view), background,
+                      control.ItemIndex()};
+        DrawGrid(memory, client, look, "CIZU", control.Items());
+        break;
+      }
+      default:
+        FillRect(memory, &client, brushes_.Get(background));
+        break;
+    }
+    for (View* graphic : view.graphics)
+      if (graphic->control->Visible()) PaintGraphic(memory, *graphic);
+    BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  }
+  DeleteObject(canvas);
+  DeleteDC(memory);
+}
+
+void PanelView::PaintGraphic(HDC dc, View& graphic) {
+  const Control& control = *graphic.control;
+  if (control.GetKind() == Kind::Image) {
+    DrawBitmap(dc, graphic.rect, graphic.picture.get());
+    return;
+  }
+  if (!control.Design().transparent) FillRect(dc, &graphic.rect, brushes_.Get(ToColorRef(control.Background())));
+  DrawCaption(dc, graphic.rect, control.Text(), FontOf(graphic), TextColorOf(graphic), DT_LEFT | DT_TOP | DT_EXPANDTABS);
+}
+
+}  // namespace ziziz::win32

@@ -1,0 +1,172 @@
+// The hidden application window "TApplication" and the top-level form windows "TmipForm1" .. "TmipForm5".
+#include "win_application.h"
+
+#include <algorithm>
+
+#include "handle_cast.h"
+
+namespace ziziz::win32 {
+namespace {
+
+constexpr char kApplicationClass[] = "TApplication";
+constexpr UINT kFollowState = WM_APP + 1;
+constexpr int kFormButtonId = 1;
+
+WinApplication* g_application = nullptr;
+
+}  // namespace
+
+WinApplication::WinApplication(HINSTANCE instance) : instance_(instance) {
+  g_application = this;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &AppProc;
+  wc.hInstance = instance_;
+  wc.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(1));
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kApplicationClass;
+  RegisterClassExA(&wc);
+  // Zero size and never shown for long: the task-bar and minimise/restore window of the program.
+  window_ = CreateWindowExA(0, kApplicationClass, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                            nullptr, instance_, nullptr);
+}
+
+WinApplication::~WinApplication() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+    if (IsWindow(it->window)) DestroyWindow(it->window);
+  if (window_) DestroyWindow(window_);
+  g_application = nullptr;
+}
+
+void WinApplication::SetTitle(const std::string& title) { SetWindowTextA(window_, title.c_str()); }
+
+void WinApplication::RegisterFormClass(const std::string& className) {
+  if (std::find(registeredClasses_.begin(), registeredClasses_.end(), className) != registeredClasses_.end()) return;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &FormProc;
+  wc.hInstance = instance_;
+  wc.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(1));
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = className.c_str();
+  RegisterClassExA(&wc);
+  registeredClasses_.push_back(className);
+}
+
+WindowHandle WinApplication::CreateForm(const std::string& name, const std::string& className,
+                                        const std::string& caption, bool shown) {
+  RegisterFormClass(className);
+  // Owned by the application window, like every form of the program; the host sets size and look.
+  const HWND form = CreateWindowExA(0, className.c_str(), caption.c_str(),
+                                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, 200, 120, window_, nullptr, instance_, nullptr);
+  if (!form) return 0;
+  forms_.push_back({name, form, shown});
+  if (name == "mipForm4") {
+    // The placement form's only control; a click on it hides the form.
+    CreateWindowExA(0, "TButton", "Button1", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 8, 8, 75, 25, form,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFormButtonId)), instance_, nullptr);
+  }
+  if (host_) host_->FormCreated(name, form);
+  return FromHwnd(form);
+}
+
+void WinApplication::Minimize() { ShowWindow(window_, SW_SHOWMINNOACTIVE); }
+
+void WinApplication::Restore() { ShowWindow(window_, SW_SHOWNOACTIVATE); }
+
+void WinApplication::CloseMainForm() {
+  if (HWND main = MainForm()) PostMessageA(main, WM_CLOSE, 0, 0);
+}
+
+void WinApplication::Terminate(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
+
+void WinApplication::FollowApplicationState() {
+  const bool iconic = IsIconic(window_) != FALSE;
+  if (iconic && !minimized_) {
+    minimized_ = true;
+    for (auto& form : forms_) {
+      form.hiddenByMinimize = IsWindowVisible(form.window) != FALSE;
+      if (form.hiddenByMinimize) ShowWindow(form.window, SW_HIDE);
+    }
+  } else if (!iconic && minimized_) {
+    minimized_ = false;
+    for (auto& form : forms_) {
+      if (form.hiddenByMinimize) ShowWindow(form.window, SW_SHOWNOACTIVATE);
+      form.hiddenByMinimize = false;
+    }
+  }
+  // The application window itself stays out of sight; a hidden window keeps its minimised state.
+  if (IsWindowVisible(window_)) ShowWindow(window_, SW_HIDE);
+}
+
+int WinApplication::Run() {
+  for (auto& form : forms_)
+    if (form.showAtStart) {
+      ShowWindow(form.window, SW_SHOWNOACTIVATE);
+      UpdateWindow(form.window);
+    }
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (host_ && host_->PreTranslate(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  WinApplication* self = g_application;
+  switch (message) {
+    case WM_SIZE:
+    case WM_SHOWWINDOW:
+      PostMessageA(window, kFollowState, 0, 0);
+      break;
+    case kFollowState:
+      if (self && self->window_ == window) self->FollowApplicationState();
+      return 0;
+    case WM_CLOSE:
+      if (self) self->CloseMainForm();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK WinApplication::FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  WinApplication* self = g_application;
+  if (self && self->host_) {
+    LRESULT result = 0;
+    if (self->host_->FormMessage(window, message, wparam, lparam, result)) return result;
+  }
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wparam) == kFormButtonId && HIWORD(wparam) == BN_CLICKED) {
+        ShowWindow(window, SW_HIDE);
+        return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_MINIMIZE && self) {
+        self->Minimize();
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (self && window == self->MainForm()) {
+        PostQuitMessage(0);
+      } else {
+        ShowWindow(window, SW_HIDE);
+      }
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+}  // namespace ziziz::win32

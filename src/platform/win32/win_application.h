@@ -1,0 +1,71 @@
+// The application object: its hidden "TApplication" window, the forms, minimise and restore, the message loop.
+#pragma once
+#include "windows_api.h"
+
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace ziziz::win32 {
+
+// What the panel's view does with the forms the application creates.
+class FormHost {
+ public:
+  virtual ~FormHost() = default;
+  // The window of a form was just created (hidden); the panel form gets its controls here.
+  virtual void FormCreated(const std::string& name, HWND window) = 0;
+  // A message for a form window; true when handled, with the result in `result`.
+  virtual bool FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) = 0;
+  // A queued message before it is dispatched; true swallows it (accelerators).
+  virtual bool PreTranslate(MSG& message) = 0;
+};
+
+class WinApplication final : public ApplicationService {
+ public:
+  explicit WinApplication(HINSTANCE instance);
+  WinApplication(const WinApplication&) = delete;
+  WinApplication& operator=(const WinApplication&) = delete;
+  ~WinApplication() override;
+
+  void SetHost(FormHost* host) { host_ = host; }
+  HINSTANCE instance() const { return instance_; }
+  HWND window() const { return window_; }
+  HWND MainForm() const { return forms_.empty() ? nullptr : forms_.front().window; }
+
+  // Shows the forms created visible, then dispatches messages until the main form closes.
+  int Run();
+
+  void SetTitle(const std::string& title) override;
+  WindowHandle CreateForm(const std::string& name, const std::string& className, const std::string& caption,
+                          bool shown) override;
+  void SetShowMainForm(bool show) override { showMainForm_ = show; }
+  void Minimize() override;
+  void Restore() override;
+  void CloseMainForm() override;
+  void Terminate(int exitCode) override;
+
+ private:
+  struct FormWindow {
+    std::string name;
+    HWND window = nullptr;
+    bool showAtStart = false;
+    bool hiddenByMinimize = false;
+  };
+  static LRESULT CALLBACK AppProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void RegisterFormClass(const std::string& className);
+  // Brings the forms in line with the application window: hidden while it is minimised.
+  void FollowApplicationState();
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  FormHost* host_ = nullptr;
+  std::vector<FormWindow> forms_;
+  std::vector<std::string> registeredClasses_;
+  bool minimized_ = false;
+  bool showMainForm_ = true;
+};
+
+}  // namespace ziziz::win32

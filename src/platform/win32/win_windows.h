@@ -1,0 +1,30 @@
+// Windows, captions, activation and synthesized keys on the real user-interface API.
+#pragma once
+
+#include "platform/desktop.h"
+
+namespace ziziz::win32 {
+
+class WinWindows final : public WindowService, public ActivationService, public KeyInput {
+ public:
+  // WindowService: ANSI calls, so captions travel as GBK bytes.
+  WindowHandle FindWindow(const std::string& className, const std::string* windowName) override;
+  std::string GetWindowText(WindowHandle window, int maxCount) override;
+  void SetWindowText(WindowHandle window, const std::string& text) override;
+  std::string GetClassName(WindowHandle window, int maxCount) override;
+  WindowHandle GetTopWindow(WindowHandle window) override;
+  WindowHandle WindowFromPoint(Point point) override;
+  Point GetCursorPos() override;
+  // ActivationService
+  void SetActiveWindow(WindowHandle window) override;
+  void SetForegroundWindow(WindowHandle window) override;
+  bool OwnsCaret(WindowHandle window) override;
+  bool IsIconic(WindowHandle window) override;
+  void ShowWindow(WindowHandle window, int command) override;
+  void SendSysCommand(WindowHandle window, std::uint32_t command) override;
+  void SetWindowPosTopmost(WindowHandle window, int x, int y) override;
+  // KeyInput
+  void SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
+};
+
+}  // namespace ziziz::win32

@@ -1,0 +1,278 @@
+// Reads the running panel from outside (window classes, captions, owners, rectangles, stacking) and checks it
+// against the form model and the reference layout. Prints one line per check; exit code 1 when any failed.
+// The panel's headers first: their names collide with macros of <windows.h>.
+#include "model/form.h"
+#include "reference.h"
+#include "shell/layout.h"
+#include "shell/panel_state.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ziziz;
+
+int failures = 0;
+int passes = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  (ok ? passes : failures)++;
+}
+
+std::string Caption(HWND window) {
+  if (!window || !IsWindow(window)) return "";
+  char buffer[512] = {};
+  GetWindowTextA(window, buffer, sizeof buffer);
+  return buffer;
+}
+
+std::string ClassOf(HWND window) {
+  char buffer[256] = {};
+  if (window) GetClassNameA(window, buffer, sizeof buffer);
+  return buffer;
+}
+
+std::string RectText(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+         std::to_string(r.bottom - r.top);
+}
+
+// Every descendant of the panel by its control id (the control's creation number).
+std::map<int, std::vector<HWND>> ChildrenById(HWND form) {
+  std::map<int, std::vector<HWND>> found;
+  EnumChildWindows(
+      form,
+      [](HWND child, LPARAM data) -> BOOL {
+        (*reinterpret_cast<std::map<int, std::vector<HWND>>*>(data))[GetDlgCtrlID(child)].push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+RECT ClientRectIn(HWND form, HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A control's place in the panel's client area, walking up its parents in the model.
+RECT ModelClientRect(const Form& form, const Control& control) {
+  const Place& place = control.Design().place;
+  RECT r{place.left, place.top, place.left + place.width, place.top + place.height};
+  for (const Control* parent = form.Find(control.Design().parent); parent && parent->GetKind() != Kind::Form;
+       parent = form.Find(parent->Design().parent))
+    OffsetRect(&r, parent->Design().place.left, parent->Design().place.top);
+  return r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+void CheckProcessStart(HWND& panel) {
+  const HWND app = FindWindowA("TApplication", "ziziz");
+  Check(app != nullptr, "application window \"ziziz\" of class TApplication exists");
+  if (app) Check(!IsWindowVisible(app), "application window is hidden");
+
+  PanelState state;
+  panel = FindWindowA("TmipForm1", nullptr);
+  Check(panel != nullptr, "form mipForm1 (TmipForm1) exists");
+  Check(Caption(panel) == state.VersionText, "panel caption is the version text, got \"" + Caption(panel) + "\"");
+  Check(panel && IsWindowVisible(panel), "panel is shown");
+  if (panel && app) Check(GetWindow(panel, GW_OWNER) == app, "panel is owned by the application window");
+
+  std::vector<HWND> hidden;
+  for (const HiddenForm& form : HiddenForms()) {
+    const HWND window = FindWindowA(form.className.c_str(), nullptr);
+    hidden.push_back(window);
+    Check(window != nullptr, "form " + form.name + " (" + form.className + ") exists");
+    if (!window) continue;
+    Check(Caption(window) == form.caption, form.name + " caption \"" + form.caption + "\", got \"" + Caption(window) + "\"");
+    Check(!IsWindowVisible(window), form.name + " is never shown");
+    if (app) Check(GetWindow(window, GW_OWNER) == app, form.name + " is owned by the application window");
+  }
+  // Top-level windows are stacked newest first: the hidden forms, never moved, show their creation order.
+  std::vector<HWND> zorder;
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&zorder));
+  auto depth = [&](HWND window) {
+    for (std::size_t i = 0; i < zorder.size(); ++i)
+      if (zorder[i] == window) return static_cast<int>(i);
+    return -1;
+  };
+  bool ordered = true;
+  for (std::size_t i = 1; i < hidden.size(); ++i)
+    ordered = ordered && hidden[i] && hidden[i - 1] && depth(hidden[i]) < depth(hidden[i - 1]);
+  Check(ordered, "hidden forms created in order mipForm2 .. mipForm5");
+
+  const HWND form4 = FindWindowA("TmipForm4", nullptr);
+  const HWND button1 = form4 ? FindWindowExA(form4, nullptr, "TButton", "Button1") : nullptr;
+  Check(button1 != nullptr, "mipForm4 holds Button1 (TButton)");
+}
+
+void CheckPanelWindow(HWND panel, const Form& form) {
+  RECT client{};
+  GetClientRect(panel, &client);
+  Check(client.right == kClientWidth && client.bottom == kClientHeight,
+        "client area 469x309, got " + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+  RECT frame{};
+  GetWindowRect(panel, &frame);
+  Check(frame.left == kInitialLeft && frame.top == kInitialTop,
+        "initial position 423,327, got " + std::to_string(frame.left) + "," + std::to_string(frame.top));
+  const LONG style = GetWindowLongA(panel, GWL_STYLE);
+  const LONG ex = GetWindowLongA(panel, GWL_EXSTYLE);
+  Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && (style & WS_MINIMIZEBOX),
+        "caption, system menu and minimise button");
+  Check(!(style & WS_MAXIMIZEBOX) && !(style & WS_THICKFRAME), "no maximise button, not resizable");
+  Check((ex & WS_EX_TOPMOST) != 0, "always on top");
+  Check((ex & WS_EX_NOACTIVATE) != 0, "clicks do not activate the panel");
+  (void)form;
+}
+
+void CheckControls(HWND panel, const Form& form, const std::vector<probe::ReferenceRow>& reference) {
+  const auto byId = ChildrenById(panel);
+  int windowed = 0, placed = 0;
+  for (const auto& control : form.Controls()) {
+    const ControlDesign& design = control->Design();
+    if (!IsWindowed(design.kind) || design.kind == Kind::Form) continue;
+    ++windowed;
+    const auto found = byId.find(design.order);
+    if (found == byId.end() || found->second.size() != 1) {
+      Check(false, design.name + ": exactly one window with id " + std::to_string(design.order));
+      continue;
+    }
+    const HWND window = found->second.front();
+    const std::string expectedClass = probe::ClassOfReferenceKind(KindName(design.kind));
+    const RECT expected = ModelClientRect(form, *control);
+    const RECT actual = ClientRectIn(panel, window);
+    const bool visibleStyle = (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+    const bool ok = ClassOf(window) == expectedClass && SameRect(expected, actual) && visibleStyle == design.visible;
+    if (ok) {
+      ++placed;
+    } else {
+      Check(false, design.name + ": class " + ClassOf(window) + " (want " + expectedClass + "), at " +
+                       RectText(actual) + " (want " + RectText(expected) + "), visible " +
+                       std::to_string(visibleStyle));
+    }
+  }
+  Check(windowed > 0 && placed == windowed, "every windowed control of the form at its place, class and visibility (" +
+                                                std::to_string(placed) + " of " + std::to_string(windowed) + ")");
+
+  // The reference table: every windowed control the form has stands where the table says.
+  int known = 0, matching = 0, pending = 0;
+  for (const auto& row : reference) {
+    const std::string expectedClass = probe::ClassOfReferenceKind(row.kind);
+    if (expectedClass.empty()) continue;
+    const Control* control = form.Find(row.name);
+    if (!control) {
+      ++pending;
+      continue;
+    }
+    ++known;
+    const auto found = byId.find(row.order);
+    const RECT expected{row.left, row.top, row.left + row.width, row.top + row.height};
+    if (control->Design().order == row.order && found != byId.end() && found->second.size() == 1 &&
+        ClassOf(found->second.front()) == expectedClass && SameRect(ClientRectIn(panel, found->second.front()), expected)) {
+      ++matching;
+    } else {
+      Check(false, row.name + ": window with id " + std::to_string(row.order) + " of class " + expectedClass + " at " +
+                       RectText(expected) + " as in the reference");
+    }
+  }
+  Check(known > 0 && matching == known, "reference layout: " + std::to_string(matching) + " of " +
+                                            std::to_string(known) + " windowed controls of the form match");
+  if (pending) std::printf("note %d windowed controls of the reference are not in the form model yet\n", pending);
+
+  // Stacking: among siblings, a later control lies on top of an earlier one.
+  bool stacked = true;
+  std::vector<HWND> parents{panel};
+  for (const auto& [id, windows] : byId) parents.insert(parents.end(), windows.begin(), windows.end());
+  for (HWND parent : parents) {
+    int previous = 1 << 30;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      const int id = GetDlgCtrlID(child);
+      if (id >= previous) {
+        stacked = false;
+        std::printf("     %s: id %d lies above id %d\n", ClassOf(parent).c_str(), previous, id);
+      }
+      previous = id;
+    }
+  }
+  Check(stacked, "siblings stacked in creation order (later on top)");
+}
+
+// A press at the centre of `place`'s control lands in the window of `expected` (a window id, or 0 with a class).
+void CheckPointLandsIn(HWND panel, const Form& form, const std::string& place, int expectedId,
+                       const std::string& expectedClass, const std::string& what) {
+  const Control* control = form.Find(place);
+  if (!control) {
+    std::printf("note %s not checked: %s is not in the form model yet\n", what.c_str(), place.c_str());
+    return;
+  }
+  const RECT r = ModelClientRect(form, *control);
+  POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(panel, &point);
+  const HWND hit = WindowFromPoint(point);
+  Check(GetDlgCtrlID(hit) == expectedId && ClassOf(hit) == expectedClass,
+        what + " (got id " + std::to_string(GetDlgCtrlID(hit)) + " class " + ClassOf(hit) + ")");
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: ziziz-probe wait SECONDS       wait until the five forms exist\n"
+               "       ziziz-probe check REFERENCE.tsv check the running panel\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  const std::string command = argv[1];
+  if (command == "wait") {
+    const DWORD deadline = GetTickCount() + static_cast<DWORD>(std::atoi(argv[2])) * 1000;
+    while (GetTickCount() < deadline) {
+      const HWND panel = FindWindowA("TmipForm1", nullptr);
+      if (FindWindowA("TmipForm5", nullptr) && panel && IsWindowVisible(panel)) return 0;
+      Sleep(100);
+    }
+    std::printf("FAIL the panel did not start within %s s\n", argv[2]);
+    return 1;
+  }
+  if (command != "check") return Usage();
+
+  std::vector<probe::ReferenceRow> reference;
+  try {
+    reference = probe::ReadReference(argv[2]);
+  } catch (const std::exception& error) {
+    std::printf("FAIL %s\n", error.what());
+    return 1;
+  }
+  Form form(PanelLayout());
+  HWND panel = nullptr;
+  CheckProcessStart(panel);
+  if (panel) {
+    CheckPanelWindow(panel, form);
+    CheckControls(panel, form, reference);
+    const Control* memo3 = form.Find("Memo3");
+    const Control* panel53 = form.Find("Panel53");
+    if (memo3) CheckPointLandsIn(panel, form, "Panel22", memo3->Design().order, "TMemo", "a press on Panel22's place lands in Memo3");
+    if (panel53)
+      CheckPointLandsIn(panel, form, "l6", panel53->Design().order, "TPanel",
+                        "a press on grid key l6 reaches its parent Panel53 (class TPanel)");
+  }
+  std::printf("%d passed, %d failed\n", passes, failures);
+  return failures ? 1 : 0;
+}
