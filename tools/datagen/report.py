@@ -165,8 +165,9 @@ def data_md(folder, data, layout, table, wubi_how, phrase_total, corpus):
           "letters. `z` stands for any key (wbz.txt, wbz<letter>.txt); wbxx.txt, for a first key "
           "that is not a letter, equals wbz.txt.",
           "- Two-letter lines: %d standard short codes, %d by prefix, %d fallback to a shorter "
-          "prefix. All %d standard two-letter short codes of the table are on their line."
-          % (wubi_how["2:short"], wubi_how["2:prefix"], wubi_how["2:fallback"], len(two)),
+          "prefix; %d of the table's %d standard two-letter short codes are on their line."
+          % (wubi_how["2:short"], wubi_how["2:prefix"], wubi_how["2:fallback"],
+             wubi_how["2:short"], len(two)),
           "- Three-letter lines: %d standard three-letter codes, %d by prefix, %d fallback. "
           "Standard three-letter codes in the table: %d."
           % (wubi_how["3:short"], wubi_how["3:prefix"], wubi_how["3:fallback"], len(three)), ""]
