@@ -126,7 +126,7 @@ def build(out, cache, report_path, corpus, log=print):
     with open(os.path.join(out, "SOURCES.md"), "w", encoding="utf-8") as f:
         f.write(report.sources_md())
     if report_path:
-        text = report.data_md(out, data, layout, table, wubi_how, len(order), corpus)
+        text = report.data_md(out, data, layout, table, wubi_how, order, corpus)
         with open(report_path, "w", encoding="utf-8") as f:
             f.write(text)
 

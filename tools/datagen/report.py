@@ -78,7 +78,8 @@ def pct(a, b):
     return "%.1f%%" % (100.0 * a / b) if b else "n/a"
 
 
-def data_md(folder, data, layout, table, wubi_how, phrase_total, corpus):
+def data_md(folder, data, layout, table, wubi_how, order, corpus):
+    phrase_total = len(order)
     L = ["# Data files: what they hold and how well they serve", "",
          "Written by `tools/datagen/datagen.py`; do not edit by hand. Sources and licences: "
          "`data/SOURCES.md`.", ""]
@@ -188,11 +189,18 @@ def data_md(folder, data, layout, table, wubi_how, phrase_total, corpus):
           % (len(words), phrases.PHRASE_CAP, phrase_total, sum(w.startswith("爱") for w in words)),
           "- Why the cap: the grid lists the phrases of one first character in stored order and "
           "the panel filters the whole table after every entry; %d records keep the file at "
-          "%d KB while the rarer words beyond it are seldom among the first rows of any "
-          "character." % (len(words), os.path.getsize(os.path.join(folder, "cz.dbf")) // 1024),
+          "%d KB (19 bytes a record), and the association rate below hardly grows with more "
+          "words." % (len(words), os.path.getsize(os.path.join(folder, "cz.dbf")) // 1024),
           ""]
-    # corpus
     text = corpus_text(corpus)
+    if text:
+        rates = []
+        for cap in (20000, len(words), len(order)):
+            h, t = association_rate(text, order[:cap] if cap != len(words) else words, data.gbset)
+            rates.append("%d words: %s" % (cap, pct(h, t)))
+        L += ["- Association rate on the tuning corpus by table size (see below): "
+              + "; ".join(rates) + ".", ""]
+    # corpus
     if text:
         occ = collections.Counter(c for c in text if "\u4e00" <= c <= "\u9fff")
         total = sum(occ.values())
