@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "shell/panel.h"
 #include "shell/startup.h"
@@ -50,7 +51,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Panel panel(desktop);
   PanelView view(panel, app, feedback);
   app.SetHost(&view);
-  StartProcess(panel);
+  try {
+    StartProcess(panel);
+  } catch (const std::exception& error) {
+    // As the framework does: the error is shown and the program goes on with what was created.
+    feedback.ErrorBox(error.what());
+  }
   feedback.SetOwner(app.MainForm());
   WriteFontReport(view);
   return app.Run();

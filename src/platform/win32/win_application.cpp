@@ -74,6 +74,10 @@ WindowHandle WinApplication::CreateForm(const std::string& name, const std::stri
   return FromHwnd(form);
 }
 
+WindowHandle WinApplication::ControlWindow(const std::string& control) {
+  return host_ ? FromHwnd(host_->ControlWindow(control)) : 0;
+}
+
 void WinApplication::Minimize() { ShowWindow(window_, SW_SHOWMINNOACTIVE); }
 
 void WinApplication::Restore() { ShowWindow(window_, SW_SHOWNOACTIVATE); }

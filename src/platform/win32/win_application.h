@@ -20,6 +20,8 @@ class FormHost {
   virtual bool FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) = 0;
   // A queued message before it is dispatched; true swallows it (accelerators).
   virtual bool PreTranslate(MSG& message) = 0;
+  // The window of a windowed control of the panel form, null when it has none.
+  virtual HWND ControlWindow(const std::string& control) = 0;
 };
 
 class WinApplication final : public ApplicationService {
@@ -40,6 +42,7 @@ class WinApplication final : public ApplicationService {
   void SetTitle(const std::string& title) override;
   WindowHandle CreateForm(const std::string& name, const std::string& className, const std::string& caption,
                           bool shown) override;
+  WindowHandle ControlWindow(const std::string& control) override;
   void SetShowMainForm(bool show) override { showMainForm_ = show; }
   void Minimize() override;
   void Restore() override;

@@ -66,6 +66,12 @@ void PanelView::FormCreated(const std::string& name, HWND window) {
   if (name == panel_.form.Self().Name()) Build(window);
 }
 
+HWND PanelView::ControlWindow(const std::string& control) {
+  const Control* found = panel_.form.Find(control);
+  const View* view = found ? ViewOf(*found) : nullptr;
+  return view ? view->window : nullptr;
+}
+
 PanelView::View* PanelView::ViewOf(HWND window) {
   const auto found = byWindow_.find(window);
   return found == byWindow_.end() ? nullptr : found->second;

@@ -28,6 +28,7 @@ class PanelView final : public FormHost {
   void FormCreated(const std::string& name, HWND window) override;
   bool FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
   bool PreTranslate(MSG& message) override;
+  HWND ControlWindow(const std::string& control) override;
 
   std::string FontReport() const { return fonts_.Report(); }
 
