@@ -6,7 +6,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES="cmake ninja-build make g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 \
-  wine wine64 xvfb xdotool x11-utils x11-apps imagemagick locales fonts-wqy-zenhei"
+  wine wine64 xvfb xdotool x11-utils x11-apps imagemagick locales fonts-wqy-zenhei fonts-wine"
 
 missing=""
 for p in $PACKAGES; do

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -45,16 +46,20 @@ std::string RectText(const RECT& r) {
          std::to_string(r.bottom - r.top);
 }
 
+BOOL CALLBACK CollectById(HWND child, LPARAM data) {
+  (*reinterpret_cast<std::map<int, std::vector<HWND>>*>(data))[GetDlgCtrlID(child)].push_back(child);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM data) {
+  reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  return TRUE;
+}
+
 // Every descendant of the panel by its control id (the control's creation number).
 std::map<int, std::vector<HWND>> ChildrenById(HWND form) {
   std::map<int, std::vector<HWND>> found;
-  EnumChildWindows(
-      form,
-      [](HWND child, LPARAM data) -> BOOL {
-        (*reinterpret_cast<std::map<int, std::vector<HWND>>*>(data))[GetDlgCtrlID(child)].push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumChildWindows(form, &CollectById, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
@@ -101,12 +106,7 @@ void CheckProcessStart(HWND& panel) {
   }
   // Top-level windows are stacked newest first: the hidden forms, never moved, show their creation order.
   std::vector<HWND> zorder;
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&zorder));
+  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&zorder));
   auto depth = [&](HWND window) {
     for (std::size_t i = 0; i < zorder.size(); ++i)
       if (zorder[i] == window) return static_cast<int>(i);
@@ -231,14 +231,64 @@ void CheckPointLandsIn(HWND panel, const Form& form, const std::string& place, i
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ziziz-probe wait SECONDS       wait until the five forms exist\n"
-               "       ziziz-probe check REFERENCE.tsv check the running panel\n");
+               "usage: ziziz-probe wait SECONDS                 wait until the five forms exist and the panel shows\n"
+               "       ziziz-probe check REFERENCE.tsv          check the running panel\n"
+               "       ziziz-probe where CONTROL|frame          screen x y of a control's centre, or the panel's frame\n"
+               "       ziziz-probe expect-foreground CLASS      the foreground window is of CLASS (within 2 s)\n"
+               "       ziziz-probe expect-signal                mipForm2's caption names notepad's edit (within 2 s)\n"
+               "       ziziz-probe place CLASS X Y W H          move a top-level window of CLASS\n");
   return 2;
+}
+
+// Polls `test` for up to two seconds.
+template <typename Test>
+bool Within2s(Test test) {
+  for (int i = 0; i < 40; ++i) {
+    if (test()) return true;
+    Sleep(50);
+  }
+  return test();
+}
+
+int Where(const std::string& name) {
+  const HWND panel = FindWindowA("TmipForm1", nullptr);
+  if (!panel) return 1;
+  if (name == "frame") {
+    RECT frame{};
+    GetWindowRect(panel, &frame);
+    std::printf("%ld %ld %ld %ld\n", frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+    return 0;
+  }
+  Form form(PanelLayout());
+  const Control* control = form.Find(name);
+  if (!control) return 1;
+  const RECT r = ModelClientRect(form, *control);
+  POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(panel, &point);
+  std::printf("%ld %ld\n", point.x, point.y);
+  return 0;
+}
+
+int ExpectForeground(const std::string& className) {
+  const bool ok = Within2s([&] { return ClassOf(GetForegroundWindow()) == className; });
+  Check(ok, "foreground window is " + className + " (got " + ClassOf(GetForegroundWindow()) + ")");
+  return ok ? 0 : 1;
+}
+
+int ExpectSignal() {
+  const HWND notepad = FindWindowA("Notepad", nullptr);
+  const HWND edit = notepad ? GetTopWindow(notepad) : nullptr;
+  const std::string expected = std::to_string(reinterpret_cast<std::intptr_t>(edit));
+  const bool ok = edit && Within2s([&] { return Caption(FindWindowA("TmipForm2", nullptr)) == expected; });
+  Check(ok, "the mouse hook signalled notepad's edit " + expected + " in mipForm2's caption (got \"" +
+                Caption(FindWindowA("TmipForm2", nullptr)) + "\")");
+  return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "expect-signal") return ExpectSignal();
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "wait") {
@@ -251,6 +301,25 @@ int main(int argc, char** argv) {
     std::printf("FAIL the panel did not start within %s s\n", argv[2]);
     return 1;
   }
+  if (command == "where") return Where(argv[2]);
+  if (command == "expect-position" && argc == 4) {
+    // The hook saw a press at x, y: mipForm3's caption is the decimal x followed by the decimal y.
+    const std::string key = std::string(argv[2]) + argv[3];
+    const bool ok = Within2s([&] { return Caption(FindWindowA("TmipForm3", nullptr)) == key; });
+    Check(ok, "the mouse hook saw the press at " + std::string(argv[2]) + "," + argv[3] + " (mipForm3 \"" +
+                  Caption(FindWindowA("TmipForm3", nullptr)) + "\")");
+    return ok ? 0 : 1;
+  }
+  if (command == "place" && argc == 7) {
+    // Moves another program's window (e.g. notepad out of the panel's way).
+    const HWND window = FindWindowA(argv[2], nullptr);
+    return window && SetWindowPos(window, nullptr, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                                  std::atoi(argv[6]), SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+  }
+  if (command == "expect-foreground") return ExpectForeground(argv[2]);
+  if (command == "expect-signal") return ExpectSignal();
   if (command != "check") return Usage();
 
   std::vector<probe::ReferenceRow> reference;

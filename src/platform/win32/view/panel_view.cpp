@@ -182,6 +182,22 @@ void PanelView::CreateWindowFor(View& view) {
   }
 }
 
+TTTOOLINFOW PanelView::ToolOf(const View& view) const {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_SUBCLASS;
+  if (view.window) {
+    tool.uFlags |= TTF_IDISHWND;
+    tool.hwnd = view.parent->window;
+    tool.uId = reinterpret_cast<UINT_PTR>(view.window);
+  } else {
+    tool.hwnd = view.parent->window;
+    tool.uId = static_cast<UINT_PTR>(view.control->Design().order) + 0x10000;
+    tool.rect = view.rect;
+  }
+  return tool;
+}
+
 void PanelView::AddTooltips() {
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -189,34 +205,26 @@ void PanelView::AddTooltips() {
   if (!tooltip_) return;
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
   // Labels and images first, the topmost of each parent first, so that the one under the pointer
-  // wins; those without a hint are tools with an empty text, which show no tip.
-  for (auto& host : views_) {
-    if (!host->window) continue;
-    for (auto it = host->graphics.rbegin(); it != host->graphics.rend(); ++it) {
-      View& graphic = **it;
-      std::wstring hint = WideFromGbk(graphic.control->Design().hint);
-      TTTOOLINFOW tool{};
-      tool.cbSize = sizeof tool;
-      tool.uFlags = TTF_SUBCLASS;
-      tool.hwnd = host->window;
-      tool.uId = static_cast<UINT_PTR>(graphic.control->Design().order) + 0x10000;
-      tool.rect = graphic.rect;
-      tool.lpszText = hint.data();
-      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-  }
-  for (auto& view : views_) {
-    if (!view->window || view->window == form_) continue;
-    std::wstring hint = WideFromGbk(view->control->Design().hint);
-    if (hint.empty()) continue;
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
-    tool.hwnd = view->parent->window;
-    tool.uId = reinterpret_cast<UINT_PTR>(view->window);
+  // wins; then the windows. A control without a hint is a tool with an empty text, which shows no tip.
+  std::vector<View*> order;
+  for (auto& host : views_)
+    if (host->window) order.insert(order.end(), host->graphics.rbegin(), host->graphics.rend());
+  for (auto& view : views_)
+    if (view->window && view->window != form_) order.push_back(view.get());
+  for (View* view : order) {
+    std::wstring hint = WideFromGbk(view->control->Hint());
+    TTTOOLINFOW tool = ToolOf(*view);
     tool.lpszText = hint.data();
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
+}
+
+void PanelView::UpdateHint(View& view) {
+  if (!tooltip_ || !view.parent) return;
+  std::wstring hint = WideFromGbk(view.control->Hint());
+  TTTOOLINFOW tool = ToolOf(view);
+  tool.lpszText = hint.data();
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 HFONT PanelView::FontOf(const View& view) {
@@ -357,6 +365,9 @@ void PanelView::OnModelChange(const Control& control, Property property) {
     case Property::Picture:
       LoadPicture(view);
       Invalidate(view);
+      break;
+    case Property::Hint:
+      UpdateHint(view);
       break;
   }
 }

@@ -4,6 +4,8 @@
 #include "../windows_api.h"
 
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,6 +56,8 @@ class PanelView final : public FormHost {
   void Build(HWND form);
   void CreateWindowFor(View& view);
   void AddTooltips();
+  TTTOOLINFOW ToolOf(const View& view) const;
+  void UpdateHint(View& view);
   void OnModelChange(const Control& control, Property property);
   void UpdateTimer(View& view);
   void LoadPicture(View& view);
@@ -72,6 +76,7 @@ class PanelView final : public FormHost {
   bool Keyboard(View& view, UINT message, WPARAM& wparam);
   void ListClick(View& view, POINT point, WPARAM keys);
   void UserToggles(View& view);
+  void ActivateForTyping();
   void GridClick(View& view, HWND window, POINT point);
 
   // The label or image under a point of a container, else the container itself.

@@ -185,6 +185,12 @@ void PanelView::Command(WPARAM wparam, LPARAM lparam) {
   }
 }
 
+void PanelView::ActivateForTyping() {
+  // The panel does not take activation from clicks; for its text window it asks for it.
+  SetWindowLongPtrW(form_, GWL_EXSTYLE, GetWindowLongPtrW(form_, GWL_EXSTYLE) & ~WS_EX_NOACTIVATE);
+  SetForegroundWindow(form_);
+}
+
 void PanelView::ListClick(View& view, POINT point, WPARAM keys) {
   const LRESULT hit = SendMessageW(view.window, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
   if (HIWORD(hit)) return;  // below the last item
@@ -273,7 +279,7 @@ LRESULT PanelView::StandardControl(View& view, HWND window, UINT message, WPARAM
 
   if (kind == Kind::Memo) {
     // The panel's text window: a click gives the panel the focus so the user can type there.
-    if (message == WM_LBUTTONDOWN && GetForegroundWindow() != form_) SetForegroundWindow(form_);
+    if (message == WM_LBUTTONDOWN && GetForegroundWindow() != form_) ActivateForTyping();
     const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
     if (message == WM_LBUTTONUP) {
       if (view.pressed && Inside(window, point)) Fire(view, EventKind::Click);
@@ -382,7 +388,12 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       // The close handler ends the process; without one the message loop ends.
       return Fire(form, EventKind::Close);
     case WM_ACTIVATE:
-      if (LOWORD(wparam) != WA_INACTIVE) Fire(form, EventKind::Activate);
+      if (LOWORD(wparam) != WA_INACTIVE) {
+        Fire(form, EventKind::Activate);
+      } else {
+        // Typing is over: clicks on the keys leave the focus with the target again.
+        SetWindowLongPtrW(form_, GWL_EXSTYLE, GetWindowLongPtrW(form_, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+      }
       return false;
     case WM_KEYDOWN:
     case WM_CHAR:
