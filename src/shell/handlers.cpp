@@ -1,4 +1,6 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
+#include "grid/keyboard.h"
+#include "grid/mouse.h"
 #include "shell/panel.h"
 #include "shell/startup.h"
 
@@ -6,6 +8,8 @@ namespace ziziz {
 
 void RegisterHandlers(HandlerTable& table) {
   RegisterShellHandlers(table);
+  grid::RegisterMouseHandlers(table);
+  grid::RegisterKeyboardHandlers(table);
 }
 
 }  // namespace ziziz
