@@ -1,4 +1,5 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
+#include "output/commit.h"
 #include "shell/panel.h"
 #include "shell/startup.h"
 
@@ -6,6 +7,7 @@ namespace ziziz {
 
 void RegisterHandlers(HandlerTable& table) {
   RegisterShellHandlers(table);
+  output::RegisterOutputHandlers(table);
 }
 
 }  // namespace ziziz
