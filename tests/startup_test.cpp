@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "fixture.h"
+#include "grid/grid_tables.h"
+#include "shell/startup.h"
+
+namespace ziziz {
+namespace {
+
+using testing::PanelFixture;
+using testing::TopLevelCaptions;
+using V = std::vector<std::string>;
+
+std::vector<std::string> Matching(const std::vector<std::string>& log, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(out),
+               [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
+  return out;
+}
+
+TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.desktop.SetClipboardText("old text");
+  f.Start();
+  const PanelState& s = f.p().state;
+
+  EXPECT_EQ(f.desktop.Title(), "ziziz");
+  EXPECT_EQ(Matching(f.desktop.Log(), "CreateForm"),
+            (V{"CreateForm(\"mipForm1\", \"TmipForm1\", \"1728\", 1)",
+               "CreateForm(\"mipForm2\", \"TmipForm2\", \"mipForm2\", 0)",
+               "CreateForm(\"mipForm3\", \"TmipForm3\", \"mipForm3\", 0)",
+               "CreateForm(\"mipForm4\", \"TmipForm4\", \"float\", 0)",
+               "CreateForm(\"mipForm5\", \"TmipForm5\", \"0,0\", 0)"}));
+  EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm1")).caption, "墨鼠台2002.07.01");
+  EXPECT_EQ(f.p().form.Self().Text(), "墨鼠台2002.07.01");
+  EXPECT_TRUE(f.desktop.Errors().empty());
+
+  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
+  EXPECT_EQ(f.TipCaptions(), V(27, ""));
+  for (int i = 1; i <= 27; ++i) EXPECT_EQ(f.p()["l" + std::to_string(i)].FontColor(), clSilver);
+  EXPECT_EQ(f.p()["Memo1"].Text(), "▲");
+  EXPECT_EQ(s.HoverLabel, &f.p()["l1"]);
+  EXPECT_EQ(s.Level, 0);
+  EXPECT_EQ(f.p()["Panel15"].Text(), "五笔");
+
+  for (int i = 0; i < 27; ++i) {
+    EXPECT_EQ(s.PinyinKeyCaptions[i], TopLevelCaptions()[i]);
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(s.LevelKeyCaptions[j][i], s.PinyinKeyCaptions[i]);
+      EXPECT_EQ(s.LevelKeyTips[j][i], "");
+    }
+    EXPECT_EQ(s.WubiKeyCaptions[i], grid::kWubiKeyCaptions[i]);
+  }
+  EXPECT_EQ(s.WubiFirstLevelLetters[20], "z");
+  EXPECT_EQ(s.WubiFirstLevelChars[21], "经");
+  EXPECT_EQ(s.UserFileNames[5], "user5.txt");
+  EXPECT_EQ(s.UserLists[5], &f.p()["ListB5"]);
+  EXPECT_EQ(f.p()["ListB0"].Items(), (V{"天", "不"}));
+  EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"[--临时信息区--]", "智能粘贴板", "[--保存信息区--]"}));
+  EXPECT_FALSE(f.desktop.ClipboardText().has_value());
+  EXPECT_FALSE(f.desktop.ClipboardOpen());
+  EXPECT_FALSE(f.desktop.ShowMainForm());
+}
+
+TEST(Startup, MissingUserListStopsTheCreationAtThatList) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  std::filesystem::remove(f.files().PathOf("user3.txt"));
+  f.desktop.SetClipboardText("kept");
+  f.Start();
+
+  ASSERT_EQ(f.desktop.Errors().size(), 1u);
+  EXPECT_NE(f.desktop.Errors()[0].find("user3.txt"), std::string::npos);
+  EXPECT_EQ(f.p()["ListB2"].Items(), (V{"天", "不"}));
+  EXPECT_EQ(f.p()["ListB3"].Items().front(), "aA");  // still the designed items
+  EXPECT_EQ(f.p()["l1"].Text(), "b别");                // step 12 did not run
+  EXPECT_EQ(f.p().state.PinyinKeyCaptions[0], "");
+  EXPECT_EQ(f.desktop.ClipboardText(), "kept");
+  EXPECT_EQ(f.p()["Panel14"].Text(), "固定");
+  // The hidden forms are still created after the failed creation step.
+  EXPECT_NE(f.desktop.FormWindow("mipForm5"), 0);
+}
+
+TEST(Startup, FirstStartWritesTheDesignedListsAndStopsAtTheShortLayoutList) {
+  PanelFixture f;
+  f.Start();
+  EXPECT_EQ(f.files().Read("user5.txt"), "1!\r\n2@\r\n3#\r\n4$\r\n5%\r\n");
+  EXPECT_EQ(f.files().LoadLines("user0.txt").front(), "天");
+  EXPECT_EQ(f.files().LoadLines("user2.txt").size(), 24u);
+  ASSERT_EQ(f.desktop.Errors().size(), 1u);
+  EXPECT_NE(f.desktop.Errors()[0].find("user5.txt"), std::string::npos);
+  EXPECT_EQ(f.p()["l1"].Text(), "b别");
+  EXPECT_FALSE(f.p().state.SentenceListLoaded);
+}
+
+TEST(Startup, OnlyTheFirst27LayoutLinesBecomeKeyCaptions) {
+  PanelFixture f;
+  V layout = TopLevelCaptions();
+  layout.insert(layout.end(), {"x1", "x2", "x3"});
+  f.WriteUserFiles(layout);
+  f.Start();
+  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
+  EXPECT_EQ(f.p()["ListB5"].Items().size(), 30u);
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST(Startup, ShortOrEmptyLayoutLinesGiveShortCaptions) {
+  PanelFixture f;
+  V layout = TopLevelCaptions();
+  layout[0] = "";
+  layout[1] = "w";
+  layout[2] = "e\xB0";  // a lead byte with nothing after it
+  f.WriteUserFiles(layout);
+  f.Start();
+  EXPECT_EQ(f.p()["l1"].Text(), "");
+  EXPECT_EQ(f.p()["l2"].Text(), "w");
+  EXPECT_EQ(f.p()["l3"].Text(), "e\xB0");
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST(Startup, EmptySentenceFileStillGetsTheClipboardEntry) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.files().Write("email.txt", "");
+  f.Start();
+  EXPECT_EQ(f.p()["ListBox1"].Items(), V{"智能粘贴板"});
+  EXPECT_TRUE(f.desktop.Errors().empty());
+  EXPECT_EQ(f.p().state.PinyinKeyCaptions[26], "m妙");
+}
+
+TEST(Startup, MissingSentenceFileStopsBeforeTheKeyTables) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  std::filesystem::remove(f.files().PathOf("email.txt"));
+  f.Start();
+  ASSERT_EQ(f.desktop.Errors().size(), 1u);
+  EXPECT_NE(f.desktop.Errors()[0].find("email.txt"), std::string::npos);
+  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());  // step 12 ran
+  EXPECT_EQ(f.p().state.PinyinKeyCaptions[0], "");
+}
+
+TEST(Startup, ClipboardHeldByAnotherProgramDoesNotStopTheStart) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.desktop.HoldClipboard(true);
+  f.Start();
+  EXPECT_TRUE(f.desktop.Errors().empty());
+  EXPECT_EQ(f.p().state.WubiKeyCaptions[25], "zz");
+}
+
+}  // namespace
+}  // namespace ziziz
