@@ -11,7 +11,6 @@ namespace ziziz::output {
 namespace {
 
 constexpr const char* kSignalFormClass = "TmipForm2";
-constexpr const char* kSignalFormCaption = "mipForm2";
 constexpr const char* kPhraseMarker = "▲";
 // Lines of the sentence list that mark its areas; they are never delivered as phrases.
 constexpr const char* kSavedAreaLine = "[--保存信息区--]";
@@ -88,8 +87,8 @@ std::optional<WindowHandle> ReadSignalledTarget(Panel& panel, int maxLength) {
   PanelState& s = panel.state;
   s.SignalFormWindow = panel.desktop.windows.FindWindow(kSignalFormClass, nullptr);
   const std::string caption = panel.desktop.windows.GetWindowText(s.SignalFormWindow, maxLength);
-  if (caption == kSignalFormCaption || caption.empty()) return std::nullopt;
-  // Any program can write a caption: text that is no number announces nothing either.
+  // The form's own name "mipForm2" and an empty caption announce nothing; neither does text
+  // that is no number, since any program can write a caption.
   return text::ParseDecimal(caption);
 }
 
