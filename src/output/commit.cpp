@@ -102,7 +102,7 @@ void CommitText(Panel& panel) {
 
   // List views and combo boxes take a paste only after the caret has moved once.
   const WindowHandle child = windows.GetTopWindow(s.TargetWindow);
-  const std::string childClass = child ? windows.GetClassName(child, kSignalCaptionLength) : std::string();
+  const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
   ActivateTarget(panel);
   if (childClass == "SysListView32" || childClass == "ComboBox") {
     Tap(panel, key::Left, s.PendingScanCode);

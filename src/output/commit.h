@@ -21,8 +21,9 @@ inline constexpr std::uint8_t Backspace = 0x08, BackspaceScan = 0x0E;
 inline constexpr std::uint8_t Left = 0x25, Right = 0x27, RightScan = 0x4D;
 }  // namespace key
 
-// The caption length read from the signal form.
+// The longest signal caption and window class name read.
 inline constexpr int kSignalCaptionLength = 30;
+inline constexpr int kClassNameLength = 30;
 
 inline constexpr const char* kClipboardBusyMessage = "Cannot open clipboard: another program is using it";
 
