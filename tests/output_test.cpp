@@ -18,6 +18,9 @@ using V = std::vector<std::string>;
 constexpr std::uint32_t kDown = 1;  // KEYEVENTF_EXTENDEDKEY
 constexpr std::uint32_t kUp = 3;    // KEYEVENTF_KEYUP | KEYEVENTF_EXTENDEDKEY
 
+// Window handles as the in-memory desktop hands them out, in the order the fixture adds them.
+constexpr WindowHandle kSignalForm = 256, kTarget = 260, kApplication = 264, kPanelWindow = 0x500, kStaleTarget = 77;
+
 // The expected log, written the way the operations read.
 struct Calls {
   V v;
@@ -35,7 +38,7 @@ struct Calls {
     return Call("SetActiveWindow(" + std::to_string(w) + ")").Call("SetForegroundWindow(" + std::to_string(w) + ")");
   }
   Calls& Chord(int vk, int scan) { return Down(0x11, 0x1D).Tap(vk, scan).Up(0x11, 0x1D); }
-  Calls& ReadSignal() { return Call("FindWindowA(\"TmipForm2\", null)").Call("GetWindowTextA(256, 30)"); }
+  Calls& ReadSignal() { return Call("FindWindowA(\"TmipForm2\", null)").Call("GetWindowTextA(" + std::to_string(kSignalForm) + ", 30)"); }
   Calls& Put(const std::string& text, bool empty = true) {
     Call("OpenClipboard()");
     if (empty) Call("EmptyClipboard()");
@@ -47,9 +50,6 @@ struct Calls {
   }
 };
 
-// Window handles as the in-memory desktop hands them out, in the order the fixture adds them.
-constexpr WindowHandle kSignalForm = 256, kTarget = 260, kApplication = 264, kPanelWindow = 0x500,
-                       kSentenceListWindow = 0x600, kStaleTarget = 77;
 
 struct OutputFixture : testing::PanelFixture {
   WindowHandle signal = desktop.AddWindow("TmipForm2", "mipForm2");
@@ -58,9 +58,11 @@ struct OutputFixture : testing::PanelFixture {
   std::vector<std::string> clicks;  // stand-ins of the later subsystems record here
 
   OutputFixture() {
+    EXPECT_EQ(signal, kSignalForm);
+    EXPECT_EQ(target, kTarget);
+    EXPECT_EQ(application, kApplication);
     p().state.PanelWindow = kPanelWindow;
     p().state.TargetWindow = kStaleTarget;
-    p().SetControlWindow("ListBox1", kSentenceListWindow);
     // Panel15 switches the mode on each click; Button5 refilters the phrase grid.
     p().Handlers().Add("Panel15Click", [this](Panel& panel, Control& sender, EventArgs&) {
       clicks.push_back("Panel15 after " + std::to_string(desktop.Log().size()));
@@ -144,6 +146,10 @@ std::vector<SequenceCase> Cases() {
   };
   auto pendingAfterwards = [](int value) {
     return [value](OutputFixture& f) { EXPECT_EQ(f.p().state.RemoteCopyPending, value); };
+  };
+  auto sentenceListWindow = [](OutputFixture& f) {
+    f.desktop.AddControlWindow("ListBox1", "TListBox");
+    f.p()["Panel16"].SetVisible(true);
   };
   const WindowHandle T = kTarget;
   const Calls kSelectLine = Calls().Act(kStaleTarget).Tap(0x23, 0x4F).Down(0x10, 0x2A).Tap(0x24, 0x47)
@@ -252,11 +258,11 @@ std::vector<SequenceCase> Cases() {
        Calls().Act(kStaleTarget).Tap(0x08, 0x0E).Act(kStaleTarget).v, none},
       {"green bar, left, minimises", none, [](OutputFixture& f) { f.Down("Panel62", L); },
        Calls().Act(kStaleTarget).Tap(0x0D, 0x1C).Act(kStaleTarget)
-           .Call("FindWindowA(\"TApplication\", \"ziziz\")").Call("ShowWindow(264, 2)").v,
+           .Call("FindWindowA(\"TApplication\", \"ziziz\")").Call("ShowWindow(" + std::to_string(kApplication) + ", 2)").v,
        none},
       {"green bar, right", none, [](OutputFixture& f) { f.Down("Panel62", R); },
        Calls().Act(kStaleTarget).Tap(0x08, 0x0E).Act(kStaleTarget)
-           .Call("FindWindowA(\"TApplication\", \"ziziz\")").Call("ShowWindow(264, 2)").v,
+           .Call("FindWindowA(\"TApplication\", \"ziziz\")").Call("ShowWindow(" + std::to_string(kApplication) + ", 2)").v,
        none},
 
       // --- Stroke keys: Shift with the right button only ---
@@ -364,14 +370,14 @@ std::vector<SequenceCase> Cases() {
        }},
 
       // --- The editing block's background: the right button makes the sentence list the target ---
-      {"block background, right button", [](OutputFixture& f) { f.p()["Panel16"].SetVisible(true); },
-       [](OutputFixture& f) { f.Down("Panel10", R); }, V{},
+      {"block background, right button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", R); },
+       V{"ControlWindow(\"ListBox1\")"},
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.TargetWindow, kSentenceListWindow);
+         EXPECT_EQ(f.p().state.TargetWindow, f.desktop.FormWindow("ListBox1"));
+         EXPECT_NE(f.p().state.TargetWindow, 0);
          EXPECT_FALSE(f.p()["Panel16"].Visible());
        }},
-      {"block background, left button", [](OutputFixture& f) { f.p()["Panel16"].SetVisible(true); },
-       [](OutputFixture& f) { f.Down("Panel10", L); }, V{},
+      {"block background, left button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", L); }, V{},
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().state.TargetWindow, kStaleTarget);
          EXPECT_TRUE(f.p()["Panel16"].Visible());

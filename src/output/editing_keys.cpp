@@ -143,7 +143,7 @@ void ToggleShiftLatch(Panel& panel) {
 
 void TargetSentenceList(Panel& panel, MouseButton button) {
   if (button != MouseButton::Right) return;
-  panel.state.TargetWindow = panel.ControlWindow("ListBox1");
+  panel.state.TargetWindow = panel.desktop.app.ControlWindow("ListBox1");
   panel["Panel16"].SetVisible(false);
 }
 

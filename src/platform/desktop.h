@@ -140,6 +140,8 @@ class ApplicationService {
   // Creates the window of a form; returns its handle.
   virtual WindowHandle CreateForm(const std::string& name, const std::string& className,
                                   const std::string& caption, bool shown) = 0;
+  // The window of a windowed control of the panel form ("Memo3"), 0 when it has none.
+  virtual WindowHandle ControlWindow(const std::string& control) = 0;
   virtual void SetShowMainForm(bool show) = 0;
   virtual void Minimize() = 0;
   virtual void Restore() = 0;

@@ -2,12 +2,14 @@
 #include "output/commit.h"
 #include "shell/panel.h"
 #include "shell/startup.h"
+#include "tracking/tracking.h"
 
 namespace ziziz {
 
 void RegisterHandlers(HandlerTable& table) {
   RegisterShellHandlers(table);
   output::RegisterOutputHandlers(table);
+  tracking::RegisterTrackingHandlers(table);
 }
 
 }  // namespace ziziz

@@ -46,15 +46,6 @@ void Panel::KeyPress(std::string_view control, char& key) {
   Run(control, EventKind::KeyPress, args);
 }
 
-WindowHandle Panel::ControlWindow(std::string_view control) const {
-  const auto found = controlWindows_.find(control);
-  return found == controlWindows_.end() ? 0 : found->second;
-}
-
-void Panel::SetControlWindow(std::string_view control, WindowHandle window) {
-  controlWindows_[std::string(control)] = window;
-}
-
 bool Panel::WubiMode() { return form["Panel15"].Text() == "拼音"; }
 
 bool Panel::EnglishMode() { return form["RadioButton2"].Checked(); }

@@ -81,11 +81,6 @@ class Panel {
   WindowHandle FormWindow() const { return formWindow_; }
   void SetFormWindow(WindowHandle window) { formWindow_ = window; }
 
-  // The window of a windowed control (ListBox1, Memo3 ...), as the platform view created it;
-  // 0 while it has none (the in-memory desktop creates no control windows).
-  WindowHandle ControlWindow(std::string_view control) const;
-  void SetControlWindow(std::string_view control, WindowHandle window);
-
   // The handlers by name; a test may put a stand-in under a name to watch one handler run another.
   HandlerTable& Handlers() { return handlers_; }
 
@@ -94,7 +89,6 @@ class Panel {
 
   HandlerTable handlers_;
   WindowHandle formWindow_ = 0;
-  std::map<std::string, WindowHandle, std::less<>> controlWindows_;
 };
 
 }  // namespace ziziz
