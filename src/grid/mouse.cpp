@@ -50,7 +50,10 @@ void l1MouseDown(Panel& panel, Control& sender, EventArgs& args) {
   s.Level = 0;
   panel.Trace(s.OutputText);
   if (s.ClipboardCaptureBusy == 1) return;
-  output::PutOnClipboard(panel, s.OutputText);
+  {
+    output::ClipboardSession clipboard(panel.desktop.clipboard);
+    clipboard->SetText(s.OutputText);
+  }
   CommitIfExternal(panel);
 }
 

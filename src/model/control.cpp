@@ -80,7 +80,8 @@ Control::Control(Form& owner, ControlDesign design)
       visible_(design_.visible),
       enabled_(design_.enabled),
       checked_(design_.checked),
-      selected_(items_.size(), false) {}
+      selected_(items_.size(), false),
+      hint_(design_.hint) {}
 
 void Control::Changed(Property property) { owner_.Notify(*this, property); }
 
@@ -164,6 +165,12 @@ void Control::SetSelected(std::size_t index, bool selected) {
 void Control::SetPicture(std::string file) {
   picture_ = std::move(file);
   Changed(Property::Picture);
+}
+
+void Control::SetHint(std::string hint) {
+  if (hint == hint_) return;
+  hint_ = std::move(hint);
+  Changed(Property::Hint);
 }
 
 }  // namespace ziziz

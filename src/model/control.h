@@ -94,7 +94,7 @@ struct ControlDesign {
 
 class Form;
 
-enum class Property { Text, Items, FontColor, Background, Visible, Enabled, Checked, ItemIndex, Selection, Picture };
+enum class Property { Text, Items, FontColor, Background, Visible, Enabled, Checked, ItemIndex, Selection, Picture, Hint };
 
 // A control at run time. Handlers change it only through the setters, so that
 // every change reaches the form's observers (the Windows view mirrors them).
@@ -118,6 +118,7 @@ class Control {
   int ItemIndex() const { return itemIndex_; }  // the focus frame of a list; -1 for none
   const std::vector<bool>& Selected() const { return selected_; }
   const std::string& Picture() const { return picture_; }  // file an image shows
+  const std::string& Hint() const { return hint_; }        // tooltip; "" for none
 
   void SetText(std::string text);
   void SetItems(std::vector<std::string> items);
@@ -132,6 +133,7 @@ class Control {
   void SetItemIndex(int index);
   void SetSelected(std::size_t index, bool selected);
   void SetPicture(std::string file);
+  void SetHint(std::string hint);
 
  private:
   void Changed(Property property);
@@ -148,6 +150,7 @@ class Control {
   int itemIndex_ = -1;
   std::vector<bool> selected_;
   std::string picture_;
+  std::string hint_;
 };
 
 }  // namespace ziziz

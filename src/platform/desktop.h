@@ -92,8 +92,11 @@ class MouseHookService {
 class ClipboardService {
  public:
   virtual ~ClipboardService() = default;
-  virtual bool Open() = 0;  // false while another program holds it
+  // False while another program holds it. The platform retries a few times a few
+  // milliseconds apart before it gives up, so callers do not wait themselves.
+  virtual bool Open() = 0;
   virtual void Empty() = 0;
+  // Also valid without Empty since Open: the text then replaces what the clipboard held.
   virtual void SetText(const std::string& text) = 0;
   virtual std::optional<std::string> GetText() = 0;  // nullopt: no text on the clipboard
   virtual void Close() = 0;
@@ -137,6 +140,8 @@ class ApplicationService {
   // Creates the window of a form; returns its handle.
   virtual WindowHandle CreateForm(const std::string& name, const std::string& className,
                                   const std::string& caption, bool shown) = 0;
+  // The window of a windowed control of the panel form ("Memo3"), 0 when it has none.
+  virtual WindowHandle ControlWindow(const std::string& control) = 0;
   virtual void SetShowMainForm(bool show) = 0;
   virtual void Minimize() = 0;
   virtual void Restore() = 0;

@@ -1,8 +1,10 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
+#include "output/commit.h"
 #include "shell/panel.h"
 #include "shell/startup.h"
+#include "tracking/tracking.h"
 
 namespace ziziz {
 
@@ -10,6 +12,8 @@ void RegisterHandlers(HandlerTable& table) {
   RegisterShellHandlers(table);
   grid::RegisterMouseHandlers(table);
   grid::RegisterKeyboardHandlers(table);
+  output::RegisterOutputHandlers(table);
+  tracking::RegisterTrackingHandlers(table);
 }
 
 }  // namespace ziziz

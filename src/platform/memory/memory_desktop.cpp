@@ -28,6 +28,12 @@ WindowHandle MemoryDesktop::FormWindow(const std::string& formName) const {
   return 0;
 }
 
+WindowHandle MemoryDesktop::AddControlWindow(const std::string& control, std::string className) {
+  const WindowHandle handle = AddWindow(std::move(className), "", FormWindow("mipForm1"));
+  windows_[handle].formName = control;
+  return handle;
+}
+
 void MemoryDesktop::Press(const MouseHookEvent& event) {
   if (hookProcedure_) hookProcedure_(event);
 }
@@ -193,6 +199,11 @@ WindowHandle MemoryDesktop::CreateForm(const std::string& name, const std::strin
   const WindowHandle handle = AddWindow(className, caption);
   windows_[handle].formName = name;
   return handle;
+}
+
+WindowHandle MemoryDesktop::ControlWindow(const std::string& control) {
+  Record("ControlWindow(" + Quote(control) + ")");
+  return FormWindow(control);
 }
 
 void MemoryDesktop::SetShowMainForm(bool show) {

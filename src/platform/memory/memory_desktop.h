@@ -36,12 +36,15 @@ class MemoryDesktop final : public WindowService,
     WindowHandle topChild = 0;
     bool ownsCaret = false;
     bool iconic = false;
-    std::string formName;  // for the panel's own forms
+    std::string formName;  // the panel's own forms and controls: their form name
   };
   WindowHandle AddWindow(std::string className, std::string caption, WindowHandle parent = 0);
   Window& window(WindowHandle handle) { return windows_.at(handle); }
   bool HasWindow(WindowHandle handle) const { return windows_.count(handle) != 0; }
   WindowHandle FormWindow(const std::string& formName) const;  // 0 when not created
+  // Gives a control of the panel form a window (child of the panel's window) that
+  // ControlWindow finds by the control's name.
+  WindowHandle AddControlWindow(const std::string& control, std::string className);
   void PlaceWindowAt(Point point, WindowHandle window) { atPoint_[{point.x, point.y}] = window; }
   void SetCursor(Point point) { cursor_ = point; }
 
@@ -103,6 +106,7 @@ class MemoryDesktop final : public WindowService,
   void SetTitle(const std::string& title) override;
   WindowHandle CreateForm(const std::string& name, const std::string& className, const std::string& caption,
                           bool shown) override;
+  WindowHandle ControlWindow(const std::string& control) override;
   void SetShowMainForm(bool show) override;
   void Minimize() override;
   void Restore() override;

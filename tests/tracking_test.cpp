@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "shell/layout.h"
+#include "text/gbk.h"
+#include "tracking/tracking.h"
+
+namespace ziziz {
+namespace {
+
+using testing::PanelFixture;
+using V = std::vector<std::string>;
+
+// The panel's windows as a started process has them (the panel form with its version caption,
+// the hidden forms, the application window), with the hook procedure installed directly. The
+// hook needs nothing else: no data files, no creation step.
+struct HookDesk : PanelFixture {
+  WindowHandle panelForm = 0, signalForm = 0, positionForm = 0, placementForm = 0, app = 0;
+  WindowHandle editor = 0;  // another program's edit control, owning the caret
+
+  HookDesk() {
+    desktop.SetTitle("ziziz");
+    panelForm = desktop.CreateForm("mipForm1", "TmipForm1", p().state.VersionText, true);
+    p().SetFormWindow(panelForm);
+    for (const HiddenForm& form : HiddenForms()) desktop.CreateForm(form.name, form.className, form.caption, false);
+    signalForm = desktop.FormWindow("mipForm2");
+    positionForm = desktop.FormWindow("mipForm3");
+    placementForm = desktop.FormWindow("mipForm4");
+    const std::string title = "ziziz";
+    app = desktop.FindWindow("TApplication", &title);
+    editor = desktop.AddWindow("Edit", "");
+    desktop.window(editor).ownsCaret = true;
+    desktop.Install(tracking::MouseHookProcedure(p()));
+    desktop.ClearLog();
+  }
+
+  void Press(Point point, WindowHandle window, std::uint32_t message = win::WM_LBUTTONDOWN) {
+    desktop.Press({message, point, window, desktop.window(window).className});
+  }
+  std::string Caption(WindowHandle window) { return desktop.window(window).caption; }
+  bool Minimised() { return desktop.window(app).iconic; }
+  V Calls(const std::string& prefix) {
+    V out;
+    for (const std::string& entry : desktop.Log())
+      if (entry.rfind(prefix, 0) == 0) out.push_back(entry);
+    return out;
+  }
+  // Calls that show, hide, move or focus windows.
+  V Effects() {
+    V out;
+    for (const std::string& entry : desktop.Log())
+      for (const char* prefix : {"SendMessageA", "ShowWindow", "SetWindowPos", "SetActiveWindow", "SetForegroundWindow"})
+        if (entry.rfind(prefix, 0) == 0) out.push_back(entry);
+    return out;
+  }
+};
+
+std::string Num(WindowHandle handle) { return std::to_string(handle); }
+
+TEST(MouseHook, FirstPressAnnouncesTheWindowAndNeverToggles) {
+  HookDesk d;
+  d.Press({100, 200}, d.editor);
+  EXPECT_EQ(d.Caption(d.signalForm), Num(d.editor));
+  EXPECT_EQ(d.Caption(d.positionForm), "100200");
+  EXPECT_EQ(d.Effects(), V{});
+  EXPECT_FALSE(d.Minimised());
+  // Every press refreshes the handles the other handlers use.
+  EXPECT_EQ(d.p().state.SignalFormWindow, d.signalForm);
+  EXPECT_EQ(d.p().state.PlacementFormWindow, d.placementForm);
+  EXPECT_EQ(d.p().state.PanelWindow, d.panelForm);
+}
+
+TEST(MouseHook, DoublePressInACaretWindowHidesThePanelAndAThirdBringsItBackNextToThePress) {
+  HookDesk d;
+  d.Press({1000, 700}, d.editor);
+  d.desktop.ClearLog();
+  d.Press({1000, 700}, d.editor);
+  EXPECT_TRUE(d.Minimised());
+  const std::string e = Num(d.editor), a = Num(d.app);
+  EXPECT_EQ(d.Effects(), (V{"SendMessageA(" + a + ", WM_SYSCOMMAND, 61472)", "SetActiveWindow(" + e + ")",
+                            "SetForegroundWindow(" + e + ")"}));
+  d.desktop.ClearLog();
+  d.Press({1000, 700}, d.editor);
+  EXPECT_FALSE(d.Minimised());
+  EXPECT_EQ(d.Effects(), (V{"ShowWindow(" + a + ", 1)", "SetWindowPos(" + Num(d.panelForm) + ", HWND_TOPMOST, 525, 318)",
+                            "SetActiveWindow(" + e + ")", "SetForegroundWindow(" + e + ")"}));
+  EXPECT_EQ(d.Caption(d.signalForm), e);
+}
+
+TEST(MouseHook, InFixedModeTheRestoredPanelStaysWhereItWas) {
+  HookDesk d;
+  d.desktop.SetWindowText(d.placementForm, "!");
+  d.desktop.window(d.app).iconic = true;
+  d.Press({40, 40}, d.editor);
+  d.Press({40, 40}, d.editor);
+  EXPECT_FALSE(d.Minimised());
+  EXPECT_EQ(d.Calls("SetWindowPos"), V{});
+}
+
+TEST(MouseHook, TheSamePositionKeyTogglesOnlyInACaretWindow) {
+  struct Case {
+    Point first, second;
+    bool caret;
+    bool toggles;
+  } const cases[] = {
+      {{12, 345}, {123, 45}, true, true},  // the key has no separator: both are "12345"
+      {{7, 7}, {7, 7}, true, true},
+      {{12, 345}, {12, 346}, true, false},
+      {{7, 7}, {77, 0}, true, false},      // "77" and "770"
+      {{7, 7}, {7, 7}, false, false},
+  };
+  for (const Case& c : cases) {
+    HookDesk d;
+    d.desktop.window(d.editor).ownsCaret = c.caret;
+    d.Press(c.first, d.editor);
+    d.Press(c.second, d.editor);
+    EXPECT_EQ(d.Minimised(), c.toggles) << c.first.x << "," << c.first.y << " then " << c.second.x << "," << c.second.y;
+  }
+}
+
+TEST(MouseHook, PressesOnSkippedClassesLeaveTheSignalCaption) {
+  for (const char* skipped : {"TPanel", "Button", "TLabel", "#32770:Dialog", "TListBox", "TrayNotifyWnd"}) {
+    HookDesk d;
+    d.Press({5, 5}, d.editor);
+    const WindowHandle key = d.desktop.AddWindow(skipped, "");
+    d.desktop.window(key).ownsCaret = true;
+    d.Press({5, 5}, key);  // also a double press: a skipped window never toggles
+    EXPECT_EQ(d.Caption(d.signalForm), Num(d.editor)) << skipped;
+    EXPECT_FALSE(d.Minimised()) << skipped;
+    EXPECT_EQ(d.Caption(d.positionForm), "55") << skipped;
+  }
+}
+
+TEST(MouseHook, PressesOnOtherClassesAnnounceThatWindow) {
+  // The panel's own text window, its push buttons and its title bar count like any editor;
+  // the comparison is exact.
+  for (const char* announced : {"TMemo", "TButton", "TmipForm1", "tpanel", "TPanel ", "TrayNotifyWnd2", ""}) {
+    HookDesk d;
+    d.Press({5, 5}, d.editor);
+    const WindowHandle window = d.desktop.AddWindow(announced, "");
+    d.Press({6, 6}, window);
+    EXPECT_EQ(d.Caption(d.signalForm), Num(window)) << '"' << announced << '"';
+  }
+}
+
+TEST(MouseHook, OnlyLeftButtonPressesAreSeen) {
+  for (std::uint32_t message : {win::WM_RBUTTONDOWN, win::WM_MBUTTONDOWN, win::WM_LBUTTONDBLCLK}) {
+    HookDesk d;
+    d.Press({9, 9}, d.editor);
+    d.desktop.ClearLog();
+    d.Press({9, 9}, d.editor, message);
+    EXPECT_EQ(d.desktop.Log(), V{}) << message;
+    EXPECT_FALSE(d.Minimised()) << message;
+  }
+}
+
+TEST(MouseHook, PressWithoutThePanelFormIsIgnored) {
+  PanelFixture f;
+  for (const HiddenForm& form : HiddenForms()) f.desktop.CreateForm(form.name, form.className, form.caption, false);
+  const WindowHandle editor = f.desktop.AddWindow("Edit", "");
+  f.desktop.Install(tracking::MouseHookProcedure(f.p()));
+  f.desktop.ClearLog();
+  f.desktop.Press({win::WM_LBUTTONDOWN, {1, 2}, editor, "Edit"});
+  EXPECT_EQ(f.desktop.Log(), V(10, "FindWindowA(\"TmipForm1\", null)"));
+  EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm2")).caption, "mipForm2");
+  EXPECT_EQ(f.p().state.SignalFormWindow, 0);
+}
+
+TEST(MouseHook, NotificationAreaPressRaisesThePanelCaptionSignalWithTwoBeeps) {
+  HookDesk d;
+  const WindowHandle tray = d.desktop.AddWindow("TrayNotifyWnd", "");
+  d.Press({5, 5}, d.editor);
+  d.desktop.ClearLog();
+  d.Press({900, 1000}, tray);
+  EXPECT_EQ(d.Caption(d.signalForm), Num(d.editor));
+  EXPECT_EQ(d.Caption(d.panelForm), Num(d.editor));
+  EXPECT_EQ(d.p().form.Self().Text(), Num(d.editor));
+  EXPECT_EQ(d.Calls("MessageBeep").size(), 2u);
+
+  // While the signal stands the panel is not found by its version caption: the next press
+  // beeps again but writes nowhere.
+  d.Press({5, 5}, d.editor);
+  d.desktop.ClearLog();
+  d.Press({900, 1000}, tray);
+  EXPECT_EQ(d.p().state.PanelWindow, 0);
+  EXPECT_EQ(d.Caption(d.panelForm), Num(d.editor));
+  EXPECT_EQ(d.Calls("MessageBeep").size(), 2u);
+}
+
+TEST(FollowPlacement, ThePanelGoesNextToThePressAndStaysOnTheScreen) {
+  struct Case {
+    Point press, corner;
+  } const cases[] = {
+      {{1000, 700}, {525, 318}}, {{30, 10}, {30, 30}}, {{560, 410}, {85, 28}},
+      {{549, 0}, {549, 20}},     {{550, 0}, {75, 20}}, {{0, 406}, {0, 426}},
+      {{0, 407}, {0, 25}},       {{-30, -8}, {0, 20}}, {{200, 300}, {200, 320}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tracking::FollowPlacement(c.press), c.corner) << c.press.x << "," << c.press.y;
+}
+
+// Handlers of the started panel (the whole process start on the usual files).
+class Tracking : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.WriteUserFiles();
+    f.Start();
+    const std::string title = "ziziz";
+    app = f.desktop.FindWindow("TApplication", &title);
+    panelForm = f.desktop.FormWindow("mipForm1");
+    signalForm = f.desktop.FormWindow("mipForm2");
+    placementForm = f.desktop.FormWindow("mipForm4");
+    editor = f.desktop.AddWindow("Edit", "");
+    f.desktop.window(editor).ownsCaret = true;
+  }
+
+  Panel& p() { return f.p(); }
+  void Press(Point point, WindowHandle window) {
+    f.desktop.Press({win::WM_LBUTTONDOWN, point, window, f.desktop.window(window).className});
+  }
+  void Tick(const char* timer) { p().Fire(timer, EventKind::Timer); }
+  std::string Caption(WindowHandle window) { return f.desktop.window(window).caption; }
+  std::size_t Beeps() {
+    return static_cast<std::size_t>(std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "MessageBeep(0xFFFFFFFF)"));
+  }
+
+  PanelFixture f;
+  WindowHandle app = 0, panelForm = 0, signalForm = 0, placementForm = 0, editor = 0;
+};
+
+TEST_F(Tracking, StartInstallsTheHookStartsTimer1AndLeavesFollowMode) {
+  EXPECT_EQ(p().state.MouseHook, 0x7000);
+  EXPECT_TRUE(f.desktop.HookInstalled());
+  EXPECT_TRUE(p()["Timer1"].Enabled());
+  EXPECT_EQ(f.desktop.Messages(), V{});
+  EXPECT_EQ(p()["Panel14"].Text(), "跟随");
+  EXPECT_EQ(p()["Panel14"].Hint(), "跟随定位");
+  EXPECT_EQ(Caption(placementForm), "float");
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST(TrackingStart, AHookThatCannotBeInstalledIsReportedAndTheStartGoesOn) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.desktop.FailHookInstall(true);
+  f.Start();
+  EXPECT_EQ(f.desktop.Messages(), V{"\t设置error"});
+  EXPECT_EQ(f.p().state.MouseHook, 0);
+  EXPECT_FALSE(f.p()["Timer1"].Enabled());
+  EXPECT_EQ(f.p()["Panel14"].Text(), "跟随");  // the creation step ran to its end
+
+  // Nothing is announced by presses; a click into the text window still sets the target.
+  const WindowHandle editor = f.desktop.AddWindow("Edit", "");
+  f.desktop.Press({win::WM_LBUTTONDOWN, {1, 1}, editor, "Edit"});
+  const WindowHandle memo = f.desktop.AddControlWindow("Memo3", "TMemo");
+  EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm2")).caption, "mipForm2");
+  f.p().Fire("Memo3", EventKind::Click);
+  EXPECT_EQ(f.p().state.TargetWindow, memo);
+  EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm2")).caption, std::to_string(memo));
+}
+
+TEST_F(Tracking, PollFollowsTheSignalCaption) {
+  struct Case {
+    const char* signal;
+    WindowHandle target, previous;  // after the tick, from target 500 and previous 33
+  } const cases[] = {
+      {"mipForm2", 500, 33}, {"", 500, 33},    {"777", 777, 500}, {"-1", 500, 500},
+      {"0", 500, 500},       {"12ab", 500, 33}, {"0x10", 500, 33}, {"99999999999999999999", 500, 33},
+  };
+  for (const Case& c : cases) {
+    p().state.TargetWindow = 500;
+    p().state.PreviousTargetWindow = 33;
+    f.desktop.SetWindowText(signalForm, c.signal);
+    Tick("Timer6");
+    EXPECT_EQ(p().state.TargetWindow, c.target) << c.signal;
+    EXPECT_EQ(p().state.PreviousTargetWindow, c.previous) << c.signal;
+    EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
+  }
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST_F(Tracking, FreshPanelShowsNoTarget) {
+  Tick("Timer6");
+  EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=0");
+  EXPECT_EQ(p().state.TargetWindow, 0);
+}
+
+TEST_F(Tracking, PressedWindowBecomesTheTargetAtTheNextPoll) {
+  const WindowHandle button = f.desktop.AddWindow("TButton", "");
+  const WindowHandle gridKey = f.desktop.AddWindow("TPanel", "");
+  Press({10, 10}, editor);
+  Tick("Timer6");
+  EXPECT_EQ(p().state.TargetWindow, editor);
+  Press({20, 20}, gridKey);
+  Tick("Timer6");
+  EXPECT_EQ(p().state.TargetWindow, editor);
+  Press({30, 30}, button);
+  Tick("Timer6");
+  EXPECT_EQ(p().state.TargetWindow, button);
+  EXPECT_EQ(p().state.PreviousTargetWindow, editor);
+}
+
+TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
+  struct Case {
+    std::string caption;
+    std::string after;
+    WindowHandle previous;  // from target 500 and previous 33
+    std::size_t beeps;
+  };
+  const std::string version = p().state.VersionText;
+  const Case cases[] = {
+      {version, version, 33, 0},
+      {"777", version, 500, 0},
+      {"not a number", version, 33, 0},
+      {std::to_string(panelForm), "33", 33, 1},  // names the panel itself
+  };
+  for (const Case& c : cases) {
+    p().state.TargetWindow = 500;
+    p().state.PreviousTargetWindow = 33;
+    f.desktop.SetWindowText(panelForm, c.caption);
+    f.desktop.ClearLog();
+    Tick("Timer1");
+    EXPECT_EQ(Caption(panelForm), c.after) << c.caption;
+    EXPECT_EQ(p().form.Self().Text(), c.after) << c.caption;
+    EXPECT_EQ(p().state.PreviousTargetWindow, c.previous) << c.caption;
+    EXPECT_EQ(Beeps(), c.beeps) << c.caption;
+  }
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTarget) {
+  const WindowHandle tray = f.desktop.AddWindow("TrayNotifyWnd", "");
+  Press({1, 1}, panelForm);  // the panel's title bar
+  Tick("Timer6");
+  Tick("Timer6");
+  ASSERT_EQ(p().state.PreviousTargetWindow, panelForm);
+  f.desktop.ClearLog();
+  Press({2, 2}, tray);
+  EXPECT_EQ(Beeps(), 2u);
+  EXPECT_EQ(Caption(panelForm), std::to_string(panelForm));
+
+  f.desktop.ClearLog();
+  Tick("Timer1");
+  Tick("Timer1");
+  EXPECT_EQ(Beeps(), 2u);
+  Press({3, 3}, editor);
+  Tick("Timer6");
+  Tick("Timer1");
+  EXPECT_EQ(Beeps(), 3u);  // the previous target is still the panel
+  Tick("Timer6");
+  Tick("Timer1");
+  EXPECT_EQ(Beeps(), 4u);
+  EXPECT_EQ(Caption(panelForm), std::to_string(editor));
+  Tick("Timer1");
+  EXPECT_EQ(Beeps(), 4u);
+  EXPECT_EQ(Caption(panelForm), p().state.VersionText);
+}
+
+TEST_F(Tracking, Timer1ClosesThePanelAfterAFailedBannerCheck) {
+  Tick("Timer1");
+  EXPECT_FALSE(f.desktop.MainFormClosed());
+  p().state.BannerCheckFailed = 1;
+  Tick("Timer1");
+  EXPECT_TRUE(f.desktop.MainFormClosed());
+}
+
+TEST_F(Tracking, Panel14FlipsTheModeOnceTheHookHasFoundThePlacementForm) {
+  // Before any press the switch finds no placement form: the mode stays "float".
+  p().Click("Panel14");
+  EXPECT_EQ(Caption(placementForm), "float");
+  EXPECT_EQ(p()["Panel14"].Text(), "跟随");
+
+  Press({280, 410}, f.desktop.AddWindow("TPanel", ""));  // the click's own mouse-down
+  p().Click("Panel14");
+  EXPECT_EQ(Caption(placementForm), "!");
+  EXPECT_EQ(p()["Panel14"].Text(), "固定");
+  EXPECT_EQ(p()["Panel14"].Hint(), "固定定位");
+  p().Click("Panel14");
+  EXPECT_EQ(Caption(placementForm), "float");
+  EXPECT_EQ(p()["Panel14"].Text(), "跟随");
+  EXPECT_EQ(p()["Panel14"].Hint(), "跟随定位");
+
+  // Any other text counts as fixed mode.
+  f.desktop.SetWindowText(placementForm, "Float");
+  p().Click("Panel14");
+  EXPECT_EQ(Caption(placementForm), "float");
+}
+
+TEST_F(Tracking, ClickIntoTheTextWindowMakesItTheTargetAtOnce) {
+  const WindowHandle memo = f.desktop.AddControlWindow("Memo3", "TMemo");
+  Press({5, 5}, editor);
+  p().Fire("Memo3", EventKind::Click);
+  EXPECT_EQ(p().state.TargetWindow, memo);
+  EXPECT_EQ(Caption(signalForm), std::to_string(memo));
+  Tick("Timer6");
+  EXPECT_EQ(p().state.TargetWindow, memo);
+  EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=" + std::to_string(memo));
+}
+
+}  // namespace
+}  // namespace ziziz

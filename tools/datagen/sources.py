@@ -1,0 +1,81 @@
+"""Source packages: which Debian packages the data comes from, fetched by name.
+
+Every package is pinned to the version the shipped data was built from.  A
+package is fetched with `apt-get download PKG=VERSION` and unpacked with
+`dpkg-deb -x` into a cache folder outside the repository; nothing is
+installed.
+"""
+import os
+import subprocess
+
+# package -> (version, licence, what we take from it)
+PACKAGES = {
+    "unicode-data": ("15.0.0-1", "Unicode License v3 (Unicode, Inc.)",
+                     "Unihan readings (kMandarin, kHanyuPinyin), kTGH list levels, kSimplifiedVariant"),
+    "rime-data-pinyin-simp": ("0.0~git20230104.52b9c75-1", "Apache-2.0",
+                              "readings with per-reading weights; 2-4 character words with weights"),
+    "rime-essay": ("0.0~git20230204.e0519d0-1", "LGPL-3",
+                   "character and word frequencies (folded to simplified script)"),
+    "rime-data-stroke": ("0.0~git20230204.c8bc405-1", "LGPL-3",
+                         "first-stroke class of each character"),
+    "rime-data-wubi": ("0.0~git20200908.f1876f0-3", "LGPL-3.0",
+                       "Wubi 86 codes and short codes"),
+    "python3-jieba": ("0.42.1-3", "Expat (MIT)", "word list with counts (jieba/dict.txt)"),
+    "fonts-wqy-zenhei": ("0.9.45-8", "GPL-2 with font embedding exception",
+                         "font used to draw the Wubi key pictures (the font itself is not shipped)"),
+}
+
+FILES = {
+    "unihan_readings": ("unicode-data", "usr/share/unicode/Unihan_Readings.txt.bz2"),
+    "unihan_variants": ("unicode-data", "usr/share/unicode/Unihan_Variants.txt.bz2"),
+    "unihan_other": ("unicode-data", "usr/share/unicode/Unihan_OtherMappings.txt.bz2"),
+    "pinyin_simp": ("rime-data-pinyin-simp", "usr/share/rime-data/pinyin_simp.dict.yaml"),
+    "essay": ("rime-essay", "usr/share/rime-data/essay.txt"),
+    "stroke": ("rime-data-stroke", "usr/share/rime-data/stroke.dict.yaml"),
+    "wubi86": ("rime-data-wubi", "usr/share/rime-data/wubi86.dict.yaml"),
+    "jieba": ("python3-jieba", "usr/lib/python3/dist-packages/jieba/dict.txt"),
+    "font": ("fonts-wqy-zenhei", "usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"),
+}
+
+
+class SourceError(Exception):
+    pass
+
+
+def deb_name(pkg, version):
+    # apt names downloaded files with ':' of the epoch escaped; none of ours has one
+    return "%s_%s_" % (pkg, version)
+
+
+def fetch(cache, log=print):
+    """Make sure every pinned package is unpacked under cache/<pkg>/.
+
+    Returns {file key: absolute path}."""
+    os.makedirs(cache, exist_ok=True)
+    for pkg, (version, _lic, _what) in sorted(PACKAGES.items()):
+        root = os.path.join(cache, pkg)
+        stamp = os.path.join(root, ".version")
+        if os.path.exists(stamp) and open(stamp).read().strip() == version:
+            continue
+        debs = [f for f in os.listdir(cache)
+                if f.startswith(deb_name(pkg, version)) and f.endswith(".deb")]
+        if not debs:
+            log("fetching %s=%s" % (pkg, version))
+            r = subprocess.run(["apt-get", "download", "%s=%s" % (pkg, version)],
+                               cwd=cache, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               universal_newlines=True)
+            debs = [f for f in os.listdir(cache)
+                    if f.startswith(deb_name(pkg, version)) and f.endswith(".deb")]
+            if r.returncode != 0 or not debs:
+                raise SourceError("cannot download %s=%s (run apt-get update?):\n%s"
+                                  % (pkg, version, r.stdout))
+        subprocess.run(["dpkg-deb", "-x", os.path.join(cache, sorted(debs)[0]), root], check=True)
+        with open(stamp, "w") as f:
+            f.write(version + "\n")
+    paths = {}
+    for key, (pkg, rel) in FILES.items():
+        p = os.path.join(cache, pkg, rel)
+        if not os.path.exists(p):
+            raise SourceError("%s missing from %s" % (rel, pkg))
+        paths[key] = p
+    return paths

@@ -1,0 +1,197 @@
+"""Format checks of every file of the data folder (DATAGEN_DATA, default data/)."""
+import collections
+import os
+import re
+import struct
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+import banner     # noqa: E402
+import dbf        # noqa: E402
+import hanzi      # noqa: E402
+import pinyin     # noqa: E402
+import report     # noqa: E402
+import wubi       # noqa: E402
+from textfile import read_lines   # noqa: E402
+
+DATA = os.environ.get("DATAGEN_DATA") or os.path.join(
+    os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "data")
+GB = set(hanzi.gb2312_chars())
+
+
+def path(name):
+    return os.path.join(DATA, name)
+
+
+def gbk_char(s):
+    return len(s) == 1 and len(s.encode("gbk")) == 2
+
+
+class TextFileTests(unittest.TestCase):
+    def test_every_text_file_is_gbk_with_crlf(self):
+        names = [n for n in os.listdir(DATA) if n.endswith((".txt", ".dat"))]
+        self.assertGreater(len(names), 1000)
+        for n in names:
+            with open(path(n), "rb") as f:
+                raw = f.read()
+            with self.subTest(file=n):
+                raw.decode("gbk")
+                self.assertTrue(raw.endswith(b"\r\n"))
+                self.assertEqual(raw.count(b"\n"), raw.count(b"\r\n"))
+                self.assertEqual(raw.count(b"\r"), raw.count(b"\r\n"))
+
+    def test_user_lists(self):
+        top = read_lines(path("user5.txt"))
+        self.assertEqual(top, [k + c for k, c in zip(pinyin.KEY_ORDER, "求万了软同有出是我平阿嫂电分给怀姐夸两为在学村正帮您妙")])
+        self.assertEqual(read_lines(path("user0.txt"))[:3], ["天", "不", "分"])
+        self.assertEqual(read_lines(path("user1.txt"))[8], "爱")
+        self.assertEqual(len(read_lines(path("user2.txt"))), 24)
+        self.assertEqual(read_lines(path("user3.txt"))[-2:], ["<>", "/?"])
+        self.assertEqual(read_lines(path("user4.txt"))[-3:], ["=_", "22", "33"])
+
+    def test_sentence_list_markers(self):
+        lines = read_lines(path("email.txt"))
+        self.assertIn("[--临时信息区--]", lines)
+        self.assertIn("[--保存信息区--]", lines)
+        self.assertGreater(len(lines), 3)
+
+
+class GridTests(unittest.TestCase):
+    def test_level_files_and_their_syllable_files(self):
+        referenced = set()
+        for key in pinyin.KEY_ORDER:
+            ini = pinyin.KEY_INITIAL[key]
+            lines = read_lines(path("new%s.dat" % key))
+            with self.subTest(key=key):
+                self.assertEqual(len(lines), 27)
+                for line in lines:
+                    if not line:
+                        continue
+                    head, tip = line[:1], line[1:]
+                    self.assertTrue(gbk_char(head), line)
+                    self.assertRegex(tip, r"^[a-z]+(-[hspdzx0-9]+)?$")
+                    name = "bb%s%s.txt" % (ini, tip)
+                    chars = read_lines(path(name))
+                    referenced.add(name)
+                    self.assertTrue(1 <= len(chars) <= 27, name)
+                    self.assertTrue(all(gbk_char(c) for c in chars), name)
+                    if key != ";":      # a symbol board serves several punctuation keys
+                        self.assertEqual(chars[0], head, name)
+                    self.assertEqual(len(set(chars)), len(chars), name)
+        on_disk = {n for n in os.listdir(DATA) if n.startswith("bb")}
+        self.assertEqual(on_disk, referenced)
+
+    def test_punctuation_key(self):
+        lines = read_lines(path("new;.dat"))
+        self.assertEqual([l[:1] for l in lines[:7]], list("，。、；：？！"))
+        self.assertIn("，", read_lines(path("bb;%s.txt" % lines[0][1:])))
+
+    def test_finals_sit_at_their_keys(self):
+        # q then a given final's key is the keyboard path: spot checks on the real files
+        cases = [("q", "q", "iu"), ("d", "d", "ian"), ("i", "i", "i"), ("v", "t", "ong"),
+                 ("w", ";", "ei"), ("x", "x", "ue"), ("a", "w", "an"), ("b", "b", "ang")]
+        for key, final_key, final in cases:
+            with self.subTest(key=key, final=final):
+                line = read_lines(path("new%s.dat" % key))[pinyin.KEY_ORDER.index(final_key)]
+                self.assertEqual(line[1:].split("-")[0], final)
+
+    def test_every_gb2312_character_within_three_clicks(self):
+        clicks, _ = report.grid_paths(DATA)
+        missing = [c for c in sorted(GB) if clicks.get(c, 9) > 3]
+        self.assertEqual(missing, [])
+        self.assertEqual(clicks["一"], 2)
+
+
+class WubiFileTests(unittest.TestCase):
+    def test_lists(self):
+        names = ["wb%s.txt" % c for c in wubi.FIRST_CHARS]
+        names += ["wb%s%s.txt" % (c, l) for c in wubi.FIRST_CHARS for l in wubi.FIRST_LETTERS]
+        names.append("wbxx.txt")
+        on_disk = {n for n in os.listdir(DATA) if n.startswith("wb") and n.endswith(".txt")}
+        self.assertEqual(on_disk, set(names))
+        for n in names:
+            lines = read_lines(path(n))
+            with self.subTest(file=n):
+                self.assertEqual([l[:1] for l in lines], wubi.FIRST_LETTERS)
+                self.assertTrue(all(len(l) == 2 and l[1] in GB for l in lines))
+        # standard two-letter short codes on their lines: gg 五, aa 式
+        self.assertEqual(read_lines(path("wb一.txt"))[wubi.FIRST_LETTERS.index("g")], "g五")
+        self.assertEqual(read_lines(path("wb工.txt"))[wubi.FIRST_LETTERS.index("a")], "a式")
+
+    def test_key_pictures(self):
+        for letter in "abcdefghijklmnopqrstuvwxyz":
+            with open(path("wb-%s.bmp" % letter), "rb") as f:
+                data = f.read()
+            with self.subTest(letter=letter):
+                self.assertEqual(data[:2], b"BM")
+                size, = struct.unpack("<I", data[2:6])
+                self.assertEqual(size, len(data))
+                w, h = struct.unpack("<ii", data[18:26])
+                self.assertEqual((w, abs(h)), (65, 72))
+
+
+class BannerTests(unittest.TestCase):
+    def test_movie_structure_and_marker(self):
+        with open(path("readme.swf"), "rb") as f:
+            data = f.read()
+        self.assertEqual(data[:3], b"FWS")
+        self.assertEqual(struct.unpack("<I", data[4:8])[0], len(data))
+        nbits = data[8] >> 3
+        pos = 8 + (5 + 4 * nbits + 7) // 8 + 4
+        codes = []
+        while pos < len(data):
+            hdr, = struct.unpack("<H", data[pos:pos + 2])
+            code, ln = hdr >> 6, hdr & 0x3F
+            pos += 2
+            if ln == 0x3F:
+                ln, = struct.unpack("<I", data[pos:pos + 4])
+                pos += 4
+            codes.append(code)
+            pos += ln
+            if code == 0:
+                break
+        self.assertEqual(pos, len(data))
+        self.assertEqual(codes[0], 69)
+        self.assertEqual(codes[-2:], [1, 0])
+        self.assertEqual(data[banner.MARKER_OFFSET:banner.MARKER_OFFSET + 4],
+                         banner.BANNER_MARKER + b"\0")
+
+
+class PhraseTableTests(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.fields, recs = dbf.read(path("cz.dbf"))
+        cls.words = [r[0].decode("gbk") for r in recs]
+
+    def test_records(self):
+        self.assertEqual(self.fields, [("CIZU", 18)])
+        self.assertGreater(len(self.words), 10000)
+        self.assertEqual(len(set(self.words)), len(self.words))
+        for w in self.words:
+            self.assertTrue(len(w) >= 2 and all(c in GB for c in w), w)
+            self.assertLessEqual(len(w.encode("gbk")), 18)
+        self.assertTrue(any(w.startswith("爱") for w in self.words))
+        self.assertLess(self.words.index("我们"), self.words.index("爱情"))
+
+    def test_dbfread_reads_the_same(self):
+        import dbfread
+        table = dbfread.DBF(path("cz.dbf"), char_decode_errors="strict")
+        self.assertEqual(table.encoding, "cp936")
+        self.assertEqual([f.name for f in table.fields], ["CIZU"])
+        self.assertEqual([r["CIZU"] for r in table], self.words)
+
+    def test_dbfdump_reads_the_same(self):
+        out = subprocess.run(["dbfdump", path("cz.dbf")], stdout=subprocess.PIPE,
+                             check=True).stdout
+        lines = out.split(b"\n")
+        self.assertEqual(lines[0].strip(), b"CIZU")
+        got = [l.rstrip(b" \r").decode("gbk") for l in lines[1:] if l.strip()]
+        self.assertEqual(got, self.words)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,201 @@
+"""Unit tests of the generator's logic on small fixtures."""
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import banner     # noqa: E402
+import dbf        # noqa: E402
+import hanzi      # noqa: E402
+import phrases    # noqa: E402
+import pinyin     # noqa: E402
+import textfile   # noqa: E402
+import wubi       # noqa: E402
+
+RIME_HEAD = "---\nname: t\n...\n"
+
+
+def write_tmp(text, suffix=".txt"):
+    fd, path = tempfile.mkstemp(suffix=suffix)
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
+class ReadingTests(unittest.TestCase):
+    def test_toneless_and_syllable_split(self):
+        for marked, plain in [("lǘ", "lv"), ("zhuó", "zhuo"), ("ā", "a"), ("nǚ", "nv"),
+                              ("Ér", "er")]:
+            self.assertEqual(hanzi.toneless(marked), plain)
+        for syl, parts in [("zhuang", ("zh", "uang")), ("a", ("", "a")), ("ng", ("", "ng")),
+                           ("er", ("", "er")), ("yue", ("y", "ue")), ("shi", ("sh", "i")),
+                           ("n", ("", "n")), ("nv", ("n", "v")), ("hm", ("h", "m"))]:
+            self.assertEqual(pinyin.split_syllable(syl), parts)
+
+    def test_stroke_table_supplement_wins_over_main(self):
+        path = write_tmp(RIME_HEAD + "艾\tshh\n丁\ths\n〇\tz\n艾\thsp\n")
+        try:
+            self.assertEqual(hanzi.first_strokes(path), {"艾": "h", "丁": "h", "〇": "z"})
+        finally:
+            os.remove(path)
+
+    def test_gb2312_set(self):
+        gb = hanzi.gb2312_chars()
+        self.assertEqual(len(gb), 6763)
+        self.assertEqual((gb[0], gb[-1]), ("啊", "齄"))
+
+
+def chars(n, start=0x4E00):
+    return [chr(start + i) for i in range(n)]
+
+
+class GroupingTests(unittest.TestCase):
+    def test_pack_by_class_fewest_groups_cut_at_class_boundaries(self):
+        cs = chars(60)
+        # 20 h, 20 s, 20 p: three groups of exactly one class each
+        stroke = {c: "hsp"[i // 20] for i, c in enumerate(cs)}
+        freq = {c: 100 - i for i, c in enumerate(cs)}
+        out = pinyin.pack_by_class(cs, stroke, freq.get)
+        self.assertEqual([cls for cls, _ in out], ["h", "s", "p"])
+        self.assertEqual(sorted(c for _, g in out for c in g), sorted(cs))
+        for _, g in out:
+            self.assertEqual(g, sorted(g, key=lambda c: -freq[c]))
+
+    def test_pack_by_class_splits_a_class_too_big(self):
+        cs = chars(56)
+        stroke = {c: "h" if i < 50 else "z" for i, c in enumerate(cs)}
+        out = pinyin.pack_by_class(cs, stroke, lambda c: -ord(c))
+        self.assertEqual(len(out), 3)
+        self.assertTrue(all(len(g) <= 27 for _, g in out))
+        self.assertEqual(sum(len(g) for _, g in out), 56)
+
+    def test_initial_with_too_many_finals_uses_rare_pool(self):
+        finals = {}
+        stroke, freq = {}, {}
+        base = 0x4E00
+        for k in range(30):            # 30 finals, 3 characters each
+            f = "f%02d" % k
+            cs = chars(3, base)
+            base += 3
+            finals[f] = cs
+            for i, c in enumerate(cs):
+                stroke[c] = "h"
+                freq[(c, f)] = (k + 1) * 10 - i
+        groups, pooled = pinyin.groups_for_initial(finals, stroke, lambda c, f: freq[(c, f)])
+        self.assertLessEqual(len(groups), 27)
+        got = [c for g in groups for c in g.chars]
+        self.assertEqual(sorted(got), sorted(c for cs in finals.values() for c in cs))
+        pool = [g for g in groups if g.final == ""]
+        self.assertTrue(pool and pool[0].tip == "x")
+        # the least used finals went to the pool
+        self.assertIn("f00", pooled.values())
+        self.assertNotIn("f29", pooled.values())
+
+    def test_placement_prefers_the_key_of_the_final(self):
+        g_ei = pinyin.Group("ei", "", ["为"])
+        g_u1 = pinyin.Group("u", "hs", ["无"])
+        g_u2 = pinyin.Group("u", "pdz", ["五"])
+        g_er = pinyin.Group("er", "", ["?"])
+        top = {";": "wei", "g": "gei"}
+        freq = {"为": 9, "无": 5, "五": 8, "?": 1}
+        pinyin.place_groups("w", [g_ei, g_u1, g_u2, g_er], top, lambda c, f: freq[c])
+        self.assertEqual(g_ei.key, ";")            # wei is the top-level 为
+        self.assertEqual(g_u2.key, "u")            # the group of the most used character
+        self.assertNotEqual(g_u1.key, "u")
+        self.assertTrue(g_ei.mnemonic and g_u2.mnemonic and not g_u1.mnemonic)
+        self.assertEqual(len({g.key for g in (g_ei, g_u1, g_u2, g_er)}), 4)
+        lines = pinyin.level1_lines([g_ei, g_u1, g_u2, g_er])
+        self.assertEqual(len(lines), 27)
+        self.assertEqual(lines[pinyin.KEY_ORDER.index(";")], "为ei")
+
+    def test_repeated_tips_are_numbered(self):
+        gs = [pinyin.Group("i", "h", ["a"]), pinyin.Group("i", "h", ["b"]),
+              pinyin.Group("i", "s", ["c"])]
+        self.assertEqual([g.tip for g in pinyin.unique_tips(gs)], ["i-h", "i-h2", "i-s"])
+
+
+class WubiTests(unittest.TestCase):
+    def setUp(self):
+        body = ("工\ta\t100\n工\taaaa\t50\n式\taa\t90\n式\taaad\t10\n"
+                "节\tab\t80\n节\tabj\t80\n芭\tacb\t5\n芭\tacbe\t1\n东\taii\t3\n"
+                "人\tw\t1\n人\tww\t7\n人\twwww\t1\n")
+        self.path = write_tmp(RIME_HEAD + body, ".yaml")
+        freq = {"工": 50, "式": 40, "节": 30, "芭": 5, "东": 60, "人": 70}
+        self.t = wubi.WubiTable(self.path, set(freq), freq)
+
+    def tearDown(self):
+        os.remove(self.path)
+
+    def test_short_code_prefix_wildcard_fallback(self):
+        cases = [("aa", ("式", "short")),       # standard two-letter short code
+                 ("ac", ("芭", "prefix")),      # no short code: most used with that prefix
+                 ("ai", ("东", "prefix")),
+                 ("zc", ("芭", "prefix")),      # z matches any first key
+                 ("za", ("工", "prefix")),
+                 ("aq", ("东", "fallback")),    # nothing starts aq: back to a
+                 ("abj", ("节", "short")),
+                 ("ww", ("人", "short"))]
+        for pattern, want in cases:
+            with self.subTest(pattern=pattern):
+                self.assertEqual(self.t.best(pattern), want)
+
+
+class DbfTests(unittest.TestCase):
+    def test_round_trip_and_header(self):
+        fd, path = tempfile.mkstemp(suffix=".dbf")
+        os.close(fd)
+        try:
+            recs = [("爱心".encode("gbk"),), ("一".encode("gbk") * 9,), (b"ab",)]
+            dbf.write(path, [("CIZU", 18)], recs)
+            with open(path, "rb") as f:
+                data = f.read()
+            self.assertEqual(data[0], 0x03)
+            self.assertEqual(struct.unpack("<IHH", data[4:12]), (3, 65, 19))
+            self.assertEqual(len(data), 65 + 3 * 19 + 1)
+            self.assertEqual(data[-1:], b"\x1a")
+            self.assertEqual(data[32:36], b"CIZU")
+            fields, got = dbf.read(path)
+            self.assertEqual(fields, [("CIZU", 18)])
+            self.assertEqual(got, recs)
+            with self.assertRaises(ValueError):
+                dbf.write(path, [("CIZU", 18)], [("一".encode("gbk") * 10,)])
+        finally:
+            os.remove(path)
+
+
+class SmallFileTests(unittest.TestCase):
+    def test_read_lines_accepts_every_line_end(self):
+        path = write_tmp("")
+        try:
+            with open(path, "wb") as f:
+                f.write("一\r\n二\r三\n\r\n四".encode("gbk"))
+            self.assertEqual(textfile.read_lines(path), ["一", "二", "三", "", "四"])
+            textfile.write_lines(path, ["甲", ""])
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), "甲\r\n\r\n".encode("gbk"))
+        finally:
+            os.remove(path)
+
+    def test_banner_marker_reading(self):
+        movie = banner.movie()
+        self.assertEqual(banner.marker_of(movie), banner.BANNER_MARKER)
+        self.assertEqual(banner.marker_of(movie[:banner.MARKER_OFFSET + 2]), b"")
+        padded = movie[:banner.MARKER_OFFSET] + b" MS\0"
+        self.assertEqual(banner.marker_of(padded), b"MS")
+
+    def test_phrase_cap_keeps_a_word_of_the_sentinel(self):
+        order = ["一个", "我们", "没有", "爱情", "爱心"]
+        self.assertEqual(phrases.select(order, cap=3), ["一个", "我们", "爱情"])
+        self.assertEqual(phrases.select(order, cap=5), order)
+        gb = set("一个我们")
+        self.assertTrue(phrases.usable("一个", gb))
+        self.assertFalse(phrases.usable("一", gb))
+        self.assertFalse(phrases.usable("一个a", gb))
+        self.assertFalse(phrases.usable("一" * 10, gb | {"一"}))
+
+
+if __name__ == "__main__":
+    unittest.main()
