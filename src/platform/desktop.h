@@ -92,8 +92,11 @@ class MouseHookService {
 class ClipboardService {
  public:
   virtual ~ClipboardService() = default;
-  virtual bool Open() = 0;  // false while another program holds it
+  // False while another program holds it. The platform retries a few times a few
+  // milliseconds apart before it gives up, so callers do not wait themselves.
+  virtual bool Open() = 0;
   virtual void Empty() = 0;
+  // Also valid without Empty since Open: the text then replaces what the clipboard held.
   virtual void SetText(const std::string& text) = 0;
   virtual std::optional<std::string> GetText() = 0;  // nullopt: no text on the clipboard
   virtual void Close() = 0;

@@ -1,4 +1,7 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
+#include "grid/keyboard.h"
+#include "grid/mouse.h"
+#include "output/commit.h"
 #include "shell/panel.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
@@ -7,6 +10,9 @@ namespace ziziz {
 
 void RegisterHandlers(HandlerTable& table) {
   RegisterShellHandlers(table);
+  grid::RegisterMouseHandlers(table);
+  grid::RegisterKeyboardHandlers(table);
+  output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
 }
 

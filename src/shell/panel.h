@@ -81,6 +81,9 @@ class Panel {
   WindowHandle FormWindow() const { return formWindow_; }
   void SetFormWindow(WindowHandle window) { formWindow_ = window; }
 
+  // The handlers by name; a test may put a stand-in under a name to watch one handler run another.
+  HandlerTable& Handlers() { return handlers_; }
+
  private:
   const Handler* HandlerOf(std::string_view control, EventKind event, Control*& sender);
 

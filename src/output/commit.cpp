@@ -1,0 +1,204 @@
+#include "output/commit.h"
+
+#include <cstdio>
+
+#include "library/sentence_list.h"
+#include "model/errors.h"
+#include "output/editing_keys.h"
+#include "text/gbk.h"
+
+namespace ziziz::output {
+namespace {
+
+constexpr const char* kSignalFormClass = "TmipForm2";
+constexpr const char* kPhraseMarker = "▲";
+// Lines of the sentence list that mark its areas; they are never delivered as phrases.
+constexpr const char* kSavedAreaLine = "[--保存信息区--]";
+constexpr const char* kTemporaryAreaLine = "[--临时信息区--]";
+// Texts of this length or shorter are not worth a line in the sentence list.
+constexpr long long kShortText = 6;
+
+// Open, empty, set, close: the clipboard holds exactly text afterwards.
+void PutOnClipboard(Panel& panel, const std::string& text) {
+  ClipboardSession clipboard(panel.desktop.clipboard);
+  clipboard->Empty();
+  clipboard->SetText(text);
+}
+
+// The line goes directly after the current one of ListBox1 and takes the focus frame.
+void InsertSentence(Panel& panel, const std::string& line) {
+  Control& list = panel["ListBox1"];
+  const int at = list.ItemIndex() + 1;
+  list.InsertItem(static_cast<std::size_t>(at), line);
+  list.SetItemIndex(at);
+}
+
+std::string Hex8(WindowHandle handle) {
+  char buffer[9];
+  std::snprintf(buffer, sizeof buffer, "%08X", static_cast<unsigned>(static_cast<std::uint32_t>(handle)));
+  return buffer;
+}
+
+}  // namespace
+
+ClipboardSession::ClipboardSession(ClipboardService& clipboard) : clipboard_(clipboard) {
+  if (!clipboard_.Open()) throw ClipboardError(kClipboardBusyMessage);
+}
+
+ClipboardSession::~ClipboardSession() { clipboard_.Close(); }
+
+void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
+  panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, win::KEYEVENTF_EXTENDEDKEY);
+}
+
+void Release(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
+  panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY);
+}
+
+void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
+  Press(panel, virtualKey, scanCode);
+  Release(panel, virtualKey, scanCode);
+}
+
+void ActivateTarget(Panel& panel) {
+  const WindowHandle target = panel.state.TargetWindow;
+  panel.desktop.activation.SetActiveWindow(target);
+  panel.desktop.activation.SetForegroundWindow(target);
+}
+
+void SendKeyStroke(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, bool withShift) {
+  PanelState& s = panel.state;
+  s.PendingVirtualKey = virtualKey;
+  s.PendingScanCode = scanCode;
+  s.ShiftWithKey = withShift ? 1 : 0;
+  ActivateTarget(panel);
+  if (s.ShiftWithKey == 1) Press(panel, key::Shift, key::ShiftScan);
+  Tap(panel, virtualKey, scanCode);
+  if (s.ShiftWithKey == 1) Release(panel, key::Shift, key::ShiftScan);
+}
+
+void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
+  Press(panel, key::Ctrl, key::CtrlScan);
+  Tap(panel, virtualKey, scanCode);
+  Release(panel, key::Ctrl, key::CtrlScan);
+}
+
+std::optional<WindowHandle> ReadSignalledTarget(Panel& panel, int maxLength) {
+  PanelState& s = panel.state;
+  s.SignalFormWindow = panel.desktop.windows.FindWindow(kSignalFormClass, nullptr);
+  const std::string caption = panel.desktop.windows.GetWindowText(s.SignalFormWindow, maxLength);
+  // The form's own name "mipForm2" and an empty caption announce nothing; neither does text
+  // that is no number, since any program can write a caption.
+  return text::ParseDecimal(caption);
+}
+
+void CommitText(Panel& panel) {
+  PanelState& s = panel.state;
+  auto& windows = panel.desktop.windows;
+  const std::optional<WindowHandle> announced = ReadSignalledTarget(panel, kSignalCaptionLength);
+  if (!announced) return;
+  s.TargetWindow = *announced;
+  if (s.TargetWindow <= 0) return;
+
+  // List views and combo boxes take a paste only after the caret has moved once.
+  const WindowHandle child = windows.GetTopWindow(s.TargetWindow);
+  const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
+  ActivateTarget(panel);
+  if (childClass == "SysListView32" || childClass == "ComboBox") {
+    Tap(panel, key::Left, s.PendingScanCode);
+    Tap(panel, key::Right, key::RightScan);
+  }
+  PutOnClipboard(panel, s.OutputText);
+  ActivateTarget(panel);
+  SendCtrlChord(panel, key::V, key::VScan);
+  ActivateTarget(panel);
+
+  // Switching to pinyin and back starts the Wubi grid again at its first level.
+  if (panel.WubiMode()) {
+    panel.Click("Panel15");
+    panel.Click("Panel15");
+  }
+  panel.Click("Button5");
+}
+
+void PasteIntoTarget(Panel& panel) {
+  PanelState& s = panel.state;
+  s.WubiKeyCount = 0;
+  panel["Edit3"].SetText(Hex8(s.TargetWindow) + "...Bsendid");
+  ActivateTarget(panel);
+  Press(panel, key::Ctrl, key::CtrlPasteScan);
+  Tap(panel, key::V, key::VPasteScan);
+  Release(panel, key::Ctrl, key::CtrlPasteScan);
+  ActivateTarget(panel);
+}
+
+void DeliverPhrase(Panel& panel) {
+  PanelState& s = panel.state;
+  const std::string t = panel["Memo1"].Text();
+  const long long m = text::PosChar(kPhraseMarker, t);
+  // Without a marker (m = 0) this drops the first byte.
+  const std::string phrase = text::Bytes(t, 1, m - 1) + text::From(t, m + 2);
+  if (phrase == kSavedAreaLine || phrase == kTemporaryAreaLine || phrase == library::kClipboardItem) return;
+
+  {
+    ClipboardSession clipboard(panel.desktop.clipboard);
+    clipboard->SetText(phrase);
+  }
+  s.SkipNextCapture = 1;
+
+  const std::optional<WindowHandle> announced = ReadSignalledTarget(panel, kSignalCaptionLength);
+  if (!announced) return;
+  s.TargetWindow = *announced;
+  if (s.TargetWindow > 0) {
+    // The phrase replaces the character entered just before it.
+    SendKeyStroke(panel, key::Backspace, key::BackspaceScan, false);
+    PasteIntoTarget(panel);
+  }
+  s.PanelUsesClipboard = 1;
+  ActivateTarget(panel);
+}
+
+void SendPanelText(Panel& panel) {
+  Control& memo = panel["Memo3"];
+  const std::string t = memo.Text();
+  PutOnClipboard(panel, t);
+  if (text::Length(t) > kShortText) InsertSentence(panel, t);
+  ActivateTarget(panel);
+  SendCtrlChord(panel, key::V, key::VScan);
+  ActivateTarget(panel);
+  memo.SetText("");
+}
+
+void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
+  PanelState& s = panel.state;
+  if (button == MouseButton::Left) {
+    s.PendingVirtualKey = key::Enter;
+    s.PendingScanCode = key::EnterScan;
+  } else {
+    s.PendingVirtualKey = key::Backspace;
+    s.PendingScanCode = key::BackspaceScan;
+  }
+  ActivateTarget(panel);
+  Tap(panel, static_cast<std::uint8_t>(s.PendingVirtualKey), s.PendingScanCode);
+  ActivateTarget(panel);
+  if (minimise) {
+    const std::string title = "ziziz";
+    const WindowHandle application = panel.desktop.windows.FindWindow("TApplication", &title);
+    panel.desktop.activation.ShowWindow(application, win::SW_SHOWMINIMIZED);
+  }
+}
+
+void RegisterOutputHandlers(HandlerTable& table) {
+  table.Add("Panel2Click", [](Panel& panel, Control&, EventArgs&) { CommitText(panel); });
+  table.Add("Panel1Click", [](Panel& panel, Control&, EventArgs&) { PasteIntoTarget(panel); });
+  table.Add("Panel22Click", [](Panel& panel, Control&, EventArgs&) { DeliverPhrase(panel); });
+  table.Add("Button11Click", [](Panel& panel, Control&, EventArgs&) { SendPanelText(panel); });
+  table.Add("Panel61MouseDown",
+            [](Panel& panel, Control&, EventArgs& args) { EnterOrBackspaceBar(panel, args.button, false); });
+  table.Add("Panel62MouseDown",
+            [](Panel& panel, Control&, EventArgs& args) { EnterOrBackspaceBar(panel, args.button, true); });
+  table.Add("Memo1DblClick", [](Panel& panel, Control&, EventArgs&) { panel["Memo3"].SetText(""); });
+  RegisterEditingKeyHandlers(table);
+}
+
+}  // namespace ziziz::output

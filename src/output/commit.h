@@ -1,0 +1,83 @@
+// Output to the target window: the key-synthesis primitives, the clipboard paste of finished
+// text, phrase delivery, the send button, the Enter/Backspace bars.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/desktop.h"
+#include "shell/panel.h"
+
+namespace ziziz::output {
+
+// Key codes (virtual key / scan code).
+namespace key {
+inline constexpr std::uint8_t Ctrl = 0x11, CtrlScan = 0x1D, CtrlPasteScan = 0x30;
+inline constexpr std::uint8_t Shift = 0x10, ShiftScan = 0x2A;
+inline constexpr std::uint8_t V = 0x56, VScan = 0x2F, VPasteScan = 0x30;
+inline constexpr std::uint8_t Enter = 0x0D, EnterScan = 0x1C;
+inline constexpr std::uint8_t Backspace = 0x08, BackspaceScan = 0x0E;
+inline constexpr std::uint8_t Left = 0x25, Right = 0x27, RightScan = 0x4D;
+}  // namespace key
+
+// The longest signal caption and window class name read.
+inline constexpr int kSignalCaptionLength = 30;
+inline constexpr int kClassNameLength = 30;
+
+inline constexpr const char* kClipboardBusyMessage = "Cannot open clipboard: another program is using it";
+
+// The clipboard, open for the lifetime of the object and closed on every way out.
+// Throws ClipboardError when another program keeps it.
+class ClipboardSession {
+ public:
+  explicit ClipboardSession(ClipboardService& clipboard);
+  ~ClipboardSession();
+  ClipboardSession(const ClipboardSession&) = delete;
+  ClipboardSession& operator=(const ClipboardSession&) = delete;
+  ClipboardService* operator->() { return &clipboard_; }
+
+ private:
+  ClipboardService& clipboard_;
+};
+
+// One key event: a press carries the extended-key bit, the release carries it too, so that
+// the system lets go of the very key it pressed (an extended Ctrl is the right Ctrl).
+void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
+void Release(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
+void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);  // press, then release
+
+// SetActiveWindow, then SetForegroundWindow, on TargetWindow; results are not examined.
+void ActivateTarget(Panel& panel);
+
+// Remembers the key as the pending key, activates the target and strokes the key, wrapped
+// in Shift when withShift is set.
+void SendKeyStroke(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, bool withShift);
+
+// Ctrl + key; activates nothing.
+void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
+
+// The handle the mouse hook announced in the signal caption; nothing while the caption still
+// holds the form's own name, is empty, or is not decimal text.
+std::optional<WindowHandle> ReadSignalledTarget(Panel& panel, int maxLength);
+
+// Pastes OutputText into the announced target (click action of Panel2).
+void CommitText(Panel& panel);
+
+// Pastes whatever the clipboard holds into TargetWindow (click action of Panel1, Image2, Image3).
+void PasteIntoTarget(Panel& panel);
+
+// Replaces the character just entered by the phrase in Memo1 (click action of Panel22, Panel13).
+void DeliverPhrase(Panel& panel);
+
+// Copies the panel's text window into the target and, when long enough, into the sentence list
+// (Button11, Alt+F).
+void SendPanelText(Panel& panel);
+
+// The silver (Panel61) and green (Panel62) bars: Enter with the left button, Backspace with the
+// others; the green bar then minimises the panel.
+void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise);
+
+void RegisterOutputHandlers(HandlerTable& table);
+
+}  // namespace ziziz::output

@@ -1,0 +1,174 @@
+#include "output/editing_keys.h"
+
+#include "output/commit.h"
+
+namespace ziziz::output {
+namespace {
+
+void SetPendingKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
+  panel.state.PendingVirtualKey = virtualKey;
+  panel.state.PendingScanCode = scanCode;
+}
+
+void LatchColour(Panel& panel, const char* latch, bool down) {
+  panel[latch].SetBackground(down ? clWhite : clSilver);
+}
+
+// A stroke key: handler name and key.
+struct StrokeBinding {
+  const char* handler;
+  std::uint8_t virtualKey, scanCode;
+};
+
+// The upper row and the editing block share these handlers; "↓" of the block is bound to
+// Label33MouseDown and "下" to Label35MouseDown, so those names carry Down and Page Down.
+constexpr StrokeBinding kStrokeKeys[] = {
+    {"Label7MouseDown", key::Home, key::HomeScan},       {"Label2MouseDown", key::Left, key::LeftScan},
+    {"Label4MouseDown", key::Right, key::RightScan},     {"Label6MouseDown", key::Up, key::UpScan},
+    {"Label33MouseDown", key::Down, key::DownScan},      {"Label34MouseDown", key::PageUp, key::PageUpScan},
+    {"Label35MouseDown", key::PageDown, key::PageDownScan}, {"Label36MouseDown", key::End, key::EndScan},
+};
+
+}  // namespace
+
+void StrokeKey(Panel& panel, MouseButton button, std::uint8_t virtualKey, std::uint8_t scanCode) {
+  SendKeyStroke(panel, virtualKey, scanCode, button == MouseButton::Right);
+}
+
+void ForwardDelete(Panel& panel, MouseButton button) {
+  SendKeyStroke(panel, key::Delete, key::DeleteScan, button == MouseButton::Right);
+  ActivateTarget(panel);
+}
+
+void RemotePaste(Panel& panel) {
+  PanelState& s = panel.state;
+  s.RemoteCopyPending = 1;
+  ActivateTarget(panel);
+  SendCtrlChord(panel, key::V, key::VScan);
+  ActivateTarget(panel);
+  s.RemoteCopyPending = 0;
+}
+
+void RemoteUndo(Panel& panel) {
+  PanelState& s = panel.state;
+  s.RemoteCopyPending = 1;
+  ActivateTarget(panel);
+  SetPendingKey(panel, key::Z, key::ZScan);
+  SendCtrlChord(panel, key::Z, key::ZScan);
+  s.RemoteCopyPending = 0;
+  ActivateTarget(panel);
+}
+
+void RemoteCopy(Panel& panel) {
+  PanelState& s = panel.state;
+  // The capture must not take in what the target copies: it stays off until "?帮助" turns it on.
+  s.RemoteCopyPending = 1;
+  ActivateTarget(panel);
+  s.PanelUsesClipboard = 0;
+  panel["Timer2"].SetEnabled(false);
+  ClipboardSession clipboard(panel.desktop.clipboard);
+  SetPendingKey(panel, key::C, key::CScan);
+  SendCtrlChord(panel, key::C, key::CScan);
+}
+
+void RemoteCut(Panel& panel) {
+  PanelState& s = panel.state;
+  s.RemoteCopyPending = 1;
+  ActivateTarget(panel);
+  SetPendingKey(panel, key::C, key::CScan);
+  SendCtrlChord(panel, key::C, key::CScan);
+  SetPendingKey(panel, key::Delete, key::DeleteScan);
+  Tap(panel, key::Delete, key::DeleteScan);
+  s.RemoteCopyPending = 0;
+  ActivateTarget(panel);
+  // Backspace on the scan code still pending, that of Delete.
+  Tap(panel, key::Backspace, s.PendingScanCode);
+}
+
+void ShiftDelete(Panel& panel, MouseButton button) {
+  PanelState& s = panel.state;
+  const bool withShift = button == MouseButton::Left;
+  s.RemoteCopyPending = 1;
+  ActivateTarget(panel);
+  if (withShift) Press(panel, key::Shift, key::ShiftScan);
+  SetPendingKey(panel, key::Delete, key::DotScan);
+  Tap(panel, key::Delete, key::DotScan);
+  if (withShift) Release(panel, key::Shift, key::ShiftScan);
+  s.RemoteCopyPending = 0;
+  ActivateTarget(panel);
+}
+
+void SendPendingKey(Panel& panel) {
+  ActivateTarget(panel);
+  Tap(panel, static_cast<std::uint8_t>(panel.state.PendingVirtualKey), panel.state.PendingScanCode);
+}
+
+void SelectLine(Panel& panel) {
+  PanelState& s = panel.state;
+  SetPendingKey(panel, key::Home, key::HomeScan);
+  s.ShiftWithKey = 1;
+  ActivateTarget(panel);
+  Tap(panel, key::End, key::EndScan);
+  Press(panel, key::Shift, key::ShiftScan);
+  Tap(panel, key::Home, key::HomeScan);
+  Release(panel, key::Shift, key::ShiftScan);
+  panel.desktop.activation.SetActiveWindow(s.PanelWindow);
+  panel.desktop.activation.SetForegroundWindow(s.PanelWindow);
+}
+
+void ToggleCtrlLatch(Panel& panel) {
+  PanelState& s = panel.state;
+  ActivateTarget(panel);
+  SetPendingKey(panel, key::Ctrl, key::CtrlLatchScan);
+  s.CtrlLatched = 1 - s.CtrlLatched;
+  LatchColour(panel, "Panel44", s.CtrlLatched == 1);
+  // Deliberately left down: the next click on the latch lets go of it.
+  if (s.CtrlLatched == 1)
+    Press(panel, key::Ctrl, key::CtrlLatchScan);
+  else
+    Release(panel, key::Ctrl, key::CtrlLatchScan);
+}
+
+void ToggleShiftLatch(Panel& panel) {
+  PanelState& s = panel.state;
+  ActivateTarget(panel);
+  s.PendingVirtualKey = key::Shift;  // the scan code stays whatever was pending
+  s.ShiftWithKey = 1 - s.ShiftWithKey;
+  LatchColour(panel, "Panel45", s.ShiftWithKey == 1);
+  if (s.ShiftWithKey == 1)
+    Press(panel, key::Shift, s.PendingScanCode);
+  else
+    Release(panel, key::Shift, s.PendingScanCode);
+}
+
+void TargetSentenceList(Panel& panel, MouseButton button) {
+  if (button != MouseButton::Right) return;
+  panel.state.TargetWindow = panel.desktop.app.ControlWindow("ListBox1");
+  panel["Panel16"].SetVisible(false);
+}
+
+void RegisterEditingKeyHandlers(HandlerTable& table) {
+  for (const StrokeBinding& stroke : kStrokeKeys)
+    table.Add(stroke.handler, [stroke](Panel& panel, Control&, EventArgs& args) {
+      StrokeKey(panel, args.button, stroke.virtualKey, stroke.scanCode);
+    });
+  table.Add("Label42MouseDown", [](Panel& panel, Control&, EventArgs& args) { ForwardDelete(panel, args.button); });
+  table.Add("Label12MouseDown", [](Panel& panel, Control&, EventArgs&) { RemotePaste(panel); });
+  table.Add("Label26Click", [](Panel& panel, Control&, EventArgs&) { RemoteUndo(panel); });
+  table.Add("Label11Click", [](Panel& panel, Control&, EventArgs&) { RemoteCopy(panel); });
+  table.Add("Label13Click", [](Panel& panel, Control&, EventArgs&) { RemoteCut(panel); });
+  table.Add("Label27MouseDown", [](Panel& panel, Control&, EventArgs& args) { ShiftDelete(panel, args.button); });
+  table.Add("Label38MouseMove",
+            [](Panel& panel, Control&, EventArgs&) { SetPendingKey(panel, key::Backspace, key::BackspaceScan); });
+  table.Add("Panel11MouseMove", [](Panel& panel, Control&, EventArgs&) { SetPendingKey(panel, key::Tab, key::TabScan); });
+  table.Add("Label37Click", [](Panel& panel, Control&, EventArgs&) { SendPendingKey(panel); });
+  table.Add("Panel12MouseDown", [](Panel& panel, Control&, EventArgs&) { SelectLine(panel); });
+  table.Add("Panel44MouseDown",
+            [](Panel& panel, Control&, EventArgs&) { SetPendingKey(panel, key::Ctrl, key::CtrlLatchScan); });
+  table.Add("Panel44Click", [](Panel& panel, Control&, EventArgs&) { ToggleCtrlLatch(panel); });
+  table.Add("Panel45Click", [](Panel& panel, Control&, EventArgs&) { ToggleShiftLatch(panel); });
+  table.Add("Panel10MouseDown",
+            [](Panel& panel, Control&, EventArgs& args) { TargetSentenceList(panel, args.button); });
+}
+
+}  // namespace ziziz::output

@@ -1,0 +1,463 @@
+// Output to the target window and the remote editing keys: every operation is compared call by
+// call, whole, against what the in-memory desktop recorded.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "output/commit.h"
+
+namespace ziziz {
+namespace {
+
+using V = std::vector<std::string>;
+
+constexpr std::uint32_t kDown = 1;  // KEYEVENTF_EXTENDEDKEY
+constexpr std::uint32_t kUp = 3;    // KEYEVENTF_KEYUP | KEYEVENTF_EXTENDEDKEY
+
+// Window handles as the in-memory desktop hands them out, in the order the fixture adds them.
+constexpr WindowHandle kSignalForm = 256, kTarget = 260, kApplication = 264, kPanelWindow = 0x500, kStaleTarget = 77;
+
+// The expected log, written the way the operations read.
+struct Calls {
+  V v;
+  Calls& Call(std::string entry) {
+    v.push_back(std::move(entry));
+    return *this;
+  }
+  Calls& Key(int vk, int scan, std::uint32_t flags) {
+    return Call("keybd_event(" + std::to_string(vk) + ", " + std::to_string(scan) + ", " + std::to_string(flags) + ")");
+  }
+  Calls& Down(int vk, int scan) { return Key(vk, scan, kDown); }
+  Calls& Up(int vk, int scan) { return Key(vk, scan, kUp); }
+  Calls& Tap(int vk, int scan) { return Down(vk, scan).Up(vk, scan); }
+  Calls& Act(WindowHandle w) {
+    return Call("SetActiveWindow(" + std::to_string(w) + ")").Call("SetForegroundWindow(" + std::to_string(w) + ")");
+  }
+  Calls& Chord(int vk, int scan) { return Down(0x11, 0x1D).Tap(vk, scan).Up(0x11, 0x1D); }
+  Calls& ReadSignal() { return Call("FindWindowA(\"TmipForm2\", null)").Call("GetWindowTextA(" + std::to_string(kSignalForm) + ", 30)"); }
+  Calls& Put(const std::string& text, bool empty = true) {
+    Call("OpenClipboard()");
+    if (empty) Call("EmptyClipboard()");
+    return Call("SetClipboardText(\"" + text + "\")").Call("CloseClipboard()");
+  }
+  Calls& Then(const Calls& more) {
+    v.insert(v.end(), more.v.begin(), more.v.end());
+    return *this;
+  }
+};
+
+
+struct OutputFixture : testing::PanelFixture {
+  WindowHandle signal = desktop.AddWindow("TmipForm2", "mipForm2");
+  WindowHandle target = desktop.AddWindow("Notepad", "Untitled");
+  WindowHandle application = desktop.AddWindow("TApplication", "ziziz");
+  std::vector<std::string> clicks;  // stand-ins of the later subsystems record here
+
+  OutputFixture() {
+    EXPECT_EQ(signal, kSignalForm);
+    EXPECT_EQ(target, kTarget);
+    EXPECT_EQ(application, kApplication);
+    p().state.PanelWindow = kPanelWindow;
+    p().state.TargetWindow = kStaleTarget;
+    // Panel15 switches the mode on each click; Button5 refilters the phrase grid.
+    p().Handlers().Add("Panel15Click", [this](Panel& panel, Control& sender, EventArgs&) {
+      clicks.push_back("Panel15 after " + std::to_string(desktop.Log().size()));
+      sender.SetText(panel.WubiMode() ? "五笔" : "拼音");
+    });
+    p().Handlers().Add("Button5Click", [this](Panel&, Control&, EventArgs&) {
+      clicks.push_back("Button5 after " + std::to_string(desktop.Log().size()));
+    });
+  }
+  void Announce(const std::string& caption) { desktop.window(signal).caption = caption; }
+  void AddTargetChild(const std::string& className) { desktop.AddWindow(className, "", target); }
+  void Down(const char* control, MouseButton button) {
+    EventArgs args;
+    args.button = button;
+    ASSERT_TRUE(p().Fire(control, EventKind::MouseDown, args)) << control;
+  }
+  void Click(const char* control) { ASSERT_TRUE(p().Fire(control, EventKind::Click)) << control; }
+  void Move(const char* control) { ASSERT_TRUE(p().Fire(control, EventKind::MouseMove)) << control; }
+};
+
+struct SequenceCase {
+  const char* name;
+  std::function<void(OutputFixture&)> arrange;
+  std::function<void(OutputFixture&)> act;
+  V expected;
+  std::function<void(OutputFixture&)> check;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr auto L = MouseButton::Left;
+constexpr auto R = MouseButton::Right;
+constexpr auto M = MouseButton::Middle;
+
+const Calls kCommitToTarget =
+    Calls().Act(kTarget).Put("中").Act(kTarget).Chord(0x56, 0x2F).Act(kTarget);
+
+std::vector<SequenceCase> Cases() {
+  auto none = [](OutputFixture&) {};
+  auto announce = [](const char* caption) {
+    return [caption](OutputFixture& f) {
+      f.Announce(caption);
+      f.p().state.OutputText = "中";
+      f.p().state.PendingScanCode = 0x1C;
+    };
+  };
+  auto commit = [](OutputFixture& f) { f.Click("Panel2"); };
+  auto untouched = [](WindowHandle target) {
+    return [target](OutputFixture& f) {
+      EXPECT_EQ(f.p().state.TargetWindow, target);
+      EXPECT_EQ(f.p().state.OutputText, "中");
+      EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);
+      EXPECT_TRUE(f.desktop.Errors().empty());
+      EXPECT_TRUE(f.clicks.empty());
+    };
+  };
+  auto phrase = [](const char* memo1, const char* caption) {
+    return [memo1, caption](OutputFixture& f) {
+      f.p()["Memo1"].SetText(memo1);
+      f.Announce(caption);
+      f.p().state.WubiKeyCount = 3;
+    };
+  };
+  auto panelText = [](const char* text, int current) {
+    return [text, current](OutputFixture& f) {
+      f.p()["Memo3"].SetText(text);
+      f.p()["ListBox1"].SetItems({"一", "二", "三"});
+      f.p()["ListBox1"].SetItemIndex(current);
+    };
+  };
+  auto sentences = [](V items, int current) {
+    return [items, current](OutputFixture& f) {
+      EXPECT_EQ(f.p()["ListBox1"].Items(), items);
+      EXPECT_EQ(f.p()["ListBox1"].ItemIndex(), current);
+      EXPECT_EQ(f.p()["Memo3"].Text(), "");
+    };
+  };
+  auto shiftWithKey = [](int value) { return [value](OutputFixture& f) { f.p().state.ShiftWithKey = value; }; };
+  auto remoteCopyPending = [](int value) {
+    return [value](OutputFixture& f) { f.p().state.RemoteCopyPending = value; };
+  };
+  auto pendingAfterwards = [](int value) {
+    return [value](OutputFixture& f) { EXPECT_EQ(f.p().state.RemoteCopyPending, value); };
+  };
+  auto sentenceListWindow = [](OutputFixture& f) {
+    f.desktop.AddControlWindow("ListBox1", "TListBox");
+    f.p()["Panel16"].SetVisible(true);
+  };
+  const WindowHandle T = kTarget;
+  const Calls kSelectLine = Calls().Act(kStaleTarget).Tap(0x23, 0x4F).Down(0x10, 0x2A).Tap(0x24, 0x47)
+                                .Up(0x10, 0x2A).Act(kPanelWindow);
+  const std::string kBusyBox = std::string("ErrorBox(\"") + output::kClipboardBusyMessage + "\")";
+
+  return {
+      // --- CommitText: what the signal caption announces ---
+      {"commit, nothing announced yet", announce("mipForm2"), commit, Calls().ReadSignal().v, untouched(kStaleTarget)},
+      {"commit, empty caption", announce(""), commit, Calls().ReadSignal().v, untouched(kStaleTarget)},
+      {"commit, caption no number", announce("Untitled - Notepad"), commit, Calls().ReadSignal().v,
+       untouched(kStaleTarget)},
+      {"commit, caption 0", announce("0"), commit, Calls().ReadSignal().v, untouched(0)},
+      {"commit, caption -5", announce("-5"), commit, Calls().ReadSignal().v, untouched(-5)},
+      {"commit, target without children", announce("260"), commit,
+       Calls().ReadSignal().Call("GetTopWindow(260)").Then(kCommitToTarget).v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.TargetWindow, kTarget);
+         EXPECT_EQ(f.desktop.ClipboardText(), "中");  // left there for "重复"
+         EXPECT_FALSE(f.desktop.ClipboardOpen());
+         EXPECT_EQ(f.p().state.OutputText, "中");
+         EXPECT_EQ(f.clicks, V{"Button5 after " + std::to_string(f.desktop.Log().size())});  // runs last
+       }},
+      // --- CommitText: list views and combo boxes get a Left/Right nudge first ---
+      {"commit, list view child",
+       [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("SysListView32"); }, commit,
+       Calls().ReadSignal().Call("GetTopWindow(260)").Call("GetClassNameA(268, 30)").Act(T)
+           .Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Act(T).Chord(0x56, 0x2F).Act(T).v,
+       none},
+      {"commit, combo box child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("ComboBox"); }, commit,
+       Calls().ReadSignal().Call("GetTopWindow(260)").Call("GetClassNameA(268, 30)").Act(T)
+           .Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Act(T).Chord(0x56, 0x2F).Act(T).v,
+       none},
+      {"commit, edit child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("Edit"); }, commit,
+       Calls().ReadSignal().Call("GetTopWindow(260)").Call("GetClassNameA(268, 30)").Then(kCommitToTarget).v, none},
+      // --- CommitText in Wubi mode: two mode switches bring the grid back to the first Wubi level ---
+      {"commit, Wubi mode", [=](OutputFixture& f) { announce("260")(f), f.p()["Panel15"].SetText("拼音"); }, commit,
+       Calls().ReadSignal().Call("GetTopWindow(260)").Then(kCommitToTarget).v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p()["Panel15"].Text(), "拼音");
+         const std::string end = " after " + std::to_string(f.desktop.Log().size());
+         EXPECT_EQ(f.clicks, (V{"Panel15" + end, "Panel15" + end, "Button5" + end}));
+       }},
+
+      // --- PasteIntoTarget ---
+      {"paste into target", [](OutputFixture& f) { f.p().state.TargetWindow = 0x1A2B; f.p().state.WubiKeyCount = 2; },
+       [](OutputFixture& f) { f.Click("Panel1"); },
+       Calls().Act(0x1A2B).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(0x1A2B).v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p()["Edit3"].Text(), "00001A2B...Bsendid");
+         EXPECT_EQ(f.p().state.WubiKeyCount, 0);
+       }},
+
+      // --- DeliverPhrase ---
+      {"phrase with marker", phrase("中国▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
+       Calls().Put("中国", false).ReadSignal().Act(T).Tap(0x08, 0x0E)
+           .Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(T).Act(T).v,
+       [](OutputFixture& f) {
+         const PanelState& s = f.p().state;
+         EXPECT_EQ(f.desktop.ClipboardText(), "中国");
+         EXPECT_EQ(s.SkipNextCapture, 1);
+         EXPECT_EQ(s.PanelUsesClipboard, 1);
+         EXPECT_EQ(s.TargetWindow, kTarget);
+         EXPECT_EQ(s.WubiKeyCount, 0);
+         EXPECT_EQ(f.p()["Edit3"].Text(), "00000104...Bsendid");
+       }},
+      {"phrase in the middle of the buffer", phrase("中▲国", "260"), [](OutputFixture& f) { f.Click("Panel13"); },
+       Calls().Put("中国", false).ReadSignal().Act(T).Tap(0x08, 0x0E)
+           .Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(T).Act(T).v,
+       none},
+      {"phrase without marker loses its first byte", phrase("x中国", "mipForm2"),
+       [](OutputFixture& f) { f.Click("Panel22"); }, Calls().Put("中国", false).ReadSignal().v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.SkipNextCapture, 1);
+         EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);  // stopped before the end
+       }},
+      {"phrase, target 0", phrase("中国▲", "0"), [](OutputFixture& f) { f.Click("Panel22"); },
+       Calls().Put("中国", false).ReadSignal().Act(0).v,
+       [](OutputFixture& f) { EXPECT_EQ(f.p().state.PanelUsesClipboard, 1); }},
+      {"phrase is the clipboard line", phrase("智能粘贴板▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
+       V{},
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.SkipNextCapture, 0);
+         EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);
+         EXPECT_EQ(f.p().state.TargetWindow, kStaleTarget);
+       }},
+      {"phrase is an area line", phrase("[--临时信息区--]▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); }, V{},
+       none},
+
+      // --- SendPanelText: pastes into the current target without reading the signal caption ---
+      {"send 6 bytes", panelText("中文字", 1), [](OutputFixture& f) { f.Click("Button11"); },
+       Calls().Put("中文字").Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v,
+       sentences({"一", "二", "三"}, 1)},
+      {"send 7 bytes", panelText("中文字a", 1), [](OutputFixture& f) { f.Click("Button11"); },
+       Calls().Put("中文字a").Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v,
+       sentences({"一", "二", "中文字a", "三"}, 2)},
+      {"send 7 bytes, no current line", panelText("中文字a", -1), [](OutputFixture& f) { f.Click("Button11"); },
+       Calls().Put("中文字a").Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v,
+       sentences({"中文字a", "一", "二", "三"}, 0)},
+
+      // --- The bars: Enter with the left button, Backspace with the others ---
+      {"silver bar, left", none, [](OutputFixture& f) { f.Down("Panel61", L); },
+       Calls().Act(kStaleTarget).Tap(0x0D, 0x1C).Act(kStaleTarget).v,
+       [](OutputFixture& f) { EXPECT_EQ(f.p().state.PendingVirtualKey, 0x0D); }},
+      {"silver bar, middle", none, [](OutputFixture& f) { f.Down("Panel61", M); },
+       Calls().Act(kStaleTarget).Tap(0x08, 0x0E).Act(kStaleTarget).v, none},
+      {"green bar, left, minimises", none, [](OutputFixture& f) { f.Down("Panel62", L); },
+       Calls().Act(kStaleTarget).Tap(0x0D, 0x1C).Act(kStaleTarget)
+           .Call("FindWindowA(\"TApplication\", \"ziziz\")").Call("ShowWindow(" + std::to_string(kApplication) + ", 2)").v,
+       none},
+      {"green bar, right", none, [](OutputFixture& f) { f.Down("Panel62", R); },
+       Calls().Act(kStaleTarget).Tap(0x08, 0x0E).Act(kStaleTarget)
+           .Call("FindWindowA(\"TApplication\", \"ziziz\")").Call("ShowWindow(" + std::to_string(kApplication) + ", 2)").v,
+       none},
+
+      // --- Stroke keys: Shift with the right button only ---
+      {"left arrow, right button", none, [](OutputFixture& f) { f.Down("Label24", R); },
+       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x25, 0x4B).Up(0x10, 0x2A).v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.ShiftWithKey, 1);
+         EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);  // the per-stroke flag is not the latch
+       }},
+      {"left arrow, left button", shiftWithKey(1), [](OutputFixture& f) { f.Down("Label2", L); },
+       Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v,
+       [](OutputFixture& f) { EXPECT_EQ(f.p().state.ShiftWithKey, 0); }},
+      {"left arrow, middle button", none, [](OutputFixture& f) { f.Down("Label24", M); },
+       Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v, none},
+      {"forward delete, right button", none, [](OutputFixture& f) { f.Down("Label19", R); },
+       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x2E, 0x53).Up(0x10, 0x2A).Act(kStaleTarget).v, none},
+      {"forward delete, left button", none, [](OutputFixture& f) { f.Down("Label42", L); },
+       Calls().Act(kStaleTarget).Tap(0x2E, 0x53).Act(kStaleTarget).v, none},
+      {"forward delete, middle button", none, [](OutputFixture& f) { f.Down("Label19", M); },
+       Calls().Act(kStaleTarget).Tap(0x2E, 0x53).Act(kStaleTarget).v, none},
+
+      // --- " > .": Shift with the left button only ---
+      {"shift-delete, left button", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label27", L); },
+       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x2E, 0x34).Up(0x10, 0x2A).Act(kStaleTarget).v,
+       pendingAfterwards(0)},
+      {"shift-delete, right button", none, [](OutputFixture& f) { f.Down("Label27", R); },
+       Calls().Act(kStaleTarget).Tap(0x2E, 0x34).Act(kStaleTarget).v, none},
+      {"shift-delete, middle button", none, [](OutputFixture& f) { f.Down("Label27", M); },
+       Calls().Act(kStaleTarget).Tap(0x2E, 0x34).Act(kStaleTarget).v, none},
+
+      // --- Chord keys ---
+      {"cut", remoteCopyPending(1), [](OutputFixture& f) { f.Click("Label13"); },
+       Calls().Act(kStaleTarget).Chord(0x43, 0x2E).Tap(0x2E, 0x53).Act(kStaleTarget).Tap(0x08, 0x53).v,
+       pendingAfterwards(0)},
+      {"copy", [](OutputFixture& f) { f.p().state.PanelUsesClipboard = 1; }, [](OutputFixture& f) { f.Click("Label11"); },
+       Calls().Act(kStaleTarget).Call("OpenClipboard()").Chord(0x43, 0x2E).Call("CloseClipboard()").v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.RemoteCopyPending, 1);
+         EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);
+         EXPECT_FALSE(f.p()["Timer2"].Enabled());
+       }},
+      {"paste", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label12", R); },
+       Calls().Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v, pendingAfterwards(0)},
+      {"repeat", none, [](OutputFixture& f) { f.Down("Label33", L); },
+       Calls().Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v, none},
+      {"undo, upper row: Page Down, then Ctrl+Z", remoteCopyPending(1),
+       [](OutputFixture& f) { f.Down("Label35", R), f.Click("Label35"); },
+       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x22, 0x51).Up(0x10, 0x2A)
+           .Act(kStaleTarget).Chord(0x5A, 0x2C).Act(kStaleTarget).v,
+       pendingAfterwards(0)},
+      {"undo, block", none, [](OutputFixture& f) { f.Click("Label26"); },
+       Calls().Act(kStaleTarget).Chord(0x5A, 0x2C).Act(kStaleTarget).v, none},
+
+      // --- Pending-key keys: the key the pointer passed over last ---
+      {"backspace star", none, [](OutputFixture& f) { f.Move("Label9"), f.Click("Label9"); },
+       Calls().Act(kStaleTarget).Tap(0x08, 0x0E).v, none},
+      {"tab", shiftWithKey(1), [](OutputFixture& f) { f.Move("Panel11"), f.Click("Panel11"); },
+       Calls().Act(kStaleTarget).Tap(0x09, 0x0F).v, none},
+      {"tab clicked without a move sends the pending key",
+       [](OutputFixture& f) { f.p().state.PendingVirtualKey = 0x25, f.p().state.PendingScanCode = 0x4B; },
+       [](OutputFixture& f) { f.Click("Panel11"); }, Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v, none},
+
+      // --- Select line, and select line then cut ---
+      {"select line", none, [](OutputFixture& f) { f.Down("Panel12", R); }, kSelectLine.v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.ShiftWithKey, 1);
+         EXPECT_EQ(f.p().state.PendingVirtualKey, 0x24);
+       }},
+      {"select line and cut", none, [](OutputFixture& f) { f.Down("Label25", L), f.Click("Label25"); },
+       Calls(kSelectLine).Act(kStaleTarget).Chord(0x43, 0x2E).Tap(0x2E, 0x53).Act(kStaleTarget).Tap(0x08, 0x53).v,
+       none},
+
+      // --- Latches: the key stays down until the second click ---
+      {"ctrl latch twice", none,
+       [](OutputFixture& f) {
+         f.Down("Panel44", L), f.Click("Panel44");
+         EXPECT_EQ(f.p()["Panel44"].Background(), clWhite);
+         EXPECT_EQ(f.p().state.CtrlLatched, 1);
+         f.Down("Panel44", L), f.Click("Panel44");
+       },
+       Calls().Act(kStaleTarget).Down(0x11, 0x38).Act(kStaleTarget).Up(0x11, 0x38).v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
+         EXPECT_EQ(f.p().state.CtrlLatched, 0);
+       }},
+      {"shift latch twice keeps the pending scan code",
+       [](OutputFixture& f) { f.p().state.PendingVirtualKey = 0x25, f.p().state.PendingScanCode = 0x4B; },
+       [](OutputFixture& f) {
+         f.Click("Panel45");
+         EXPECT_EQ(f.p()["Panel45"].Background(), clWhite);
+         f.Click("Panel45");
+       },
+       Calls().Act(kStaleTarget).Down(0x10, 0x4B).Act(kStaleTarget).Up(0x10, 0x4B).v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
+         EXPECT_EQ(f.p().state.ShiftWithKey, 0);
+         EXPECT_EQ(f.p().state.PendingVirtualKey, 0x10);
+       }},
+      {"right arrow then shift latch releases Shift", none,
+       [](OutputFixture& f) { f.Down("Label10", R), f.Click("Panel45"); },
+       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x27, 0x4D).Up(0x10, 0x2A).Act(kStaleTarget).Up(0x10, 0x4D).v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.ShiftWithKey, 0);
+         EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
+       }},
+
+      // --- The editing block's background: the right button makes the sentence list the target ---
+      {"block background, right button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", R); },
+       V{"ControlWindow(\"ListBox1\")"},
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.TargetWindow, f.desktop.FormWindow("ListBox1"));
+         EXPECT_NE(f.p().state.TargetWindow, 0);
+         EXPECT_FALSE(f.p()["Panel16"].Visible());
+       }},
+      {"block background, left button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", L); }, V{},
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p().state.TargetWindow, kStaleTarget);
+         EXPECT_TRUE(f.p()["Panel16"].Visible());
+       }},
+
+      // --- Clipboard held by another program: the operation stops with a message, no paste follows ---
+      {"commit, clipboard held", [=](OutputFixture& f) { announce("260")(f), f.desktop.HoldClipboard(true); }, commit,
+       Calls().ReadSignal().Call("GetTopWindow(260)").Act(T).Call("OpenClipboard()").Call(kBusyBox).v,
+       [](OutputFixture& f) {
+         EXPECT_TRUE(f.clicks.empty());
+         EXPECT_EQ(f.desktop.Errors(), V{output::kClipboardBusyMessage});
+       }},
+      {"phrase, clipboard held",
+       [=](OutputFixture& f) { phrase("中国▲", "260")(f), f.desktop.HoldClipboard(true); },
+       [](OutputFixture& f) { f.Click("Panel22"); }, Calls().Call("OpenClipboard()").Call(kBusyBox).v,
+       [](OutputFixture& f) { EXPECT_EQ(f.p().state.SkipNextCapture, 0); }},
+      {"send, clipboard held", [=](OutputFixture& f) { panelText("中文字a", 1)(f), f.desktop.HoldClipboard(true); },
+       [](OutputFixture& f) { f.Click("Button11"); }, Calls().Call("OpenClipboard()").Call(kBusyBox).v,
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p()["Memo3"].Text(), "中文字a");  // the user's text is not lost
+         EXPECT_EQ(f.p()["ListBox1"].Items().size(), 3u);
+       }},
+      {"copy, clipboard held", [](OutputFixture& f) { f.desktop.HoldClipboard(true); },
+       [](OutputFixture& f) { f.Click("Label11"); },
+       Calls().Act(kStaleTarget).Call("OpenClipboard()").Call(kBusyBox).v, none},
+  };
+}
+
+class OutputSequence : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(OutputSequence, LogMatchesWhole) {
+  const SequenceCase& c = GetParam();
+  OutputFixture f;
+  c.arrange(f);
+  f.desktop.ClearLog();
+  c.act(f);
+  EXPECT_EQ(f.desktop.Log(), c.expected);
+  EXPECT_FALSE(f.desktop.ClipboardOpen());
+  if (c.check) c.check(f);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SequenceCase>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, OutputSequence, ::testing::ValuesIn(Cases()), CaseName);
+
+// Both rows of keys: each control reaches the stroke of its caption, Shift added for the right button.
+TEST(EditingKeys, EveryStrokeKeySendsItsCode) {
+  struct Stroke {
+    const char* control;
+    int vk, scan;
+  };
+  const Stroke strokes[] = {
+      {"Label7", 0x24, 0x47},  {"Label23", 0x24, 0x47}, {"Label2", 0x25, 0x4B},  {"Label24", 0x25, 0x4B},
+      {"Label4", 0x27, 0x4D},  {"Label10", 0x27, 0x4D}, {"Label6", 0x26, 0x48},  {"Label14", 0x26, 0x48},
+      {"Label15", 0x28, 0x50}, {"Label34", 0x21, 0x49}, {"Label16", 0x21, 0x49}, {"Label17", 0x22, 0x51},
+      {"Label35", 0x22, 0x51}, {"Label36", 0x23, 0x4F}, {"Label18", 0x23, 0x4F},
+  };
+  for (const Stroke& stroke : strokes) {
+    OutputFixture f;
+    f.desktop.ClearLog();
+    f.Down(stroke.control, R);
+    EXPECT_EQ(f.desktop.Log(), Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(stroke.vk, stroke.scan).Up(0x10, 0x2A).v)
+        << stroke.control;
+    EXPECT_EQ(f.p().state.PendingVirtualKey, stroke.vk) << stroke.control;
+    EXPECT_EQ(f.p().state.PendingScanCode, stroke.scan) << stroke.control;
+  }
+}
+
+TEST(Output, MemoDoubleClickClearsTheTextWindow) {
+  OutputFixture f;
+  for (const char* memo : {"Memo3", "Memo1"}) {
+    f.p()["Memo3"].SetText("abc");
+    ASSERT_TRUE(f.p().Fire(memo, EventKind::DblClick));
+    EXPECT_EQ(f.p()["Memo3"].Text(), "") << memo;
+  }
+}
+
+}  // namespace
+}  // namespace ziziz
