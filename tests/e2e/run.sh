@@ -98,6 +98,9 @@ read -r kx ky < <(probe where l6)
 xdotool mousemove "$kx" "$ky" click 1
 step "the hook sees the press on the grid key" probe expect-position "$kx" "$ky"
 step "a press on a grid key leaves the focus with notepad" probe expect-foreground Notepad
+# The key's character (bytes 2-3 of its caption, line 6 of the layout list) reaches notepad.
+key_char=$(sed -n 6p "$work/run/user5.txt" | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)
+step "a left click on grid key l6 types \"$key_char\" into notepad" probe expect-notepad-text "$key_char"
 read -r bx by < <(probe where Panel45)
 xdotool mousemove "$bx" "$by" click 1
 step "a press on a mode key leaves the focus with notepad" probe expect-foreground Notepad

@@ -302,6 +302,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "where") return Where(argv[2]);
+  if (command == "expect-notepad-text") {
+    // What the panel typed arrived in notepad's edit (read as another program reads it).
+    const HWND notepad = FindWindowA("Notepad", nullptr);
+    const HWND edit = notepad ? GetTopWindow(notepad) : nullptr;
+    auto text = [&] {
+      char buffer[4096] = {};
+      if (edit) SendMessageA(edit, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+      return std::string(buffer);
+    };
+    const bool ok = Within2s([&] { return text().find(argv[2]) != std::string::npos; });
+    Check(ok, "notepad's text holds \"" + std::string(argv[2]) + "\" (it is \"" + text() + "\")");
+    return ok ? 0 : 1;
+  }
   if (command == "expect-position" && argc == 4) {
     // The hook saw a press at x, y: mipForm3's caption is the decimal x followed by the decimal y.
     const std::string key = std::string(argv[2]) + argv[3];
