@@ -54,6 +54,7 @@ data="$root/data"
 cp -r "$data"/. "$work/run"/
 cp "$exe" "$work/run/ziziz.exe"
 cp "$probe" "$work/ziziz-probe.exe"
+cp "$root/build/win64/src/platform/win32/e2e/ziziz-services-test.exe" "$work/"
 
 failures=0
 step() {  # description, command...
@@ -69,6 +70,15 @@ pid_of_window() {  # X class -> pid of its first visible window
     sleep 0.1
   done
 }
+
+# The platform services on the real API, under code page 936 and under 1252 (the clipboard's UTF-16
+# text must not depend on the system code page).
+mkdir -p "$work/services"
+step "platform services under code page 936" \
+  bash -c "cd '$work/services' && wine '$work/ziziz-services-test.exe' >'$work/services-936.log' 2>&1"
+step "platform services under code page 1252" \
+  bash -c "cd '$work/services' && LANG=C.UTF-8 LC_ALL=C.UTF-8 wine '$work/ziziz-services-test.exe' >'$work/services-1252.log' 2>&1"
+grep -a FAIL "$work"/services-*.log || true
 
 # The panel; its message boxes go to a log instead of waiting for a click.
 (cd "$work/run" && ZIZIZ_BOXES=log ZIZIZ_FONT_LOG="$work/fonts.log" exec wine ziziz.exe >"$work/panel.log" 2>&1) &
@@ -86,6 +96,16 @@ sleep 0.5
 
 step "process start, panel window, every control at its place" probe check "$reference"
 step "no error box during the start" test ! -s "$work/run/ziziz-boxes.log"
+
+# The picture of the panel as it starts: pointer out of the way (no tooltip), the frame cut from the screen.
+xdotool mousemove 1270 1010
+sleep 1
+read -r fx fy fw fh < <(probe where frame)
+import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$artefacts/panel.png"
+cp "$work/screen.png" "$artefacts/screen-start.png"
+mkdir -p "$root/docs" && cp "$artefacts/panel.png" "$root/docs/panel.png"
+step "screenshot saved" test -s "$artefacts/panel.png"
 
 # Input from outside: a press in notepad is seen by the hook; presses on the panel leave notepad the
 # foreground window, a press into the panel's text window makes the panel the foreground window.
@@ -107,16 +127,8 @@ step "a press on a mode key leaves the focus with notepad" probe expect-foregrou
 read -r mx my < <(probe where Memo3)
 xdotool mousemove "$mx" "$my" click 1
 step "a press into Memo3 gives the panel the focus" probe expect-foreground TmipForm1
+import -window root "$artefacts/screen-end.png"
 
-# The picture: pointer out of the way (no tooltip), then the panel's frame cut from the screen.
-xdotool mousemove 1270 1010
-sleep 1
-read -r fx fy fw fh < <(probe where frame)
-import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$artefacts/panel.png"
-cp "$work/screen.png" "$artefacts/screen.png"
-mkdir -p "$root/docs" && cp "$artefacts/panel.png" "$root/docs/panel.png"
-step "screenshot saved" test -s "$artefacts/panel.png"
 echo "e2e: fonts used (designed -> used):"
 iconv -f GBK -t UTF-8 "$work/fonts.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true
 

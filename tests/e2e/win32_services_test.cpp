@@ -1,0 +1,160 @@
+// Checks of the Win32 platform services that only the real API can show: code page 936 conversions,
+// the clipboard in both formats, atomic saves under GBK file names, captions, the caret test, the hook.
+// Runs under Wine from tests/e2e/run.sh; prints one line per check, exit code 1 when any failed.
+#include "windows_api.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "codepage.h"
+#include "handle_cast.h"
+#include "model/errors.h"
+#include "win_clipboard.h"
+#include "win_files.h"
+#include "win_hook.h"
+#include "win_windows.h"
+
+namespace {
+
+using namespace ziziz;
+using namespace ziziz::win32;
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  if (!ok) ++failures;
+}
+
+std::string ReadBytes(const std::string& name) {
+  std::string bytes;
+  if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
+    char chunk[256];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+template <typename Error, typename Action>
+bool Throws(Action action) {
+  try {
+    action();
+  } catch (const Error&) {
+    return true;
+  }
+  return false;
+}
+
+void CodePage() {
+  struct Case {
+    const char* gbk;
+    const wchar_t* wide;
+  };
+  const std::vector<Case> cases = {
+      {"墨鼠台2002.07.01", L"\u58A8\u9F20\u53F02002.07.01"}, {"", L""}, {"abc", L"abc"}, {"▲", L"\u25B2"}};
+  for (const Case& c : cases) {
+    Check(WideFromGbk(c.gbk) == c.wide, std::string("936 -> UTF-16: \"") + c.gbk + "\"");
+    Check(GbkFromWide(c.wide) == c.gbk, std::string("UTF-16 -> 936: \"") + c.gbk + "\"");
+  }
+}
+
+void Clipboard(HWND owner) {
+  WinClipboard clipboard;
+  clipboard.SetOwner(owner);
+  Check(clipboard.Open(), "clipboard opens");
+  Check(!clipboard.Open(), "a second open while open fails");
+  clipboard.SetText("墨鼠台abc");
+  clipboard.Close();
+
+  // What another program sees: both formats, each in its own encoding.
+  OpenClipboard(nullptr);
+  HANDLE unicode = GetClipboardData(CF_UNICODETEXT);
+  const auto* wide = unicode ? static_cast<const wchar_t*>(GlobalLock(unicode)) : nullptr;
+  Check(wide && std::wstring(wide) == L"\u58A8\u9F20\u53F0abc", "CF_UNICODETEXT holds the text converted from GBK");
+  if (wide) GlobalUnlock(unicode);
+  HANDLE ansi = GetClipboardData(CF_TEXT);
+  const auto* bytes = ansi ? static_cast<const char*>(GlobalLock(ansi)) : nullptr;
+  Check(bytes && std::string(bytes) == "墨鼠台abc", "CF_TEXT holds the GBK bytes");
+  if (bytes) GlobalUnlock(ansi);
+  CloseClipboard();
+
+  // Text another program put there only as UTF-16 reads back as GBK.
+  OpenClipboard(owner);
+  EmptyClipboard();
+  const std::wstring theirs = L"\u4F60\u597D";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (theirs.size() + 1) * sizeof(wchar_t));
+  std::wmemcpy(static_cast<wchar_t*>(GlobalLock(block)), theirs.c_str(), theirs.size() + 1);
+  GlobalUnlock(block);
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  clipboard.Open();
+  const auto read = clipboard.GetText();
+  Check(read && *read == "你好", "UTF-16 clipboard text is read as GBK");
+  clipboard.Empty();
+  Check(!clipboard.GetText(), "an emptied clipboard has no text");
+  clipboard.Close();
+  Check(!clipboard.GetText(), "a closed clipboard gives no text");
+}
+
+void Files() {
+  WinFiles files;
+  const std::string name = "测试列表.txt";
+  files.SaveLines(name, {"甲", "", "乙"});
+  Check(ReadBytes(name) == "甲\r\n\r\n乙\r\n", "lines saved with CR LF under a GBK file name");
+  Check(files.Exists(name) && !files.Exists(name + ".tmp~"), "the save leaves no temporary file");
+  files.SaveLines(name, {"丙"});
+  Check(files.LoadLines(name) == std::vector<std::string>{"丙"}, "a save replaces the old file");
+  Check(Throws<FileError>([&] { files.LoadLines("no such file.txt"); }), "loading a missing file raises FileError");
+  Check(Throws<FileError>([&] { files.CheckBitmap(name); }), "a text file is no bitmap");
+  Check(!files.Exists(".") , "a folder is not a file");
+  DeleteFileA(name.c_str());
+}
+
+void Windows(HWND window) {
+  WinWindows windows;
+  Check(windows.GetWindowText(0, 100).empty(), "no window: empty caption");
+  windows.SetWindowText(FromHwnd(window), "墨鼠台");
+  Check(windows.GetWindowText(FromHwnd(window), 100) == "墨鼠台", "a GBK caption reads back unchanged");
+  Check(windows.GetWindowText(FromHwnd(window), 3) == "墨", "a caption read is cut at the maximum");
+  Check(windows.GetClassName(FromHwnd(window), 100) == "ZizizServicesTest", "class name by the ANSI call");
+  Check(!windows.OwnsCaret(FromHwnd(window)), "a window without a caret does not own it");
+  CreateCaret(window, nullptr, 1, 10);
+  ShowCaret(window);
+  Check(windows.OwnsCaret(FromHwnd(window)), "the window with the caret owns it");
+  DestroyCaret();
+}
+
+void MouseHook(HINSTANCE instance) {
+  WinMouseHook hook(instance);
+  const std::int64_t handle = hook.Install([](const MouseHookEvent&) {});
+  Check(handle != 0, "the low-level mouse hook installs");
+  Check(hook.Remove(handle), "and is removed");
+  Check(!hook.Remove(handle), "a removed hook cannot be removed again");
+}
+
+}  // namespace
+
+int main() {
+  std::printf("services: ANSI code page %u\n", GetACP());
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = instance;
+  wc.lpszClassName = "ZizizServicesTest";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
+
+  CodePage();
+  Clipboard(window);
+  Files();
+  Windows(window);
+  MouseHook(instance);
+  DestroyWindow(window);
+  std::printf("%s\n", failures ? "services: some checks failed" : "services: all checks passed");
+  return failures ? 1 : 0;
+}
