@@ -41,6 +41,7 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool mousemove 1270 1010  # the pointer starts away from the panel: no hover colour, no tooltip
 
 # A private prefix under the Chinese locale: GetACP() is 936 there.
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
@@ -128,6 +129,7 @@ read -r mx my < <(probe where Memo3)
 xdotool mousemove "$mx" "$my" click 1
 step "a press into Memo3 gives the panel the focus" probe expect-foreground TmipForm1
 import -window root "$artefacts/screen-end.png"
+step "minimise and restore" probe expect-minimize-restore
 
 echo "e2e: fonts used (designed -> used):"
 iconv -f GBK -t UTF-8 "$work/fonts.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true

@@ -236,7 +236,8 @@ int Usage() {
                "       ziziz-probe where CONTROL|frame          screen x y of a control's centre, or the panel's frame\n"
                "       ziziz-probe expect-foreground CLASS      the foreground window is of CLASS (within 2 s)\n"
                "       ziziz-probe expect-signal                mipForm2's caption names notepad's edit (within 2 s)\n"
-               "       ziziz-probe place CLASS X Y W H          move a top-level window of CLASS\n");
+               "       ziziz-probe place CLASS X Y W H          move a top-level window of CLASS\n"
+               "       ziziz-probe expect-minimize-restore      minimise and restore hide and show the panel\n");
   return 2;
 }
 
@@ -275,6 +276,27 @@ int ExpectForeground(const std::string& className) {
   return ok ? 0 : 1;
 }
 
+// The panel's minimise button minimises the application, which hides the panel (and its task-bar
+// button); restoring the application window shows the panel again, the application window stays hidden.
+int ExpectMinimizeRestore() {
+  const HWND app = FindWindowA("TApplication", "ziziz");
+  const HWND panel = FindWindowA("TmipForm1", nullptr);
+  if (!app || !panel) return 1;
+  SendMessageA(panel, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  const bool hidden = Within2s([&] { return !IsWindowVisible(panel) && IsIconic(app); });
+  Check(hidden, "the minimise button hides the panel and minimises the application");
+  ShowWindow(app, SW_SHOWNORMAL);
+  const bool shown = Within2s([&] { return IsWindowVisible(panel) && !IsIconic(app) && !IsWindowVisible(app); });
+  Check(shown, "restoring the application shows the panel again");
+  SendMessageA(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  const bool hiddenAgain = Within2s([&] { return !IsWindowVisible(panel); });
+  Check(hiddenAgain, "minimising the application window hides the panel");
+  ShowWindow(app, SW_SHOWNORMAL);
+  const bool back = Within2s([&] { return IsWindowVisible(panel); });
+  Check(back, "and restoring it brings the panel back");
+  return hidden && shown && hiddenAgain && back ? 0 : 1;
+}
+
 int ExpectSignal() {
   const HWND notepad = FindWindowA("Notepad", nullptr);
   const HWND edit = notepad ? GetTopWindow(notepad) : nullptr;
@@ -289,6 +311,7 @@ int ExpectSignal() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "expect-signal") return ExpectSignal();
+  if (argc == 2 && std::string(argv[1]) == "expect-minimize-restore") return ExpectMinimizeRestore();
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "wait") {
@@ -302,6 +325,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "where") return Where(argv[2]);
+  if (command == "expect-minimize-restore") return ExpectMinimizeRestore();
   if (command == "expect-notepad-text") {
     // What the panel typed arrived in notepad's edit (read as another program reads it).
     const HWND notepad = FindWindowA("Notepad", nullptr);

@@ -80,7 +80,7 @@ WindowHandle WinApplication::ControlWindow(const std::string& control) {
 
 void WinApplication::Minimize() { ShowWindow(window_, SW_SHOWMINNOACTIVE); }
 
-void WinApplication::Restore() { ShowWindow(window_, SW_SHOWNOACTIVATE); }
+void WinApplication::Restore() { ShowWindow(window_, SW_SHOWNORMAL); }
 
 void WinApplication::CloseMainForm() {
   if (HWND main = MainForm()) PostMessageA(main, WM_CLOSE, 0, 0);
@@ -132,6 +132,18 @@ LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wpara
     case kFollowState:
       if (self && self->window_ == window) self->FollowApplicationState();
       return 0;
+    case WM_SYSCOMMAND:
+      // Minimised and restored by its own rules: the system's way would hide the owned forms itself
+      // and then not bring them back to a window that stays hidden.
+      if (self && (wparam & 0xFFF0) == SC_MINIMIZE) {
+        self->Minimize();
+        return 0;
+      }
+      if (self && (wparam & 0xFFF0) == SC_RESTORE) {
+        self->Restore();
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (self) self->CloseMainForm();
       return 0;
