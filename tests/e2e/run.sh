@@ -81,25 +81,29 @@ step "platform services under code page 1252" \
   bash -c "cd '$work/services' && LANG=C.UTF-8 LC_ALL=C.UTF-8 wine '$work/ziziz-services-test.exe' >'$work/services-1252.log' 2>&1"
 grep -a FAIL "$work"/services-*.log || true
 
-# The panel; its message boxes go to a log instead of waiting for a click.
-(cd "$work/run" && ZIZIZ_BOXES=log ZIZIZ_FONT_LOG="$work/fonts.log" exec wine ziziz.exe >"$work/panel.log" 2>&1) &
-pids+=($!)
-step "the panel starts" probe wait 60
-panel_pid=$(pid_of_window ziziz.exe); [[ -n "$panel_pid" ]] && pids+=("$panel_pid")
-
+# Notepad first: the target of the clicks below.
 (exec wine notepad >"$work/notepad.log" 2>&1) &
 pids+=($!)
 notepad_pid=$(pid_of_window notepad.exe); [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
 step "notepad starts" test -n "$notepad_pid"
 # Beside the panel, not under it: without a window manager each Wine process stacks its own windows.
 probe place Notepad 0 0 400 300
+# Wine learns the pointer's place from its own windows: rest it on notepad, away from the panel, so the
+# panel does not start under a stale pointer position (a hovered key turns red).
+xdotool mousemove 100 100
 sleep 0.5
+
+# The panel; its message boxes go to a log instead of waiting for a click.
+(cd "$work/run" && ZIZIZ_BOXES=log ZIZIZ_FONT_LOG="$work/fonts.log" exec wine ziziz.exe >"$work/panel.log" 2>&1) &
+pids+=($!)
+step "the panel starts" probe wait 60
+panel_pid=$(pid_of_window ziziz.exe); [[ -n "$panel_pid" ]] && pids+=("$panel_pid")
+
 
 step "process start, panel window, every control at its place" probe check "$reference"
 step "no error box during the start" test ! -s "$work/run/ziziz-boxes.log"
 
-# The picture of the panel as it starts: pointer out of the way (no tooltip), the frame cut from the screen.
-xdotool mousemove 1270 1010
+# The picture of the panel as it starts (the pointer rests on notepad: no tooltip), cut from the screen.
 sleep 1
 read -r fx fy fw fh < <(probe where frame)
 import -window root "$work/screen.png"
