@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Windows program with mingw-w64: build/win64 (64-bit) and, with --both, build/win32 (32-bit).
-# Prints the path of the 64-bit exe on the last line.
+# Builds the Windows program with mingw-w64 into build/win64 (64-bit, the default), build/win32 (--32)
+# or both (--both). Prints the path of the exe built last on the last line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build() {  # arch dir
-  cmake -S . -B "build/$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIZIZ_TESTS=OFF \
+  cmake -S . -B "build/$2" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DZIZIZ_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$1.cmake" >/dev/null
   cmake --build "build/$2" >&2
+  echo "$(pwd)/build/$2/src/platform/win32/ziziz.exe"
 }
 
-build x86_64 win64
-if [[ "${1:-}" == "--both" ]]; then build i686 win32; fi
-echo "$(pwd)/build/win64/src/platform/win32/ziziz.exe"
+case "${1:-}" in
+  --32) build i686 win32 ;;
+  --both) build i686 win32 >/dev/null; build x86_64 win64 ;;
+  *) build x86_64 win64 ;;
+esac

@@ -8,7 +8,7 @@ root=$(pwd)
 started=$(date +%s)
 
 scripts/setup-wine.sh >/dev/null
-exe=$(scripts/build-windows.sh --both | tail -1)
+exe=$(scripts/build-windows.sh | tail -1)
 probe="$root/build/win64/src/platform/win32/probe/ziziz-probe.exe"
 reference="$root/tests/data/layout-reference.tsv"
 [[ -f "$reference" ]] || reference="$root/tests/e2e/layout-reference.tsv"
@@ -19,9 +19,14 @@ rm -rf "$artefacts" && mkdir -p "$artefacts" "$work/run"
 
 pids=()
 xvfb_pid=""
+# The 32-bit exe is only built (it needs wine32 to run); it builds while Wine works.
+# In a process group of its own, so that an early exit can stop the compilers with it.
+setsid scripts/build-windows.sh --32 >"$work/build-win32.log" 2>&1 &
+build32_pid=$!
 cleanup() {
   local status=$?
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  kill -- -"$build32_pid" 2>/dev/null || true
   # Only this run's own prefix: its wineserver and the processes it still serves.
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
@@ -138,6 +143,7 @@ step "minimise and restore" probe expect-minimize-restore
 echo "e2e: fonts used (designed -> used):"
 iconv -f GBK -t UTF-8 "$work/fonts.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true
 
+step "the 32-bit exe builds" wait "$build32_pid"
 for arch in win64 win32; do
   echo "e2e: $arch exe $(stat -c %s "$root/build/$arch/src/platform/win32/ziziz.exe") bytes"
 done
