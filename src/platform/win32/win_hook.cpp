@@ -1,6 +1,8 @@
 // WH_MOUSE_LL hook: the procedure fills a MouseHookEvent, always passes the press on, and posts the work.
 #include "win_hook.h"
 
+#include <exception>
+
 #include "handle_cast.h"
 
 namespace ziziz::win32 {
@@ -81,7 +83,11 @@ void WinMouseHook::Deliver() {
   while (!pending_.empty() && procedure_) {
     MouseHookEvent event = std::move(pending_.front());
     pending_.pop_front();
-    procedure_(event);
+    try {
+      procedure_(event);
+    } catch (const std::exception& error) {
+      if (errorSink_) errorSink_(error.what());
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 
 
 #include <deque>
+#include <functional>
+#include <string>
 
 #include "handles.h"
 #include "platform/desktop.h"
@@ -20,6 +22,9 @@ class WinMouseHook final : public MouseHookService {
   WinMouseHook& operator=(const WinMouseHook&) = delete;
   ~WinMouseHook() override;
 
+  // Where an error of the panel's procedure is reported (the message loop must not see it).
+  void SetErrorSink(std::function<void(const std::string&)> sink) { errorSink_ = std::move(sink); }
+
   std::int64_t Install(Procedure procedure) override;
   bool Remove(std::int64_t hook) override;
 
@@ -33,6 +38,7 @@ class WinMouseHook final : public MouseHookService {
   HWND notify_ = nullptr;
   Hook hook_;
   Procedure procedure_;
+  std::function<void(const std::string&)> errorSink_;
   std::deque<MouseHookEvent> pending_;
 };
 
