@@ -137,6 +137,10 @@ step "a press on a mode key leaves the focus with notepad" probe expect-foregrou
 read -r mx my < <(probe where Memo3)
 xdotool mousemove "$mx" "$my" click 1
 step "a press into Memo3 gives the panel the focus" probe expect-foreground TmipForm1
+# Alt+F presses the send button 发送&f, which puts the text window's text on the clipboard.
+probe save-text Memo3 "$work/memo3.txt"
+xdotool key alt+f
+step "Alt+F presses the send button: Memo3's text goes to the clipboard" probe expect-clipboard-file "$work/memo3.txt"
 import -window root "$artefacts/screen-end.png"
 step "minimise and restore" probe expect-minimize-restore
 

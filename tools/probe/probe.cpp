@@ -325,6 +325,45 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "where") return Where(argv[2]);
+  if (command == "save-text" && argc == 4) {
+    // The window text of a control of the panel (as GBK bytes) into a file, for a later comparison.
+    Form form(PanelLayout());
+    const Control* control = form.Find(argv[2]);
+    const HWND panel = FindWindowA("TmipForm1", nullptr);
+    const auto byId = panel && control ? ChildrenById(panel) : std::map<int, std::vector<HWND>>{};
+    const auto found = control ? byId.find(control->Design().order) : byId.end();
+    if (found == byId.end()) return 1;
+    char buffer[8192] = {};
+    SendMessageA(found->second.front(), WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    std::FILE* file = std::fopen(argv[3], "wb");
+    if (!file) return 1;
+    std::fputs(buffer, file);
+    std::fclose(file);
+    return 0;
+  }
+  if (command == "expect-clipboard-file") {
+    // The clipboard's text (CF_TEXT, GBK) equals the contents of the file.
+    std::string expected;
+    if (std::FILE* file = std::fopen(argv[2], "rb")) {
+      char chunk[1024];
+      std::size_t got = 0;
+      while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) expected.append(chunk, got);
+      std::fclose(file);
+    }
+    auto clipboard = [] {
+      std::string text;
+      if (!OpenClipboard(nullptr)) return text;
+      if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) text = bytes;
+        GlobalUnlock(data);
+      }
+      CloseClipboard();
+      return text;
+    };
+    const bool ok = !expected.empty() && Within2s([&] { return clipboard() == expected; });
+    Check(ok, "the clipboard holds \"" + expected + "\" (it holds \"" + clipboard() + "\")");
+    return ok ? 0 : 1;
+  }
   if (command == "expect-minimize-restore") return ExpectMinimizeRestore();
   if (command == "expect-notepad-text") {
     // What the panel typed arrived in notepad's edit (read as another program reads it).
