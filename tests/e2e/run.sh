@@ -65,7 +65,9 @@ cp "$root/build/win64/src/platform/win32/e2e/ziziz-services-test.exe" "$work/"
 failures=0
 step() {  # description, command...
   local what=$1; shift
-  if "$@"; then echo "e2e ok   $what"; else echo "e2e FAIL $what"; failures=$((failures + 1)); fi
+  local rc=0
+  "$@" || rc=$?
+  if ((rc == 0)); then echo "e2e ok   $what"; else echo "e2e FAIL $what (exit status $rc)"; failures=$((failures + 1)); fi
 }
 probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r'; }
 pid_of_window() {  # X class -> pid of its first visible window

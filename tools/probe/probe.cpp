@@ -310,6 +310,7 @@ int ExpectSignal() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);  // every line reaches the log, even if the probe dies
   if (argc == 2 && std::string(argv[1]) == "expect-signal") return ExpectSignal();
   if (argc == 2 && std::string(argv[1]) == "expect-minimize-restore") return ExpectMinimizeRestore();
   if (argc < 3) return Usage();
