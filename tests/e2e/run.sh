@@ -119,6 +119,16 @@ cp "$work/screen.png" "$artefacts/screen-start.png"
 mkdir -p "$root/docs" && cp "$artefacts/panel.png" "$root/docs/panel.png"
 step "screenshot saved" test -s "$artefacts/panel.png"
 
+# Hints: a key shows its hint as a tooltip; a tip label, which has none, shows no tooltip although the
+# panel beneath it has one (client point 40,120 lies on tip0 only).
+read -r tx ty < <(probe where-client 40 120)
+xdotool mousemove "$tx" "$ty"
+step "no tooltip over a tip label" probe expect-tooltip
+read -r kx ky < <(probe where l6)
+xdotool mousemove "$kx" "$ky"
+step "a grid key shows its hint as a tooltip" probe expect-hint-of l6
+xdotool mousemove 100 100
+
 # Input from outside: a press in notepad is seen by the hook; presses on the panel leave notepad the
 # foreground window, a press into the panel's text window makes the panel the foreground window.
 notepad_win=$(xdotool search --onlyvisible --class notepad.exe | head -1)

@@ -297,6 +297,32 @@ int ExpectMinimizeRestore() {
   return hidden && shown && hiddenAgain && back ? 0 : 1;
 }
 
+// The text of the panel's visible tooltip, "" when none shows.
+std::string VisibleTooltip() {
+  const HWND panel = FindWindowA("TmipForm1", nullptr);
+  DWORD panelProcess = 0;
+  GetWindowThreadProcessId(panel, &panelProcess);
+  std::vector<HWND> windows;
+  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+  for (HWND window : windows) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != panelProcess || ClassOf(window) != "tooltips_class32" || !IsWindowVisible(window)) continue;
+    char text[512] = {};
+    SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text[0] ? text : "(visible, no text)";
+  }
+  return "";
+}
+
+// With the pointer resting at a place: the tooltip shows `expected` ("" = no tooltip) after the delay.
+int ExpectTooltip(const std::string& expected) {
+  Sleep(1500);
+  const std::string shown = VisibleTooltip();
+  Check(shown == expected, "tooltip \"" + expected + "\" (shown: \"" + shown + "\")");
+  return shown == expected ? 0 : 1;
+}
+
 int ExpectSignal() {
   const HWND notepad = FindWindowA("Notepad", nullptr);
   const HWND edit = notepad ? GetTopWindow(notepad) : nullptr;
@@ -313,6 +339,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);  // every line reaches the log, even if the probe dies
   if (argc == 2 && std::string(argv[1]) == "expect-signal") return ExpectSignal();
   if (argc == 2 && std::string(argv[1]) == "expect-minimize-restore") return ExpectMinimizeRestore();
+  if (argc == 2 && std::string(argv[1]) == "expect-tooltip") return ExpectTooltip("");
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "wait") {
@@ -326,6 +353,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "where") return Where(argv[2]);
+  if (command == "expect-tooltip") return ExpectTooltip(argc > 2 ? argv[2] : "");
+  if (command == "expect-hint-of" && argc == 3) {
+    // The designed hint of a control, as the tooltip should show it.
+    Form form(PanelLayout());
+    const Control* control = form.Find(argv[2]);
+    if (!control) return 1;
+    return ExpectTooltip(control->Hint());
+  }
+  if (command == "where-client" && argc == 4) {
+    // Screen point of a point in the panel's client area.
+    const HWND panel = FindWindowA("TmipForm1", nullptr);
+    POINT point{std::atoi(argv[2]), std::atoi(argv[3])};
+    ClientToScreen(panel, &point);
+    std::printf("%ld %ld\n", point.x, point.y);
+    return panel ? 0 : 1;
+  }
   if (command == "save-text" && argc == 4) {
     // The window text of a control of the panel (as GBK bytes) into a file, for a later comparison.
     Form form(PanelLayout());
