@@ -88,30 +88,33 @@ void BM_ShowLevelFile(benchmark::State& state, const char* name, int level) {
 BENCHMARK_CAPTURE(BM_ShowLevelFile, level1_newq, "newq.dat", 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ShowLevelFile, level2_bbqian, "bbqian-hsp.txt", 2)->Unit(benchmark::kMicrosecond);
 
-// The keyboard descent of three keys: q opens the finals of q, a the syllable under key a,
-// s enters the character on key s (commit through the clipboard and Ctrl+V included).
+// The keyboard descent of three keys: q opens the finals of q, d the syllable under key d
+// (qian, second stroke group), f enters the character on key f (commit through the
+// clipboard and Ctrl+V included).
 void BM_KeyboardDescent(benchmark::State& state) {
   Started s;
   for (auto _ : state) {
     s.Type('q');
-    s.Type('a');
-    s.Type('s');
+    s.Type('d');
+    s.Type('f');
     s.desktop.ClearLog();
   }
-  if (s.panel.state.Level != 0) state.SkipWithError("the descent did not end at the top level");
+  if (s.panel.state.Level != 0 || s.panel.state.SyllableFileName != "bbqian-pdz.txt")
+    state.SkipWithError("the descent did not pass bbqian-pdz.txt back to the top level");
 }
 BENCHMARK(BM_KeyboardDescent)->Unit(benchmark::kMicrosecond);
 
-// The same with the mouse: right q, right a, left s.
+// The same with the mouse: right q, right d, left f.
 void BM_MouseDescent(benchmark::State& state) {
   Started s;
   for (auto _ : state) {
     s.Click(0, MouseButton::Right);
-    s.Click(10, MouseButton::Right);
-    s.Click(11, MouseButton::Left);
+    s.Click(12, MouseButton::Right);
+    s.Click(13, MouseButton::Left);
     s.desktop.ClearLog();
   }
-  if (s.panel.state.Level != 0) state.SkipWithError("the descent did not end at the top level");
+  if (s.panel.state.Level != 0 || s.panel.state.SyllableFileName != "bbqian-pdz.txt")
+    state.SkipWithError("the descent did not pass bbqian-pdz.txt back to the top level");
 }
 BENCHMARK(BM_MouseDescent)->Unit(benchmark::kMicrosecond);
 
