@@ -263,17 +263,20 @@ RouteMap ExploreFromTop(PanelRig& rig) {
   };
   // Shorter sequences first, so that a tie keeps the shorter and earlier one.
   for (int k = 0; k < kKeyCount; ++k) offer({L(k)});
-  std::vector<int> level1;
-  for (int k = 0; k < kKeyCount; ++k) {
-    if (FireFromTop(rig, {R(k)}).reached) level1.push_back(k);
+  // Right clicks that open the next level (a missing level file leaves the level as it was).
+  auto opens = [&](const Clicks& clicks) {
     ++map.sequencesFired;
-  }
+    const Outcome o = FireFromTop(rig, clicks);
+    return o.reached && o.entered.empty() && rig.panel().state.Level == static_cast<int>(clicks.size());
+  };
+  std::vector<int> level1;
+  for (int k = 0; k < kKeyCount; ++k)
+    if (opens({R(k)})) level1.push_back(k);
   for (int a : level1)
     for (int k = 0; k < kKeyCount; ++k) offer({R(a), L(k)});
   for (int a : level1)
     for (int b = 0; b < kKeyCount; ++b) {
-      ++map.sequencesFired;
-      if (!FireFromTop(rig, {R(a), R(b)}).reached) continue;
+      if (!opens({R(a), R(b)})) continue;
       for (int k = 0; k < kKeyCount; ++k) {
         offer({R(a), R(b), L(k)});
         offer({R(a), R(b), R(k)});

@@ -5,6 +5,7 @@
 //   --corpus      a folder of UTF-8 .txt files; each is entered and reported on its own
 //   --yardsticks  the pinyin candidate table written by bench/clicks/yardsticks.py
 //   --sample N    fire the handlers for every N-th run of Chinese text only (default 1: all)
+//   --start-only  start the panel on the data folder and stop (a whole-process start on Linux)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ using namespace ziziz::bench;
 namespace {
 
 [[noreturn]] void Usage(const char* why) {
-  std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR --corpus DIR [--yardsticks FILE] [--sample N]\n",
+  std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -38,6 +39,7 @@ std::string ReadAll(const fs::path& path) {
 int main(int argc, char** argv) {
   std::string data, corpus, yardsticksPath;
   ReplayOptions options;
+  bool startOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -48,7 +50,17 @@ int main(int argc, char** argv) {
     else if (a == "--corpus") corpus = value();
     else if (a == "--yardsticks") yardsticksPath = value();
     else if (a == "--sample") options.sampleEvery = std::atoi(value().c_str());
+    else if (a == "--start-only") startOnly = true;
     else Usage(("unknown argument " + a).c_str());
+  }
+  if (startOnly && !data.empty()) {
+    try {
+      PanelRig rig(data);
+      return rig.AtTopLevel() ? 0 : 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "ziziz_clicks: %s\n", e.what());
+      return 1;
+    }
   }
   if (data.empty() || corpus.empty()) Usage("--data and --corpus are required");
   if (options.sampleEvery < 1) Usage("--sample wants a positive number");
