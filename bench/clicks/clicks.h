@@ -1,0 +1,202 @@
+// Clicks per character: the panel's data in the real core on the in-memory desktop, a text
+// entered as a user of the panel would enter it, and the on-screen pinyin keyboards it is
+// measured against.
+//
+// Nothing here models the levels: every click is a handler call, and what counts as entered
+// is what the target window received through the clipboard and the synthesized Ctrl+V.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/memory/memory_desktop.h"
+#include "shell/panel.h"
+
+namespace ziziz::bench {
+
+// ---- Text -------------------------------------------------------------------------------
+
+enum class CharClass { Hanzi, Punctuation, Other };
+
+// Hanzi: the CJK unified ideographs (with extension A and the compatibility block).
+// Punctuation: the Chinese (full-width) punctuation and symbols a Chinese text is typed with.
+CharClass Classify(char32_t c);
+
+std::u32string DecodeUtf8(const std::string& s);  // invalid bytes are dropped
+std::string EncodeUtf8(char32_t c);
+
+// The GBK bytes of one character, "" when GBK has no such character.
+std::string ToGbk(char32_t c);
+
+// The runs of hanzi and Chinese punctuation of a text: what a Chinese input panel types.
+std::vector<std::u32string> ChineseRuns(const std::u32string& text);
+
+// ---- The panel --------------------------------------------------------------------------
+
+struct Click {
+  int key;  // 0 .. 26, grid key l(key + 1)
+  MouseButton button;
+  bool operator==(const Click&) const = default;
+};
+using Clicks = std::vector<Click>;
+
+// "R;" "Lq": button and key letter, one per click.
+std::string Describe(const Clicks& clicks);
+
+// A started panel in a data folder, with a target editor announced to it that takes what the
+// panel pastes (Ctrl+V inserts the clipboard text, Backspace removes one character).
+class PanelRig {
+ public:
+  // Starts the whole process on the files of dataDir; the files are only read.
+  explicit PanelRig(const std::string& dataDir);
+  ~PanelRig();
+  PanelRig(const PanelRig&) = delete;
+  PanelRig& operator=(const PanelRig&) = delete;
+
+  Panel& panel() { return *panel_; }
+  MemoryDesktop& desktop() { return memory_; }
+
+  void Press(const Click& click);
+  void Press(const Clicks& clicks) {
+    for (const Click& c : clicks) Press(c);
+  }
+  // The "back to the start" label: the grid shows the top level again.
+  void BackToTop();
+  // Level 0 and every key shows its top-level caption.
+  bool AtTopLevel();
+  // The text (GBK) the target received since the last call.
+  std::string TakeEntered();
+  // Errors the panel reported in its error box so far.
+  std::size_t ErrorCount() const { return memory_.Errors().size(); }
+
+ private:
+  class TargetEditor;
+  MemoryDesktop memory_;
+  std::unique_ptr<TargetEditor> editor_;
+  std::unique_ptr<Desktop> desktop_;
+  std::unique_ptr<Panel> panel_;
+};
+
+// ---- Routes: the cheapest click sequences ------------------------------------------------
+
+// How a character was entered: by 1, 2 or 3 clicks on the grid, or on a phrase row after
+// the character before it (the phrase grid; none yet, its handlers come later).
+enum class Path { OneClick = 0, TwoClicks = 1, ThreeClicks = 2, Phrase = 3 };
+inline constexpr int kPathCount = 4;
+
+struct RouteMap {
+  // GBK text -> the cheapest click sequence that starts at the top level, enters exactly that
+  // text and leaves the grid at the top level again (first found wins a tie: left before
+  // right, keys in key order).
+  std::unordered_map<std::string, Clicks> routes;
+  long long sequencesFired = 0;
+  // Sequences that entered a text but left the keys at level 2 (the level-2 right click):
+  // never needed, since a left click on the same key enters the same text and goes home.
+  long long leftAwayFromTop = 0;
+
+  const Clicks* Find(const std::string& gbk) const {
+    auto it = routes.find(gbk);
+    return it == routes.end() ? nullptr : &it->second;
+  }
+};
+
+// Fires every sequence of up to three clicks the grid offers from the top level: a left
+// click; a right click then a left click; two right clicks then a left or right click.
+RouteMap ExploreFromTop(PanelRig& rig);
+
+// ---- Yardsticks: full pinyin on an on-screen keyboard -------------------------------------
+
+// A candidate of a pinyin keyboard: the letters of its pinyin and its place in the list of
+// candidates for those letters (0 = first). Picking it costs one click, plus one page flip
+// per page of nine before it.
+struct Candidate {
+  int letters = 0;
+  int rank = 0;
+  int Clicks() const { return letters + 1 + rank / 9; }
+};
+
+class Yardsticks {
+ public:
+  // Lines "c<TAB>char<TAB>letters<TAB>rank" and "w<TAB>word<TAB>letters<TAB>rank", UTF-8.
+  static Yardsticks Load(const std::string& path);
+  void AddChar(char32_t c, Candidate candidate) { chars_[c] = candidate; }
+  void AddWord(const std::u32string& word, Candidate candidate);
+
+  std::optional<int> CharClicks(char32_t c) const;
+  // A run of hanzi segmented greedily into the longest known words (single characters where
+  // no word starts); adds to clicks and to the count of characters without a candidate.
+  void WordByWord(const std::u32string& run, long long& clicks, long long& unknown) const;
+  std::size_t CharCount() const { return chars_.size(); }
+  std::size_t WordCount() const { return words_.size(); }
+
+ private:
+  std::unordered_map<char32_t, Candidate> chars_;
+  std::unordered_map<std::u32string, Candidate> words_;
+  std::size_t longestWord_ = 1;
+};
+
+// ---- Replay -----------------------------------------------------------------------------
+
+struct Tally {
+  long long hanzi = 0;         // hanzi in the text
+  long long hanziEntered = 0;  // hanzi entered through the handlers and checked
+  long long hanziClicks = 0;
+  std::array<long long, kPathCount> hanziByPath{};
+  long long punctuation = 0;
+  long long punctuationEntered = 0;
+  long long punctuationClicks = 0;
+  std::array<long long, kPathCount> punctuationByPath{};
+  std::map<std::string, std::pair<long long, int>> punctuationMarks;  // UTF-8 mark -> occurrences, clicks
+  std::map<std::string, long long> notEntered;  // UTF-8 character -> occurrences
+  // A route that did not enter its text, or a click that raised an error: a fault of the panel.
+  long long mismatches = 0;
+  long long replayed = 0;  // characters entered by firing the handlers (the rest: by the route's length)
+
+  // Yardsticks over the hanzi that have a pinyin candidate.
+  long long yardstickHanzi = 0;
+  long long pinyinCharClicks = 0;
+  long long pinyinWordClicks = 0;
+  long long pinyinUnknown = 0;
+
+  Tally& operator+=(const Tally& other);
+  double ClicksPerHanzi() const { return hanziEntered ? double(hanziClicks) / double(hanziEntered) : 0; }
+};
+
+struct ReplayOptions {
+  // Fire the handlers for every sampleEvery-th run; the other runs are costed from their
+  // routes without firing (1 = every character through the handlers).
+  int sampleEvery = 1;
+};
+
+// Enters the Chinese runs of a text through the handlers and counts.
+class Replayer {
+ public:
+  Replayer(PanelRig& rig, const RouteMap& routes, const Yardsticks* yardsticks)
+      : rig_(rig), routes_(routes), yardsticks_(yardsticks) {}
+
+  Tally Enter(const std::string& utf8Text, const ReplayOptions& options = {});
+
+ private:
+  PanelRig& rig_;
+  const RouteMap& routes_;
+  const Yardsticks* yardsticks_;
+  long long runIndex_ = 0;
+};
+
+// ---- Report -----------------------------------------------------------------------------
+
+struct NamedTally {
+  std::string name;
+  Tally tally;
+};
+
+// A Markdown report: per text and overall, with the yardsticks and the ratios to them.
+std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes, const ReplayOptions& options,
+                   bool withYardsticks);
+
+}  // namespace ziziz::bench

@@ -1,0 +1,171 @@
+// The clicks-per-character tool (bench/clicks) on a tiny data folder and a text with a known answer.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "clicks/clicks.h"
+#include "fixture.h"
+#include "text/line_file.h"
+
+namespace ziziz::bench {
+namespace {
+
+using ziziz::testing::TempDir;
+using ziziz::testing::TopLevelCaptions;
+using V = std::vector<std::string>;
+
+// Corpus text is UTF-8; the string literals of this file are compiled to GBK.
+std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+char32_t C(const char8_t* s) { return DecodeUtf8(U8(s)).at(0); }
+
+// A data folder with the layout of the tests, the finals of q (key 10 "a" carries "ian"), one
+// syllable file, and the punctuation level with one board. Every other key's file is missing.
+class ClicksTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DiskFiles files(dir.path());
+    auto write = [&](const std::string& name, const V& lines) { files.Write(name, text::JoinLines(lines)); };
+    for (int k = 0; k < 5; ++k) write("user" + std::to_string(k) + ".txt", {"天", "不"});
+    write("user5.txt", TopLevelCaptions());
+    write("email.txt", {"[--临时信息区--]", "[--保存信息区--]"});
+    write("newq.dat", {"去u", "全uan", "却ue", "亲in", "请ing", "求iu", "区u-x", "群un", "桥iao", "巧iao-s", "前ian",
+                       "强iang", "穷iong", "七i-hs"});
+    write("bbqian.txt", {"前", "钱", "千"});
+    write("new;.dat", {"，bd", "。bd"});
+    write("bb;bd.txt", {"，", "。", "、"});
+    rig = std::make_unique<PanelRig>(dir.path());
+    routes = ExploreFromTop(*rig);
+  }
+
+  std::string RouteOf(const char8_t* c) {
+    const Clicks* route = routes.Find(ToGbk(C(c)));
+    return route ? Describe(*route) : "none";
+  }
+
+  TempDir dir;
+  std::unique_ptr<PanelRig> rig;
+  RouteMap routes;
+};
+
+TEST_F(ClicksTool, ExplorationFindsTheCheapestRouteHomeForEachText) {
+  const std::pair<const char8_t*, const char*> cases[] = {
+      {u8"求", "Lq"},         // top level; also on level 1 of q, which costs more
+      {u8"为", "L;"},         // the ";" key's top-level character
+      {u8"去", "Rq Lq"},      // head of a level-1 group
+      {u8"前", "Rq La"},      // level 1 beats its own syllable file
+      {u8"钱", "Rq Ra Lw"},   // level 2, ended by a left click that goes home
+      {u8"，", "R; Lq"},      // punctuation level
+      {u8"、", "R; Rq Le"},   // its board
+      {u8"龘", "none"},
+  };
+  for (const auto& [text, route] : cases) EXPECT_EQ(RouteOf(text), route) << reinterpret_cast<const char*>(text);
+  // Level-2 right clicks enter too but leave level 2 on the keys; they are never a route.
+  EXPECT_GT(routes.leftAwayFromTop, 0);
+  EXPECT_TRUE(rig->AtTopLevel());
+}
+
+TEST_F(ClicksTool, ReplayEntersTheTextThroughTheHandlersAndCounts) {
+  const std::string text = U8(u8"求钱，abc 前去、龘为 ０１");
+  for (int sample : {1, 2}) {
+    SCOPED_TRACE(sample);
+    Replayer replayer(*rig, routes, nullptr);
+    const Tally t = replayer.Enter(text, {.sampleEvery = sample});
+    EXPECT_EQ(t.hanzi, 6);
+    EXPECT_EQ(t.hanziEntered, 5);
+    EXPECT_EQ(t.hanziClicks, 1 + 3 + 2 + 2 + 1);
+    EXPECT_EQ(t.hanziByPath, (std::array<long long, kPathCount>{2, 2, 1, 0}));
+    EXPECT_EQ(t.punctuation, 2);  // full-width digits are not punctuation
+    EXPECT_EQ(t.punctuationClicks, 2 + 3);
+    EXPECT_EQ(t.notEntered, (std::map<std::string, long long>{{U8(u8"龘"), 1}}));
+    EXPECT_EQ(t.mismatches, 0);
+    // Sampling fires every second run only: the first run, 求钱，.
+    EXPECT_EQ(t.replayed, sample == 1 ? 7 : 3);
+    EXPECT_DOUBLE_EQ(t.ClicksPerHanzi(), 9.0 / 5.0);
+  }
+}
+
+TEST_F(ClicksTool, ARouteThatEntersSomethingElseIsAMismatchAndTheRigRecovers) {
+  routes.routes[ToGbk(C(u8"求"))] = {{1, MouseButton::Left}};           // enters 万
+  routes.routes[ToGbk(C(u8"前"))] = {{0, MouseButton::Right}};          // enters nothing, stays on level 1
+  Replayer replayer(*rig, routes, nullptr);
+  const Tally t = replayer.Enter(U8(u8"求前为钱"));
+  EXPECT_EQ(t.mismatches, 2);
+  EXPECT_EQ(t.hanziEntered, 2);  // 为 and 钱 still enter from the top level
+  EXPECT_EQ(t.hanziClicks, 1 + 3);
+}
+
+TEST_F(ClicksTool, ReportShowsTheFiguresAndTheRatios) {
+  Yardsticks y;
+  y.AddChar(C(u8"求"), {3, 0});
+  y.AddChar(C(u8"为"), {3, 9});
+  Replayer replayer(*rig, routes, &y);
+  const std::string report = Report({{"t.txt", replayer.Enter(U8(u8"求为"))}}, routes, {}, true);
+  EXPECT_NE(report.find("| **all** | 2 | 2 | 1.00 | 100.0% |"), std::string::npos) << report;
+  // Pinyin: (3 + 1) + (3 + 1 + 1) = 9 clicks for 2 hanzi; the panel needs 2: ratio 0.22.
+  EXPECT_NE(report.find("| **all** | 2 | 1.00 | 4.50 | 4.50 | 1.00 | 0.22 | 0.22 | 1.00 |"), std::string::npos)
+      << report;
+}
+
+TEST(ClicksText, ClassesAndRuns) {
+  const std::pair<const char8_t*, CharClass> cases[] = {
+      {u8"中", CharClass::Hanzi},       {u8"㐀", CharClass::Hanzi},       {u8"，", CharClass::Punctuation},
+      {u8"「", CharClass::Punctuation}, {u8"…", CharClass::Punctuation},  {u8"“", CharClass::Punctuation},
+      {u8"０", CharClass::Other},       {u8"Ａ", CharClass::Other},       {u8"a", CharClass::Other},
+      {u8"é", CharClass::Other},
+  };
+  for (const auto& [c, cls] : cases) EXPECT_EQ(Classify(C(c)), cls) << reinterpret_cast<const char*>(c);
+  // Invalid bytes are dropped; runs break at everything that is neither hanzi nor punctuation.
+  const auto runs = ChineseRuns(DecodeUtf8("\xff" + U8(u8"中文，x\xe4 好")));
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], DecodeUtf8(U8(u8"中文，")));
+  EXPECT_EQ(runs[1], DecodeUtf8(U8(u8"好")));
+  EXPECT_EQ(ToGbk(C(u8"中")), "中");
+  EXPECT_EQ(ToGbk(U'\U0001F600'), "");  // beyond GBK
+}
+
+TEST(ClicksYardsticks, CharacterAndGreedyWordCosts) {
+  TempDir dir;
+  const std::string path = dir.path() + "/y.tsv";
+  std::ofstream(path) << U8(u8"# kind text letters rank\n"
+                            u8"c\t我\t2\t0\nc\t们\t3\t10\nc\t是\t3\t0\n"
+                            u8"w\t我们\t5\t0\nw\t我们是\t8\t9\n");
+  const Yardsticks y = Yardsticks::Load(path);
+  EXPECT_EQ(y.CharClicks(C(u8"们")), 3 + 1 + 1);  // rank 10: one page flip
+  EXPECT_EQ(y.CharClicks(C(u8"龘")), std::nullopt);
+  struct Case {
+    const char8_t* run;
+    long long clicks, unknown;
+  };
+  const Case cases[] = {
+      {u8"我们是我", 10 + 3, 0},  // the longest word first, then a lone character
+      {u8"我们我们", 6 + 6, 0},
+      {u8"们我", 5 + 3, 0},
+      {u8"我龘们", 3 + 5, 1},     // an unknown character breaks the word and costs nothing
+  };
+  for (const auto& c : cases) {
+    long long clicks = 0, unknown = 0;
+    y.WordByWord(DecodeUtf8(U8(c.run)), clicks, unknown);
+    EXPECT_EQ(clicks, c.clicks) << reinterpret_cast<const char*>(c.run);
+    EXPECT_EQ(unknown, c.unknown);
+  }
+  std::ofstream(path) << "c\tab\t2\t0\n";
+  EXPECT_THROW(Yardsticks::Load(path), std::runtime_error);
+  EXPECT_THROW(Yardsticks::Load(dir.path() + "/missing.tsv"), std::runtime_error);
+}
+
+TEST_F(ClicksTool, YardsticksRunOverHanziBetweenPunctuation) {
+  Yardsticks y;
+  y.AddChar(C(u8"求"), {3, 0});
+  y.AddChar(C(u8"钱"), {4, 9});
+  y.AddWord(DecodeUtf8(U8(u8"求钱")), {7, 0});
+  Replayer replayer(*rig, routes, &y);
+  const Tally joined = replayer.Enter(U8(u8"求钱"));
+  EXPECT_EQ(joined.pinyinCharClicks, 4 + 6);
+  EXPECT_EQ(joined.pinyinWordClicks, 8);
+  const Tally split = replayer.Enter(U8(u8"求，钱"));
+  EXPECT_EQ(split.pinyinWordClicks, 4 + 6);
+  EXPECT_EQ(split.yardstickHanzi, 2);
+}
+
+}  // namespace
+}  // namespace ziziz::bench
