@@ -114,7 +114,7 @@ step "no error box during the start" test ! -s "$work/run/ziziz-boxes.log"
 sleep 1
 read -r fx fy fw fh < <(probe where frame)
 import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$artefacts/panel.png"
+convert "$work/screen.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -strip -define png:exclude-chunks=date,time "$artefacts/panel.png"
 cp "$work/screen.png" "$artefacts/screen-start.png"
 mkdir -p "$root/docs" && cp "$artefacts/panel.png" "$root/docs/panel.png"
 step "screenshot saved" test -s "$artefacts/panel.png"
