@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "extras/help_text.h"
 #include "shell/layout.h"
 
 namespace ziziz {
@@ -261,7 +262,7 @@ TEST(Layout, CaptionsAndHintsAreExact) {
       {"Edit8", "当前客户窗口:", ""},
       {"Edit6", "Edit5", ""},
       {"Edit3", "", ""},
-      {"Memo3", "<help text>", "文字输入窗口"},
+      {"Memo3", extras::kHelpText, "文字输入窗口"},
       {"Panel8", "", "页数指示，最多6个页；多于3个，点击[△▲]翻一下再选择"},
       {"Panel62", "", "左键点击输入内容或者回车（无内容时）关闭输入平台，右键点击删除刚才输入字符"},
       {"CheckBox2", "外部", "选择后才能将输入内容可以输出到外部编辑器；不选择用于编辑词库、句子库的管理维护"},
