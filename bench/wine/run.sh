@@ -53,6 +53,7 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wineserver -w
 fi
 wineserver -p  # one wineserver for the whole run, as on a desktop where Wine is already up
 
@@ -98,7 +99,7 @@ read -r kx ky < <(probe where l6)
 key_char=$(sed -n 6p user5.txt | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)
 key_hex=$(printf %s "$key_char" | iconv -f UTF-8 -t UTF-16BE | xxd -p)
 echo "winbench: commit latency, grid key l6 (\"$key_char\", U+$key_hex) at $kx,$ky, $latency_runs commits"
-bench latency "$kx" "$ky" "$latency_runs" "$key_hex" | tee "$out/latency.txt"
+bench latency "$kx" "$ky" "$latency_runs" "$key_hex" 100 "${ZIZIZ_WINBENCH_POLL_MS:-1}" | tee "$out/latency.txt"
 echo "  after the commits: $(bench memory); wine process: $(vm "$panel_pid")"
 
 # The start: the panel above is ended first (only one panel at a time).
@@ -107,7 +108,9 @@ for _ in $(seq 100); do xdotool search --onlyvisible --class ziziz.exe >/dev/nul
 sleep 1
 echo "winbench: process start to a ready panel ($controls windows), $start_runs runs, from CreateProcess inside Wine"
 bench start ziziz.exe "$start_runs" "$controls" | tee "$out/start.txt"
+echo "winbench: the same for a program that does nothing (CreateProcess to its exit)"
+bench spawn "$start_runs" | tee -a "$out/start.txt"
 
 echo "winbench: whole commands (farm-bench, $start_runs runs each): a Wine program that starts the panel and waits for it, and the same program doing nothing"
-farm-bench -n "$start_runs" --timeout 600 -- wine ziziz-winbench.exe start ziziz.exe 1 "$controls" 0 \
-  --vs 'wine ziziz-winbench.exe noop' | tee "$out/farm-bench.txt"
+farm-bench -n "$start_runs" --timeout 600 --vs 'wine ziziz-winbench.exe noop' \
+  -- wine ziziz-winbench.exe start ziziz.exe 1 "$controls" 0 | tee "$out/farm-bench.txt"

@@ -8,14 +8,17 @@
 //       working set; ends the process it started and waits for its exit. Ready = TmipForm1 of that process
 //       is shown with the version caption, TmipForm5 exists, the panel has CONTROLS descendant windows
 //       (0: any number) and its message loop answers.
+//   ziziz-winbench spawn RUNS                     starts `ziziz-winbench noop` RUNS times: CreateProcess to its
+//                                                 exit, the cost of any process start under this system
 //   ziziz-winbench controls                       number of descendant windows of the running panel
 //   ziziz-winbench memory                         working set figures of the running panel's process
-//   ziziz-winbench latency X Y RUNS EXPECTED_HEX [GAP_MS]
+//   ziziz-winbench latency X Y RUNS EXPECTED_HEX [GAP_MS [POLL_MS]]
 //       clicks into notepad's edit (so that the panel's hook announces it as the target), then RUNS times,
 //       in turn: a synthesized left click on the panel at screen X, Y (a grid key) until the key's character
 //       (UTF-16 code EXPECTED_HEX) has arrived in notepad, and one synthesized letter key into notepad until
 //       it has arrived. Both are read back by polling notepad's edit (WM_GETTEXTLENGTH / WM_GETTEXT).
-//       Prints median, 95th percentile and the ratio panel / letter.
+//       Between two reads the poll sleeps POLL_MS (default 1) or yields the processor (0).
+//       GAP_MS (default 100) separates one input from the next. Prints median, 95th percentile and the ratio panel / letter.
 #include <windows.h>
 #include <psapi.h>
 
@@ -102,9 +105,9 @@ void PrintMemory(HANDLE process, const char* prefix) {
     std::printf("%sGetProcessMemoryInfo failed (error %lu)\n", prefix, GetLastError());
     return;
   }
-  std::printf("%speak working set %.1f MiB  working set %.1f MiB  private %.1f MiB  peak pagefile %.1f MiB\n", prefix,
+  std::printf("%speak working set %.1f MiB  working set %.1f MiB  pagefile %.1f MiB\n", prefix,
               counters.PeakWorkingSetSize / 1048576.0, counters.WorkingSetSize / 1048576.0,
-              counters.PrivateUsage / 1048576.0, counters.PeakPagefileUsage / 1048576.0);
+              counters.PagefileUsage / 1048576.0);
 }
 
 int Start(const char* exe, int runs, int controls, int settleMs) {
@@ -161,6 +164,29 @@ int Start(const char* exe, int runs, int controls, int settleMs) {
   return 0;
 }
 
+int Spawn(int runs) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::string commandLine = std::string("\"") + self + "\" noop";
+    const double t0 = NowMs();
+    if (!CreateProcessA(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      std::printf("FAIL CreateProcess (error %lu)\n", GetLastError());
+      return 1;
+    }
+    WaitForSingleObject(info.hProcess, INFINITE);
+    times.push_back(NowMs() - t0);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+  PrintStats("start and exit of a program that does nothing", times);
+  return 0;
+}
+
 HANDLE OpenPanelProcess() {
   const HWND panel = FindWindowA("TmipForm1", nullptr);
   DWORD pid = 0;
@@ -202,10 +228,14 @@ void Letter(WORD vk) {
 }
 
 // Polls notepad's edit until it is longer than `before`; the time of arrival in ms, or -1 after 5 s.
+// Between two reads the poll sleeps pollMs (timeBeginPeriod(1): about 1 ms), or yields the processor (0).
+// Sleeping disturbs less: a yielding poll keeps notepad and the wine server busy answering it.
+int pollMs = 1;
+
 double WaitForGrowth(HWND edit, long before, double t0) {
   while (NowMs() - t0 < 5000) {
     if (EditLength(edit) > before) return NowMs();
-    Sleep(0);
+    Sleep(static_cast<DWORD>(pollMs));
   }
   return -1;
 }
@@ -274,9 +304,9 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ziziz-winbench noop | controls | memory\n"
+               "usage: ziziz-winbench noop | controls | memory | spawn RUNS\n"
                "       ziziz-winbench start EXE RUNS CONTROLS [SETTLE_MS]\n"
-               "       ziziz-winbench latency X Y RUNS EXPECTED_HEX [GAP_MS]\n");
+               "       ziziz-winbench latency X Y RUNS EXPECTED_HEX [GAP_MS [POLL_MS]]\n");
   return 2;
 }
 
@@ -288,6 +318,7 @@ int main(int argc, char** argv) {
   timeBeginPeriod(1);
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "noop") return 0;
+  if (command == "spawn" && argc == 3) return Spawn(std::atoi(argv[2]));
   if (command == "controls") {
     const HWND panel = FindWindowA("TmipForm1", nullptr);
     if (!panel) return 1;
@@ -303,8 +334,10 @@ int main(int argc, char** argv) {
   }
   if (command == "start" && (argc == 5 || argc == 6))
     return Start(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 2000);
-  if (command == "latency" && (argc == 6 || argc == 7))
+  if (command == "latency" && argc >= 6 && argc <= 8) {
+    if (argc == 8) pollMs = std::atoi(argv[7]);
     return Latency(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                   static_cast<wchar_t>(std::strtol(argv[5], nullptr, 16)), argc == 7 ? std::atoi(argv[6]) : 100);
+                   static_cast<wchar_t>(std::strtol(argv[5], nullptr, 16)), argc >= 7 ? std::atoi(argv[6]) : 100);
+  }
   return Usage();
 }
