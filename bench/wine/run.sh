@@ -114,3 +114,4 @@ bench spawn "$start_runs" | tee -a "$out/start.txt"
 echo "winbench: whole commands (farm-bench, $start_runs runs each): a Wine program that starts the panel and waits for it, and the same program doing nothing"
 farm-bench -n "$start_runs" --timeout 600 --vs 'wine ziziz-winbench.exe noop' \
   -- wine ziziz-winbench.exe start ziziz.exe 1 "$controls" 0 | tee "$out/farm-bench.txt"
+echo "winbench: done, load $(cut -d" " -f1-3 /proc/loadavg)"
