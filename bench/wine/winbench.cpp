@@ -13,12 +13,13 @@
 //   ziziz-winbench controls                       number of descendant windows of the running panel
 //   ziziz-winbench memory                         working set figures of the running panel's process
 //   ziziz-winbench latency X Y RUNS EXPECTED_HEX [GAP_MS [POLL_MS]]
-//       clicks into notepad's edit (so that the panel's hook announces it as the target), then RUNS times,
-//       in turn: a synthesized left click on the panel at screen X, Y (a grid key) until the key's character
-//       (UTF-16 code EXPECTED_HEX) has arrived in notepad, and one synthesized letter key into notepad until
-//       it has arrived. Both are read back by polling notepad's edit (WM_GETTEXTLENGTH / WM_GETTEXT).
-//       Between two reads the poll sleeps POLL_MS (default 1) or yields the processor (0).
-//       GAP_MS (default 100) separates one input from the next. Prints median, 95th percentile and the ratio panel / letter.
+//       clicks into notepad's edit (so that the panel's hook announces it as the target), then RUNS times, in
+//       turn: a synthesized left click on the panel at screen X, Y (a grid key) until the key's character
+//       (UTF-16 code EXPECTED_HEX) has arrived in notepad; this program's own clipboard write and Ctrl+V of
+//       that character (what the panel does to commit, without the panel); one synthesized letter key into
+//       notepad (the yardstick). Each is timed until notepad's edit has grown (WM_GETTEXTLENGTH) and checked
+//       with WM_GETTEXT. Between two reads the poll sleeps POLL_MS (default 1) or yields the processor (0);
+//       GAP_MS (default 100) separates one input from the next. Prints medians, 95th percentiles, ratios.
 #include <windows.h>
 #include <psapi.h>
 
@@ -227,6 +228,28 @@ void Letter(WORD vk) {
   SendInput(2, inputs, sizeof(INPUT));
 }
 
+// What the panel does to commit, done directly: the text on the clipboard (CF_UNICODETEXT), then Ctrl+V.
+bool Paste(wchar_t character) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 2 * sizeof(wchar_t));
+  if (auto* text = static_cast<wchar_t*>(GlobalLock(memory))) {
+    text[0] = character;
+    text[1] = 0;
+    GlobalUnlock(memory);
+  }
+  const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  INPUT inputs[4] = {};
+  for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = inputs[3].ki.wVk = VK_CONTROL;
+  inputs[1].ki.wVk = inputs[2].ki.wVk = 'V';
+  inputs[2].ki.dwFlags = inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  for (INPUT& input : inputs) input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(input.ki.wVk, MAPVK_VK_TO_VSC));
+  SendInput(4, inputs, sizeof(INPUT));
+  return set;
+}
+
 // Polls notepad's edit until it is longer than `before`; the time of arrival in ms, or -1 after 5 s.
 // Between two reads the poll sleeps pollMs (timeBeginPeriod(1): about 1 ms), or yields the processor (0).
 // Sleeping disturbs less: a yielding poll keeps notepad and the wine server busy answering it.
@@ -258,7 +281,7 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
     std::printf("FAIL the panel did not announce notepad's edit (mipForm2 \"%s\")\n", Caption(signal).c_str());
     return 1;
   }
-  std::vector<double> panel, letter;
+  std::vector<double> panel, letter, paste;
   int wrong = 0, lost = 0;
   for (int run = 0; run < runs; ++run) {
     if (run % 20 == 0) SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
@@ -277,11 +300,25 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
       if (text.empty() || text.back() != expected) ++wrong;
     }
     Sleep(static_cast<DWORD>(gapMs));
+    // The panel's way without the panel: this program writes the clipboard and sends Ctrl+V.
+    before = EditLength(edit);
+    t0 = NowMs();
+    const bool set = Paste(expected);
+    t1 = WaitForGrowth(edit, before, t0);
+    if (t1 < 0 || !set) {
+      ++lost;
+    } else {
+      paste.push_back(t1 - t0);
+      const std::wstring text = EditText(edit);
+      if (text.empty() || text.back() != expected) ++wrong;
+    }
+    Sleep(static_cast<DWORD>(gapMs));
     // The yardstick: one letter key into notepad, which has the focus.
     before = EditLength(edit);
     t0 = NowMs();
     Letter('A');
     t1 = WaitForGrowth(edit, before, t0);
+    Sleep(static_cast<DWORD>(gapMs));
     if (t1 < 0) {
       ++lost;
     } else {
@@ -293,9 +330,11 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
   std::printf("QueryPerformanceCounter frequency %lld Hz\n", static_cast<long long>(frequency.QuadPart));
   PrintStats("panel click to text in notepad", panel);
   PrintStats("synthesized letter to text in notepad", letter);
-  const Stats p = Summarise(panel), l = Summarise(letter);
+  PrintStats("clipboard + Ctrl+V from this program to text in notepad", paste);
+  const Stats p = Summarise(panel), l = Summarise(letter), v = Summarise(paste);
   if (l.median > 0 && l.p95 > 0)
-    std::printf("ratio panel / letter: median %.2f  p95 %.2f\n", p.median / l.median, p.p95 / l.p95);
+    std::printf("ratio panel / letter: median %.2f  p95 %.2f;  clipboard + Ctrl+V / letter: median %.2f  p95 %.2f\n",
+                p.median / l.median, p.p95 / l.p95, v.median / l.median, v.p95 / l.p95);
   std::printf("wrong text %d, nothing arrived within 5 s %d\n", wrong, lost);
   const bool ctrlDown = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
   if (ctrlDown) std::printf("note: a Ctrl key is still down after the run\n");
