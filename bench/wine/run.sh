@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The panel's figures under Wine (not a test: it prints figures and asserts no speed):
-#   1. commit latency: a click on grid key l6 to its character in notepad, against one synthesized letter;
+#   1. commit latency: a click on grid key l6 to its character in notepad, against one synthesized letter
+#      and against the same clipboard + Ctrl+V sent by another program;
 #   2. process start to a ready panel with the full data, median of 10, from inside Wine and as a whole
 #      `wine` command (farm-bench);
 #   3. the peak working set of the panel after start.
