@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The panel's figures under Wine (not a test: it prints figures and asserts no speed):
+#   1. commit latency: a click on grid key l6 to its character in notepad, against one synthesized letter
+#      and against the same clipboard + Ctrl+V sent by another program;
+#   2. process start to a ready panel with the full data, median of 10, from inside Wine and as a whole
+#      `wine` command (farm-bench);
+#   3. the peak working set of the panel after start.
+# Starts its own Xvfb (first free display from :97 up), its own Wine prefix under the Chinese locale
+# (code page 936; kept in build/winbench/prefix, made once) and ends only the processes it started.
+# Usage: bench/wine/run.sh [RUNS_LATENCY [RUNS_START]]   (defaults 100 and 10); output in build/winbench/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+latency_runs=${1:-100}
+start_runs=${2:-10}
+
+scripts/setup-wine.sh >/dev/null
+command -v farm-bench >/dev/null || { echo "winbench: farm-bench is not on PATH" >&2; exit 2; }
+exe=$(scripts/build-windows.sh | tail -1)
+probe_exe="$root/build/win64/src/platform/win32/probe/ziziz-probe.exe"
+out="$root/build/winbench"
+mkdir -p "$out"
+bench_exe=$(bench/wine/build.sh "$out")
+
+work=$(mktemp -d /tmp/ziziz-winbench.XXXXXX)
+mkdir -p "$work/run"
+export WINEPREFIX="${ZIZIZ_WINBENCH_PREFIX:-$out/prefix}" WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
+  WINEDLLOVERRIDES="mscoree,mshtml=" ZIZIZ_BOXES=log
+
+pids=()
+xvfb_pid=""
+cleanup() {
+  local status=$?
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true  # this script's own prefix only
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 97 140); do
+  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool mousemove 1270 1010
+
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  echo "winbench: making the Wine prefix $WINEPREFIX (once)"
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p  # one wineserver for the whole run, as on a desktop where Wine is already up
+
+# The full shipped data beside the exe and the measuring program.
+cp -r "$root/data"/. "$work/run"/
+cp "$exe" "$work/run/ziziz.exe"
+cp "$bench_exe" "$work/run/ziziz-winbench.exe"
+cp "$probe_exe" "$work/ziziz-probe.exe"
+cd "$work/run"
+bench() { wine ziziz-winbench.exe "$@" | tr -d '\r'; }
+probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r'; }
+pid_of_window() {  # X class -> pid of its first visible window
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -1 || true)
+    [[ -n "$w" ]] && { xdotool getwindowpid "$w" 2>/dev/null || true; return; }
+    sleep 0.1
+  done
+}
+vm() { grep -E '^(VmHWM|VmRSS)' "/proc/$1/status" | tr -s ' \t' ' ' | tr '\n' ' '; }
+
+echo "winbench: $(date -u +%Y-%m-%dT%H:%MZ), $(nproc) processors, $(lscpu | sed -n 's/^Model name: *//p'), $(wine --version), load $(cut -d' ' -f1-3 /proc/loadavg)"
+wine ziziz-winbench.exe noop  # a first Wine program: loads the prefix's shared state
+
+# Notepad, beside the panel, then the panel.
+(exec wine notepad >"$work/notepad.log" 2>&1) &
+pids+=($!)
+notepad_pid=$(pid_of_window notepad.exe); [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
+probe place Notepad 0 0 400 300
+xdotool mousemove 100 100
+(exec wine ziziz.exe >"$work/panel.log" 2>&1) &
+panel_shell=$!
+pids+=($panel_shell)
+probe wait 60
+panel_pid=$(pid_of_window ziziz.exe); [[ -n "$panel_pid" ]] && pids+=("$panel_pid")
+controls=$(bench controls)
+sleep 2
+echo "winbench: the panel has $controls windows; after start:"
+echo "  $(bench memory)"
+echo "  wine process $panel_pid: $(vm "$panel_pid")"
+
+read -r kx ky < <(probe where l6)
+key_char=$(sed -n 6p user5.txt | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)
+key_hex=$(printf %s "$key_char" | iconv -f UTF-8 -t UTF-16BE | xxd -p)
+echo "winbench: commit latency, grid key l6 (\"$key_char\", U+$key_hex) at $kx,$ky, $latency_runs commits"
+bench latency "$kx" "$ky" "$latency_runs" "$key_hex" 100 "${ZIZIZ_WINBENCH_POLL_MS:-1}" | tee "$out/latency.txt"
+echo "  after the commits: $(bench memory); wine process: $(vm "$panel_pid")"
+
+# The start: the panel above is ended first (only one panel at a time).
+kill "$panel_pid" "$panel_shell" 2>/dev/null || true
+for _ in $(seq 100); do xdotool search --onlyvisible --class ziziz.exe >/dev/null 2>&1 || break; sleep 0.1; done
+sleep 1
+echo "winbench: process start to a ready panel ($controls windows), $start_runs runs, from CreateProcess inside Wine"
+bench start ziziz.exe "$start_runs" "$controls" | tee "$out/start.txt"
+echo "winbench: the same for a program that does nothing (CreateProcess to its exit)"
+bench spawn "$start_runs" | tee -a "$out/start.txt"
+
+echo "winbench: whole commands (farm-bench, $start_runs runs each): a Wine program that starts the panel and waits for it, and the same program doing nothing"
+farm-bench -n "$start_runs" --timeout 600 --vs 'wine ziziz-winbench.exe noop' \
+  -- wine ziziz-winbench.exe start ziziz.exe 1 "$controls" 0 | tee "$out/farm-bench.txt"
+echo "winbench: done, load $(cut -d" " -f1-3 /proc/loadavg)"
