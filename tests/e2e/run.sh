@@ -69,7 +69,17 @@ step() {  # description, command...
   "$@" || rc=$?
   if ((rc == 0)); then echo "e2e ok   $what"; else echo "e2e FAIL $what (exit status $rc)"; failures=$((failures + 1)); fi
 }
-probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r'; }
+# The probe prints GBK (code page 936); the log shows it as UTF-8.
+probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r' | { iconv -f GBK -t UTF-8 -c || true; }; }
+click_on() {  # button control [dx]: a click on a control of the panel (labels too, by their place in the client area)
+  local x y
+  read -r x y < <(probe where "$2")
+  xdotool mousemove $((x + ${3:-0})) "$y" click "$1"
+}
+wait_for_file() {
+  for _ in $(seq 100); do [[ -e "$1" ]] && return 0; sleep 0.05; done
+  return 1
+}
 pid_of_window() {  # X class -> pid of its first visible window
   local w
   for _ in $(seq 100); do
@@ -143,9 +153,13 @@ step "a press on a grid key leaves the focus with notepad" probe expect-foregrou
 # The key's character (bytes 2-3 of its caption, line 6 of the layout list) reaches notepad.
 key_char=$(sed -n 6p "$work/run/user5.txt" | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)
 step "a left click on grid key l6 types \"$key_char\" into notepad" probe expect-notepad-text "$key_char"
-read -r bx by < <(probe where Panel45)
-xdotool mousemove "$bx" "$by" click 1
+# The Shift latch: a press on it leaves notepad the foreground window and holds Shift down until the second
+# press (8 pixels aside: the same point twice in a row would be a double click, which is no click).
+click_on 1 Panel45
 step "a press on a mode key leaves the focus with notepad" probe expect-foreground Notepad
+step "the Shift latch Panel45 holds Shift down" probe expect-held shift
+click_on 1 Panel45 8
+step "its second press lets go of Shift" probe expect-modifiers-up "the second press on Panel45"
 read -r mx my < <(probe where Memo3)
 xdotool mousemove "$mx" "$my" click 1
 step "a press into Memo3 gives the panel the focus" probe expect-foreground TmipForm1
@@ -153,6 +167,105 @@ step "a press into Memo3 gives the panel the focus" probe expect-foreground Tmip
 probe save-text Memo3 "$work/memo3.txt"
 xdotool key alt+f
 step "Alt+F presses the send button: Memo3's text goes to the clipboard" probe expect-clipboard-file "$work/memo3.txt"
+
+# --- Following the target. The press into Memo3 above made Memo3 the target; a press into notepad makes
+# notepad's edit the target: the hook writes its handle into mipForm2's caption, the 200 ms poll takes it
+# up and shows it on Edit8. The probe times it from the moment the hook saw the press.
+rm -f "$work/probe-ready"
+probe expect-target Notepad "$work/probe-ready" >"$work/target.log" &
+watcher=$!
+wait_for_file "$work/probe-ready" || true
+xdotool mousemove $((X + 150)) $((Y + 140)) click 1
+step "a click into notepad makes its edit the target (Edit8 and mipForm2 name it)" wait "$watcher"
+cat "$work/target.log"
+# Combined with the output: no harness shortcut between the click into notepad and the text in it.
+probe set-text Notepad ""
+click_on 1 l6
+step "a click on grid key l6 then types \"$key_char\" into notepad" probe expect-text Notepad "$key_char"
+step "a click on a grid key leaves the target as it was" probe expect-target-stays Notepad 500
+step "no modifier key is down after the commit" probe expect-modifiers-up "a commit"
+# The target is a child window (notepad's edit): a key click brings its top-level window forward first.
+probe set-text Notepad ""
+probe set-foreground desktop
+click_on 1 l6
+step "with another window in the foreground, a click on l6 brings notepad forward and types into it" \
+  probe expect-text Notepad "$key_char"
+
+# --- The grid with the shipped data, and what reaches notepad. v (l24) opens newv.dat, whose fifth line
+# "中ong" lands on l5; a right click on it opens bbzhong.txt, whose first line "中" lands on l1.
+probe set-text Notepad ""
+click_on 3 l24
+click_on 3 l5
+click_on 1 l1
+step "right, right, left on l24, l5, l1 commits the level-2 character 中 into notepad" probe expect-text Notepad "中"
+step "no modifier key is down after the paste (Ctrl+V)" probe expect-modifiers-up "Ctrl+V"
+click_on 1 Panel61
+step "a left click on the silver bar Panel61 sends Enter" probe expect-text Notepad $'中\r\n'
+step "no modifier key is down after Enter" probe expect-modifiers-up "Enter"
+click_on 3 Panel61
+step "its right button sends Backspace" probe expect-text Notepad "中"
+step "no modifier key is down after Backspace" probe expect-modifiers-up "Backspace"
+# Editing block. Setting the text empties notepad's undo buffer: the undo below undoes the paste alone.
+probe set-text Notepad "中"
+click_on 3 Label24
+step "\"←\" (Label24) with the right button selects one character (Shift+Left)" probe expect-selection 1
+step "no modifier key is down after Shift+Left" probe expect-modifiers-up "Shift+Left"
+click_on 1 Label11
+step "\"复制\" copies the selection (Ctrl+C)" probe expect-clipboard "中"
+step "no modifier key is down after Ctrl+C" probe expect-modifiers-up "Ctrl+C"
+click_on 1 Label10
+step "\"→\" (Label10) moves the caret past the selection" probe expect-selection 0
+click_on 1 Label12
+step "\"粘贴\" pastes it: the selection is duplicated" probe expect-text Notepad "中中"
+step "no modifier key is down after the paste" probe expect-modifiers-up "粘贴"
+click_on 1 Label26
+step "\"撤消\" undoes the paste (Ctrl+Z)" probe expect-text Notepad "中"
+step "no modifier key is down after Ctrl+Z" probe expect-modifiers-up "Ctrl+Z"
+click_on 1 Panel44
+step "the Ctrl latch Panel44 holds Ctrl down" probe expect-held ctrl
+click_on 1 Panel44 8
+step "its second press lets go of Ctrl" probe expect-modifiers-up "the second press on Panel44"
+# A level file that is missing: newq.dat leaves its second line empty, so the key under q's w shows no final
+# and a right click on it asks for bbq.txt, which the data does not hold. △▲ (Label5) goes back to the top.
+click_on 3 l1
+click_on 3 l2
+step "a missing level file shows \"bbq.txt不存在\" on the trace line Edit3" probe expect-text Edit3 "bbq.txt不存在"
+click_on 1 Label5
+
+# --- Typing into the panel's text window walks the grid: v, t, q as above. With Memo3 the target (the click
+# into it announces it), the third key enters 中 into Memo3 itself; the letters are swallowed.
+probe set-text Memo3 ""
+click_on 1 Memo3
+step "a click into Memo3 makes it the target" probe expect-target Memo3
+xdotool type --delay 60 vtq
+step "typing v, t, q into Memo3 enters 中 into Memo3's own text" probe expect-text Memo3 "中"
+step "and nothing into notepad" probe expect-text Notepad "中"
+step "no modifier key is down after typing" probe expect-modifiers-up "typing into Memo3"
+
+# --- Two presses at the same point in notepad's edit (it owns the caret) minimise the panel; two at another
+# point bring it back, in follow mode ("float", the start's mode) next to the press: (200, 130) -> (200, 150).
+xdotool mousemove $((X + 150)) $((Y + 160)) click 1
+step "a click into notepad makes it the target again" probe expect-target Notepad
+xdotool click 1
+step "a second press at the same point minimises the panel" probe expect-panel minimised
+step "notepad keeps the focus" probe expect-foreground Notepad
+xdotool mousemove $((X + 200)) $((Y + 130)) click 1
+probe expect-position $((X + 200)) $((Y + 130)) >/dev/null
+step "one press at another point does not bring it back" probe expect-panel minimised
+xdotool click 1
+step "a second press there brings it back next to the press" probe expect-panel shown $((X + 200)) $((Y + 150))
+step "notepad has the focus again" probe expect-foreground Notepad
+# Back beside notepad: over it, notepad would cover the panel once it is raised (no window manager).
+probe place TmipForm1 423 327 "$fw" "$fh"
+step "the panel is back at its place" probe expect-panel shown 423 327
+# The placement switch.
+click_on 1 Panel14
+step "Panel14 switches to fixed placement: mipForm4 \"!\"" probe expect-caption TmipForm4 "!"
+step "and shows \"固定\"" probe expect-text Panel14 "固定"
+click_on 1 Panel14 8
+step "a second click switches back: mipForm4 \"float\"" probe expect-caption TmipForm4 "float"
+step "and shows \"跟随\"" probe expect-text Panel14 "跟随"
+
 import -window root "$artefacts/screen-end.png"
 step "minimise and restore" probe expect-minimize-restore
 

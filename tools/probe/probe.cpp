@@ -237,7 +237,17 @@ int Usage() {
                "       ziziz-probe expect-foreground CLASS      the foreground window is of CLASS (within 2 s)\n"
                "       ziziz-probe expect-signal                mipForm2's caption names notepad's edit (within 2 s)\n"
                "       ziziz-probe place CLASS X Y W H          move a top-level window of CLASS\n"
-               "       ziziz-probe expect-minimize-restore      minimise and restore hide and show the panel\n");
+               "       ziziz-probe expect-minimize-restore      minimise and restore hide and show the panel\n"
+               "       ziziz-probe expect-target Notepad|Memo3 [READY-FILE]   the panel's target (time it from the press)\n"
+               "       ziziz-probe expect-target-stays WINDOW MS           the target does not change for MS ms\n"
+               "       ziziz-probe expect-modifiers-up WHAT     no Ctrl or Shift is down after WHAT\n"
+               "       ziziz-probe expect-held ctrl|shift       the key is down and stays down\n"
+               "       ziziz-probe expect-text[-holds] WINDOW TEXT   text of notepad's edit or a panel control\n"
+               "       ziziz-probe expect-selection N           notepad's selection spans N characters\n"
+               "       ziziz-probe expect-panel minimised|shown [X Y]   the panel's state and frame corner\n"
+               "       ziziz-probe expect-caption CLASS TEXT    a form's caption\n"
+               "       ziziz-probe expect-clipboard TEXT        the clipboard's CF_TEXT\n"
+               "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n");
   return 2;
 }
 
@@ -330,6 +340,206 @@ int ExpectSignal() {
   const bool ok = edit && Within2s([&] { return Caption(FindWindowA("TmipForm2", nullptr)) == expected; });
   Check(ok, "the mouse hook signalled notepad's edit " + expected + " in mipForm2's caption (got \"" +
                 Caption(FindWindowA("TmipForm2", nullptr)) + "\")");
+  return ok ? 0 : 1;
+}
+
+
+// ---- The panel at work: target, texts, keys, placement ----
+
+HWND PanelForm() { return FindWindowA("TmipForm1", nullptr); }
+
+HWND NotepadEdit() {
+  const HWND notepad = FindWindowA("Notepad", nullptr);
+  return notepad ? GetTopWindow(notepad) : nullptr;
+}
+
+// "Notepad" is notepad's edit control; any other name is a windowed control of the panel.
+HWND WindowNamed(const std::string& name) {
+  if (name == "Notepad") return NotepadEdit();
+  const HWND panel = PanelForm();
+  Form form(PanelLayout());
+  const Control* control = form.Find(name);
+  if (!panel || !control) return nullptr;
+  const auto byId = ChildrenById(panel);
+  const auto found = byId.find(control->Design().order);
+  return found == byId.end() ? nullptr : found->second.front();
+}
+
+// The window text as another program reads it: WM_GETTEXT in the system code page (936 here).
+std::string TextOf(HWND window) {
+  if (!window || !IsWindow(window)) return "";
+  std::vector<char> buffer(65536, '\0');
+  SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  return buffer.data();
+}
+
+std::wstring WideTextOf(HWND window) {
+  if (!window || !IsWindow(window)) return L"";
+  std::vector<wchar_t> buffer(4096, L'\0');
+  SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  return buffer.data();
+}
+
+// In the system code page, as the probe prints everything.
+std::string Narrow(const std::wstring& text) {
+  if (text.empty()) return "";
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+// Polls `test` every 5 ms for up to `ms` milliseconds.
+template <typename Test>
+bool Within(int ms, Test test) {
+  const DWORD deadline = GetTickCount() + static_cast<DWORD>(ms);
+  while (GetTickCount() < deadline) {
+    if (test()) return true;
+    Sleep(5);
+  }
+  return test();
+}
+
+double NowMs() {
+  LARGE_INTEGER frequency{}, now{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::string Handle(HWND window) { return std::to_string(reinterpret_cast<std::intptr_t>(window)); }
+
+// The panel's target is `window`: the hook's signal caption and the target line Edit8 both name it.
+bool TargetIs(HWND window) {
+  const std::string handle = Handle(window);
+  const std::wstring line = std::wstring(L"当前客户窗口:=") + std::wstring(handle.begin(), handle.end());
+  return window && Caption(FindWindowA("TmipForm2", nullptr)) == Handle(window) && WideTextOf(WindowNamed("Edit8")) == line;
+}
+
+std::string TargetReport() {
+  return "mipForm2 \"" + Caption(FindWindowA("TmipForm2", nullptr)) + "\", Edit8 \"" +
+         Narrow(WideTextOf(WindowNamed("Edit8"))) + "\"";
+}
+
+// With a ready file: written once the probe watches; the press the harness then makes is seen by the
+// hook (mipForm3's caption changes) and the time from there to the target line naming the window is
+// measured. The poll runs every 200 ms, so the target follows within about that; allowed: 1 s.
+int ExpectTarget(const std::string& name, const char* readyFile) {
+  const HWND window = WindowNamed(name);
+  const HWND positionForm = FindWindowA("TmipForm3", nullptr);
+  if (!readyFile) {
+    const bool ok = Within(1000, [&] { return TargetIs(window); });
+    Check(ok, "the target is " + name + " " + Handle(window) + " (" + TargetReport() + ")");
+    return ok ? 0 : 1;
+  }
+  const std::string before = Caption(positionForm);
+  const bool already = TargetIs(window);
+  if (std::FILE* ready = std::fopen(readyFile, "wb")) std::fclose(ready);
+  const bool pressed = Within(5000, [&] { return Caption(positionForm) != before; });
+  const double seen = NowMs();
+  const bool ok = pressed && Within(1000, [&] { return TargetIs(window); });
+  const int latency = static_cast<int>(NowMs() - seen);
+  Check(!already, name + " was not the target before the press");
+  Check(pressed, "the hook saw the press");
+  Check(ok, "the target is " + name + " " + Handle(window) + " " + std::to_string(latency) +
+                " ms after the hook saw the press (" + TargetReport() + ")");
+  return !already && pressed && ok ? 0 : 1;
+}
+
+// The target stays `name` for `ms` milliseconds (longer than a poll period).
+int ExpectTargetStays(const std::string& name, int ms) {
+  const HWND window = WindowNamed(name);
+  const bool ok = TargetIs(window) && !Within(ms, [&] { return !TargetIs(window); });
+  Check(ok, "the target stays " + name + " " + Handle(window) + " for " + std::to_string(ms) + " ms (" +
+                TargetReport() + ")");
+  return ok ? 0 : 1;
+}
+
+struct Modifier {
+  int key;
+  const char* name;
+};
+constexpr Modifier kModifiers[] = {{VK_CONTROL, "VK_CONTROL"}, {VK_LCONTROL, "VK_LCONTROL"},
+                                   {VK_RCONTROL, "VK_RCONTROL"}, {VK_SHIFT, "VK_SHIFT"},
+                                   {VK_LSHIFT, "VK_LSHIFT"},     {VK_RSHIFT, "VK_RSHIFT"}};
+
+bool IsDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
+std::string DownModifiers() {
+  std::string down;
+  for (const Modifier& m : kModifiers)
+    if (IsDown(m.key)) down += std::string(down.empty() ? "" : " ") + m.name;
+  return down;
+}
+
+// No Ctrl or Shift, left or right, is held down (a release still in flight gets 500 ms).
+int ExpectModifiersUp(const std::string& after) {
+  const bool ok = Within(500, [] { return DownModifiers().empty(); });
+  Check(ok, "no modifier key is down after " + after + (ok ? "" : " (down: " + DownModifiers() + ")"));
+  return ok ? 0 : 1;
+}
+
+// `key` ("ctrl" or "shift") is down and stays down for 500 ms.
+int ExpectHeld(const std::string& key) {
+  const int vk = key == "ctrl" ? VK_CONTROL : VK_SHIFT;
+  const bool down = Within(2000, [&] { return IsDown(vk); });
+  const bool held = down && !Within(500, [&] { return !IsDown(vk); });
+  Check(held, key + " is held down (down: " + DownModifiers() + ")");
+  return held ? 0 : 1;
+}
+
+int ExpectText(const std::string& name, const std::string& expected, bool whole) {
+  const HWND window = WindowNamed(name);
+  auto matches = [&] {
+    const std::string text = TextOf(window);
+    return whole ? text == expected : text.find(expected) != std::string::npos;
+  };
+  const bool ok = window && Within(2000, matches);
+  Check(ok, name + "'s text " + (whole ? "is" : "holds") + " \"" + expected + "\" (it is \"" + TextOf(window) + "\")");
+  return ok ? 0 : 1;
+}
+
+// Notepad's selection spans `length` characters (EM_GETSEL, in UTF-16 units).
+int ExpectSelection(int length) {
+  const HWND edit = NotepadEdit();
+  DWORD start = 0, end = 0;
+  auto selection = [&] {
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end - start) == length;
+  };
+  const bool ok = edit && Within(2000, selection);
+  Check(ok, "notepad's selection spans " + std::to_string(length) + " character(s) (" + std::to_string(start) + ".." +
+                std::to_string(end) + ")");
+  return ok ? 0 : 1;
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return "(clipboard busy)";
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const char* bytes = static_cast<const char*>(GlobalLock(data))) text = bytes;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Minimised: the panel hidden and the application iconic. Shown: the panel visible, its frame at x, y
+// when they are given.
+int ExpectPanel(bool shown, const int* at) {
+  const HWND app = FindWindowA("TApplication", "ziziz");
+  const HWND panel = PanelForm();
+  RECT frame{};
+  auto state = [&] {
+    GetWindowRect(panel, &frame);
+    if (!shown) return !IsWindowVisible(panel) && IsIconic(app);
+    return IsWindowVisible(panel) && !IsIconic(app) && (!at || (frame.left == at[0] && frame.top == at[1]));
+  };
+  const bool ok = app && panel && Within(2000, state);
+  Check(ok, std::string(shown ? "the panel shows" : "the panel is minimised") +
+                (at ? " at " + std::to_string(at[0]) + "," + std::to_string(at[1]) : "") + " (visible " +
+                std::to_string(IsWindowVisible(panel) != FALSE) + ", frame at " + std::to_string(frame.left) + "," +
+                std::to_string(frame.top) + ")");
   return ok ? 0 : 1;
 }
 
@@ -437,6 +647,43 @@ int main(int argc, char** argv) {
                                   std::atoi(argv[6]), SWP_NOZORDER | SWP_NOACTIVATE)
                ? 0
                : 1;
+  }
+  if (command == "expect-target" && (argc == 3 || argc == 4)) return ExpectTarget(argv[2], argc == 4 ? argv[3] : nullptr);
+  if (command == "expect-target-stays" && argc == 4) return ExpectTargetStays(argv[2], std::atoi(argv[3]));
+  if (command == "expect-modifiers-up") return ExpectModifiersUp(argv[2]);
+  if (command == "expect-held") return ExpectHeld(argv[2]);
+  if (command == "expect-text" && argc == 4) return ExpectText(argv[2], argv[3], true);
+  if (command == "expect-text-holds" && argc == 4) return ExpectText(argv[2], argv[3], false);
+  if (command == "expect-selection") return ExpectSelection(std::atoi(argv[2]));
+  if (command == "expect-panel" && (argc == 3 || argc == 5)) {
+    const int at[2] = {argc == 5 ? std::atoi(argv[3]) : 0, argc == 5 ? std::atoi(argv[4]) : 0};
+    return ExpectPanel(std::string(argv[2]) == "shown", argc == 5 ? at : nullptr);
+  }
+  if (command == "expect-caption" && argc == 4) {
+    // A form's caption, read as the hook's readers read it (GetWindowTextA).
+    const HWND form = FindWindowA(argv[2], nullptr);
+    const bool ok = form && Within(2000, [&] { return Caption(form) == argv[3]; });
+    Check(ok, std::string(argv[2]) + "'s caption is \"" + argv[3] + "\" (it is \"" + Caption(form) + "\")");
+    return ok ? 0 : 1;
+  }
+  if (command == "expect-clipboard" && argc == 3) {
+    const bool ok = Within(2000, [&] { return ClipboardText() == argv[2]; });
+    Check(ok, "the clipboard holds \"" + std::string(argv[2]) + "\" (it holds \"" + ClipboardText() + "\")");
+    return ok ? 0 : 1;
+  }
+  if (command == "set-text" && argc == 4) {
+    // Setting up a known text, the caret at its end.
+    const HWND window = WindowNamed(argv[2]);
+    if (!window) return 1;
+    SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageW(window, EM_SETSEL, static_cast<WPARAM>(length), length);
+    return TextOf(window) == argv[3] ? 0 : 1;
+  }
+  if (command == "set-foreground" && argc == 3) {
+    // Hands the foreground to a top-level window of CLASS, or to the desktop ("desktop").
+    const HWND window = std::string(argv[2]) == "desktop" ? GetDesktopWindow() : FindWindowA(argv[2], nullptr);
+    return window && SetForegroundWindow(window) ? 0 : 1;
   }
   if (command == "expect-foreground") return ExpectForeground(argv[2]);
   if (command == "expect-signal") return ExpectSignal();

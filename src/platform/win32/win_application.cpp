@@ -132,6 +132,12 @@ LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wpara
     case kFollowState:
       if (self && self->window_ == window) self->FollowApplicationState();
       return 0;
+    case WM_WINDOWPOSCHANGING:
+      // Minimised and restored, but never shown nor activated: a restore from the minimised state
+      // focuses the window, and hiding it again would take the focus from the window the user works in.
+      reinterpret_cast<WINDOWPOS*>(lparam)->flags =
+          (reinterpret_cast<WINDOWPOS*>(lparam)->flags & ~SWP_SHOWWINDOW) | SWP_NOACTIVATE;
+      break;
     case WM_SYSCOMMAND:
       // Minimised and restored by its own rules: the system's way would hide the owned forms itself
       // and then not bring them back to a window that stays hidden.

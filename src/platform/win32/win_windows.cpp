@@ -47,7 +47,13 @@ Point WinWindows::GetCursorPos() {
 
 void WinWindows::SetActiveWindow(WindowHandle window) { ::SetActiveWindow(ToHwnd(window)); }
 
-void WinWindows::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
+void WinWindows::SetForegroundWindow(WindowHandle window) {
+  // Targets are child windows (notepad's edit, the panel's own text window); the foreground is a
+  // top-level window, which gives the focus back to its child. Wine ignores a child handle here.
+  const HWND hwnd = ToHwnd(window);
+  const HWND root = hwnd && ::IsWindow(hwnd) ? ::GetAncestor(hwnd, GA_ROOT) : nullptr;
+  ::SetForegroundWindow(root ? root : hwnd);
+}
 
 bool WinWindows::OwnsCaret(WindowHandle window) {
   // The caret belongs to a thread; ask that thread which of its windows has it.

@@ -148,8 +148,10 @@ void PanelView::Build(HWND form) {
 void PanelView::CreateWindowFor(View& view) {
   const ControlDesign& design = view.control->Design();
   const bool ownClass = IsOwnClass(design.kind);
+  // A panel paints its caption itself; it is its window text too, so that other programs read it.
   const bool showsText = design.kind == Kind::Edit || design.kind == Kind::Memo || design.kind == Kind::Button ||
-                         design.kind == Kind::CheckBox || design.kind == Kind::RadioButton;
+                         design.kind == Kind::CheckBox || design.kind == Kind::RadioButton ||
+                         design.kind == Kind::Panel;
   const std::wstring text = showsText ? WideFromGbk(view.control->Text()) : std::wstring();
   ++syncing_;
   HWND window = CreateWindowExW(ExStyleOf(design), ClassNameOf(design.kind), text.c_str(), StyleOf(design),
@@ -314,6 +316,7 @@ void PanelView::OnModelChange(const Control& control, Property property) {
         SetWindowTextW(view.window, WideFromGbk(control.Text()).c_str());
         --syncing_;
       } else {
+        if (view.window && kind == Kind::Panel) SetWindowTextW(view.window, WideFromGbk(control.Text()).c_str());
         Invalidate(view);
       }
       break;
