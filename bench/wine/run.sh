@@ -24,8 +24,9 @@ bench_exe=$(bench/wine/build.sh "$out")
 
 work=$(mktemp -d /tmp/ziziz-winbench.XXXXXX)
 mkdir -p "$work/run"
-export WINEPREFIX="${ZIZIZ_WINBENCH_PREFIX:-$out/prefix}" WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 \
-  WINEDLLOVERRIDES="mscoree,mshtml=" ZIZIZ_BOXES=log
+source "$root/scripts/wine-session.sh"
+wine_environment "${ZIZIZ_WINBENCH_PREFIX:-$out/prefix}"
+export ZIZIZ_BOXES=log
 
 pids=()
 xvfb_pid=""
@@ -39,21 +40,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 97 140); do
-  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool mousemove 1270 1010
+start_display 97 "$work/xvfb.log"
 
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   echo "winbench: making the Wine prefix $WINEPREFIX (once)"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  make_prefix
   wineserver -w
 fi
 wineserver -p  # one wineserver for the whole run, as on a desktop where Wine is already up

@@ -38,22 +38,11 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own.
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool mousemove 1270 1010  # the pointer starts away from the panel: no hover colour, no tooltip
+source "$root/scripts/wine-session.sh"
+start_display 90 "$work/xvfb.log"
 
-# A private prefix under the Chinese locale: GetACP() is 936 there.
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot -i >/dev/null 2>&1 || true
-wineserver -w
-# No window manager here: let Wine draw and place the windows itself.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+wine_environment "$work/prefix"
+make_prefix
 
 data="$root/data"
 [[ -f "$data/user5.txt" ]] || data="$root/tests/e2e/fixture-data"

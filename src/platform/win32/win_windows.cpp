@@ -52,7 +52,14 @@ void WinWindows::SetForegroundWindow(WindowHandle window) {
   // top-level window, which gives the focus back to its child. Wine ignores a child handle here.
   const HWND hwnd = ToHwnd(window);
   const HWND root = hwnd && ::IsWindow(hwnd) ? ::GetAncestor(hwnd, GA_ROOT) : nullptr;
-  ::SetForegroundWindow(root ? root : hwnd);
+  if (!root || ::GetForegroundWindow() == root) {
+    ::SetForegroundWindow(root ? root : hwnd);
+    return;
+  }
+  // The switch completes asynchronously (under Wine through the X server): keys synthesized
+  // before it lands go to the window that is leaving. Wait for it, briefly and bounded.
+  ::SetForegroundWindow(root);
+  for (int waited = 0; waited < 200 && ::GetForegroundWindow() != root; waited += 5) ::Sleep(5);
 }
 
 bool WinWindows::OwnsCaret(WindowHandle window) {
