@@ -5,12 +5,12 @@
 #include "library/sentence_list.h"
 #include "model/errors.h"
 #include "output/editing_keys.h"
+#include "shell/layout.h"
 #include "text/gbk.h"
 
 namespace ziziz::output {
 namespace {
 
-constexpr const char* kSignalFormClass = "TmipForm2";
 constexpr const char* kPhraseMarker = "▲";
 // Lines of the sentence list that mark its areas; they are never delivered as phrases.
 constexpr const char* kSavedAreaLine = "[--保存信息区--]";
@@ -182,8 +182,8 @@ void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
   Tap(panel, static_cast<std::uint8_t>(s.PendingVirtualKey), s.PendingScanCode);
   ActivateTarget(panel);
   if (minimise) {
-    const std::string title = "ziziz";
-    const WindowHandle application = panel.desktop.windows.FindWindow("TApplication", &title);
+    const std::string title = kApplicationTitle;
+    const WindowHandle application = panel.desktop.windows.FindWindow(kApplicationClass, &title);
     panel.desktop.activation.ShowWindow(application, win::SW_SHOWMINIMIZED);
   }
 }

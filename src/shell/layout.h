@@ -19,6 +19,11 @@ struct HiddenForm {
 };
 const std::vector<HiddenForm>& HiddenForms();
 
+// The application window, found by its class and title, and the signal form's class.
+inline constexpr const char* kApplicationClass = "TApplication";
+inline constexpr const char* kApplicationTitle = "ziziz";
+inline constexpr const char* kSignalFormClass = "TmipForm2";
+
 inline constexpr int kClientWidth = 469;
 inline constexpr int kClientHeight = 309;
 inline constexpr int kInitialLeft = 423;

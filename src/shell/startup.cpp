@@ -17,7 +17,7 @@ void SetPanelCaption(Panel& panel, const std::string& caption) {
 
 void StartProcess(Panel& panel) {
   auto& app = panel.desktop.app;
-  app.SetTitle("ziziz");
+  app.SetTitle(kApplicationTitle);
   Control& self = panel.form.Self();
   panel.SetFormWindow(app.CreateForm(self.Name(), "T" + self.Name(), self.Text(), self.Design().visible));
   panel.Fire(self.Name(), EventKind::Create);

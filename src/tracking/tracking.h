@@ -5,17 +5,18 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "shell/layout.h"
 #include "shell/panel.h"
 
 namespace ziziz::tracking {
 
 // Window classes by which every party finds the panel's forms.
 inline constexpr const char* kPanelClass = "TmipForm1";
-inline constexpr const char* kSignalFormClass = "TmipForm2";
+using ziziz::kSignalFormClass;
 inline constexpr const char* kPositionFormClass = "TmipForm3";
 inline constexpr const char* kPlacementFormClass = "TmipForm4";
-inline constexpr const char* kApplicationClass = "TApplication";
-inline constexpr const char* kApplicationTitle = "ziziz";
+using ziziz::kApplicationClass;
+using ziziz::kApplicationTitle;
 inline constexpr const char* kNotificationAreaClass = "TrayNotifyWnd";
 
 // Design captions: the form's mailbox holds nothing yet.
