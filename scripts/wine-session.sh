@@ -25,3 +25,12 @@ make_prefix() {
   wineserver -w
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 }
+
+pid_of_window() {  # X class -> pid of its first visible window
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -1 || true)
+    [[ -n "$w" ]] && { xdotool getwindowpid "$w" 2>/dev/null || true; return; }
+    sleep 0.1
+  done
+}

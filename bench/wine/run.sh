@@ -57,14 +57,6 @@ cp "$probe_exe" "$work/ziziz-probe.exe"
 cd "$work/run"
 bench() { wine ziziz-winbench.exe "$@" | tr -d '\r'; }
 probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r'; }
-pid_of_window() {  # X class -> pid of its first visible window
-  local w
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -1 || true)
-    [[ -n "$w" ]] && { xdotool getwindowpid "$w" 2>/dev/null || true; return; }
-    sleep 0.1
-  done
-}
 vm() { grep -E '^(VmHWM|VmRSS)' "/proc/$1/status" | tr -s ' \t' ' ' | tr '\n' ' '; }
 
 echo "winbench: $(date -u +%Y-%m-%dT%H:%MZ), $(nproc) processors, $(lscpu | sed -n 's/^Model name: *//p'), $(wine --version), load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -69,14 +69,6 @@ wait_for_file() {
   for _ in $(seq 100); do [[ -e "$1" ]] && return 0; sleep 0.05; done
   return 1
 }
-pid_of_window() {  # X class -> pid of its first visible window
-  local w
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -1 || true)
-    [[ -n "$w" ]] && { xdotool getwindowpid "$w" 2>/dev/null || true; return; }
-    sleep 0.1
-  done
-}
 
 # The platform services on the real API, under code page 936 and under 1252 (the clipboard's UTF-16
 # text must not depend on the system code page).
