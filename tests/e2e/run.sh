@@ -247,6 +247,16 @@ click_on 1 Panel14 8
 step "a second click switches back: mipForm4 \"float\"" probe expect-caption TmipForm4 "float"
 step "and shows \"跟随\"" probe expect-text Panel14 "跟随"
 
+# --- The checks of each feature, one file each, run in name order against the same panel and notepad.
+# Each starts from, and leaves, the state above: pinyin mode at the top level, notepad's edit the target,
+# the panel beside notepad at (423, 327).
+for check in "$root"/tests/e2e/checks/*.sh; do
+  [[ -e "$check" ]] || continue
+  echo "e2e: --- $(basename "$check")"
+  # shellcheck source=/dev/null
+  source "$check"
+done
+
 import -window root "$artefacts/screen-end.png"
 step "minimise and restore" probe expect-minimize-restore
 
