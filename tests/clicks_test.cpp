@@ -33,6 +33,7 @@ class ClicksTool : public ::testing::Test {
     write("bbqian.txt", {"前", "钱", "千"});
     write("new;.dat", {"，bd", "。bd"});
     write("bb;bd.txt", {"，", "。", "、"});
+    files.Write("cz.dbf", ziziz::testing::DbaseFile({{"CIZU", 18}}, {{"前人"}, {"爱"}}));
     rig = std::make_unique<PanelRig>(dir.path());
     routes = ExploreFromTop(*rig);
   }

@@ -27,6 +27,55 @@ const std::vector<std::string>& TopLevelCaptions() {
   return captions;
 }
 
+std::string DbaseFile(const std::vector<std::pair<std::string, int>>& fields,
+                      const std::vector<std::vector<std::string>>& records, const std::string& flags) {
+  auto little = [](std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  int recordLength = 1;
+  for (const auto& field : fields) recordLength += field.second;
+  std::string out;
+  out += '\x03';
+  out += std::string("\x7D\x0C\x0F", 3);  // 2025-12-15
+  little(out, static_cast<std::uint32_t>(records.size()), 4);
+  little(out, static_cast<std::uint32_t>(32 + 32 * fields.size() + 1), 2);
+  little(out, static_cast<std::uint32_t>(recordLength), 2);
+  out += std::string(20, '\0');
+  for (const auto& [name, length] : fields) {
+    std::string descriptor = name;
+    descriptor.resize(11, '\0');
+    descriptor += 'C';
+    descriptor += std::string(4, '\0');
+    descriptor += static_cast<char>(length);
+    descriptor += std::string(15, '\0');
+    out += descriptor;
+  }
+  out += '\r';
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    out += r < flags.size() ? flags[r] : ' ';
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      std::string value = i < records[r].size() ? records[r][i] : "";
+      value.resize(static_cast<std::size_t>(fields[i].second), ' ');
+      out += value;
+    }
+  }
+  out += '\x1A';
+  return out;
+}
+
+const std::vector<std::string>& FixturePhrases() {
+  static const std::vector<std::string> phrases = {"你好", "你们", "好人", "爱情", "中国", "中国人", "爱国"};
+  return phrases;
+}
+
+PanelFixture::PanelFixture() { WritePhraseTable(FixturePhrases()); }
+
+void PanelFixture::WritePhraseTable(const std::vector<std::string>& phrases) {
+  std::vector<std::vector<std::string>> records;
+  for (const std::string& phrase : phrases) records.push_back({phrase});
+  files().Write("cz.dbf", DbaseFile({{"CIZU", 18}}, records));
+}
+
 void PanelFixture::WriteLines(const std::string& name, const std::vector<std::string>& lines) {
   files().Write(name, text::JoinLines(lines));
 }

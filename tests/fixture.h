@@ -23,7 +23,18 @@ class TempDir {
 // The 27 top-level captions of the layout list the tests use.
 const std::vector<std::string>& TopLevelCaptions();
 
+// The bytes of a dBASE III table of character fields (name, length); flags holds each record's
+// deletion flag (' ' live, '*' deleted), live when it is shorter than the records.
+std::string DbaseFile(const std::vector<std::pair<std::string, int>>& fields,
+                      const std::vector<std::vector<std::string>>& records, const std::string& flags = "");
+
+// The phrases of the small cz.dbf every fixture starts with.
+const std::vector<std::string>& FixturePhrases();
+
 struct PanelFixture {
+  // Writes cz.dbf with FixturePhrases().
+  PanelFixture();
+
   TempDir dir;
   MemoryDesktop desktop{dir.path()};
   std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop.desktop());
@@ -34,6 +45,8 @@ struct PanelFixture {
   void WriteLines(const std::string& name, const std::vector<std::string>& lines);
   // Writes user0.txt .. user5.txt (user5 = the layout list) and email.txt.
   void WriteUserFiles(std::vector<std::string> layout = TopLevelCaptions());
+  // Writes cz.dbf with these phrases, all live.
+  void WritePhraseTable(const std::vector<std::string>& phrases);
   // The whole process start on the current files.
   void Start();
   std::vector<std::string> KeyCaptions();

@@ -173,4 +173,9 @@ void Control::SetHint(std::string hint) {
   Changed(Property::Hint);
 }
 
+void Control::SetRows(RowSource* rows) {
+  rows_ = rows;
+  Changed(Property::Rows);
+}
+
 }  // namespace ziziz

@@ -94,7 +94,17 @@ struct ControlDesign {
 
 class Form;
 
-enum class Property { Text, Items, FontColor, Background, Visible, Enabled, Checked, ItemIndex, Selection, Picture, Hint };
+enum class Property { Text, Items, FontColor, Background, Visible, Enabled, Checked, ItemIndex, Selection, Picture, Hint, Rows };
+
+// The rows a data grid shows, with the current row; the grid reads them, the data set owns them.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  virtual int RowCount() = 0;
+  virtual std::string RowText(int row) = 0;  // "" outside 0 .. RowCount() - 1
+  virtual int CurrentRow() = 0;              // -1 when there are no rows
+  virtual void SetCurrentRow(int row) = 0;   // clamped to the rows
+};
 
 // A control at run time. Handlers change it only through the setters, so that
 // every change reaches the form's observers (the Windows view mirrors them).
@@ -134,6 +144,11 @@ class Control {
   void SetSelected(std::size_t index, bool selected);
   void SetPicture(std::string file);
   void SetHint(std::string hint);
+  // Data grids: the data set whose rows the grid shows (null: none), and the report that its
+  // rows or its current row changed.
+  void SetRows(RowSource* rows);
+  RowSource* Rows() const { return rows_; }
+  void RowsChanged() { Changed(Property::Rows); }
 
  private:
   void Changed(Property property);
@@ -151,6 +166,7 @@ class Control {
   std::vector<bool> selected_;
   std::string picture_;
   std::string hint_;
+  RowSource* rows_ = nullptr;
 };
 
 }  // namespace ziziz

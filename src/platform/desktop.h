@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ziziz {
@@ -117,6 +119,19 @@ class FeedbackService {
   virtual void ErrorBox(const std::string& text) = 0;    // an error a handler raised
 };
 
+// A data file read and written in place (the phrase table). Offsets count bytes from 0.
+class DataFile {
+ public:
+  virtual ~DataFile() = default;
+  virtual std::uint64_t Size() = 0;
+  // Up to count bytes from offset; fewer at the end of the file. Throws FileError.
+  virtual std::string Read(std::uint64_t offset, std::size_t count) = 0;
+  // One write call of the system; throws FileError when not every byte was written.
+  virtual void Write(std::uint64_t offset, std::string_view bytes) = 0;
+  // Returns once every byte written so far is on the disk; throws FileError.
+  virtual void Sync() = 0;
+};
+
 // Files named relative to the working directory.
 class FileService {
  public:
@@ -130,6 +145,9 @@ class FileService {
   virtual void CheckBitmap(const std::string& name) = 0;
   // The working directory as the program names it in full paths.
   virtual std::string CurrentDirectory() = 0;
+  // Opens an existing file for reading and writing in place; other programs may still read it.
+  // Throws FileError naming the file and the reason when it is missing or cannot be opened.
+  virtual std::unique_ptr<DataFile> OpenData(const std::string& name) = 0;
 };
 
 // The application object and the panel's own forms.

@@ -1,6 +1,7 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
+#include "library/association.h"
 #include "output/commit.h"
 #include "shell/panel.h"
 #include "shell/startup.h"
@@ -14,6 +15,7 @@ void RegisterHandlers(HandlerTable& table) {
   grid::RegisterKeyboardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  library::RegisterAssociationHandlers(table);
 }
 
 }  // namespace ziziz

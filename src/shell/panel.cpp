@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "library/association.h"
 #include "model/errors.h"
 #include "shell/layout.h"
 
@@ -15,6 +16,8 @@ const Handler* HandlerTable::Find(std::string_view name) const {
 }
 
 Panel::Panel(Desktop& desktop_) : form(PanelLayout()), desktop(desktop_) { RegisterHandlers(handlers_); }
+
+Panel::~Panel() = default;
 
 const Handler* Panel::HandlerOf(std::string_view control, EventKind event, Control*& sender) {
   sender = form.Find(control);

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 #include "shell/panel_state.h"
 
 namespace ziziz {
+
+namespace library {
+struct PhraseLibrary;
+}
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -49,12 +54,15 @@ void RegisterHandlers(HandlerTable& table);
 class Panel {
  public:
   explicit Panel(Desktop& desktop);
+  ~Panel();
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
   Form form;
   PanelState state;
   Desktop& desktop;
+  // The phrase table and its two queries, open from the process start on; null before.
+  std::unique_ptr<library::PhraseLibrary> phrases;
 
   Control& operator[](std::string_view name) { return form[name]; }
 

@@ -4,6 +4,7 @@
 
 #include "extras/banner.h"
 #include "grid/grid_tables.h"
+#include "library/association.h"
 #include "library/sentence_list.h"
 #include "model/errors.h"
 #include "shell/layout.h"
@@ -18,6 +19,14 @@ void SetPanelCaption(Panel& panel, const std::string& caption) {
 void StartProcess(Panel& panel) {
   auto& app = panel.desktop.app;
   app.SetTitle(kApplicationTitle);
+  // The phrase table opens with the form, before its creation step; without it the panel does not start.
+  try {
+    library::OpenPhraseLibrary(panel);
+  } catch (const library::TableError& error) {
+    panel.desktop.feedback.ErrorBox(error.what());
+    app.Terminate(kFailedStartExitCode);
+    return;
+  }
   Control& self = panel.form.Self();
   panel.SetFormWindow(app.CreateForm(self.Name(), "T" + self.Name(), self.Text(), self.Design().visible));
   panel.Fire(self.Name(), EventKind::Create);
@@ -30,7 +39,7 @@ void FormCreate(Panel& panel) {
   FileService& files = panel.desktop.files;
 
   // 1
-  form["Memo1"].SetText("▲");
+  library::SetBuffer(panel, library::kMarker);
   // 2: a failed banner check closes the panel; closing ends the process.
   if (!extras::CheckBanner(panel)) return;
   // 3

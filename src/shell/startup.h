@@ -5,6 +5,9 @@
 
 namespace ziziz {
 
+// The exit code of a start that could not open the phrase table.
+inline constexpr int kFailedStartExitCode = 1;
+
 // Sets the application title, creates the panel form (which runs its creation step) and then
 // the hidden forms, in that order. The platform's message loop runs afterwards.
 void StartProcess(Panel& panel);

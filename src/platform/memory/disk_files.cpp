@@ -1,6 +1,12 @@
 #include "platform/memory/disk_files.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 
@@ -29,6 +35,53 @@ std::string NameOnDisk(const std::string& gbk) {
   out.resize(out.size() - outLeft);
   return out;
 }
+
+std::string Reason() { return std::strerror(errno); }
+
+// A file descriptor with positioned reads and writes; fsync makes writes durable.
+class DiskDataFile final : public DataFile {
+ public:
+  DiskDataFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~DiskDataFile() override { ::close(fd_); }
+  DiskDataFile(const DiskDataFile&) = delete;
+  DiskDataFile& operator=(const DiskDataFile&) = delete;
+
+  std::uint64_t Size() override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) throw FileError("Cannot read file \"" + name_ + "\". " + Reason());
+    return static_cast<std::uint64_t>(info.st_size);
+  }
+
+  std::string Read(std::uint64_t offset, std::size_t count) override {
+    std::string out(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+      const ssize_t n = ::pread(fd_, out.data() + got, count - got, static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw FileError("Cannot read file \"" + name_ + "\". " + Reason());
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return out;
+  }
+
+  void Write(std::uint64_t offset, std::string_view bytes) override {
+    ssize_t n;
+    do n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(bytes.size()))
+      throw FileError("Cannot write file \"" + name_ + "\". " + (n < 0 ? Reason() : "The disk is full."));
+  }
+
+  void Sync() override {
+    if (::fsync(fd_) != 0) throw FileError("Cannot write file \"" + name_ + "\". " + Reason());
+  }
+
+ private:
+  int fd_;
+  std::string name_;
+};
 
 }  // namespace
 
@@ -61,6 +114,18 @@ void DiskFiles::CheckBitmap(const std::string& name) {
 }
 
 std::string DiskFiles::CurrentDirectory() { return directory_; }
+
+std::unique_ptr<DataFile> DiskFiles::OpenData(const std::string& name) {
+  const std::string path = PathOf(name);
+  std::error_code error;
+  if (!std::filesystem::exists(path, error))
+    throw FileError("Cannot open file \"" + name + "\". The file does not exist.");
+  if (!std::filesystem::is_regular_file(path, error))
+    throw FileError("Cannot open file \"" + name + "\". It is not a file.");
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw FileError("Cannot open file \"" + name + "\". " + Reason());
+  return std::make_unique<DiskDataFile>(fd, name);
+}
 
 void DiskFiles::Write(const std::string& name, const std::string& bytes) {
   text::WriteFileAtomically(PathOf(name), bytes);

@@ -16,6 +16,7 @@ class DiskFiles final : public FileService {
   void SaveLines(const std::string& name, const std::vector<std::string>& lines) override;
   void CheckBitmap(const std::string& name) override;
   std::string CurrentDirectory() override;
+  std::unique_ptr<DataFile> OpenData(const std::string& name) override;
 
   // The path on disk of a file named in GBK, for tests that prepare or read files.
   std::string PathOf(const std::string& name) const;

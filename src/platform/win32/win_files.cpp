@@ -3,6 +3,7 @@
 #include "win_files.h"
 
 
+#include "codepage.h"
 #include "handles.h"
 #include "model/errors.h"
 #include "text/line_file.h"
@@ -52,7 +53,64 @@ void WriteAll(const std::string& name, const std::string& bytes) {
     Fail("Cannot write file", name);
 }
 
+// A file open for reading and writing in place; other programs may read and write it too.
+class WinDataFile final : public DataFile {
+ public:
+  WinDataFile(HANDLE handle, std::string name) : file_(handle), name_(std::move(name)) {}
+
+  std::uint64_t Size() override {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file_.get(), &size)) Fail("Cannot read file", name_);
+    return static_cast<std::uint64_t>(size.QuadPart);
+  }
+
+  std::string Read(std::uint64_t offset, std::size_t count) override {
+    std::string out(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset + got);
+      at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
+      DWORD n = 0;
+      if (!ReadFile(file_.get(), out.data() + got, static_cast<DWORD>(count - got), &n, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) break;
+        Fail("Cannot read file", name_);
+      }
+      if (n == 0) break;
+      got += n;
+    }
+    out.resize(got);
+    return out;
+  }
+
+  void Write(std::uint64_t offset, std::string_view bytes) override {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD written = 0;
+    if (!WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, &at) ||
+        written != bytes.size())
+      Fail("Cannot write file", name_);
+  }
+
+  void Sync() override {
+    if (!FlushFileBuffers(file_.get())) Fail("Cannot write file", name_);
+  }
+
+ private:
+  File file_;
+  std::string name_;
+};
+
 }  // namespace
+
+std::unique_ptr<DataFile> WinFiles::OpenData(const std::string& name) {
+  HANDLE handle = CreateFileW(WideFromGbk(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) Fail("Cannot open file", name);
+  return std::make_unique<WinDataFile>(handle, name);
+}
 
 bool WinFiles::Exists(const std::string& name) {
   const DWORD attributes = GetFileAttributesA(name.c_str());

@@ -12,6 +12,7 @@ class WinFiles final : public FileService {
   void SaveLines(const std::string& name, const std::vector<std::string>& lines) override;
   void CheckBitmap(const std::string& name) override;
   std::string CurrentDirectory() override;
+  std::unique_ptr<DataFile> OpenData(const std::string& name) override;
 };
 
 }  // namespace ziziz::win32

@@ -1,0 +1,153 @@
+#include "library/association.h"
+
+#include "output/commit.h"
+#include "text/gbk.h"
+
+namespace ziziz::library {
+namespace {
+
+// The line goes directly after the current one of the sentence list and takes the focus frame.
+void InsertSentence(Panel& panel, const std::string& line) {
+  Control& list = panel["ListBox1"];
+  const int at = list.ItemIndex() + 1;
+  list.InsertItem(static_cast<std::size_t>(at), line);
+  list.SetItemIndex(at);
+}
+
+// The first character of s: two bytes for a two-byte character, else the first two bytes unless
+// the second starts a two-byte character (a character is never split).
+std::string FirstStep(const std::string& s) {
+  if (s.size() >= 2 && !text::IsLeadByte(s[0]) && text::IsLeadByte(s[1])) return s.substr(0, 1);
+  return text::Bytes(s, 1, 2);
+}
+
+std::string LastTwoBytes(const std::string& s) { return text::Bytes(s, text::Length(s) - 1, text::Length(s)); }
+
+// The text after the marker.
+std::string PendingText(Panel& panel) {
+  return text::From(panel[kAssociationBuffer].Text(), panel.state.MarkerPosition + 2);
+}
+
+}  // namespace
+
+void OpenPhraseLibrary(Panel& panel) {
+  panel.phrases = std::make_unique<PhraseLibrary>(panel.desktop.files);
+  auto bind = [&panel](PhraseQuery& query, const char* grid) {
+    Control& control = panel[grid];
+    control.SetRows(&query);
+    query.OnChange([&control] { control.RowsChanged(); });
+  };
+  bind(panel.phrases->query1, kEntryGrid);
+  bind(panel.phrases->query2, kPhraseGrid);
+}
+
+void SetBuffer(Panel& panel, std::string text) {
+  panel[kAssociationBuffer].SetText(std::move(text));
+  panel.Run(kAssociationBuffer, EventKind::Change);
+}
+
+void BufferChanged(Panel& panel) {
+  PanelState& s = panel.state;
+  const std::string t = panel[kAssociationBuffer].Text();
+  s.MarkerPosition = text::PosChar(kMarker, t);
+  s.BufferLength = text::Length(t);
+  s.LastEntry = text::From(t, s.MarkerPosition + 2);
+  s.LastCharacter = LastTwoBytes(t);
+  if (s.LastCharacter == kMarker) {
+    // Nothing pending: associate from the character before the marker, if there are two.
+    s.LastCharacter = s.BufferLength >= 5 ? text::Bytes(t, s.BufferLength - 3, s.BufferLength - 2) : "";
+    s.LastEntry = kEmptyPendingKey;
+  }
+  panel.Click(kRefilterButton);
+}
+
+void Refilter(Panel& panel) {
+  PanelState& s = panel.state;
+  if (!panel.phrases) return;
+  PhraseLibrary& library = *panel.phrases;
+  library.query1.SetPrefix(s.LastEntry);
+  library.query2.SetPrefix(s.LastCharacter);
+  if (!library.query1.CurrentText().empty()) return;
+  // No phrase begins with the pending text: its first character moves before the marker, and
+  // the association starts again from the rest. Nothing is left to move once the pending text
+  // is empty (a table without a phrase beginning with the empty-pending key).
+  if (s.LastEntry.empty()) return;
+  if (s.LastEntry == kEmptyPendingKey && PendingText(panel).empty()) return;
+  const std::string t = panel[kAssociationBuffer].Text();
+  const std::string step = FirstStep(s.LastEntry);
+  SetBuffer(panel, text::Bytes(t, 1, s.MarkerPosition - 1) + step + kMarker + s.LastEntry.substr(step.size()));
+}
+
+void PickPhrase(Panel& panel, bool fromPhraseGrid) {
+  if (!panel.phrases) return;
+  PhraseQuery& query = fromPhraseGrid ? panel.phrases->query2 : panel.phrases->query1;
+  const std::string p = query.CurrentText();
+  const std::string t = panel[kAssociationBuffer].Text();
+  SetBuffer(panel, text::Bytes(t, 1, panel.state.MarkerPosition - 1) + p + kMarker);
+  panel.state.LastPickedPhrase = p;
+  if (fromPhraseGrid) panel.Click("Button6");
+}
+
+void DeliverAndLearn(Panel& panel) {
+  PanelState& s = panel.state;
+  const std::string t = panel[kAssociationBuffer].Text();
+  const long long p = text::PosChar(kMarker, t);
+  const std::string picked = text::Bytes(t, 1, p - 1) + text::From(t, p + 2);
+  if (text::Length(picked) > kSentenceThreshold) InsertSentence(panel, panel[kTextWindow].Text());
+  if (t == kMarker) {
+    output::ActivateTarget(panel);
+    return;
+  }
+  // The focus move to the text window (CheckBox1) has nothing to do here: the panel never takes
+  // the focus from the target on a click, and the delivery activates the target.
+  if (panel[kDeliverFlag].Checked()) panel.Click(kDeliverPhrase);
+  if (panel.phrases) {
+    PhraseQuery& query = panel.phrases->query1;
+    bool known = false;
+    for (int row = 0; row < query.RowCount() && !known; ++row) known = query.RowText(row) == picked;
+    if (!known && picked != s.LastPickedPhrase && text::Length(picked) > 2) {
+      panel.phrases->table.Append(picked);
+      panel.phrases->query1.Changed();
+      panel.phrases->query2.Changed();
+    }
+  }
+  SetBuffer(panel, kMarker);
+}
+
+void AssociateFromCurrent(Panel& panel) {
+  if (!panel.phrases) return;
+  PhraseLibrary& library = *panel.phrases;
+  std::string p = library.query2.CurrentText();
+  if (p.empty()) p = library.query1.CurrentText();
+  panel.state.LastCharacter = LastTwoBytes(p);
+  if (panel.state.LastCharacter.empty()) panel.state.LastCharacter = kFallbackCharacter;
+  library.query2.SetPrefix(panel.state.LastCharacter);
+}
+
+void DeleteCurrentEntry(Panel& panel) {
+  if (!panel.phrases) return;
+  PhraseQuery& query = panel.phrases->query1;
+  const int row = query.CurrentRow();
+  if (row < 0) return;
+  panel.phrases->table.Delete(query.RecordOf(row));
+  panel.phrases->query1.Changed();
+  panel.phrases->query2.Changed();
+}
+
+void RegisterAssociationHandlers(HandlerTable& table) {
+  table.Add("Memo1Change", [](Panel& panel, Control&, EventArgs&) { BufferChanged(panel); });
+  table.Add("Button5Click", [](Panel& panel, Control&, EventArgs&) { Refilter(panel); });
+  table.Add("DBGrid2CellClick", [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, true); });
+  table.Add("DBGrid1CellClick", [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, false); });
+  table.Add("Button6Click", [](Panel& panel, Control&, EventArgs&) { DeliverAndLearn(panel); });
+  table.Add("DBGrid2TitleClick", [](Panel& panel, Control&, EventArgs&) { AssociateFromCurrent(panel); });
+  table.Add("DBGrid1TitleClick", [](Panel& panel, Control&, EventArgs&) { DeleteCurrentEntry(panel); });
+  // The filter text alone decides which records a query lists.
+  table.Add("Query1FilterRecord", [](Panel&, Control&, EventArgs& args) {
+    if (args.accept) *args.accept = true;
+  });
+  for (const char* name : {"DBGrid2Enter", "DBGrid2ColEnter", "DBGrid2EditButtonClick"})
+    table.Add(name, [](Panel&, Control&, EventArgs&) {});
+}
+
+}  // namespace ziziz::library
