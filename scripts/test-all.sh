@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 need_apt=()
-for pkg in cmake g++ ninja-build libgtest-dev libgmock-dev; do
+for pkg in cmake g++ ninja-build libgtest-dev libgmock-dev python3-dbfread shapelib; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need_apt+=("$pkg")
 done
 if ((${#need_apt[@]})); then

@@ -107,8 +107,6 @@ void DeliverAndLearn(Panel& panel) {
     for (int row = 0; row < query.RowCount() && !known; ++row) known = query.RowText(row) == picked;
     if (!known && picked != s.LastPickedPhrase && text::Length(picked) > 2) {
       panel.phrases->table.Append(picked);
-      panel.phrases->query1.Changed();
-      panel.phrases->query2.Changed();
     }
   }
   SetBuffer(panel, kMarker);
@@ -126,12 +124,7 @@ void AssociateFromCurrent(Panel& panel) {
 
 void DeleteCurrentEntry(Panel& panel) {
   if (!panel.phrases) return;
-  PhraseQuery& query = panel.phrases->query1;
-  const int row = query.CurrentRow();
-  if (row < 0) return;
-  panel.phrases->table.Delete(query.RecordOf(row));
-  panel.phrases->query1.Changed();
-  panel.phrases->query2.Changed();
+  panel.phrases->query1.DeleteCurrentRow();
 }
 
 void RegisterAssociationHandlers(HandlerTable& table) {

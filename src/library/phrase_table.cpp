@@ -48,6 +48,11 @@ void PhraseTable::Append(std::string_view phrase) {
   const auto record = static_cast<std::uint32_t>(table_.Append({std::string(phrase)}));
   Index(record);
   ++version_;
+  Changed();
+}
+
+void PhraseTable::Changed() {
+  for (PhraseQuery* query : queries_) query->Changed();
 }
 
 void PhraseTable::Delete(std::uint32_t record) {
@@ -58,6 +63,7 @@ void PhraseTable::Delete(std::uint32_t record) {
   if (phrase.size() >= 2) Remove(byFirstPair_[PairOf(phrase)], record);
   table_.Delete(record);
   ++version_;
+  Changed();
 }
 
 void PhraseQuery::SetPrefix(std::string key) {
@@ -92,6 +98,13 @@ int PhraseQuery::CurrentRow() {
 void PhraseQuery::SetCurrentRow(int row) {
   current_ = std::clamp(row, 0, std::max(RowCount() - 1, 0));
   Changed();
+}
+
+bool PhraseQuery::DeleteCurrentRow() {
+  const int row = CurrentRow();
+  if (row < 0) return false;
+  table_.Delete(RecordOf(row));
+  return true;
 }
 
 }  // namespace ziziz::library

@@ -14,6 +14,8 @@
 
 namespace ziziz::library {
 
+class PhraseQuery;
+
 inline constexpr const char* kPhraseFile = "cz.dbf";
 inline constexpr const char* kPhraseField = "CIZU";
 inline constexpr int kPhraseFieldLength = 18;
@@ -42,7 +44,12 @@ class PhraseTable {
   // Grows by one at every append and delete.
   std::uint64_t Version() const { return version_; }
 
+  // The queries told of every append and delete.
+  void Attach(PhraseQuery* query) { queries_.push_back(query); }
+  void Detach(PhraseQuery* query) { std::erase(queries_, query); }
+
  private:
+  void Changed();
   void Index(std::uint32_t record);
   static void Remove(Records& records, std::uint32_t record);
   static std::size_t PairOf(std::string_view phrase) {
@@ -55,12 +62,16 @@ class PhraseTable {
   std::array<Records, 256> byFirstByte_;
   std::vector<Records> byFirstPair_;  // 65536 buckets: first two bytes
   std::uint64_t version_ = 0;
+  std::vector<PhraseQuery*> queries_;
 };
 
 // A live, filtered view of the phrase table with a current record, as a grid shows it.
 class PhraseQuery final : public RowSource {
  public:
-  explicit PhraseQuery(PhraseTable& table) : table_(table) {}
+  explicit PhraseQuery(PhraseTable& table) : table_(table) { table_.Attach(this); }
+  ~PhraseQuery() override { table_.Detach(this); }
+  PhraseQuery(const PhraseQuery&) = delete;
+  PhraseQuery& operator=(const PhraseQuery&) = delete;
 
   // Lets through exactly the phrases that begin with key; the first of them becomes current.
   void SetPrefix(std::string key);
@@ -72,13 +83,15 @@ class PhraseQuery final : public RowSource {
   std::string RowText(int row) override;
   int CurrentRow() override;
   void SetCurrentRow(int row) override;
+  // Deletes the current record from the table (Ctrl+Delete in the grid).
+  bool DeleteCurrentRow() override;
 
   // The phrase of the current record, "" when the query lists nothing.
   std::string CurrentText() { return RowText(CurrentRow()); }
   // The record number of a row, for deletes.
   std::uint32_t RecordOf(int row) { return Rows()[static_cast<std::size_t>(row)]; }
 
-  // Called after the filter or the rows changed (the grid repaints).
+  // Called after the filter, the rows or the current row changed (the grid repaints).
   void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
   void Changed() {
     if (changed_) changed_();

@@ -104,6 +104,8 @@ class RowSource {
   virtual std::string RowText(int row) = 0;  // "" outside 0 .. RowCount() - 1
   virtual int CurrentRow() = 0;              // -1 when there are no rows
   virtual void SetCurrentRow(int row) = 0;   // clamped to the rows
+  // Deletes the current row from the data; false when there is none.
+  virtual bool DeleteCurrentRow() = 0;
 };
 
 // A control at run time. Handlers change it only through the setters, so that

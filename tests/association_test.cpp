@@ -1,0 +1,263 @@
+// Phrase association on a started panel: the buffer with its marker, the refilter, picking and
+// learning phrases, the title clicks, and a start without a usable phrase table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fixture.h"
+#include "library/association.h"
+#include "output/commit.h"
+
+namespace ziziz::library {
+namespace {
+
+using testing::FixturePhrases;
+using V = std::vector<std::string>;
+
+V Listed(const char* grid, testing::PanelFixture& f) {
+  V out;
+  RowSource* rows = f.p()[grid].Rows();
+  for (int row = 0; row < rows->RowCount(); ++row) out.push_back(rows->RowText(row));
+  return out;
+}
+
+struct Association : testing::PanelFixture {
+  WindowHandle target = 0;
+
+  explicit Association(const V& phrases = FixturePhrases()) {
+    WritePhraseTable(phrases);
+    WriteUserFiles();
+    Start();
+    target = desktop.AddWindow("Notepad", "target");
+    desktop.window(desktop.FormWindow("mipForm2")).caption = std::to_string(target);
+    desktop.ClearLog();
+  }
+
+  PanelState& s() { return p().state; }
+  std::string Buffer() { return p()["Memo1"].Text(); }
+  // What the target received: the keys as "vk/flags" and the clipboard at the end.
+  V Keys() {
+    V out;
+    for (const std::string& entry : desktop.Log())
+      if (entry.rfind("keybd_event", 0) == 0) out.push_back(entry);
+    return out;
+  }
+  // The character entered through the grid: LastCharacter, then the refilter, as CommitText ends.
+  void Entered(const std::string& character) {
+    s().LastCharacter = character;
+    p().Click("Button5");
+  }
+  void ClickRow(const char* grid, int row) {
+    p()[grid].Rows()->SetCurrentRow(row);
+    p().Fire(grid, EventKind::CellClick);
+  }
+  V TableOnDisk() {
+    PhraseTable table(files());
+    PhraseQuery all(table);
+    V out;
+    for (int row = 0; row < all.RowCount(); ++row) out.push_back(all.RowText(row));
+    return out;
+  }
+};
+
+const V kPhraseDelivery = {"keybd_event(8, 14, 1)", "keybd_event(8, 14, 3)", "keybd_event(17, 48, 1)",
+                           "keybd_event(86, 48, 1)", "keybd_event(86, 48, 3)", "keybd_event(17, 48, 3)"};
+
+TEST(PhraseAssociation, TheStartLeavesTheMarkerAloneAndEveryPhraseListed) {
+  Association f;
+  EXPECT_EQ(f.Buffer(), "▲");
+  EXPECT_EQ(f.s().LastEntry, "爱");
+  EXPECT_EQ(f.s().LastCharacter, "");
+  EXPECT_EQ(f.s().MarkerPosition, 1);
+  EXPECT_EQ(f.s().BufferLength, 2);
+  EXPECT_EQ(Listed("DBGrid2", f), FixturePhrases());
+  EXPECT_EQ(Listed("DBGrid1", f), (V{"爱情", "爱国"}));
+  EXPECT_EQ(f.p().phrases->query1.FilterText(), "CIZU='爱*'");
+  EXPECT_EQ(f.p().phrases->query2.FilterText(), "CIZU='*'");
+}
+
+TEST(PhraseAssociation, TheBufferDecidesWhatTheGridOffers) {
+  struct Case {
+    const char* buffer;
+    const char* lastCharacter;
+    const char* lastEntry;
+    V grid;
+  };
+  const std::vector<Case> cases = {
+      {"你▲", "", "爱", FixturePhrases()},           // one character and the marker: no association
+      {"中你▲", "你", "爱", {"你好", "你们"}},       // two: the second one
+      {"a好▲", "好", "爱", {"好人"}},
+      {"▲中国", "国", "中国", V{}},                  // pending text: its last two bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buffer);
+    Association f;
+    SetBuffer(f.p(), c.buffer);
+    EXPECT_EQ(f.Buffer(), c.buffer);
+    EXPECT_EQ(f.s().LastCharacter, c.lastCharacter);
+    EXPECT_EQ(f.s().LastEntry, c.lastEntry);
+    EXPECT_EQ(Listed("DBGrid2", f), c.grid);
+  }
+}
+
+TEST(PhraseAssociation, AnEnteredCharacterListsItsPhrasesAndAClickReplacesItWithThePhrase) {
+  Association f;
+  f.Entered("你");
+  EXPECT_EQ(Listed("DBGrid2", f), (V{"你好", "你们"}));
+  f.ClickRow("DBGrid2", 1);
+  EXPECT_EQ(f.desktop.ClipboardText(), "你们");
+  EXPECT_EQ(f.Keys(), kPhraseDelivery);
+  // Picked with nothing before the marker: equal to the picked phrase, so not learnt again.
+  EXPECT_EQ(f.TableOnDisk(), FixturePhrases());
+  EXPECT_EQ(f.s().LastPickedPhrase, "你们");
+  EXPECT_EQ(f.Buffer(), "▲");
+  EXPECT_EQ(f.s().LastCharacter, "");
+  EXPECT_EQ(Listed("DBGrid2", f), FixturePhrases());
+}
+
+TEST(PhraseAssociation, LettersGatherBeforeTheMarkerAndAreLearntWithThePickedPhrase) {
+  Association f;
+  for (const char* letter : {"a", "b"}) {
+    f.s().LastEntry = letter;
+    f.Entered(letter);
+  }
+  EXPECT_EQ(f.Buffer(), "ab▲");
+  EXPECT_EQ(f.s().LastEntry, "爱");
+  f.Entered("中");
+  f.ClickRow("DBGrid2", 1);
+  EXPECT_EQ(f.desktop.ClipboardText(), "ab中国人");
+  V learnt = FixturePhrases();
+  learnt.push_back("ab中国人");
+  EXPECT_EQ(f.TableOnDisk(), learnt);
+  EXPECT_EQ(f.Buffer(), "▲");
+  // Both queries see the new record at once.
+  f.Entered("a");
+  EXPECT_EQ(Listed("DBGrid2", f), (V{"ab中国人"}));
+}
+
+TEST(PhraseAssociation, ALongPickKeepsWholeCharactersAndPutsTheTextWindowInTheSentenceList) {
+  Association f(V{"九十", "爱情"});
+  f.p()["ListBox1"].SetItemIndex(0);
+  f.p()["Memo3"].SetText("窗口里的文字");
+  SetBuffer(f.p(), "a一二三四五六七八▲");
+  f.Entered("九");
+  f.ClickRow("DBGrid2", 0);
+  EXPECT_EQ(f.desktop.ClipboardText(), "a一二三四五六七八九十");
+  // 21 bytes: the field keeps the first 17, since byte 18 is half of a character.
+  EXPECT_EQ(f.TableOnDisk(), (V{"九十", "爱情", "a一二三四五六七八"}));
+  EXPECT_EQ(f.p()["ListBox1"].Items().at(1), "窗口里的文字");
+}
+
+TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
+  Association f;
+  const V before = f.p()["ListBox1"].Items();
+  SetBuffer(f.p(), "中国人▲");  // 6 bytes before the marker
+  f.s().LastCharacter = "爱";
+  f.p().phrases->query2.SetPrefix("爱");
+  f.ClickRow("DBGrid2", 0);  // "中国人爱情": 10 bytes
+  EXPECT_EQ(f.desktop.ClipboardText(), "中国人爱情");
+  EXPECT_EQ(f.p()["ListBox1"].Items(), before);
+}
+
+TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
+  Association f;
+  f.s().LastEntry = "中";
+  f.p().Click("Button5");
+  EXPECT_EQ(Listed("DBGrid1", f), (V{"中国", "中国人"}));
+  f.ClickRow("DBGrid1", 1);
+  EXPECT_EQ(f.Buffer(), "中国人▲");
+  EXPECT_EQ(f.s().LastPickedPhrase, "中国人");
+  EXPECT_EQ(f.Keys(), V{});
+  // The title of DBGrid1 deletes its current record, at once and without a question.
+  f.s().LastEntry = "中国";
+  f.p().Click("Button5");
+  f.p()["DBGrid1"].Rows()->SetCurrentRow(1);
+  f.p().Fire("DBGrid1", EventKind::TitleClick);
+  EXPECT_EQ(f.TableOnDisk(), (V{"你好", "你们", "好人", "爱情", "中国", "爱国"}));
+  EXPECT_EQ(Listed("DBGrid1", f), (V{"中国"}));
+  EXPECT_TRUE(f.desktop.Messages().empty());
+}
+
+TEST(PhraseAssociation, TheTitleOfThePhraseGridAssociatesFromTheCurrentPhrase) {
+  Association f;
+  f.Entered("中");
+  f.p()["DBGrid2"].Rows()->SetCurrentRow(1);  // 中国人
+  f.p().Fire("DBGrid2", EventKind::TitleClick);
+  EXPECT_EQ(f.s().LastCharacter, "人");
+  EXPECT_EQ(f.p().phrases->query2.Prefix(), "人");
+}
+
+TEST(PhraseAssociation, WithoutAPhraseForTheEmptyPendingKeyTheMarkerStopsAndTitleClickGivesYi) {
+  for (const V& phrases : {V{"你好", "好人"}, V{}}) {
+    SCOPED_TRACE(phrases.size());
+    Association f(phrases);  // the start itself must end
+    EXPECT_EQ(f.Buffer(), "▲");
+    EXPECT_EQ(f.s().LastEntry, "爱");
+    EXPECT_EQ(Listed("DBGrid1", f), V{});
+    // A letter with no phrase moves before the marker once, then the advance stops.
+    f.s().LastEntry = "q";
+    f.Entered("q");
+    EXPECT_EQ(f.Buffer(), "q▲");
+    f.p().phrases->query2.SetPrefix("q");
+    EXPECT_EQ(Listed("DBGrid2", f), V{});
+    f.p().Fire("DBGrid2", EventKind::TitleClick);
+    EXPECT_EQ(f.s().LastCharacter, "一");
+    EXPECT_EQ(f.p().phrases->query2.FilterText(), "CIZU='一*'");
+  }
+}
+
+TEST(PhraseAssociation, PendingTextMovesBeforeTheMarkerCharacterByCharacterUntilAPhraseFits) {
+  Association f;
+  SetBuffer(f.p(), "▲国人中国");  // nothing begins with 国人中国, 人中国; 中国 does
+  EXPECT_EQ(f.Buffer(), "国人▲中国");
+  EXPECT_EQ(f.s().LastEntry, "中国");
+  EXPECT_EQ(Listed("DBGrid1", f), (V{"中国", "中国人"}));
+  // A letter followed by a character moves alone: a character is never split.
+  SetBuffer(f.p(), "▲x你好");
+  EXPECT_EQ(f.Buffer(), "x▲你好");
+}
+
+TEST(PhraseAssociation, TheFilterHandlerAcceptsEveryRecordAndTheGridEventsDoNothing) {
+  Association f;
+  bool accept = true;
+  EventArgs args;
+  args.accept = &accept;
+  EXPECT_TRUE(f.p().Fire("Query1", EventKind::FilterRecord, args));
+  EXPECT_TRUE(accept);
+  for (EventKind kind : {EventKind::Enter, EventKind::ColEnter, EventKind::EditButtonClick})
+    EXPECT_TRUE(f.p().Fire("DBGrid2", kind));
+  EXPECT_EQ(f.Keys(), V{});
+}
+
+TEST(PhraseAssociationStart, AMissingOrUnusableTableStopsTheStartWithItsReason) {
+  struct Case {
+    const char* what;
+    std::function<void(testing::PanelFixture&)> prepare;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](testing::PanelFixture& f) { std::filesystem::remove(f.files().PathOf("cz.dbf")); },
+       "The file does not exist"},
+      {"not a table", [](testing::PanelFixture& f) { f.WriteLines("cz.dbf", {"你好", "好人", "这不是一个数据表文件"}); },
+       "not a dBASE"},
+      {"other layout",
+       [](testing::PanelFixture& f) { f.files().Write("cz.dbf", testing::DbaseFile({{"PY", 8}}, {{"nihao"}})); },
+       "CIZU"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::PanelFixture f;
+    f.WriteUserFiles();
+    c.prepare(f);
+    f.Start();
+    ASSERT_EQ(f.desktop.Errors().size(), 1u);
+    EXPECT_NE(f.desktop.Errors()[0].find("\"cz.dbf\""), std::string::npos) << f.desktop.Errors()[0];
+    EXPECT_NE(f.desktop.Errors()[0].find(c.reason), std::string::npos) << f.desktop.Errors()[0];
+    EXPECT_EQ(f.desktop.ExitCode(), 1);
+    EXPECT_EQ(f.desktop.FormWindow("mipForm1"), 0);  // the panel never came up
+    EXPECT_FALSE(f.desktop.HookInstalled());
+  }
+}
+
+}  // namespace
+}  // namespace ziziz::library
