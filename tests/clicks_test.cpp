@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "clicks/clicks.h"
+#include "clicks/phrases.h"
 #include "fixture.h"
 #include "text/line_file.h"
 
@@ -33,7 +34,7 @@ class ClicksTool : public ::testing::Test {
     write("bbqian.txt", {"前", "钱", "千"});
     write("new;.dat", {"，bd", "。bd"});
     write("bb;bd.txt", {"，", "。", "、"});
-    files.Write("cz.dbf", ziziz::testing::DbaseFile({{"CIZU", 18}}, {{"前人"}, {"爱"}}));
+    files.Write("cz.dbf", ziziz::testing::DbaseFile({{"CIZU", 18}}, {{"前人"}, {"爱"}, {"前钱"}}));
     rig = std::make_unique<PanelRig>(dir.path());
     routes = ExploreFromTop(*rig);
   }
@@ -105,6 +106,44 @@ TEST_F(ClicksTool, ReportShowsTheFiguresAndTheRatios) {
   // Pinyin: (3 + 1) + (3 + 1 + 1) = 9 clicks for 2 hanzi; the panel needs 2: ratio 0.22.
   EXPECT_NE(report.find("| **all** | 2 | 1.00 | 4.50 | 4.50 | 1.00 | 0.22 | 0.22 | 1.00 |"), std::string::npos)
       << report;
+}
+
+TEST_F(ClicksTool, APhraseRowReplacesTheCharacterBeforeItThroughTheHandlers) {
+  Replayer replayer(*rig, routes, nullptr);
+  const Tally t = replayer.Enter(U8(u8"前钱前"), {.phrases = true});
+  EXPECT_EQ(t.mismatches, 0);
+  EXPECT_EQ(t.replayed, 3);
+  EXPECT_EQ(t.hanziEntered, 3);
+  EXPECT_EQ(t.hanziClicks, 2 + 1 + 2);  // 前, the row 前钱, 前
+  EXPECT_EQ(t.hanziByPath, (std::array<long long, kPathCount>{0, 2, 0, 1}));
+  EXPECT_EQ(t.greedyHanziClicks, 5);
+}
+
+TEST(ClicksPhrases, RowsFurtherDownCostAPageClickEachAndTheCheapestPlanBeatsGreedy) {
+  EXPECT_EQ(RowClicks(0), 1);
+  EXPECT_EQ(RowClicks(kPhraseGridRows - 1), 1);
+  EXPECT_EQ(RowClicks(kPhraseGridRows), 2);
+  EXPECT_EQ(RowClicks(2 * kPhraseGridRows), 3);
+  // After 甲乙 is picked the grid lists every phrase, 乙丙丁 on the second page; after 乙 it
+  // would be the first row.
+  std::vector<std::string> table;
+  for (int i = 0; i < kPhraseGridRows; ++i) table.push_back("子" + std::to_string(i));
+  table.push_back("甲乙");
+  table.push_back("乙丙丁");
+  const PhraseRows rows(table);
+  const V text{"甲", "乙", "丙", "丁"};
+  const std::vector<int> clicks{1, 3, 3, 3};
+  auto total = [](const std::vector<Step>& plan) {
+    int sum = 0;
+    for (const Step& s : plan) sum += s.clicks;
+    return sum;
+  };
+  const auto best = PlanRun(text, clicks, rows, false);
+  EXPECT_EQ(total(best), 1 + 1 + 2);  // 甲, the row 甲乙, 乙丙丁 a page down
+  ASSERT_EQ(best.size(), 3u);
+  EXPECT_TRUE(best[2].phrase);
+  EXPECT_EQ(best[2].row, kPhraseGridRows + 1);
+  EXPECT_EQ(total(PlanRun(text, clicks, rows, true)), 1 + 1 + 3 + 3);
 }
 
 TEST(ClicksText, ClassesAndRuns) {

@@ -2,14 +2,19 @@
 
 #include <iconv.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 
+#include "clicks/phrases.h"
 #include "grid/grid_tables.h"
+#include "library/association.h"
 #include "output/commit.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
@@ -173,13 +178,30 @@ std::string KeyName(int key) {
 }
 }  // namespace
 
+namespace {
+std::string CopyToTemp(const std::string& dataDir) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ziziz-clicks-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  std::filesystem::copy(dataDir, pattern, std::filesystem::copy_options::recursive);
+  return pattern;
+}
+}  // namespace
+
+std::size_t PhraseCount(Panel& panel) { return panel.phrases ? panel.phrases->table.LiveCount() : 0; }
+
 PanelRig::PanelRig(const std::string& dataDir)
-    : memory_(dataDir), editor_(std::make_unique<TargetEditor>(memory_)) {
+    : workDir_(CopyToTemp(dataDir)), memory_(workDir_), editor_(std::make_unique<TargetEditor>(memory_)) {
   MemoryDesktop& m = memory_;
   desktop_ = std::make_unique<Desktop>(Desktop{m, m, *editor_, m, m, m, m, m.files(), m});
   panel_ = std::make_unique<Panel>(*desktop_);
   StartProcess(*panel_);
-  if (!m.Errors().empty()) throw std::runtime_error("the panel did not start in " + dataDir + ": " + m.Errors()[0]);
+  if (!m.Errors().empty()) {
+    const std::string why = "the panel did not start in " + dataDir + ": " + m.Errors()[0];
+    panel_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(workDir_, ignored);
+    throw std::runtime_error(why);
+  }
   // A text editor the user clicked into, as the mouse hook announces it.
   const WindowHandle target = m.AddWindow("Notepad", "target");
   m.AddWindow("Edit", "", target);
@@ -187,7 +209,11 @@ PanelRig::PanelRig(const std::string& dataDir)
   m.ClearLog();
 }
 
-PanelRig::~PanelRig() = default;
+PanelRig::~PanelRig() {
+  panel_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(workDir_, ignored);
+}
 
 void PanelRig::Press(const Click& click) {
   EventArgs args;
@@ -367,6 +393,7 @@ Tally& Tally::operator+=(const Tally& o) {
   }
   mismatches += o.mismatches;
   replayed += o.replayed;
+  greedyHanziClicks += o.greedyHanziClicks;
   yardstickHanzi += o.yardstickHanzi;
   pinyinCharClicks += o.pinyinCharClicks;
   pinyinWordClicks += o.pinyinWordClicks;
@@ -374,9 +401,77 @@ Tally& Tally::operator+=(const Tally& o) {
   return *this;
 }
 
+Replayer::Replayer(PanelRig& rig, const RouteMap& routes, const Yardsticks* yardsticks)
+    : rig_(rig), routes_(routes), yardsticks_(yardsticks) {}
+
+Replayer::~Replayer() = default;
+
+void Replayer::RereadPhrases() { phraseRows_.reset(); }
+
+void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
+  if (piece.gbk.empty()) return;
+  if (!phraseRows_) phraseRows_ = std::make_unique<PhraseRows>(rig_.panel());
+  std::vector<int> clicks;
+  for (const Clicks* route : piece.routes) clicks.push_back(static_cast<int>(route->size()));
+  const std::vector<Step> plan = PlanRun(piece.gbk, clicks, *phraseRows_, false);
+  auto phraseOf = [&](const Step& step) {
+    std::string phrase;
+    for (std::size_t k = step.from; k < step.to; ++k) phrase += piece.gbk[k];
+    return phrase;
+  };
+  if (fire) {
+    const std::size_t errors = rig_.ErrorCount();
+    rig_.TakeEntered();
+    bool rowsAsPlanned = true;
+    for (const Step& step : plan) {
+      if (!step.phrase) {
+        rig_.Press(*piece.routes[step.from]);
+        continue;
+      }
+      // The click on the row: the grid makes it the current row, then reports the cell click.
+      auto& grid = *rig_.panel()["DBGrid2"].Rows();
+      rowsAsPlanned = rowsAsPlanned && grid.RowText(step.row) == phraseOf(step);
+      grid.SetCurrentRow(step.row);
+      rig_.panel().Fire("DBGrid2", EventKind::CellClick);
+    }
+    std::string expected;
+    for (const std::string& c : piece.gbk) expected += c;
+    t.replayed += static_cast<long long>(piece.gbk.size());
+    if (!rowsAsPlanned || rig_.TakeEntered() != expected || rig_.ErrorCount() != errors || !rig_.AtTopLevel()) {
+      t.mismatches += static_cast<long long>(piece.gbk.size());
+      rig_.BackToTop();
+      piece = {};
+      return;
+    }
+  }
+  for (const Step& step : plan) {
+    if (step.phrase) {
+      const auto added = static_cast<long long>(step.to - step.from - 1);
+      t.hanziEntered += added;
+      t.hanziClicks += step.clicks;
+      t.hanziByPath[static_cast<int>(Path::Phrase)] += added;
+      continue;
+    }
+    const int path = step.clicks - 1;
+    if (piece.hanzi[step.from]) {
+      ++t.hanziEntered;
+      t.hanziClicks += step.clicks;
+      ++t.hanziByPath[path];
+    } else {
+      ++t.punctuationEntered;
+      t.punctuationClicks += step.clicks;
+      ++t.punctuationByPath[path];
+    }
+  }
+  for (const Step& step : PlanRun(piece.gbk, clicks, *phraseRows_, true))
+    if (step.phrase || piece.hanzi[step.from]) t.greedyHanziClicks += step.clicks;
+  piece = {};
+}
+
 Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options) {
   Tally t;
   const int every = std::max(1, options.sampleEvery);
+  Piece piece;
   for (const std::u32string& run : ChineseRuns(DecodeUtf8(utf8Text))) {
     const bool fire = runIndex_++ % every == 0;
     std::u32string hanziRun;  // for the word-by-word yardstick: hanzi between punctuation
@@ -403,7 +498,19 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options)
       const std::string gbk = ToGbk(c);
       const Clicks* route = gbk.empty() ? nullptr : routes_.Find(gbk);
       if (!route) {
+        if (options.phrases) EnterWithPhrases(piece, fire, t);
         ++t.notEntered[EncodeUtf8(c)];
+        continue;
+      }
+      if (options.phrases) {
+        piece.gbk.push_back(gbk);
+        piece.routes.push_back(route);
+        piece.hanzi.push_back(hanzi);
+        if (!hanzi) {
+          auto& mark = t.punctuationMarks[EncodeUtf8(c)];
+          ++mark.first;
+          mark.second = static_cast<int>(route->size());
+        }
         continue;
       }
       if (fire) {
@@ -431,6 +538,7 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options)
         mark.second = static_cast<int>(route->size());
       }
     }
+    if (options.phrases) EnterWithPhrases(piece, fire, t);
     flushWords();
   }
   return t;
@@ -481,6 +589,13 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
       << t.punctuation << " | " << Fixed(Per(t.punctuationClicks, t.punctuationEntered)) << " | "
       << t.notEntered.size() << " / " << notEntered << " |\n";
   }
+
+  if (options.phrases)
+    o << "\nPhrase grid: " << kPhraseGridRows << " rows shown without scrolling; a row further down costs one "
+      << "scroll-bar click per page before it. Cheapest choice (dynamic programming over each run) "
+      << Fixed(all.ClicksPerHanzi()) << " clicks per hanzi, greedy choice (longest phrase among the rows shown) "
+      << Fixed(Per(all.greedyHanziClicks, all.hanziEntered)) << "; hanzi entered through phrases "
+      << Pct(all.hanziByPath[static_cast<int>(Path::Phrase)], all.hanziEntered) << ".\n";
 
   o << "\nPunctuation by path (all texts): 1 click " << Pct(all.punctuationByPath[0], all.punctuationEntered)
     << ", 2 clicks " << Pct(all.punctuationByPath[1], all.punctuationEntered) << ", 3 clicks "

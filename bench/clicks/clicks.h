@@ -52,7 +52,8 @@ std::string Describe(const Clicks& clicks);
 // panel pastes (Ctrl+V inserts the clipboard text, Backspace removes one character).
 class PanelRig {
  public:
-  // Starts the whole process on the files of dataDir; the files are only read.
+  // Starts the whole process on a copy of the files of dataDir, so that what the phrase table
+  // learns stays out of them; the copy goes away with the rig.
   explicit PanelRig(const std::string& dataDir);
   ~PanelRig();
   PanelRig(const PanelRig&) = delete;
@@ -76,6 +77,7 @@ class PanelRig {
 
  private:
   class TargetEditor;
+  std::string workDir_;
   MemoryDesktop memory_;
   std::unique_ptr<TargetEditor> editor_;
   std::unique_ptr<Desktop> desktop_;
@@ -140,6 +142,11 @@ class Yardsticks {
   std::size_t longestWord_ = 1;
 };
 
+class PhraseRows;
+
+// The live phrases of the panel's table (0 before the start).
+std::size_t PhraseCount(Panel& panel);
+
 // ---- Replay -----------------------------------------------------------------------------
 
 struct Tally {
@@ -156,6 +163,8 @@ struct Tally {
   // A route that did not enter its text, or a click that raised an error: a fault of the panel.
   long long mismatches = 0;
   long long replayed = 0;  // characters entered by firing the handlers (the rest: by the route's length)
+  // With the phrase grid: the hanzi clicks of the greedy choice, beside the cheapest one above.
+  long long greedyHanziClicks = 0;
 
   // Yardsticks over the hanzi that have a pinyin candidate.
   long long yardstickHanzi = 0;
@@ -171,21 +180,35 @@ struct ReplayOptions {
   // Fire the handlers for every sampleEvery-th run; the other runs are costed from their
   // routes without firing (1 = every character through the handlers).
   int sampleEvery = 1;
+  // Offer the phrase grid after every entry and take the cheapest mix of grid entries and
+  // phrase rows (dynamic programming over each run); false: the grid's routes alone.
+  bool phrases = false;
 };
 
 // Enters the Chinese runs of a text through the handlers and counts.
 class Replayer {
  public:
-  Replayer(PanelRig& rig, const RouteMap& routes, const Yardsticks* yardsticks)
-      : rig_(rig), routes_(routes), yardsticks_(yardsticks) {}
+  Replayer(PanelRig& rig, const RouteMap& routes, const Yardsticks* yardsticks);
+  ~Replayer();
 
   Tally Enter(const std::string& utf8Text, const ReplayOptions& options = {});
+  // The phrase rows are read again from the table at the next entry (after the table learnt).
+  void RereadPhrases();
 
  private:
+  // A stretch of characters that all have a route: planned with the phrase grid and entered.
+  struct Piece {
+    std::vector<std::string> gbk;
+    std::vector<const Clicks*> routes;
+    std::vector<bool> hanzi;
+  };
+  void EnterWithPhrases(Piece& piece, bool fire, Tally& t);
+
   PanelRig& rig_;
   const RouteMap& routes_;
   const Yardsticks* yardsticks_;
   long long runIndex_ = 0;
+  std::unique_ptr<PhraseRows> phraseRows_;  // built on first use from the table as it is then
 };
 
 // ---- Report -----------------------------------------------------------------------------

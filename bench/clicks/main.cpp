@@ -6,6 +6,8 @@
 //   --yardsticks  the pinyin candidate table written by bench/clicks/yardsticks.py
 //   --sample N    fire the handlers for every N-th run of Chinese text only (default 1: all)
 //   --start-only  start the panel on the data folder and stop (a whole-process start on Linux)
+//   --no-phrases  the grid's routes alone, without the phrase grid
+//   --twice       enter the corpus a second time on the same panel (what the phrase table learnt)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
   std::string data, corpus, yardsticksPath;
   ReplayOptions options;
   bool startOnly = false;
+  bool twice = false;
+  options.phrases = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
     else if (a == "--yardsticks") yardsticksPath = value();
     else if (a == "--sample") options.sampleEvery = std::atoi(value().c_str());
     else if (a == "--start-only") startOnly = true;
+    else if (a == "--no-phrases") options.phrases = false;
+    else if (a == "--twice") twice = true;
     else Usage(("unknown argument " + a).c_str());
   }
   if (startOnly && !data.empty()) {
@@ -85,6 +91,17 @@ int main(int argc, char** argv) {
     const auto done = std::chrono::steady_clock::now();
 
     std::cout << Report(texts, routes, options, !yardsticksPath.empty());
+    if (twice) {
+      const std::size_t before = PhraseCount(rig.panel());
+      replayer.RereadPhrases();
+      std::vector<NamedTally> again;
+      for (const auto& file : files) again.push_back({file.filename().string(), replayer.Enter(ReadAll(file), options)});
+      const std::size_t after = PhraseCount(rig.panel());
+      std::cout << "\n## The same texts entered a second time\n\nThe phrase table held " << before
+                << " phrases after the first pass and " << after << " after the second.\n\n"
+                << Report(again, routes, options, !yardsticksPath.empty());
+      for (const auto& t : again) texts.push_back(t);
+    }
     const auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
     std::printf("\nTime: %.1f s exploring the routes, %.1f s entering the texts.\n", secs(start, explored),
                 secs(explored, done));

@@ -37,6 +37,7 @@ DWORD StyleOf(const ControlDesign& design) {
     case Kind::RadioButton: return style | BS_RADIOBUTTON;
     case Kind::ListBox:
       return style | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | (design.multiSelect ? LBS_EXTENDEDSEL : 0);
+    case Kind::DataGrid: return style | WS_VSCROLL | WS_TABSTOP;
     default: return style;
   }
 }
@@ -372,7 +373,47 @@ void PanelView::OnModelChange(const Control& control, Property property) {
     case Property::Hint:
       UpdateHint(view);
       break;
+    case Property::Rows:
+      if (view.window && kind == Kind::DataGrid) KeepCurrentRowInView(view);
+      break;
   }
+}
+
+int PanelView::GridVisibleRows(View& view) {
+  RECT client{};
+  GetClientRect(view.window, &client);
+  HDC dc = GetDC(view.window);
+  const int rowHeight = std::max(GridRowHeight(dc, FontOf(view)), 1);
+  ReleaseDC(view.window, dc);
+  return std::max<int>((client.bottom - kGridTitleHeight) / rowHeight, 1);
+}
+
+void PanelView::ShowGridRows(View& view, int top) {
+  RowSource* rows = view.control->Rows();
+  const int count = rows ? rows->RowCount() : 0;
+  const int visible = GridVisibleRows(view);
+  view.top = std::clamp(top, 0, std::max(count - visible, 0));
+  // The bar shows only while the rows do not fit.
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = std::max(count - 1, 0);
+  info.nPage = static_cast<UINT>(visible);
+  info.nPos = view.top;
+  SetScrollInfo(view.window, SB_VERT, &info, TRUE);
+  InvalidateRect(view.window, nullptr, FALSE);
+}
+
+void PanelView::KeepCurrentRowInView(View& view) {
+  RowSource* rows = view.control->Rows();
+  const int current = rows ? rows->CurrentRow() : -1;
+  const int visible = GridVisibleRows(view);
+  int top = view.top;
+  if (current >= 0 && current < top) top = current;
+  if (current >= top + visible) top = current - visible + 1;
+  if (current < 0) top = 0;
+  ShowGridRows(view, top);
 }
 
 bool PanelView::Fire(View& view, EventKind kind, EventArgs args) {

@@ -51,6 +51,7 @@ class PanelView final : public FormHost {
     UINT_PTR timerId = 0;
     bool pressed = false;             // left button went down on it and is still held
     int anchor = -1;                  // lists: where a shift-click range starts
+    int top = 0;                      // grids: the first row shown
   };
 
   void Build(HWND form);
@@ -78,6 +79,12 @@ class PanelView final : public FormHost {
   void UserToggles(View& view);
   void ActivateForTyping();
   void GridClick(View& view, HWND window, POINT point);
+  // Grids: the rows that fit whole below the title row, the first row shown, the scroll bar.
+  int GridVisibleRows(View& view);
+  void ShowGridRows(View& view, int top);
+  void KeepCurrentRowInView(View& view);
+  void GridScroll(View& view, WPARAM request);
+  bool GridKey(View& view, WPARAM key);
 
   // The label or image under a point of a container, else the container itself.
   View& HitTest(View& host, POINT point);

@@ -216,19 +216,76 @@ void PanelView::ListClick(View& view, POINT point, WPARAM keys) {
 
 void PanelView::GridClick(View& view, HWND window, POINT point) {
   // The title row reports a title click; a row becomes the current row, then reports a cell click.
+  // The grid takes the keyboard only while the panel is the active window already.
+  if (GetForegroundWindow() == form_) SetFocus(window);
   EventArgs args;
   args.column = 0;
   if (point.y < kGridTitleHeight) {
     Fire(view, EventKind::TitleClick, args);
     return;
   }
+  RowSource* rows = view.control->Rows();
+  if (!rows) return;
   HDC dc = GetDC(window);
   const int rowHeight = GridRowHeight(dc, FontOf(view));
   ReleaseDC(window, dc);
-  const int row = (point.y - kGridTitleHeight) / std::max(rowHeight, 1);
-  if (row >= static_cast<int>(view.control->Items().size())) return;
-  view.control->SetItemIndex(row);
+  const int row = view.top + (point.y - kGridTitleHeight) / std::max(rowHeight, 1);
+  if (row >= rows->RowCount()) return;
+  rows->SetCurrentRow(row);
   Fire(view, EventKind::CellClick, args);
+}
+
+void PanelView::GridScroll(View& view, WPARAM request) {
+  // The scroll bar moves the rows shown; the current row stays where it is.
+  const int page = GridVisibleRows(view);
+  int top = view.top;
+  switch (LOWORD(request)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = view.control->Rows() ? view.control->Rows()->RowCount() : 0; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(view.window, SB_VERT, &info);
+      top = info.nTrackPos;
+      break;
+    }
+    default: return;
+  }
+  ShowGridRows(view, top);
+}
+
+bool PanelView::GridKey(View& view, WPARAM key) {
+  // Arrow and page keys move the current row; Ctrl+Delete deletes it after a question.
+  RowSource* rows = view.control->Rows();
+  if (!rows) return false;
+  const int current = rows->CurrentRow();
+  const int page = GridVisibleRows(view);
+  switch (key) {
+    case VK_UP: rows->SetCurrentRow(current - 1); return true;
+    case VK_DOWN: rows->SetCurrentRow(current + 1); return true;
+    case VK_PRIOR: rows->SetCurrentRow(current - page); return true;
+    case VK_NEXT: rows->SetCurrentRow(current + page); return true;
+    case VK_HOME: rows->SetCurrentRow(0); return true;
+    case VK_END: rows->SetCurrentRow(rows->RowCount() - 1); return true;
+    case VK_DELETE:
+      if (GetKeyState(VK_CONTROL) >= 0 || current < 0) return false;
+      if (MessageBoxW(form_, L"Delete record?", L"ziziz", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        try {
+          rows->DeleteCurrentRow();
+        } catch (const std::exception& error) {
+          feedback_.ErrorBox(error.what());
+        }
+      }
+      return true;
+    default:
+      return false;
+  }
 }
 
 void PanelView::UserToggles(View& view) {
@@ -363,6 +420,24 @@ LRESULT PanelView::Container(View& view, HWND window, UINT message, WPARAM wpara
         return 0;
       }
       break;
+    case WM_VSCROLL:
+      if (view.control->GetKind() == Kind::DataGrid) {
+        GridScroll(view, wparam);
+        return 0;
+      }
+      break;
+    case WM_GETDLGCODE:
+      if (view.control->GetKind() == Kind::DataGrid) return DLGC_WANTARROWS;
+      break;
+    case WM_KEYDOWN:
+      if (view.control->GetKind() == Kind::DataGrid) {
+        if (Keyboard(view, message, wparam)) return 0;  // the form's key preview swallowed it
+        if (GridKey(view, wparam)) return 0;
+      }
+      break;
+    case WM_SIZE:
+      if (view.control->GetKind() == Kind::DataGrid) ShowGridRows(view, view.top);
+      break;
     default:
       if (ColorMessage(message, wparam, lparam, result)) return result;
       break;
@@ -452,9 +527,16 @@ void PanelView::Paint(View& view, HWND window) {
         break;
       }
       case Kind::DataGrid: {
-        GridLook look{FontOf(view), fonts_.Get("楷体_GB2312", 11, false), TextColorOf(view), background,
-                      control.ItemIndex()};
-        DrawGrid(memory, client, look, "CIZU", control.Items());
+        // The rows from the first one shown, the last of them possibly cut by the bottom edge.
+        std::vector<std::string> shown;
+        int current = -1;
+        if (RowSource* rows = control.Rows()) {
+          const int end = std::min(rows->RowCount(), view.top + GridVisibleRows(view) + 1);
+          for (int row = view.top; row < end; ++row) shown.push_back(rows->RowText(row));
+          current = rows->CurrentRow() - view.top;
+        }
+        GridLook look{FontOf(view), fonts_.Get("楷体_GB2312", 11, false), TextColorOf(view), background, current};
+        DrawGrid(memory, client, look, "CIZU", shown);
         break;
       }
       default:
