@@ -4,12 +4,18 @@
 //
 // usage: ziziz_hotpaths [--data DIR] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "grid/grid_tables.h"
+#include "library/association.h"
 #include "platform/memory/memory_desktop.h"
 #include "shell/panel.h"
 #include "shell/startup.h"
@@ -127,6 +133,109 @@ void BM_TopLevelClick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TopLevelClick)->Unit(benchmark::kMicrosecond);
+
+// ---- Phrase table ------------------------------------------------------------------------
+
+// A copy of the data folder whose cz.dbf holds the shipped phrases repeated to `phrases` records
+// (the buckets of the index grow with it), in a temporary folder removed at exit.
+class PhraseData {
+ public:
+  explicit PhraseData(std::size_t phrases) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ziziz-hotpaths-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    std::filesystem::copy(g_data, dir_, std::filesystem::copy_options::recursive);
+    if (phrases == 0) return;
+    const std::string path = dir_ + "/cz.dbf";
+    std::string bytes;
+    {
+      std::FILE* in = std::fopen(path.c_str(), "rb");
+      char chunk[65536];
+      std::size_t n;
+      while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
+      std::fclose(in);
+    }
+    const std::size_t header = static_cast<unsigned char>(bytes[8]) | (static_cast<unsigned char>(bytes[9]) << 8);
+    const std::size_t length = static_cast<unsigned char>(bytes[10]) | (static_cast<unsigned char>(bytes[11]) << 8);
+    const std::string records = bytes.substr(header, bytes.size() - header - 1);
+    std::string out = bytes.substr(0, header);
+    std::size_t count = 0;
+    while (count < phrases)
+      for (std::size_t at = 0; at < records.size() && count < phrases; at += length, ++count)
+        out += records.substr(at, length);
+    out += '\x1A';
+    for (int i = 0; i < 4; ++i) out[4 + static_cast<std::size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(out.data(), 1, out.size(), file);
+    std::fclose(file);
+  }
+  ~PhraseData() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+// Opening cz.dbf as the process start does: reading it and building the index.
+void BM_OpenPhraseTable(benchmark::State& state) {
+  PhraseData data(static_cast<std::size_t>(state.range(0)));
+  MemoryDesktop desktop(data.dir());
+  for (auto _ : state) {
+    library::PhraseLibrary library(desktop.files());
+    benchmark::DoNotOptimize(library.table.LiveCount());
+  }
+}
+BENCHMARK(BM_OpenPhraseTable)->Arg(0)->Arg(300000)->Unit(benchmark::kMicrosecond);
+
+// Button5Click with both filters, as after every entry: Query1 on the pending text (here the
+// empty-pending key "爱"), Query2 on the character entered. The characters cycle through common
+// ones with many phrases, and the empty key (every phrase).
+void BM_Refilter(benchmark::State& state) {
+  PhraseData data(static_cast<std::size_t>(state.range(0)));
+  MemoryDesktop desktop(data.dir());
+  Panel panel(desktop.desktop());
+  StartProcess(panel);
+  if (!desktop.Errors().empty()) state.SkipWithError(desktop.Errors()[0].c_str());
+  const std::vector<std::string> characters = {"的", "中", "一", "不", "人", "是", "大", ""};
+  std::size_t i = 0;
+  long long rows = 0;
+  for (auto _ : state) {
+    panel.state.LastCharacter = characters[i++ % characters.size()];
+    panel.Click("Button5");
+    rows += panel.phrases->query2.RowCount();
+  }
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Refilter)->Arg(0)->Arg(300000)->Unit(benchmark::kMicrosecond);
+
+// The same with a pending text longer than one character on Query1 ("中国"): the records that
+// share its first two bytes are compared.
+void BM_RefilterLongKey(benchmark::State& state) {
+  PhraseData data(static_cast<std::size_t>(state.range(0)));
+  MemoryDesktop desktop(data.dir());
+  Panel panel(desktop.desktop());
+  StartProcess(panel);
+  if (!desktop.Errors().empty()) state.SkipWithError(desktop.Errors()[0].c_str());
+  for (auto _ : state) {
+    panel.state.LastEntry = "中国";
+    panel.state.LastCharacter = "国";
+    panel.Click("Button5");
+    benchmark::DoNotOptimize(panel.phrases->query1.RowCount());
+  }
+}
+BENCHMARK(BM_RefilterLongKey)->Arg(0)->Arg(300000)->Unit(benchmark::kMicrosecond);
+
+// A learnt phrase: the durable append (record, end mark and count each synced to the disk).
+void BM_AppendPhrase(benchmark::State& state) {
+  PhraseData data(0);
+  MemoryDesktop desktop(data.dir());
+  library::PhraseTable table(desktop.files());
+  for (auto _ : state) table.Append("基准测试短语");
+}
+BENCHMARK(BM_AppendPhrase)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 
