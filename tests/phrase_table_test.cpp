@@ -159,7 +159,9 @@ TEST_F(PhraseTableFile, AnAppendCutAfterAnyWriteLeavesOldOrOldPlusNew) {
       }
       const V ours = LiveValues(files);
       EXPECT_TRUE(ours == before || ours == after);
-      if (finished) EXPECT_EQ(ours, after);
+      if (finished) {
+        EXPECT_EQ(ours, after);
+      }
       if (python) {
         const std::string theirs = DbfreadValues(Path());
         EXPECT_TRUE(theirs == HexLines(before) || theirs == HexLines(after)) << theirs;

@@ -1,18 +1,11 @@
 #include "library/association.h"
 
+#include "library/sentence_list.h"
 #include "output/commit.h"
 #include "text/gbk.h"
 
 namespace ziziz::library {
 namespace {
-
-// The line goes directly after the current one of the sentence list and takes the focus frame.
-void InsertSentence(Panel& panel, const std::string& line) {
-  Control& list = panel["ListBox1"];
-  const int at = list.ItemIndex() + 1;
-  list.InsertItem(static_cast<std::size_t>(at), line);
-  list.SetItemIndex(at);
-}
 
 // The first character of s: two bytes for a two-byte character, else the first two bytes unless
 // the second starts a two-byte character (a character is never split).

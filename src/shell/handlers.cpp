@@ -2,8 +2,11 @@
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
 #include "library/association.h"
+#include "library/clipboard_capture.h"
+#include "library/sentence_list.h"
 #include "output/commit.h"
 #include "shell/panel.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
 
@@ -15,6 +18,9 @@ void RegisterHandlers(HandlerTable& table) {
   grid::RegisterKeyboardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  library::RegisterSentenceListHandlers(table);
+  library::RegisterClipboardCaptureHandlers(table);
+  RegisterShutdownHandlers(table);
   library::RegisterAssociationHandlers(table);
 }
 
