@@ -1,26 +1,20 @@
-#!/bin/sh
-# Installs what building the Windows program and driving it under Wine need (Debian 12); safe to run again.
-set -eu
+#!/usr/bin/env bash
+# Installs what building the Windows program, driving it under Wine and packing the release need
+# (Debian 12, amd64): the mingw-w64 compilers, 64- and 32-bit Wine (i386 multiarch), Xvfb with the X
+# tools, x11vnc to look at a virtual display, zip, and the zh_CN locale. Safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-
-PACKAGES="cmake ninja-build make g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 \
-  wine wine64 xvfb xdotool x11-utils x11-apps imagemagick locales fonts-wqy-zenhei fonts-wine"
-
-missing=""
-for p in $PACKAGES; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "setup-wine: installing$missing"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
-fi
+scripts/install-packages.sh setup-wine cmake ninja-build make g++-mingw-w64-x86-64 g++-mingw-w64-i686 \
+  binutils-mingw-w64 wine wine64 wine32:i386 xvfb xdotool x11-utils x11-apps x11vnc imagemagick zip unzip \
+  locales fonts-wqy-zenhei fonts-wine
 
 # Wine takes its ANSI code page from the locale: code page 936 needs zh_CN.
 if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
-  $SUDO sed -i -E 's/^# ?(zh_CN.UTF-8 UTF-8)/\1/; s/^# ?(zh_CN.GBK GBK)/\1/' /etc/locale.gen
-  $SUDO locale-gen
+  sudo=()
+  (($(id -u) == 0)) || sudo=(sudo)
+  echo "setup-wine: generating the zh_CN locales"
+  "${sudo[@]}" sed -i -E 's/^# ?(zh_CN.UTF-8 UTF-8)/\1/; s/^# ?(zh_CN.GBK GBK)/\1/' /etc/locale.gen
+  "${sudo[@]}" locale-gen >/dev/null
 fi
 echo "setup-wine: ready"
