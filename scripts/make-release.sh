@@ -28,7 +28,7 @@ for arch in "$@"; do
   rm -rf "$folder" "$out/$name.zip"
   mkdir -p "$folder/licences"
   cp "$exe" "$folder/ziziz.exe"
-  find data -maxdepth 1 -type f ! -name SOURCES.md -exec cp {} "$folder"/ \;
+  find data -maxdepth 1 -type f ! -name SOURCES.md -print0 | xargs -0 cp -t "$folder"
   cp data/SOURCES.md packaging/licences/* "$folder/licences/"
   help_zh="" help_en=""
   if [[ -f "data/_墨鼠台使用说明.html" ]]; then
