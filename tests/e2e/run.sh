@@ -50,7 +50,7 @@ trap cleanup EXIT
 stage "set-up"
 scripts/setup-wine.sh | { grep -v '^setup-wine: ready$' || true; }
 
-stage "build of the 64-bit exe, the probe and the services test"
+stage "build (64-bit exe, probe, services test)"
 scripts/build-windows.sh | tail -1
 # The 32-bit exe builds while Wine works, in a process group of its own so that an early exit can
 # stop the compilers with it.
@@ -59,7 +59,7 @@ build32_pid=$!
 cp "$root/build/win64/src/platform/win32/probe/ziziz-probe.exe" "$work/ziziz-probe.exe"
 cp "$root/build/win64/src/platform/win32/e2e/ziziz-services-test.exe" "$work/"
 
-stage "the 64-bit release ZIP, unpacked"
+stage "64-bit release ZIP"
 unpack() {  # zip folder: the one folder the ZIP holds, unpacked as folder
   local into
   into=$(mktemp -d "$work/unpack.XXXXXX")
@@ -89,12 +89,12 @@ step "platform services under code page 1252" \
   bash -c "cd '$work/services' && LANG=C.UTF-8 LC_ALL=C.UTF-8 wine '$work/ziziz-services-test.exe' >'$work/services-1252.log' 2>&1"
 grep -a FAIL "$work"/services-*.log || true
 
-stage "smoke checks of the unpacked 64-bit release"
+stage "smoke checks, unpacked 64-bit ZIP"
 # Notepad first: the target of the clicks below.
 start_notepad
 smoke_checks win64 "$work/win64"
 
-stage "the panel: start, layout, input, output"
+stage "the panel: layout, input, output"
 start_panel panel "$work/run" ZIZIZ_FONT_LOG="$work/fonts.log"
 step "process start, panel window, every control at its place" probe check "$reference"
 step "no error box during the start" test ! -s "$work/run/ziziz-boxes.log"
@@ -262,7 +262,7 @@ echo "e2e: fonts used (designed -> used):"
 iconv -f GBK -t UTF-8 "$work/fonts.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true
 stop_panel
 
-stage "the 32-bit program: build, release ZIP, smoke checks"
+stage "32-bit program: ZIP, smoke checks"
 step "the 32-bit exe builds" wait "$build32_pid"
 build32_pid=""
 zip32=$(scripts/make-release.sh win32 | tail -1)
