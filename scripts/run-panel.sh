@@ -72,8 +72,15 @@ if ((virtual)); then
   if ((vnc)); then
     x11vnc -display "$DISPLAY" -localhost -nopw -forever -shared -quiet >"$root/build/logs/x11vnc.log" 2>&1 &
     vnc_pid=$!
-    say "  live: x11vnc serves it on localhost:5900 (this machine only): connect a VNC viewer there;"
-    say "        from another machine: ssh -L 5900:localhost:5900 $(hostname), then a viewer on localhost:5900"
+    port=""
+    for _ in $(seq 50); do
+      port=$(sed -n 's/^PORT=//p' "$root/build/logs/x11vnc.log")
+      [[ -n "$port" ]] && break
+      sleep 0.1
+    done
+    port=${port:-5900}
+    say "  live: x11vnc serves it on localhost:$port (this machine only): connect a VNC viewer there;"
+    say "        from another machine: ssh -L $port:localhost:$port $(hostname), then a viewer on localhost:$port"
   else
     say "  live: rerun with --vnc, or start  x11vnc -display $DISPLAY -localhost -nopw -forever &"
     say "        and connect a VNC viewer to localhost:5900 (ssh -L 5900:localhost:5900 from elsewhere)"
