@@ -31,6 +31,10 @@ say() { echo "run-panel: $*"; }
 
 # Everything it needs, first: the compilers, Wine, Xvfb, x11vnc, the Chinese locale.
 scripts/setup-wine.sh | { grep -v '^setup-wine: ready$' || true; }
+if [[ $arch == win32 ]] && ! { [[ -x /usr/lib/wine/wine ]] && /usr/lib/wine/wine --version >/dev/null 2>&1; }; then
+  say "no 32-bit Wine here (this kernel runs no 32-bit programs): the 32-bit program cannot run" >&2
+  exit 1
+fi
 say "building the $arch program (the first build takes a few minutes)"
 if [[ $arch == win32 ]]; then exe=$(scripts/build-windows.sh --32 | tail -1); else exe=$(scripts/build-windows.sh | tail -1); fi
 probe_exe="$root/build/$arch/src/platform/win32/probe/ziziz-probe.exe"
