@@ -1,8 +1,11 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
+#include "library/clipboard_capture.h"
+#include "library/sentence_list.h"
 #include "output/commit.h"
 #include "shell/panel.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
 
@@ -14,6 +17,9 @@ void RegisterHandlers(HandlerTable& table) {
   grid::RegisterKeyboardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  library::RegisterSentenceListHandlers(table);
+  library::RegisterClipboardCaptureHandlers(table);
+  RegisterShutdownHandlers(table);
 }
 
 }  // namespace ziziz

@@ -5,6 +5,7 @@
 
 #include "codepage.h"
 #include "handles.h"
+#include "platform/clipboard_retry.h"
 
 namespace ziziz::win32 {
 namespace {
@@ -43,11 +44,8 @@ std::optional<std::basic_string<Char>> Read(UINT format) {
 
 bool WinClipboard::Open() {
   if (open_) return false;
-  // Another program may hold the clipboard for a moment: a few tries a few milliseconds apart.
-  for (int attempt = 0; attempt < 5 && !open_; ++attempt) {
-    if (attempt > 0) Sleep(4);
-    open_ = OpenClipboard(owner_) != FALSE;
-  }
+  open_ = OpenClipboardWithRetry([this] { return OpenClipboard(owner_) != FALSE; },
+                                 [](int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); });
   return open_;
 }
 
