@@ -225,6 +225,9 @@ void Windows(HWND window) {
   ShowCaret(window);
   Check(windows.OwnsCaret(FromHwnd(window)), "the window with the caret owns it");
   DestroyCaret();
+  Check(windows.IsOwnWindow(FromHwnd(window)), "a window of this process is its own");
+  Check(!windows.IsOwnWindow(FromHwnd(GetDesktopWindow())), "the desktop window is another process's");
+  Check(!windows.IsOwnWindow(0), "no window is nobody's own");
 }
 
 void MouseHook(HINSTANCE instance) {
