@@ -59,7 +59,10 @@ PanelView::PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback)
 }
 
 PanelView::~PanelView() {
+  // The windows go while this view still serves their messages; then the application forgets it.
   for (auto& view : views_) view->timer.Stop();
+  app_.DestroyForms();
+  app_.SetHost(nullptr);
   g_view = nullptr;
 }
 
@@ -143,7 +146,7 @@ void PanelView::Build(HWND form) {
     }
   }
   AddTooltips();
-  SetWindowTextA(form, self.Text().c_str());
+  SetWindowTextW(form, WideFromGbk(self.Text()).c_str());
 }
 
 void PanelView::CreateWindowFor(View& view) {
@@ -309,7 +312,7 @@ void PanelView::OnModelChange(const Control& control, Property property) {
   switch (property) {
     case Property::Text:
       if (kind == Kind::Form) {
-        SetWindowTextA(form_, control.Text().c_str());
+        SetWindowTextW(form_, WideFromGbk(control.Text()).c_str());
       } else if (view.window && (kind == Kind::Edit || kind == Kind::Memo || kind == Kind::Button ||
                                  kind == Kind::CheckBox || kind == Kind::RadioButton)) {
         if (syncing_) break;  // the text came from this very window
@@ -382,9 +385,7 @@ void PanelView::OnModelChange(const Control& control, Property property) {
 int PanelView::GridVisibleRows(View& view) {
   RECT client{};
   GetClientRect(view.window, &client);
-  HDC dc = GetDC(view.window);
-  const int rowHeight = std::max(GridRowHeight(dc, FontOf(view)), 1);
-  ReleaseDC(view.window, dc);
+  const int rowHeight = std::max(GridRowHeight(WindowDC(view.window).get(), FontOf(view)), 1);
   return std::max<int>((client.bottom - kGridTitleHeight) / rowHeight, 1);
 }
 
