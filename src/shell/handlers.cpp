@@ -1,10 +1,12 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
+#include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
 #include "output/commit.h"
 #include "shell/panel.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
+#include "tray/panel_tray.h"
 
 namespace ziziz {
 
@@ -14,6 +16,8 @@ void RegisterHandlers(HandlerTable& table) {
   grid::RegisterKeyboardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  tray::RegisterTrayHandlers(table);
+  extras::RegisterExtrasHandlers(table);
 }
 
 }  // namespace ziziz

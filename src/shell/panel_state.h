@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "extras/settings.h"
 #include "platform/desktop.h"
 
 namespace ziziz {
@@ -74,6 +75,9 @@ struct PanelState {
   std::string LastPickedPhrase;
   long long MarkerPosition = 0;
   long long BufferLength = 0;
+
+  // Extras: the one setting, the full path of the screen-saver file the tray menu opens.
+  std::string ScreenSaverFile = extras::kDefaultScreenSaver;
 
   // Start-up bookkeeping: the sentence list was loaded, so closing may save it.
   bool SentenceListLoaded = false;
