@@ -17,7 +17,6 @@ const std::set<std::string> kPending = {
   "Button6Click",
   "Button7Click",
   "Button8Click",
-  "Button9Click",
   "Button9MouseDown",
   "DBGrid1CellClick",
   "DBGrid1TitleClick",
@@ -47,15 +46,10 @@ const std::set<std::string> kPending = {
   "Panel37MouseDown",
   "Panel48MouseDown",
   "Panel4Click",
-  "Panel53Click",
-  "Panel53MouseDown",
   "Panel58Click",
   "Query1FilterRecord",
-  "Restore1Click",
   "Timer2Timer",
-  "TrayComp1LButtonDown",
   "l1MouseMove",
-  "proClick",
 };
 
 std::string Listed(const std::set<std::string>& names) {
