@@ -75,7 +75,7 @@ TEST_F(Tray, AnEmptyHintRemovesTheTipAndKeepsTheIconAnswering) {
   ASSERT_TRUE(area.Icon());
   EXPECT_FALSE(TipFlag());
   EXPECT_EQ(area.Icon()->flags & (nim::FlagMessage | nim::FlagIcon), nim::FlagMessage | nim::FlagIcon);
-  area.Mouse(nim::WM_LBUTTONDOWN);
+  area.Mouse(nim::LButtonDown);
   EXPECT_EQ(presses, 1);
 }
 
@@ -120,7 +120,7 @@ TEST_F(Tray, MouseMessagesRunRestoreThenMenuThenTheEvent) {
   comp.OnRButtonDown = [&] { order.push_back("event, menus " + std::to_string(menu.popups.size())); };
   area.SetCursor({900, 760});
   area.UserMinimize();
-  area.Mouse(nim::WM_RBUTTONDOWN);
+  area.Mouse(nim::RButtonDown);
   EXPECT_FALSE(area.Minimized());
   ASSERT_EQ(menu.popups.size(), 1u);
   EXPECT_EQ(menu.popups[0], (Point{900, 760}));
@@ -130,11 +130,11 @@ TEST_F(Tray, MouseMessagesRunRestoreThenMenuThenTheEvent) {
 
   // Each message reaches only its own operation; other values are ignored.
   const std::pair<std::uint32_t, TrayCompButtonClick> cases[] = {
-      {nim::WM_LBUTTONDOWN, TrayCompButtonClick::arLeftClick},
-      {nim::WM_LBUTTONUP, TrayCompButtonClick::arLeftClickUp},
-      {nim::WM_LBUTTONDBLCLK, TrayCompButtonClick::arLeftDblClick},
-      {nim::WM_RBUTTONUP, TrayCompButtonClick::arRightClickUp},
-      {nim::WM_RBUTTONDBLCLK, TrayCompButtonClick::arRightDblClick}};
+      {nim::LButtonDown, TrayCompButtonClick::arLeftClick},
+      {nim::LButtonUp, TrayCompButtonClick::arLeftClickUp},
+      {nim::LButtonDblClk, TrayCompButtonClick::arLeftDblClick},
+      {nim::RButtonUp, TrayCompButtonClick::arRightClickUp},
+      {nim::RButtonDblClk, TrayCompButtonClick::arRightDblClick}};
   for (const auto& [message, action] : cases) {
     menu.popups.clear();
     comp.SetPopupMenuOn(action);
@@ -146,7 +146,7 @@ TEST_F(Tray, MouseMessagesRunRestoreThenMenuThenTheEvent) {
   comp.SetPopupMenuOn(TrayCompButtonClick::arNone);
   menu.popups.clear();
   for (const auto& [message, action] : cases) area.Mouse(message);
-  area.Mouse(nim::WM_RBUTTONDOWN);
+  area.Mouse(nim::RButtonDown);
   EXPECT_TRUE(menu.popups.empty());
 }
 
@@ -155,7 +155,7 @@ TEST_F(Tray, MinimiseHidesTheTaskBarWindowUntilRestored) {
   area.UserMinimize();  // the title bar's minimise is the application's
   EXPECT_TRUE(area.Minimized());
   EXPECT_FALSE(area.ApplicationWindowShown());
-  area.Mouse(nim::WM_LBUTTONDBLCLK);
+  area.Mouse(nim::LButtonDblClk);
   EXPECT_FALSE(area.Minimized());
   EXPECT_TRUE(area.ApplicationWindowShown());
 
@@ -197,11 +197,11 @@ TEST_F(Tray, VisibleTwiceKeepsOneIconAndNoBox) {
 
 TEST_F(Tray, SessionMessages) {
   comp.SetVisible(true);
-  EXPECT_EQ(area.SendMessage(nim::WM_QUERYENDSESSION), 1);
-  area.SendMessage(nim::WM_ENDSESSION, 0);  // shutdown cancelled: the icon stays
+  EXPECT_EQ(area.SendMessage(nim::QueryEndSession), 1);
+  area.SendMessage(nim::EndSessionMessage, 0);  // shutdown cancelled: the icon stays
   EXPECT_TRUE(area.Icon());
   EXPECT_EQ(area.SendMessage(0x0400), 0);
-  area.SendMessage(nim::WM_ENDSESSION, 1);
+  area.SendMessage(nim::EndSessionMessage, 1);
   EXPECT_FALSE(area.Icon());
 }
 
@@ -264,7 +264,7 @@ TEST(PanelTrayRead, TheIconComesWithTheApplicationIconThenTheHintThenImage0) {
 }
 
 TEST_F(PanelTrayTest, ALeftPressBeepsOnceAndShowsThePanel) {
-  area.Mouse(nim::WM_LBUTTONDOWN);
+  area.Mouse(nim::LButtonDown);
   EXPECT_EQ(Count("MessageBeep(0xFFFFFFFF)"), 1u);
   EXPECT_EQ(Count("ShowWindow(" + std::to_string(f.p().FormWindow()) + ", 5)"), 1u);
   EXPECT_EQ(Count("Application.Restore()"), 1u);
@@ -274,9 +274,9 @@ TEST_F(PanelTrayTest, ALeftPressBeepsOnceAndShowsThePanel) {
 TEST_F(PanelTrayTest, ADoubleClickShowsThePanelAndRestoresTheApplication) {
   area.UserMinimize();
   // The shell sends a press before the double click.
-  area.Mouse(nim::WM_LBUTTONDOWN);
-  area.Mouse(nim::WM_LBUTTONUP);
-  area.Mouse(nim::WM_LBUTTONDBLCLK);
+  area.Mouse(nim::LButtonDown);
+  area.Mouse(nim::LButtonUp);
+  area.Mouse(nim::LButtonDblClk);
   EXPECT_FALSE(area.Minimized());
   EXPECT_TRUE(area.ApplicationWindowShown());
   EXPECT_EQ(Count("MessageBeep(0xFFFFFFFF)"), 1u);
@@ -284,18 +284,18 @@ TEST_F(PanelTrayTest, ADoubleClickShowsThePanelAndRestoresTheApplication) {
 
 TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   area.SetCursor({1200, 1000});
-  area.Mouse(nim::WM_RBUTTONDOWN);
+  area.Mouse(nim::RButtonDown);
   EXPECT_EQ(area.LastMenu(), (V{"屏幕保护", "ziziz", "-", "退出"}));
   EXPECT_EQ(area.Log().back(), "TrackPopupMenu(1200, 1000)");
   EXPECT_TRUE(f.desktop.Log().empty());  // dismissed: nothing ran
 
   area.PickMenuItem(0);
-  area.Mouse(nim::WM_RBUTTONDOWN);
+  area.Mouse(nim::RButtonDown);
   EXPECT_EQ(f.desktop.Log(), (V{"ShellExecuteA(\"Open\", \"C:\\WINDOWS\\ziziz.SCR\")"}));
 
   f.desktop.ClearLog();
   area.PickMenuItem(1);
-  area.Mouse(nim::WM_RBUTTONDOWN);
+  area.Mouse(nim::RButtonDown);
   EXPECT_EQ(Count("Application.ShowMainForm(1)"), 1u);
   EXPECT_EQ(Count("Application.Restore()"), 1u);
 
@@ -306,7 +306,7 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
     ++exits;
   });
   area.PickMenuItem(3);
-  area.Mouse(nim::WM_RBUTTONDOWN);
+  area.Mouse(nim::RButtonDown);
   EXPECT_EQ(exits, 1);
 }
 

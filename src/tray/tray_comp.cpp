@@ -94,20 +94,20 @@ void TrayComp::SetAnimate(bool animate) {
 
 std::int64_t TrayComp::OnMessage(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) {
   switch (message) {
-    case nim::WM_QUERYENDSESSION:
+    case nim::QueryEndSession:
       return 1;
-    case nim::WM_ENDSESSION:
+    case nim::EndSessionMessage:
       // wparam 0: another program cancelled the shutdown, and the session goes on.
       if (wparam != 0) EndSession();
       return 0;
     case nim::CallbackMessage:
       switch (static_cast<std::uint32_t>(lparam)) {
-        case nim::WM_LBUTTONDOWN: LButtonDown(); break;
-        case nim::WM_LBUTTONUP: LButtonUp(); break;
-        case nim::WM_LBUTTONDBLCLK: LButtonDblClick(); break;
-        case nim::WM_RBUTTONDOWN: RButtonDown(); break;
-        case nim::WM_RBUTTONUP: RButtonUp(); break;
-        case nim::WM_RBUTTONDBLCLK: RButtonDblClick(); break;
+        case nim::LButtonDown: LButtonDown(); break;
+        case nim::LButtonUp: LButtonUp(); break;
+        case nim::LButtonDblClk: LButtonDblClick(); break;
+        case nim::RButtonDown: RButtonDown(); break;
+        case nim::RButtonUp: RButtonUp(); break;
+        case nim::RButtonDblClk: RButtonDblClick(); break;
         default: break;
       }
       return 0;

@@ -21,10 +21,10 @@ inline constexpr std::uint32_t FlagMessage = 1, FlagIcon = 2, FlagTip = 4;
 inline constexpr std::uint32_t RecordSize = 88;   // the record of the original 32-bit interface
 inline constexpr std::size_t TipSize = 64;        // tip bytes including the terminating zero
 inline constexpr std::uint32_t CallbackMessage = 0x0400 + 100;  // WM_USER + 100
-inline constexpr std::uint32_t WM_QUERYENDSESSION = 0x0011;
-inline constexpr std::uint32_t WM_ENDSESSION = 0x0016;
-inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203;
-inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr std::uint32_t QueryEndSession = 0x0011;
+inline constexpr std::uint32_t EndSessionMessage = 0x0016;
+inline constexpr std::uint32_t LButtonDown = 0x0201, LButtonUp = 0x0202, LButtonDblClk = 0x0203;
+inline constexpr std::uint32_t RButtonDown = 0x0204, RButtonUp = 0x0205, RButtonDblClk = 0x0206;
 }  // namespace nim
 
 // The record handed to the shell with every add, modify and delete.

@@ -96,12 +96,14 @@ void WinApplication::FollowApplicationState() {
       form.hiddenByMinimize = IsWindowVisible(form.window) != FALSE;
       if (form.hiddenByMinimize) ShowWindow(form.window, SW_HIDE);
     }
+    if (onMinimized_) onMinimized_();
   } else if (!iconic && minimized_) {
     minimized_ = false;
     for (auto& form : forms_) {
       if (form.hiddenByMinimize) ShowWindow(form.window, SW_SHOWNOACTIVATE);
       form.hiddenByMinimize = false;
     }
+    if (onRestored_) onRestored_();
   }
   // The application window itself stays out of sight; a hidden window keeps its minimised state.
   if (IsWindowVisible(window_)) ShowWindow(window_, SW_HIDE);

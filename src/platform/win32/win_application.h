@@ -3,6 +3,7 @@
 #include "windows_api.h"
 
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class WinApplication final : public ApplicationService {
   ~WinApplication() override;
 
   void SetHost(FormHost* host) { host_ = host; }
+  // Told after the application went to the minimised state or came back from it, whoever asked.
+  void SetStateEvents(std::function<void()> minimized, std::function<void()> restored) {
+    onMinimized_ = std::move(minimized);
+    onRestored_ = std::move(restored);
+  }
   HINSTANCE instance() const { return instance_; }
   HWND window() const { return window_; }
   HWND MainForm() const { return forms_.empty() ? nullptr : forms_.front().window; }
@@ -69,6 +75,7 @@ class WinApplication final : public ApplicationService {
   std::vector<std::string> registeredClasses_;
   bool minimized_ = false;
   bool showMainForm_ = true;
+  std::function<void()> onMinimized_, onRestored_;
 };
 
 }  // namespace ziziz::win32
