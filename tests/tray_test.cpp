@@ -299,15 +299,11 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   EXPECT_EQ(Count("Application.ShowMainForm(1)"), 1u);
   EXPECT_EQ(Count("Application.Restore()"), 1u);
 
-  // 退出 runs the exit command by its name.
-  int exits = 0;
-  f.p().Handlers().Add("Exit1Click", [&](Panel&, Control& sender, EventArgs&) {
-    EXPECT_EQ(sender.Name(), "Exit1");
-    ++exits;
-  });
+  // 退出 runs the exit command, which closes the panel form (the close ends the program).
+  EXPECT_FALSE(f.desktop.MainFormClosed());
   area.PickMenuItem(3);
   area.Mouse(nim::RButtonDown);
-  EXPECT_EQ(exits, 1);
+  EXPECT_TRUE(f.desktop.MainFormClosed());
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ class WindowService {
   virtual WindowHandle GetTopWindow(WindowHandle window) = 0;
   virtual WindowHandle WindowFromPoint(Point point) = 0;
   virtual Point GetCursorPos() = 0;
+  // True for a window of the panel's own process: its forms (hidden ones too), their frames and
+  // every child control. False for other programs' windows and for no window.
+  virtual bool IsOwnWindow(WindowHandle window) = 0;
 };
 
 // Activation, showing and placing windows. Results are not examined by the logic.
@@ -149,6 +152,8 @@ class ApplicationService {
   virtual void Restore() = 0;
   virtual void CloseMainForm() = 0;
   virtual void Terminate(int exitCode) = 0;
+  // Waits without doing anything else (the installation wait of the close).
+  virtual void Pause(int milliseconds) = 0;
 };
 
 // Everything the logic may touch, one reference per family.

@@ -2,8 +2,11 @@
 #include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
+#include "library/clipboard_capture.h"
+#include "library/sentence_list.h"
 #include "output/commit.h"
 #include "shell/panel.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
 #include "tray/panel_tray.h"
@@ -16,6 +19,9 @@ void RegisterHandlers(HandlerTable& table) {
   grid::RegisterKeyboardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  library::RegisterSentenceListHandlers(table);
+  library::RegisterClipboardCaptureHandlers(table);
+  RegisterShutdownHandlers(table);
   tray::RegisterTrayHandlers(table);
   extras::RegisterExtrasHandlers(table);
 }

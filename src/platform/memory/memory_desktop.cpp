@@ -1,6 +1,7 @@
 #include "platform/memory/memory_desktop.h"
 
 #include "model/errors.h"
+#include "platform/clipboard_retry.h"
 
 namespace ziziz {
 namespace {
@@ -18,7 +19,11 @@ WindowHandle MemoryDesktop::AddWindow(std::string className, std::string caption
   const WindowHandle handle = nextHandle_;
   nextHandle_ += 4;
   windows_[handle] = Window{std::move(className), std::move(caption), parent};
-  if (parent && windows_.count(parent) && windows_[parent].topChild == 0) windows_[parent].topChild = handle;
+  if (parent && windows_.count(parent)) {
+    Window& up = windows_[parent];
+    if (up.topChild == 0) up.topChild = handle;
+    windows_[handle].own = up.own;
+  }
   return handle;
 }
 
@@ -31,6 +36,7 @@ WindowHandle MemoryDesktop::FormWindow(const std::string& formName) const {
 WindowHandle MemoryDesktop::AddControlWindow(const std::string& control, std::string className) {
   const WindowHandle handle = AddWindow(std::move(className), "", FormWindow("mipForm1"));
   windows_[handle].formName = control;
+  windows_[handle].own = true;
   return handle;
 }
 
@@ -80,6 +86,12 @@ WindowHandle MemoryDesktop::WindowFromPoint(Point point) {
 Point MemoryDesktop::GetCursorPos() {
   Record("GetCursorPos()");
   return cursor_;
+}
+
+bool MemoryDesktop::IsOwnWindow(WindowHandle window) {
+  Record("IsOwnWindow(" + Num(window) + ")");
+  const auto found = windows_.find(window);
+  return found != windows_.end() && found->second.own;
 }
 
 void MemoryDesktop::SetActiveWindow(WindowHandle window) { Record("SetActiveWindow(" + Num(window) + ")"); }
@@ -140,9 +152,19 @@ bool MemoryDesktop::Remove(std::int64_t hook) {
 
 bool MemoryDesktop::Open() {
   Record("OpenClipboard()");
-  if (clipboardHeld_ || clipboardOpen_) return false;
-  clipboardOpen_ = true;
-  return true;
+  if (clipboardOpen_) return false;
+  // Tried again as the Windows clipboard is; the pauses take no time here.
+  clipboardOpen_ = OpenClipboardWithRetry(
+      [this] {
+        if (clipboardHeld_) return false;
+        if (clipboardRefusals_ > 0) {
+          --clipboardRefusals_;
+          return false;
+        }
+        return true;
+      },
+      [](int) {});
+  return clipboardOpen_;
 }
 
 void MemoryDesktop::Empty() {
@@ -169,7 +191,7 @@ void MemoryDesktop::Open(const std::string& document) { Record("ShellExecuteA(\"
 
 unsigned MemoryDesktop::RunBatch(const std::string& file, int show) {
   Record("WinExec(" + Quote(file) + ", " + Num(show) + ")");
-  return 33;
+  return batchResult_;
 }
 
 void MemoryDesktop::Beep() { Record("MessageBeep(0xFFFFFFFF)"); }
@@ -190,7 +212,10 @@ void MemoryDesktop::SetTitle(const std::string& title) {
   bool found = false;
   for (auto& [handle, window] : windows_)
     if (window.className == "TApplication") window.caption = title, found = true;
-  if (!found) windows_[nextHandle_] = Window{"TApplication", title}, nextHandle_ += 4;
+  if (!found) {
+    const WindowHandle handle = AddWindow("TApplication", title);
+    windows_[handle].own = true;
+  }
 }
 
 WindowHandle MemoryDesktop::CreateForm(const std::string& name, const std::string& className,
@@ -198,6 +223,7 @@ WindowHandle MemoryDesktop::CreateForm(const std::string& name, const std::strin
   Record("CreateForm(" + Quote(name) + ", " + Quote(className) + ", " + Quote(caption) + ", " + Num(shown) + ")");
   const WindowHandle handle = AddWindow(className, caption);
   windows_[handle].formName = name;
+  windows_[handle].own = true;
   return handle;
 }
 
@@ -223,6 +249,12 @@ void MemoryDesktop::CloseMainForm() {
 void MemoryDesktop::Terminate(int exitCode) {
   Record("Terminate(" + Num(exitCode) + ")");
   exitCode_ = exitCode;
+}
+
+void MemoryDesktop::Pause(int milliseconds) {
+  Record("Sleep(" + Num(milliseconds) + ")");
+  ++pauses_;
+  if (onPause_) onPause_(pauses_);
 }
 
 }  // namespace ziziz

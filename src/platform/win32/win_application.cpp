@@ -86,7 +86,10 @@ void WinApplication::CloseMainForm() {
   if (HWND main = MainForm()) PostMessageA(main, WM_CLOSE, 0, 0);
 }
 
-void WinApplication::Terminate(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
+void WinApplication::Terminate(int exitCode) {
+  for (auto& action : beforeTerminate_) action();
+  ExitProcess(static_cast<UINT>(exitCode));
+}
 
 void WinApplication::FollowApplicationState() {
   const bool iconic = IsIconic(window_) != FALSE;

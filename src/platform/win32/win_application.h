@@ -33,6 +33,8 @@ class WinApplication final : public ApplicationService {
   ~WinApplication() override;
 
   void SetHost(FormHost* host) { host_ = host; }
+  // Run by Terminate before the process ends (it ends at once: no destructor runs after it).
+  void BeforeTerminate(std::function<void()> action) { beforeTerminate_.push_back(std::move(action)); }
   // Told after the application went to the minimised state or came back from it, whoever asked.
   void SetStateEvents(std::function<void()> minimized, std::function<void()> restored) {
     onMinimized_ = std::move(minimized);
@@ -54,6 +56,7 @@ class WinApplication final : public ApplicationService {
   void Restore() override;
   void CloseMainForm() override;
   void Terminate(int exitCode) override;
+  void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
 
  private:
   struct FormWindow {
@@ -76,6 +79,7 @@ class WinApplication final : public ApplicationService {
   bool minimized_ = false;
   bool showMainForm_ = true;
   std::function<void()> onMinimized_, onRestored_;
+  std::vector<std::function<void()>> beforeTerminate_;
 };
 
 }  // namespace ziziz::win32

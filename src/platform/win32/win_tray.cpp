@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,9 +40,13 @@ WinTray::WinTray(WinApplication& app) : app_(app) {
   wc.hInstance = app_.instance();
   wc.lpszClassName = kWindowClass;
   RegisterClassExW(&wc);
+  app_.BeforeTerminate([this] { RemoveIcons(); });
 }
 
-WinTray::~WinTray() { app_.SetStateEvents(nullptr, nullptr); }
+WinTray::~WinTray() {
+  app_.SetStateEvents(nullptr, nullptr);
+  RemoveIcons();
+}
 
 bool WinTray::NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& record) {
   NOTIFYICONDATAW data{};
@@ -55,7 +60,23 @@ bool WinTray::NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& rec
   const std::wstring tip = WideFromGbk(record.tip);
   wcsncpy(data.szTip, tip.c_str(), sizeof data.szTip / sizeof data.szTip[0] - 1);
   const DWORD message = action == tray::nim::Add ? NIM_ADD : action == tray::nim::Modify ? NIM_MODIFY : NIM_DELETE;
-  return Shell_NotifyIconW(message, &data) != FALSE;
+  const bool done = Shell_NotifyIconW(message, &data) != FALSE;
+  const std::pair<HWND, UINT> icon{data.hWnd, data.uID};
+  const auto known = std::find(shown_.begin(), shown_.end(), icon);
+  if (done && message == NIM_ADD && known == shown_.end()) shown_.push_back(icon);
+  if (done && message == NIM_DELETE && known != shown_.end()) shown_.erase(known);
+  return done;
+}
+
+void WinTray::RemoveIcons() {
+  for (const auto& [window, id] : shown_) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = id;
+    Shell_NotifyIconW(NIM_DELETE, &data);
+  }
+  shown_.clear();
 }
 
 WindowHandle WinTray::CreateMessageWindow(tray::MessageSink& sink) {

@@ -6,6 +6,8 @@
 #include "windows_api.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "handles.h"
 #include "win_application.h"
@@ -22,6 +24,8 @@ class WinTray final : public tray::TrayPlatform {
   WinTray(const WinTray&) = delete;
   WinTray& operator=(const WinTray&) = delete;
   ~WinTray() override;
+  // Takes every icon of ours out of the notification area (the process is ending at once).
+  void RemoveIcons();
 
   bool NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& record) override;
   WindowHandle CreateMessageWindow(tray::MessageSink& sink) override;
@@ -46,6 +50,7 @@ class WinTray final : public tray::TrayPlatform {
   WinApplication& app_;
   UINT taskbarCreated_ = 0;
   HWND window_ = nullptr;  // the component's window, owner of its menu
+  std::vector<std::pair<HWND, UINT>> shown_;  // icons the shell holds for us
   Icon applicationIcon_;
   std::array<Icon, kImageCount> images_;
   bool logBoxes_ = false;

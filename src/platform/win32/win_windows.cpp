@@ -45,6 +45,14 @@ Point WinWindows::GetCursorPos() {
   return {p.x, p.y};
 }
 
+bool WinWindows::IsOwnWindow(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  if (!hwnd || !::IsWindow(hwnd)) return false;
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(hwnd, &process);
+  return process == ::GetCurrentProcessId();
+}
+
 void WinWindows::SetActiveWindow(WindowHandle window) { ::SetActiveWindow(ToHwnd(window)); }
 
 void WinWindows::SetForegroundWindow(WindowHandle window) {

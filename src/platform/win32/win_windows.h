@@ -15,6 +15,7 @@ class WinWindows final : public WindowService, public ActivationService, public 
   WindowHandle GetTopWindow(WindowHandle window) override;
   WindowHandle WindowFromPoint(Point point) override;
   Point GetCursorPos() override;
+  bool IsOwnWindow(WindowHandle window) override;
   // ActivationService
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;
