@@ -32,7 +32,10 @@ step "a left click on \"?帮助\" has the shell open _墨鼠台使用说明.html
 step "the help page exists beside the exe" test -s "$work/run/_墨鼠台使用说明.html"
 
 # --- The tray icon. Without a desktop Wine shows the notification area as a window of its own,
-# "Wine System Tray", its first icon 13,32 from its corner; only the panel has an icon there.
+# "Wine System Tray" at the top left, its first icon 13,32 from its corner; only the panel has an icon
+# there. Notepad, placed at the top left too, steps aside meanwhile.
+probe place Notepad 0 120 400 300 || true
+sleep 0.5
 tray_win=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1 || true)
 step "the panel's icon is in Wine's notification area" test -n "$tray_win"
 if [[ -n "$tray_win" ]]; then
@@ -65,20 +68,22 @@ if [[ -n "$tray_win" ]]; then
   step "the tray menu's \"屏幕保护\" has the shell open C:\\WINDOWS\\ziziz.SCR" opened "ziziz.SCR"
 fi
 
-# Back to the base state: notepad's edit the target, the pointer away from the panel.
+# Back to the base state: notepad at its place, its edit the target, the pointer away from the panel.
+probe place Notepad 0 0 400 300 || true
+sleep 0.5
 xdotool mousemove $((X + 150)) $((Y + 150)) click 1
 probe expect-target Notepad >/dev/null || true
 xdotool mousemove 100 100
 
-# --- The banner check, in a prefix of its own (a copy: its own wineserver, so that the running panel
-# and this one do not meet): a damaged readme.swf gives "广告错误!" and the panel ends, files untouched.
+# --- The banner check, in a prefix of its own (a copy, hard links but for what Wine rewrites by
+# replacing: its own wineserver, so that the running panel and this one do not meet): a damaged readme.swf gives "广告错误!" and the panel ends, files untouched.
 bad="$work/bad-banner"
 mkdir -p "$bad"
 cp -r "$root/data"/. "$bad"/
 cp "$work/run/ziziz.exe" "$bad/"
 printf 'XYZ' | dd of="$bad/readme.swf" bs=1 seek=9163 conv=notrunc status=none
 (cd "$bad" && find . -type f -exec md5sum {} + | sort) >"$work/bad-before.md5"
-cp -a "$WINEPREFIX" "$work/prefix-banner"
+cp -al "$WINEPREFIX" "$work/prefix-banner"
 bad_status=0
 (cd "$bad" && WINEPREFIX="$work/prefix-banner" ZIZIZ_BOXES=log timeout 60 wine ziziz.exe >"$work/bad-banner.log" 2>&1) \
   || bad_status=$?
