@@ -5,6 +5,7 @@
 
 #include "clicks/clicks.h"
 #include "clicks/phrases.h"
+#include "extras/banner.h"
 #include "fixture.h"
 #include "text/line_file.h"
 
@@ -35,6 +36,7 @@ class ClicksTool : public ::testing::Test {
     write("new;.dat", {"，bd", "。bd"});
     write("bb;bd.txt", {"，", "。", "、"});
     files.Write("cz.dbf", ziziz::testing::DbaseFile({{"CIZU", 18}}, {{"前人"}, {"爱"}, {"前钱"}}));
+    files.Write(extras::kBannerFile, std::string(extras::kBannerMarkerOffset, '\0') + extras::kBannerMarker + '\0');
     rig = std::make_unique<PanelRig>(dir.path());
     routes = ExploreFromTop(*rig);
   }

@@ -15,7 +15,6 @@ namespace {
 const std::set<std::string> kPending = {
   "Button7Click",
   "Button8Click",
-  "Button9Click",
   "Edit5KeyPress",
   "FormActivate",
   "FormKeyDown",
@@ -30,13 +29,8 @@ const std::set<std::string> kPending = {
   "Panel17MouseDown",
   "Panel37MouseDown",
   "Panel48MouseDown",
-  "Panel53Click",
-  "Panel53MouseDown",
   "Panel58Click",
-  "Restore1Click",
-  "TrayComp1LButtonDown",
   "l1MouseMove",
-  "proClick",
 };
 
 std::string Listed(const std::set<std::string>& names) {

@@ -195,8 +195,9 @@ PanelRig::PanelRig(const std::string& dataDir)
   desktop_ = std::make_unique<Desktop>(Desktop{m, m, *editor_, m, m, m, m, m.files(), m});
   panel_ = std::make_unique<Panel>(*desktop_);
   StartProcess(*panel_);
-  if (!m.Errors().empty()) {
-    const std::string why = "the panel did not start in " + dataDir + ": " + m.Errors()[0];
+  if (!m.Errors().empty() || m.MainFormClosed()) {
+    const std::string why = m.Errors().empty() ? "the panel closed at start in " + dataDir
+                                               : "the panel did not start in " + dataDir + ": " + m.Errors()[0];
     panel_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(workDir_, ignored);

@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
       std::printf("%zu\n", table.LiveCount());
       return 0;
     }
+    // The table is open: the killer starts its clock now.
+    std::printf("appending\n");
+    std::fflush(stdout);
     for (unsigned long long n = 1;; ++n) table.Append("测试" + std::to_string(n));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "ziziz_append_loop: %s\n", error.what());

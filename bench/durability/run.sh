@@ -20,10 +20,12 @@ cp data/cz.dbf "$dir/cz.dbf"
 
 damaged=0
 for ((i = 1; i <= kills; i++)); do
-  "$loop" "$dir" &
+  rm -f "$dir/started"
+  "$loop" "$dir" >"$dir/started" &
   pid=$!
-  # 1 to 60 ms: the kill lands anywhere in an append.
-  sleep "$(printf '0.%03d' $((RANDOM % 60 + 1)))"
+  # Once the table is open, 1 to 40 ms: the kill lands anywhere in an append (each takes a few ms).
+  until [[ -s "$dir/started" ]] || ! kill -0 "$pid" 2>/dev/null; do sleep 0.005; done
+  sleep "$(printf '0.%03d' $((RANDOM % 40 + 1)))"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null || true
   if ! appended=$(/usr/bin/python3 bench/durability/check_table.py "$dir/cz.dbf" "$dir/original.dbf"); then
