@@ -117,6 +117,9 @@ class CutFiles final : public FileService {
   std::vector<std::string> LoadLines(const std::string& name) override { return files_.LoadLines(name); }
   void SaveLines(const std::string& name, const std::vector<std::string>& lines) override { files_.SaveLines(name, lines); }
   void CheckBitmap(const std::string& name) override { files_.CheckBitmap(name); }
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
+    return files_.ReadHead(name, maxBytes);
+  }
   std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
   std::unique_ptr<DataFile> OpenData(const std::string& name) override {
     return std::make_unique<Cut>(files_.OpenData(name), writes_);
