@@ -5,6 +5,7 @@
 #include "shell/panel.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
+#include "wubi/entry.h"
 
 namespace ziziz {
 
@@ -14,6 +15,7 @@ void RegisterHandlers(HandlerTable& table) {
   grid::RegisterKeyboardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  wubi::RegisterWubiHandlers(table);
 }
 
 }  // namespace ziziz
