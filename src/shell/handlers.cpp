@@ -1,8 +1,11 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
+#include "library/clipboard_capture.h"
+#include "library/sentence_list.h"
 #include "output/commit.h"
 #include "shell/panel.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
 #include "wubi/entry.h"
@@ -16,6 +19,9 @@ void RegisterHandlers(HandlerTable& table) {
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
   wubi::RegisterWubiHandlers(table);
+  library::RegisterSentenceListHandlers(table);
+  library::RegisterClipboardCaptureHandlers(table);
+  RegisterShutdownHandlers(table);
 }
 
 }  // namespace ziziz
