@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "grid/grid_tables.h"
+#include "shell/shutdown.h"
 #include "text/gbk.h"
 #include "wubi/wubi_lists.h"
 
@@ -330,13 +331,17 @@ TEST_F(Wubi, HoverPutsTheKeyPictureOnTheShownFrame) {
   EXPECT_TRUE(f.p()["Panel16"].Visible());
 }
 
-TEST(WubiUserList, TheStartFillsTheHiddenListFromItsFile) {
+// The close writes the list over the file: what the file held must come back from the start.
+TEST(WubiUserList, TheFileKeepsItsLinesFromStartToClose) {
   PanelFixture f;
   f.WriteUserFiles();
   f.WriteLines("mywb.txt", {"a工", "b了"});
+  f.files().Write(kInstalledProgram, "exe");
   f.Start();
   EXPECT_EQ(f.p()["ListBox3"].Items(), (V{"a工", "b了"}));
   EXPECT_TRUE(f.desktop.Errors().empty());
+  f.p().Fire("mipForm1", EventKind::Close);
+  EXPECT_EQ(f.files().Read("mywb.txt"), "a工\r\nb了\r\n");
 
   PanelFixture none;
   none.WriteUserFiles();

@@ -18,8 +18,5 @@ inline constexpr const char* kKeyPicture = "Image4";
 inline constexpr const char* kListNameLabel = "Label1";
 // The hidden edit whose key handler is the Wubi keyboard step.
 inline constexpr const char* kKeyStepEdit = "Edit5";
-// The hidden list of the user's own Wubi entries, kept in mywb.txt.
-inline constexpr const char* kUserWubiList = "ListBox3";
-inline constexpr const char* kUserWubiFile = "mywb.txt";
 
 }  // namespace ziziz::wubi

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/errors.h"
+#include "shell/shutdown.h"
 #include "wubi/controls.h"
 #include "text/gbk.h"
 
@@ -30,9 +31,9 @@ std::string Candidate(Panel& panel, int i) {
 
 void LoadUserWubiList(Panel& panel) {
   FileService& files = panel.desktop.files;
-  if (!files.Exists(kUserWubiFile)) return;
+  if (!files.Exists(kWubiUserFile)) return;
   try {
-    panel[kUserWubiList].SetItems(files.LoadLines(kUserWubiFile));
+    panel[kWubiUserList].SetItems(files.LoadLines(kWubiUserFile));
   } catch (const FileError& error) {
     panel.desktop.feedback.ErrorBox(error.what());
   }
