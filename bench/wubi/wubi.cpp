@@ -152,7 +152,9 @@ std::string Fixed(double v, int digits = 2) {
   return buffer;
 }
 
-std::string Percent(long long part, long long whole) { return whole ? Fixed(100.0 * double(part) / double(whole), 1) + "%" : "-"; }
+std::string Percent(long long part, long long whole, int digits = 1) {
+  return whole ? Fixed(100.0 * double(part) / double(whole), digits) + "%" : "-";
+}
 
 std::string Utf8OfGbk(const std::string& gbk, const std::map<std::string, std::string>& names) {
   const auto it = names.find(gbk);
@@ -228,7 +230,7 @@ int main(int argc, char** argv) {
     long long coded = 0, codeStrokes = 0, codeStrokesOnKeyReached = 0, codeStrokesOnMouseReached = 0;
     long long bothMissed = 0;
     std::array<long long, 4> keyByLength{}, mouseByLength{};
-    std::vector<std::pair<long long, std::string>> missed;  // by the keyboard
+    std::vector<std::pair<long long, std::string>> missed, mouseMissed;
     for (const auto& [gbk, count] : occurrences) {
       const auto code = codes.find(gbk);
       const bool hasCode = code != codes.end();
@@ -253,9 +255,12 @@ int main(int argc, char** argv) {
         mouseByLength[m->second.size()] += count;
         if (hasCode) codeStrokesOnMouseReached += count * yard;
       }
+      if (m == mouseRoutes.end()) mouseMissed.emplace_back(count, gbk);
       if (k == keyRoutes.end() && m == mouseRoutes.end()) bothMissed += count;
     }
-    std::sort(missed.begin(), missed.end(), [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+    const auto byCount = [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); };
+    std::sort(missed.begin(), missed.end(), byCount);
+    std::sort(mouseMissed.begin(), mouseMissed.end(), byCount);
 
     const double perKey = keyReached ? double(keyStrokes) / double(keyReached) : 0;
     const double perMouse = mouseReached ? double(mouseClicks) / double(mouseReached) : 0;
@@ -270,7 +275,7 @@ int main(int argc, char** argv) {
     out << "|---|---|---|---|---|---|---|---|\n";
     auto row = [&](const char* name, long long reached, double per, const std::array<long long, 4>& byLength,
                    long long yardOnReached, int offset) {
-      out << "| " << name << " | " << Percent(reached, hanzi) << " | " << Fixed(per);
+      out << "| " << name << " | " << Percent(reached, hanzi, 2) << " (" << hanzi - reached << " not) | " << Fixed(per);
       for (int n = 1; n <= 3; ++n) out << " | " << Percent(byLength[n - offset], reached);
       const double yard = reached && !codes.empty() ? double(yardOnReached) / double(reached) : 0;
       out << " | " << (codes.empty() ? "-" : Fixed(yard)) << " | " << (yard > 0 ? Fixed(per / yard) : "-") << " |\n";
@@ -284,16 +289,21 @@ int main(int argc, char** argv) {
       out << "Yardstick, full Wubi 86 codes typed until unique plus a selection key: " << Percent(coded, hanzi)
           << " of the hanzi have a code, " << Fixed(coded ? double(codeStrokes) / double(coded) : 0)
           << " keys per hanzi over all of them.\n";
-    out << "Reached by neither path: " << Percent(bothMissed, hanzi) << " of the hanzi.\n";
-    out << "\nMost frequent hanzi the keyboard cannot reach (occurrences, share of all hanzi, full code):\n\n";
-    long long top = 0;
-    for (std::size_t i = 0; i < missed.size() && i < 30; ++i) {
-      top += missed[i].first;
-      const auto code = codes.find(missed[i].second);
-      out << (i ? ", " : "") << Utf8OfGbk(missed[i].second, utf8) << " " << missed[i].first << " ("
-          << Percent(missed[i].first, hanzi) << (code != codes.end() ? " " + code->second.full : "") << ")";
-    }
-    out << "\n\nThese 30 together: " << Percent(top, hanzi) << " of the hanzi.\n";
+    out << "Reached by neither path: " << bothMissed << " hanzi (" << Percent(bothMissed, hanzi, 2) << ").\n";
+    auto listMissed = [&](const char* path, const std::vector<std::pair<long long, std::string>>& list) {
+      out << "\nMost frequent hanzi the " << path << " cannot reach (occurrences, full code):\n\n";
+      long long top = 0;
+      const std::size_t shown = std::min<std::size_t>(list.size(), 30);
+      for (std::size_t i = 0; i < shown; ++i) {
+        top += list[i].first;
+        const auto code = codes.find(list[i].second);
+        out << (i ? ", " : "") << Utf8OfGbk(list[i].second, utf8) << " " << list[i].first
+            << (code != codes.end() ? " " + code->second.full : "");
+      }
+      out << "\n\nThese " << shown << " together: " << top << " hanzi (" << Percent(top, hanzi, 2) << ").\n";
+    };
+    listMissed("keyboard", missed);
+    listMissed("mouse", mouseMissed);
     std::cout << out.str();
     return mismatches == 0 ? 0 : 1;
   } catch (const std::exception& e) {
