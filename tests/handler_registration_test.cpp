@@ -16,7 +16,6 @@ const std::set<std::string> kPending = {
   "Button5Click",
   "Button6Click",
   "Button7Click",
-  "Button9Click",
   "DBGrid1CellClick",
   "DBGrid1TitleClick",
   "DBGrid2CellClick",
@@ -37,14 +36,9 @@ const std::set<std::string> kPending = {
   "Panel17MouseDown",
   "Panel37MouseDown",
   "Panel48MouseDown",
-  "Panel53Click",
-  "Panel53MouseDown",
   "Panel58Click",
   "Query1FilterRecord",
-  "Restore1Click",
-  "TrayComp1LButtonDown",
   "l1MouseMove",
-  "proClick",
 };
 
 std::string Listed(const std::set<std::string>& names) {
