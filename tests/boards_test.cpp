@@ -571,6 +571,31 @@ TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
   }
 }
 
+TEST_F(Boards, TwoClicksOnOnePunctuationItemEnterItTwiceIntoTheTextWindow) {
+  f.p()["Memo3"].SetText("");
+  for (int i = 0; i < 2; ++i) {
+    PressItem("ListBox6", "“”", MouseButton::Right);
+    f.p().Fire("Timer2", EventKind::Timer);
+  }
+  EXPECT_EQ(f.p()["Memo3"].Text(), "””");
+  EXPECT_TRUE(Committed().empty());
+}
+
+TEST_F(Boards, SymbolUserListEntersTheWholeItemWithTheRightButton) {
+  f.p()["ListB5"].SetItems({"1!", "2@", "3#"});
+  PressItem("ListB5", "3#", MouseButton::Right);
+  EXPECT_EQ(Committed(), V{"3#"});
+  // The left button shows the sentence at the same index as the sentence list's hint, and
+  // does nothing when the sentence list is shorter.
+  f.p()["ListBox1"].SetItems({"a", "b"});
+  const std::string hint = f.p()["ListBox1"].Hint();
+  PressItem("ListB5", "3#", MouseButton::Left);
+  EXPECT_EQ(f.p()["ListBox1"].Hint(), hint);
+  PressItem("ListB5", "2@", MouseButton::Left);
+  EXPECT_EQ(f.p()["ListBox1"].Hint(), "b");
+  EXPECT_EQ(Committed(), V{"3#"});
+}
+
 // ---- While the clipboard capture works
 
 TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {

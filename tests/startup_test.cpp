@@ -132,15 +132,17 @@ TEST(Startup, EmptySentenceFileStillGetsTheClipboardEntry) {
   EXPECT_EQ(f.p().state.PinyinKeyCaptions[26], "m妙");
 }
 
-TEST(Startup, MissingSentenceFileStopsBeforeTheKeyTables) {
+TEST(Startup, MissingSentenceFileStillGivesAWorkingGrid) {
   PanelFixture f;
   f.WriteUserFiles();
   std::filesystem::remove(f.files().PathOf("email.txt"));
   f.Start();
-  ASSERT_EQ(f.desktop.Errors().size(), 1u);
-  EXPECT_NE(f.desktop.Errors()[0].find("email.txt"), std::string::npos);
-  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());  // step 12 ran
-  EXPECT_EQ(f.p().state.PinyinKeyCaptions[0], "");
+  EXPECT_TRUE(f.desktop.Errors().empty());
+  EXPECT_EQ(f.p()["ListBox1"].Items(), V{"智能粘贴板"});
+  // The steps after the sentence list ran: the key tables and the Wubi tables are filled.
+  EXPECT_EQ(f.p().state.PinyinKeyCaptions[0], TopLevelCaptions()[0]);
+  EXPECT_EQ(f.p().state.LevelKeyCaptions[2][26], TopLevelCaptions()[26]);
+  EXPECT_EQ(f.p().state.WubiKeyCaptions[25], "zz");
 }
 
 TEST(Startup, ClipboardHeldByAnotherProgramDoesNotStopTheStart) {

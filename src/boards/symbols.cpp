@@ -1,6 +1,7 @@
 #include "boards/symbols.h"
 
 #include "boards/entry.h"
+#include "library/clipboard_capture.h"
 #include "output/commit.h"
 
 namespace ziziz::boards {
@@ -63,14 +64,10 @@ void ListBox5MouseDown(Panel& panel, Control& list, EventArgs& args) {
 
 // The punctuation list: into the panel's own text window by way of the clipboard capture.
 void ListBox6MouseDown(Panel& panel, Control& list, EventArgs& args) {
-  PanelState& s = panel.state;
-  s.LastCapturedClip = "";
+  panel.state.LastCapturedClip = "";
   const std::string* item = SelectedItem(list);
   if (!item) return;
-  PutOnClipboard(panel, CharacterAt(*item, Left(args) ? 1 : 2));
-  s.PanelUsesClipboard = 0;  // the capture takes it, as it takes what other programs copy
-  panel.desktop.activation.SetActiveWindow(s.PanelWindow);
-  panel.desktop.activation.SetForegroundWindow(s.PanelWindow);
+  library::HandToCapture(panel, CharacterAt(*item, Left(args) ? 1 : 2));
 }
 
 }  // namespace

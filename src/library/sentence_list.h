@@ -1,16 +1,49 @@
-// The sentence list: its file and the list box ListBox1 that shows it.
+// The sentence list: its file "email.txt" and the list box ListBox1 that shows it. Left click shows a
+// line as the tooltip, right click enters it, double click deletes it, Panel4 deletes the selection.
 #pragma once
 
-namespace ziziz {
-class Panel;
-namespace library {
+#include <string>
 
+#include "shell/panel.h"
+
+namespace ziziz::library {
+
+// The list box that holds the sentences, and the file it is kept in.
+inline constexpr const char* kSentenceList = "ListBox1";
 inline constexpr const char* kSentenceFile = "email.txt";
-inline constexpr const char* kClipboardItem = "智能粘贴板";
 
-// Replaces the items of ListBox1 with the lines of the sentence file and inserts the
-// clipboard entry as the second item. Throws FileError when the file cannot be read.
+// Lines with a role of their own wherever they stand in the list.
+inline constexpr const char* kClipboardItem = "智能粘贴板";        // label of the smart clipboard
+inline constexpr const char* kTemporaryAreaLine = "[--临时信息区--]";
+inline constexpr const char* kSavedAreaLine = "[--保存信息区--]";
+
+// The two area markers: never deleted by the multiple delete.
+bool IsAreaMarker(const std::string& line);
+
+// Start-up: the lines of the sentence file, then the clipboard label as the second line. A missing
+// file gives a list holding only the label (the close creates the file). Throws FileError when the
+// file exists but cannot be read; the list is then not marked loaded and the close leaves it alone.
 void LoadSentenceList(Panel& panel);
 
-}  // namespace library
-}  // namespace ziziz
+// Close: writes every line but the clipboard label to the sentence file, atomically. Does nothing
+// when the list was never loaded, so that an early close cannot wipe the saved sentences.
+// Throws FileError when the file cannot be written; the old file then stays whole.
+void SaveSentenceList(Panel& panel);
+
+// Inserts text as a new line directly after the current line (at the top when there is none) and
+// moves the focus frame to it; the selection stays as it was.
+void InsertSentence(Panel& panel, const std::string& text);
+
+// The line at a 0-based index of the sentence list, or nullptr when the list has no such line.
+const std::string* SentenceAt(Panel& panel, int index);
+
+// Handlers.
+// ListBox1MouseDown, also bound to ListB5: left or middle button shows the current line as the
+// tooltip; right button enters it into the target (not while a capture tick runs).
+void SentenceListMouseDown(Panel& panel, Control& sender, MouseButton button);
+void DeleteCurrentSentence(Panel& panel);    // ListBox1DblClick
+void DeleteSelectedSentences(Panel& panel);  // Panel4Click
+
+void RegisterSentenceListHandlers(HandlerTable& table);
+
+}  // namespace ziziz::library

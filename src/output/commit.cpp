@@ -12,9 +12,6 @@ namespace ziziz::output {
 namespace {
 
 constexpr const char* kPhraseMarker = "▲";
-// Lines of the sentence list that mark its areas; they are never delivered as phrases.
-constexpr const char* kSavedAreaLine = "[--保存信息区--]";
-constexpr const char* kTemporaryAreaLine = "[--临时信息区--]";
 // Texts of this length or shorter are not worth a line in the sentence list.
 constexpr long long kShortText = 6;
 
@@ -23,14 +20,6 @@ void PutOnClipboard(Panel& panel, const std::string& text) {
   ClipboardSession clipboard(panel.desktop.clipboard);
   clipboard->Empty();
   clipboard->SetText(text);
-}
-
-// The line goes directly after the current one of ListBox1 and takes the focus frame.
-void InsertSentence(Panel& panel, const std::string& line) {
-  Control& list = panel["ListBox1"];
-  const int at = list.ItemIndex() + 1;
-  list.InsertItem(static_cast<std::size_t>(at), line);
-  list.SetItemIndex(at);
 }
 
 std::string Hex8(WindowHandle handle) {
@@ -138,7 +127,8 @@ void DeliverPhrase(Panel& panel) {
   const long long m = text::PosChar(kPhraseMarker, t);
   // Without a marker (m = 0) this drops the first byte.
   const std::string phrase = text::Bytes(t, 1, m - 1) + text::From(t, m + 2);
-  if (phrase == kSavedAreaLine || phrase == kTemporaryAreaLine || phrase == library::kClipboardItem) return;
+  // The marker lines of the sentence list are never delivered as phrases.
+  if (library::IsAreaMarker(phrase) || phrase == library::kClipboardItem) return;
 
   {
     ClipboardSession clipboard(panel.desktop.clipboard);
@@ -162,7 +152,7 @@ void SendPanelText(Panel& panel) {
   Control& memo = panel["Memo3"];
   const std::string t = memo.Text();
   PutOnClipboard(panel, t);
-  if (text::Length(t) > kShortText) InsertSentence(panel, t);
+  if (text::Length(t) > kShortText) library::InsertSentence(panel, t);
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);

@@ -147,6 +147,8 @@ class ApplicationService {
   virtual void Restore() = 0;
   virtual void CloseMainForm() = 0;
   virtual void Terminate(int exitCode) = 0;
+  // Waits without doing anything else (the installation wait of the close).
+  virtual void Pause(int milliseconds) = 0;
 };
 
 // Everything the logic may touch, one reference per family.

@@ -2,8 +2,11 @@
 #include "boards/boards.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
+#include "library/clipboard_capture.h"
+#include "library/sentence_list.h"
 #include "output/commit.h"
 #include "shell/panel.h"
+#include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
 
@@ -16,6 +19,9 @@ void RegisterHandlers(HandlerTable& table) {
   boards::RegisterBoardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  library::RegisterSentenceListHandlers(table);
+  library::RegisterClipboardCaptureHandlers(table);
+  RegisterShutdownHandlers(table);
 }
 
 }  // namespace ziziz

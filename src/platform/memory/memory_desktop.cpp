@@ -1,6 +1,7 @@
 #include "platform/memory/memory_desktop.h"
 
 #include "model/errors.h"
+#include "platform/clipboard_retry.h"
 
 namespace ziziz {
 namespace {
@@ -140,9 +141,19 @@ bool MemoryDesktop::Remove(std::int64_t hook) {
 
 bool MemoryDesktop::Open() {
   Record("OpenClipboard()");
-  if (clipboardHeld_ || clipboardOpen_) return false;
-  clipboardOpen_ = true;
-  return true;
+  if (clipboardOpen_) return false;
+  // Tried again as the Windows clipboard is; the pauses take no time here.
+  clipboardOpen_ = OpenClipboardWithRetry(
+      [this] {
+        if (clipboardHeld_) return false;
+        if (clipboardRefusals_ > 0) {
+          --clipboardRefusals_;
+          return false;
+        }
+        return true;
+      },
+      [](int) {});
+  return clipboardOpen_;
 }
 
 void MemoryDesktop::Empty() {
@@ -169,7 +180,7 @@ void MemoryDesktop::Open(const std::string& document) { Record("ShellExecuteA(\"
 
 unsigned MemoryDesktop::RunBatch(const std::string& file, int show) {
   Record("WinExec(" + Quote(file) + ", " + Num(show) + ")");
-  return 33;
+  return batchResult_;
 }
 
 void MemoryDesktop::Beep() { Record("MessageBeep(0xFFFFFFFF)"); }
@@ -223,6 +234,12 @@ void MemoryDesktop::CloseMainForm() {
 void MemoryDesktop::Terminate(int exitCode) {
   Record("Terminate(" + Num(exitCode) + ")");
   exitCode_ = exitCode;
+}
+
+void MemoryDesktop::Pause(int milliseconds) {
+  Record("Sleep(" + Num(milliseconds) + ")");
+  ++pauses_;
+  if (onPause_) onPause_(pauses_);
 }
 
 }  // namespace ziziz

@@ -2,6 +2,7 @@
 // can hold, and a log of every platform call in order with its arguments.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +53,15 @@ class MemoryDesktop final : public WindowService,
   bool ClipboardOpen() const { return clipboardOpen_; }
   const std::optional<std::string>& ClipboardText() const { return clipboard_; }
   void SetClipboardText(std::optional<std::string> text) { clipboard_ = std::move(text); }
+
+  // Another program holds the clipboard for a moment: it refuses `refusals` attempts to open it
+  // (Open tries kClipboardOpenAttempts times), then it is free.
+  void HoldClipboardFor(int refusals) { clipboardRefusals_ = refusals; }
+  // What starting a batch file returns (> 31: it started).
+  void SetBatchResult(unsigned result) { batchResult_ = result; }
+  // Runs at every Pause, with the number of pauses so far (a batch file at work, time passing).
+  void OnPause(std::function<void(int)> action) { onPause_ = std::move(action); }
+  int Pauses() const { return pauses_; }
 
   void FailHookInstall(bool fail) { failHook_ = fail; }
   bool HookInstalled() const { return static_cast<bool>(hookProcedure_); }
@@ -112,6 +122,7 @@ class MemoryDesktop final : public WindowService,
   void Restore() override;
   void CloseMainForm() override;
   void Terminate(int exitCode) override;
+  void Pause(int milliseconds) override;
 
  private:
   void Record(std::string entry) { log_.push_back(std::move(entry)); }
@@ -124,6 +135,10 @@ class MemoryDesktop final : public WindowService,
   Point cursor_;
   bool clipboardHeld_ = false;
   bool clipboardOpen_ = false;
+  int clipboardRefusals_ = 0;
+  unsigned batchResult_ = 33;
+  std::function<void(int)> onPause_;
+  int pauses_ = 0;
   std::optional<std::string> clipboard_;
   bool failHook_ = false;
   Procedure hookProcedure_;

@@ -48,6 +48,7 @@ class WinApplication final : public ApplicationService {
   void Restore() override;
   void CloseMainForm() override;
   void Terminate(int exitCode) override;
+  void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
 
  private:
   struct FormWindow {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codepage.h"
+#include "platform/clipboard_retry.h"
 
 namespace ziziz::win32 {
 namespace {
@@ -46,7 +47,8 @@ std::optional<std::basic_string<Char>> Read(UINT format) {
 
 bool WinClipboard::Open() {
   if (open_) return false;
-  open_ = OpenClipboard(owner_) != FALSE;
+  open_ = OpenClipboardWithRetry([this] { return OpenClipboard(owner_) != FALSE; },
+                                 [](int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); });
   return open_;
 }
 

@@ -7,6 +7,7 @@
 
 #include "../codepage.h"
 #include "panel_view.h"
+#include "shell/shutdown.h"
 
 namespace ziziz::win32 {
 namespace {
@@ -387,6 +388,11 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_CLOSE:
       // The close handler ends the process; without one the message loop ends.
       return Fire(form, EventKind::Close);
+    case WM_ENDSESSION:
+      // Log-off or shut-down: the lists are saved as a close saves them, then Windows ends the process.
+      if (wparam) EndSession(panel_);
+      result = 0;
+      return true;
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) {
         Fire(form, EventKind::Activate);

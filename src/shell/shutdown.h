@@ -1,0 +1,42 @@
+// Closing the panel: the sentence list and the Wubi user list are saved, the mouse hook removed,
+// the program installed on its first close, and the process ends.
+#pragma once
+
+#include "shell/panel.h"
+
+namespace ziziz {
+
+// The Wubi user list and its file, written at every close and never read.
+inline constexpr const char* kWubiUserList = "ListBox3";
+inline constexpr const char* kWubiUserFile = "mywb.txt";
+
+// First-run installation: the installed program, the batch file that installs it and the marker
+// the batch file leaves when it is done.
+inline constexpr const char* kInstalledProgram = "C:\\墨鼠台\\_墨鼠台.exe";
+inline constexpr const char* kInstallBatch = "mcopy.bat";
+inline constexpr const char* kInstallMarker = "install.ok";
+inline constexpr const char* kInstalledMessage = "安装完毕!";
+inline constexpr const char* kInstallNotStartedMessage = "安装没有完成：无法运行 mcopy.bat。";
+inline constexpr const char* kInstallTimedOutMessage = "安装没有完成：mcopy.bat 两分钟内没有做完（没有 install.ok）。";
+// The wait for the marker: a test every kInstallPollMs, for at most kInstallWaitMs.
+inline constexpr int kInstallPollMs = 200;
+inline constexpr int kInstallWaitMs = 120000;
+
+// The close event of the panel form (FormClose). A list that cannot be written raises FileError:
+// the rest does not run, the panel stays open, and the file on disk stays as it was.
+void FormClose(Panel& panel);
+
+// The tray menu's 退出 (Exit1Click): closes the panel form, which runs FormClose.
+void Exit1Click(Panel& panel);
+
+// Windows ends the session (log-off, shut-down): the same two lists are saved and the hook is
+// removed; no installation and no message, since nobody is there to answer one. A list that
+// cannot be written does not keep the other from being written.
+void EndSession(Panel& panel);
+
+// Runs the installation batch file and waits, bounded, for its marker; tells the user the outcome.
+void InstallOnFirstClose(Panel& panel);
+
+void RegisterShutdownHandlers(HandlerTable& table);
+
+}  // namespace ziziz

@@ -1,0 +1,178 @@
+// The sentence list at work: loading and saving "email.txt", the mouse on ListBox1 (and ListB5),
+// both deletes and InsertSentence.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "library/sentence_list.h"
+
+namespace ziziz {
+namespace {
+
+using V = std::vector<std::string>;
+constexpr const char* kLabel = "智能粘贴板";
+constexpr const char* kTemp = "[--临时信息区--]";
+constexpr const char* kSaved = "[--保存信息区--]";
+
+struct SentenceFixture : testing::PanelFixture {
+  V committed;  // OutputText at every run of CommitText (Panel2's click action)
+
+  explicit SentenceFixture(const V& file = {kTemp, "第一句话在这里", kSaved}) {
+    WriteUserFiles();
+    WriteLines("email.txt", file);
+    Start();
+    p().Handlers().Add("Panel2Click",
+                       [this](Panel& panel, Control&, EventArgs&) { committed.push_back(panel.state.OutputText); });
+  }
+  Control& List() { return p()["ListBox1"]; }
+  void Mouse(const std::string& control, MouseButton button) {
+    EventArgs args;
+    args.button = button;
+    p().Fire(control, EventKind::MouseDown, args);
+  }
+  void LeftClickLine(int index) {  // the platform moves the focus frame and selects, then reports
+    List().SetItemIndex(index);
+    for (std::size_t i = 0; i < List().Items().size(); ++i) List().SetSelected(i, static_cast<int>(i) == index);
+    Mouse("ListBox1", MouseButton::Left);
+  }
+};
+
+TEST(SentenceList, LoadPutsTheLabelSecondAndSavingKeepsTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // email.txt as found
+    V list;             // ListBox1 after the start
+    std::string saved;  // email.txt after a save
+  };
+  const std::string three = "甲句\r\n乙句\r\n丙句\r\n";
+  const std::vector<Case> cases = {
+      {"three lines", three, {"甲句", kLabel, "乙句", "丙句"}, three},
+      {"lone CR and LF, no end on the last", "甲句\r乙句\n丙句", {"甲句", kLabel, "乙句", "丙句"}, three},
+      {"empty file", "", {kLabel}, ""},
+      // A file that an older version saved with the label in it: listed once, saved without it.
+      {"label saved by an older version", "甲句\r\n智能粘贴板\r\n乙句\r\n丙句\r\n", {"甲句", kLabel, "乙句", "丙句"}, three},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PanelFixture f;
+    f.WriteUserFiles();
+    f.files().Write("email.txt", c.bytes);
+    f.Start();
+    EXPECT_EQ(f.p()["ListBox1"].Items(), c.list);
+    library::SaveSentenceList(f.p());
+    EXPECT_EQ(f.files().Read("email.txt"), c.saved);
+  }
+}
+
+TEST(SentenceList, TheLabelDoesNotMultiplyFromRunToRun) {
+  testing::PanelFixture f;
+  f.WriteUserFiles();
+  f.WriteLines("email.txt", {"甲句", "乙句"});
+  for (int run = 0; run < 3; ++run) {
+    f.panel = std::make_unique<Panel>(f.desktop.desktop());
+    f.Start();
+    EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"甲句", kLabel, "乙句"}));
+    library::SaveSentenceList(f.p());
+  }
+  EXPECT_EQ(f.files().Read("email.txt"), "甲句\r\n乙句\r\n");
+}
+
+TEST(SentenceList, MissingFileGivesTheLabelAloneAndSavingCreatesTheFile) {
+  testing::PanelFixture f;
+  f.WriteUserFiles();
+  std::filesystem::remove(f.files().PathOf("email.txt"));
+  f.Start();
+  EXPECT_EQ(f.p()["ListBox1"].Items(), V{kLabel});
+  library::InsertSentence(f.p(), "新的一句话");
+  library::SaveSentenceList(f.p());
+  EXPECT_EQ(f.files().Read("email.txt"), "新的一句话\r\n");
+}
+
+TEST(SentenceList, SavingBeforeTheListWasLoadedLeavesTheFileAlone) {
+  testing::PanelFixture f;
+  f.WriteLines("email.txt", {"保存的句子"});
+  // No start: the list box holds its designed items only.
+  library::SaveSentenceList(f.p());
+  EXPECT_EQ(f.files().Read("email.txt"), "保存的句子\r\n");
+}
+
+TEST(SentenceList, InsertionsFollowOneAnotherBelowTheCurrentLine) {
+  SentenceFixture f({"一", "二", "三", "四", "五", "六"});  // list: 一 label 二 三 四 五 六
+  f.List().SetItemIndex(5);                                    // 五, the sixth line
+  f.List().SetSelected(2, true);
+  for (const char* text : {"甲", "乙", "丙"}) library::InsertSentence(f.p(), text);
+  EXPECT_EQ(f.List().Items(), (V{"一", kLabel, "二", "三", "四", "五", "甲", "乙", "丙", "六"}));
+  EXPECT_EQ(f.List().ItemIndex(), 8);
+  // The selection stays where it was.
+  EXPECT_TRUE(f.List().Selected()[2]);
+  EXPECT_FALSE(f.List().Selected()[8]);
+}
+
+TEST(SentenceList, InsertionWithoutACurrentLineGoesToTheTop) {
+  SentenceFixture f({"一", "二"});
+  ASSERT_EQ(f.List().ItemIndex(), -1);
+  library::InsertSentence(f.p(), "甲");
+  EXPECT_EQ(f.List().Items(), (V{"甲", "一", kLabel, "二"}));
+  EXPECT_EQ(f.List().ItemIndex(), 0);
+}
+
+TEST(SentenceList, LeftClickShowsTheLineRightClickEntersTheLineTheLeftClickChose) {
+  SentenceFixture f;
+  f.LeftClickLine(2);
+  EXPECT_EQ(f.List().Hint(), "第一句话在这里");
+  EXPECT_TRUE(f.committed.empty());
+  // The right button does not move the focus frame: the line of the last left click is entered.
+  f.Mouse("ListBox1", MouseButton::Right);
+  EXPECT_EQ(f.committed, V{"第一句话在这里"});
+  f.Mouse("ListBox1", MouseButton::Middle);
+  EXPECT_EQ(f.committed.size(), 1u);
+}
+
+TEST(SentenceList, RightClickEntersNothingWhileCaptureRunsOrWithoutACurrentLine) {
+  SentenceFixture f;
+  f.Mouse("ListBox1", MouseButton::Right);  // no line chosen yet
+  f.LeftClickLine(0);
+  f.p().state.ClipboardCaptureBusy = 1;
+  f.Mouse("ListBox1", MouseButton::Right);
+  EXPECT_TRUE(f.committed.empty());
+  SentenceFixture empty(V{});
+  empty.List().SetItems({});
+  empty.Mouse("ListBox1", MouseButton::Right);
+  empty.p().Fire("ListBox1", EventKind::DblClick);
+  EXPECT_TRUE(empty.committed.empty());
+  EXPECT_TRUE(empty.desktop.Errors().empty());
+}
+
+TEST(SentenceList, ListB5EntersItsOwnItemAndShowsTheSentenceAtItsIndex) {
+  SentenceFixture f;  // sentences: [--临时信息区--] label 第一句话在这里 [--保存信息区--]
+  Control& symbols = f.p()["ListB5"];
+  symbols.SetItems({"1!", "2@", "3#", "4$", "5%"});
+  symbols.SetItemIndex(2);
+  f.Mouse("ListB5", MouseButton::Left);
+  EXPECT_EQ(f.List().Hint(), "第一句话在这里");
+  f.Mouse("ListB5", MouseButton::Right);
+  EXPECT_EQ(f.committed, V{"3#"});
+  // Past the end of the sentence list: the hint stays as it was.
+  symbols.SetItemIndex(4);
+  f.Mouse("ListB5", MouseButton::Left);
+  EXPECT_EQ(f.List().Hint(), "第一句话在这里");
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST(SentenceList, DoubleClickDeletesAnyLineAndPanel4SparesTheMarkers) {
+  SentenceFixture f({kTemp, "甲句", "乙句", kSaved, "丙句"});  // list: temp label 甲 乙 saved 丙
+  f.List().SetItemIndex(0);
+  f.p().Fire("ListBox1", EventKind::DblClick);
+  EXPECT_EQ(f.List().Items(), (V{kLabel, "甲句", "乙句", kSaved, "丙句"}));
+
+  f.List().SetItems({kTemp, kLabel, "甲句", "乙句", kSaved, "丙句"});
+  for (std::size_t i : {0u, 2u, 4u, 5u}) f.List().SetSelected(i, true);
+  f.p().Fire("Panel4", EventKind::Click);
+  EXPECT_EQ(f.List().Items(), (V{kTemp, kLabel, "乙句", kSaved}));
+}
+
+}  // namespace
+}  // namespace ziziz
