@@ -63,7 +63,7 @@ long long AsciiTally::Count() const { return count[0] + count[1] + count[2] + co
 
 double AsciiTally::PanelPerChar() const {
   const long long n = Count();
-  return n ? double(clicks[0] + clicks[1] + clicks[2] + clicks[3] + switches) / double(n) : 0;
+  return n ? double(clicks[0] + clicks[1] + clicks[2] + clicks[3] + kClicksPerSwitch * switches) / double(n) : 0;
 }
 
 double AsciiTally::KeyboardPerChar() const {
@@ -160,7 +160,7 @@ std::string AsciiReport(const std::vector<NamedAsciiTally>& texts) {
     const double panel = t.PanelPerChar(), keyboard = t.KeyboardPerChar();
     o << "| " << name << " | " << t.Count() << " | " << Fixed(panel) << " | " << Fixed(keyboard) << " | "
       << Fixed(keyboard ? panel / keyboard : 0) << " | " << t.count[L] << " | "
-      << Fixed(Per(t.clicks[L] + t.switches, t.count[L])) << " | " << Fixed(Per(t.keyboard[L], t.count[L])) << " | "
+      << Fixed(Per(t.clicks[L] + kClicksPerSwitch * t.switches, t.count[L])) << " | " << Fixed(Per(t.keyboard[L], t.count[L])) << " | "
       << t.count[D] << " | " << Fixed(Per(t.clicks[D], t.count[D])) << " | " << Fixed(Per(t.keyboard[D], t.count[D]))
       << " | " << t.count[P] << " | " << Fixed(Per(t.clicks[P], t.count[P])) << " | "
       << Fixed(Per(t.keyboard[P], t.count[P])) << " | " << t.count[S] << " | " << Fixed(Per(t.clicks[S], t.count[S]))

@@ -35,11 +35,16 @@ struct BoardClick {
 // captions of the grid keys, the captions of the symbol keys on Panel48, its background.
 std::map<char, BoardClick> AsciiClicks(Panel& panel);
 
+// A switch between Chinese and English by mouse: a click on "英" or "中", then one back into the
+// editor, since the press on the radio button (a window the mouse hook does not skip) makes it
+// the target.
+inline constexpr int kClicksPerSwitch = 2;
+
 struct AsciiTally {
   std::array<long long, kAsciiClassCount> count{};    // in the text
   std::array<long long, kAsciiClassCount> clicks{};   // on the panel, switches not included
   std::array<long long, kAsciiClassCount> keyboard{}; // on the yardstick keyboard
-  long long switches = 0;    // clicks on "英" before letters and on "中" before the next Chinese text
+  long long switches = 0;    // to English before letters, back to Chinese before the next Chinese text
   long long mismatches = 0;  // a click that did not enter its character, or raised an error
   long long replayed = 0;
 
