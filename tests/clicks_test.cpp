@@ -170,7 +170,7 @@ TEST_F(ClicksTool, YardsticksRunOverHanziBetweenPunctuation) {
 
 TEST_F(ClicksTool, AsciiReplayEntersLettersInEnglishModeAndSymbolsFromTheBoard) {
   AsciiReplayer ascii(*rig);
-  // 英 before "a", 中 before the last 求: two switches of two clicks each, charged to the letters.
+  // 英 before "a", 中 before the last 求: two switches of one click each, charged to the letters.
   const AsciiTally t = ascii.Enter(U8(u8"求ab C1!求\n"));
   EXPECT_EQ(t.count, (std::array<long long, kAsciiClassCount>{3, 1, 1, 1}));
   EXPECT_EQ(t.clicks, (std::array<long long, kAsciiClassCount>{3, 1, 1, 1}));
@@ -178,7 +178,7 @@ TEST_F(ClicksTool, AsciiReplayEntersLettersInEnglishModeAndSymbolsFromTheBoard) 
   EXPECT_EQ(t.switches, 2);
   EXPECT_EQ(t.replayed, 6);
   EXPECT_EQ(t.mismatches, 0);
-  EXPECT_DOUBLE_EQ(t.PanelPerChar(), (6.0 + 2 * 2) / 6.0);  // a switch: the radio button, then the editor
+  EXPECT_DOUBLE_EQ(t.PanelPerChar(), (6.0 + 2) / 6.0);
   EXPECT_DOUBLE_EQ(t.KeyboardPerChar(), 8.0 / 6.0);
   // A text that ends in English leaves the panel in Chinese mode at the top level all the same.
   EXPECT_EQ(ascii.Enter("x").switches, 1);

@@ -35,10 +35,9 @@ struct BoardClick {
 // captions of the grid keys, the captions of the symbol keys on Panel48, its background.
 std::map<char, BoardClick> AsciiClicks(Panel& panel);
 
-// A switch between Chinese and English by mouse: a click on "英" or "中", then one back into the
-// editor, since the press on the radio button (a window the mouse hook does not skip) makes it
-// the target.
-inline constexpr int kClicksPerSwitch = 2;
+// A switch between Chinese and English by mouse: one click on "英" or "中" (a press on the panel's
+// own windows leaves the target as it was).
+inline constexpr int kClicksPerSwitch = 1;
 
 struct AsciiTally {
   std::array<long long, kAsciiClassCount> count{};    // in the text

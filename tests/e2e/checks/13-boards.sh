@@ -2,13 +2,9 @@
 # Sourced by tests/e2e/run.sh; starts and ends in pinyin mode with notepad's edit the target.
 
 probe set-text Notepad ""
-# "英": a press on the radio button leaves notepad the foreground window; the mouse hook announces
-# the radio button (a window of a class it does not skip), so a press into notepad makes it the
-# target again, as a user clicks back into the editor.
+# "英": a press on the radio button leaves notepad the foreground window and the target.
 click_on 1 RadioButton2
 step "a press on \"英\" leaves the focus with notepad" probe expect-foreground Notepad
-xdotool mousemove $((X + 110)) $((Y + 100)) click 1
-step "a press into notepad makes its edit the target again" probe expect-target Notepad
 click_on 1 l25
 step "English mode: a left click on grid key l25 (b) types \"b\"" probe expect-text Notepad "b"
 click_on 3 l25
