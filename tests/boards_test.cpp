@@ -32,6 +32,9 @@ class UnreadableFiles final : public FileService {
     inner_.SaveLines(name, lines);
   }
   void CheckBitmap(const std::string& name) override { inner_.CheckBitmap(name); }
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
+    return inner_.ReadHead(name, maxBytes);
+  }
   std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
 
  private:

@@ -16,7 +16,6 @@ const std::set<std::string> kPending = {
   "Button5Click",
   "Button6Click",
   "Button8Click",
-  "Button9Click",
   "DBGrid1CellClick",
   "DBGrid1TitleClick",
   "DBGrid2CellClick",
@@ -31,12 +30,7 @@ const std::set<std::string> kPending = {
   "Memo1Change",
   "Memo1KeyPress",
   "Panel15Click",
-  "Panel53Click",
-  "Panel53MouseDown",
   "Query1FilterRecord",
-  "Restore1Click",
-  "TrayComp1LButtonDown",
-  "proClick",
 };
 
 std::string Listed(const std::set<std::string>& names) {

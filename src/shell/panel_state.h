@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "extras/settings.h"
 #include "platform/desktop.h"
 
 namespace ziziz {
@@ -18,7 +19,7 @@ inline constexpr int kListPageBufferSize = 104;
 
 struct PanelState {
   // Identity
-  std::string VersionText = "墨鼠台2002.07.01";
+  std::string VersionText = "墨鼠台" ZIZIZ_VERSION;  // ZIZIZ_VERSION: the file VERSION, through CMake
 
   // Output hand-off
   std::string OutputText;
@@ -77,6 +78,9 @@ struct PanelState {
   std::string LastPickedPhrase;
   long long MarkerPosition = 0;
   long long BufferLength = 0;
+
+  // Extras: the one setting, the full path of the screen-saver file the tray menu opens.
+  std::string ScreenSaverFile = extras::kDefaultScreenSaver;
 
   // Start-up bookkeeping: the sentence list was loaded, so closing may save it.
   bool SentenceListLoaded = false;
