@@ -15,7 +15,6 @@ namespace {
 const std::set<std::string> kPending = {
   "Button5Click",
   "Button6Click",
-  "Button7Click",
   "DBGrid1CellClick",
   "DBGrid1TitleClick",
   "DBGrid2CellClick",
@@ -26,19 +25,9 @@ const std::set<std::string> kPending = {
   "FormActivate",
   "FormKeyDown",
   "FormKeyPress",
-  "ListB3MouseMove",
-  "ListBox3MouseDown",
-  "ListBox5MouseDown",
-  "ListBox6MouseDown",
-  "ListBox8MouseMove",
   "Memo1Change",
   "Memo1KeyPress",
-  "Panel17MouseDown",
-  "Panel37MouseDown",
-  "Panel48MouseDown",
-  "Panel58Click",
   "Query1FilterRecord",
-  "l1MouseMove",
 };
 
 std::string Listed(const std::set<std::string>& names) {
