@@ -13,24 +13,10 @@ namespace {
 // Handlers of features still being built. Each subsystem removes its names here when it lands
 // them; the list ends empty.
 const std::set<std::string> kPending = {
-  "Button7Click",
-  "Button8Click",
-  "Edit5KeyPress",
   "FormActivate",
   "FormKeyDown",
   "FormKeyPress",
-  "ListB3MouseMove",
-  "ListBox3MouseDown",
-  "ListBox5MouseDown",
-  "ListBox6MouseDown",
-  "ListBox8MouseMove",
   "Memo1KeyPress",
-  "Panel15Click",
-  "Panel17MouseDown",
-  "Panel37MouseDown",
-  "Panel48MouseDown",
-  "Panel58Click",
-  "l1MouseMove",
 };
 
 std::string Listed(const std::set<std::string>& names) {

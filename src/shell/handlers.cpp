@@ -1,4 +1,5 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
+#include "boards/boards.h"
 #include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
@@ -11,6 +12,7 @@
 #include "shell/startup.h"
 #include "tracking/tracking.h"
 #include "tray/panel_tray.h"
+#include "wubi/entry.h"
 
 namespace ziziz {
 
@@ -18,8 +20,10 @@ void RegisterHandlers(HandlerTable& table) {
   RegisterShellHandlers(table);
   grid::RegisterMouseHandlers(table);
   grid::RegisterKeyboardHandlers(table);
+  boards::RegisterBoardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  wubi::RegisterWubiHandlers(table);
   library::RegisterSentenceListHandlers(table);
   library::RegisterClipboardCaptureHandlers(table);
   RegisterShutdownHandlers(table);
