@@ -36,6 +36,7 @@ class UnreadableFiles final : public FileService {
     return inner_.ReadHead(name, maxBytes);
   }
   std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  std::unique_ptr<DataFile> OpenData(const std::string& name) override { return inner_.OpenData(name); }
 
  private:
   FileService& inner_;
@@ -429,8 +430,10 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
     f.desktop.ClearLog();
     Press(c.key, c.button);
     EXPECT_EQ(Committed(), V{c.entered}) << c.key;
-    EXPECT_EQ(s().LastEntry, c.entered);
-    EXPECT_EQ(s().LastCharacter, c.entered);
+    // No phrase of the table begins with the letter: the association moves it before the marker.
+    const std::string buffer = f.p()["Memo1"].Text();
+    EXPECT_EQ(buffer.substr(buffer.size() - 3), std::string(c.entered) + "▲");
+    EXPECT_EQ(s().LastEntry, "爱");
     EXPECT_EQ(s().Level, 0);
     EXPECT_EQ(s().PanelUsesClipboard, 1);
   }
