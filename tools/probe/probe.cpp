@@ -247,7 +247,9 @@ int Usage() {
                "       ziziz-probe expect-panel minimised|shown [X Y]   the panel's state and frame corner\n"
                "       ziziz-probe expect-caption CLASS TEXT    a form's caption\n"
                "       ziziz-probe expect-clipboard TEXT        the clipboard's CF_TEXT\n"
-               "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n");
+               "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n"
+               "       ziziz-probe close CLASS                  post WM_CLOSE to a top-level window of CLASS\n"
+               "       ziziz-probe expect-count CLASS N         exactly N top-level windows of CLASS\n");
   return 2;
 }
 
@@ -686,6 +688,20 @@ int main(int argc, char** argv) {
     return window && SetForegroundWindow(window) ? 0 : 1;
   }
   if (command == "expect-foreground") return ExpectForeground(argv[2]);
+  if (command == "close") {
+    // Closes a top-level window of CLASS as the close button does (WM_CLOSE).
+    const HWND window = FindWindowA(argv[2], nullptr);
+    return window && PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (command == "expect-count" && argc == 4) {
+    // Exactly N top-level windows of CLASS (one panel, not two).
+    std::vector<HWND> windows;
+    EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+    int count = 0;
+    for (HWND window : windows) count += ClassOf(window) == argv[2];
+    Check(count == std::atoi(argv[3]), std::to_string(count) + " window(s) of class " + argv[2] + ", expected " + argv[3]);
+    return count == std::atoi(argv[3]) ? 0 : 1;
+  }
   if (command == "expect-signal") return ExpectSignal();
   if (command != "check") return Usage();
 

@@ -13,6 +13,7 @@
 #include "win_clipboard.h"
 #include "win_files.h"
 #include "win_hook.h"
+#include "start_log.h"
 #include "win_shell.h"
 #include "win_windows.h"
 
@@ -35,8 +36,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   using namespace ziziz;
   using namespace ziziz::win32;
 
+  MarkStart("entry");
+  WinApplication app(instance);
+  // A second start shows the running panel and ends: two panels would fight over the hook and captions.
+  if (!app.ClaimSingleInstance()) return 0;
+
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
+  MarkStart("common controls");
 
   WinWindows windows;
   WinMouseHook hook(instance);
@@ -44,7 +51,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WinShell shell;
   WinFeedback feedback;
   WinFiles files;
-  WinApplication app(instance);
   clipboard.SetOwner(app.window());
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
@@ -52,12 +58,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Panel panel(desktop);
   PanelView view(panel, app, feedback);
   app.SetHost(&view);
+  MarkStart("services, panel, view");
   try {
     StartProcess(panel);
   } catch (const std::exception& error) {
     // As the framework does: the error is shown and the program goes on with what was created.
     feedback.ErrorBox(error.what());
   }
+  MarkStart("process start (forms, FormCreate)");
   feedback.SetOwner(app.MainForm());
   WriteFontReport(view);
   const int exitCode = app.Run();
