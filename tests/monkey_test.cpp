@@ -49,7 +49,9 @@ class WatchedFiles final : public FileService {
   void SaveLines(const std::string& name, const std::vector<std::string>& lines) override {
     disk_.SaveLines(name, lines);
     saved_[name] = text::JoinLines(lines);
+    ++saves_;
   }
+  long saves() const { return saves_; }
   void CheckBitmap(const std::string& name) override { disk_.CheckBitmap(name); }
   std::string CurrentDirectory() override { return disk_.CurrentDirectory(); }
 
@@ -60,6 +62,7 @@ class WatchedFiles final : public FileService {
  private:
   DiskFiles& disk_;
   std::map<std::string, std::string> saved_;
+  long saves_ = 0;
 };
 
 class Monkey {
@@ -279,9 +282,13 @@ class Monkey {
     if (down_.count(kCtrl) && !ctrlLatched) return where + "Ctrl left down without its latch";
     if (down_.count(kShift) && !shiftLatched) return where + "Shift left down without its latch";
     if (down_.count(kAlt)) return where + "Alt left down";
-    for (const auto& entry : fs::directory_iterator(dir_))
-      if (entry.path().filename().string().find(".tmp") != std::string::npos)
-        return where + "a temporary file was left: " + entry.path().filename().string();
+    // A save leaves no temporary file beside its target (the folder is large: looked at now and then).
+    if (index % 64 == 0 || files_.saves() != savesChecked_) {
+      savesChecked_ = files_.saves();
+      for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+          return where + "a temporary file was left: " + entry.path().filename().string();
+    }
     for (const auto& [name, bytes] : files_.Saved())
       if (disk_.Read(name) != bytes) return where + "\"" + name + "\" does not hold what was saved (torn)";
     // The panel answers: the target poll runs.
@@ -310,6 +317,7 @@ class Monkey {
   Point lastPress_;
   bool held_ = false;
   long restarts_ = 0;
+  long savesChecked_ = 0;
   std::string lastEvent_;
   std::map<std::string, long> fired_;
 };

@@ -42,11 +42,12 @@ make_prefix
 wineserver -p 2>/dev/null || true  # one wineserver for the whole run
 
 failures=0
+passes=0
 step() {  # description, command...
   local what=$1; shift
   local rc=0
   "$@" || rc=$?
-  if ((rc == 0)); then echo "reliability ok   $what"; else echo "reliability FAIL $what (exit status $rc)"; failures=$((failures + 1)); fi
+  if ((rc == 0)); then echo "reliability ok   $what"; passes=$((passes + 1)); else echo "reliability FAIL $what (exit status $rc)"; failures=$((failures + 1)); fi
 }
 probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r' | { iconv -f GBK -t UTF-8 -c || true; }; }
 cp "$probe_exe" "$work/ziziz-probe.exe"
@@ -135,5 +136,5 @@ rc=0
 wait "$panel_shell" || rc=$?
 step "code page 1252: the panel closes with exit code 0" test "$rc" -eq 0
 
-[[ $failures -eq 0 ]] || { echo "reliability: $failures check(s) failed"; exit 1; }
-echo "reliability: all checks passed"
+echo "reliability: $passes passed, $failures failed"
+[[ $failures -eq 0 ]]

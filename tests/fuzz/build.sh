@@ -15,7 +15,9 @@ headers_changed=0
 convert() {  # from to
   mkdir -p "$(dirname "$2")"
   iconv -c -f UTF-8 -t GBK "$1" >"$2.new"
-  if cmp -s "$2.new" "$2"; then rm "$2.new"; else mv "$2.new" "$2"; [[ "$2" == *.h ]] && headers_changed=1; fi
+  if cmp -s "$2.new" "$2"; then rm "$2.new"; return; fi
+  mv "$2.new" "$2"
+  if [[ "$2" == *.h ]]; then headers_changed=1; fi
 }
 while IFS= read -r file; do convert "src/$file" "$out/src/$file"; done < <(
   cd src && find . -path ./platform/win32 -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)

@@ -22,6 +22,8 @@ printf '%s' 12345 >"$corpus/captions/handle"; printf '%s' -5 >"$corpus/captions/
 printf '%s' mipForm2 >"$corpus/captions/design"; printf '%s' "" >"$corpus/captions/empty"
 
 status=0
+passes=0
+failures=0
 for target in line_file level_file user_lists captions; do
   binary="$out/${target}_fuzz"
   regressions="$root/tests/fuzz/regressions/$target"
@@ -30,6 +32,7 @@ for target in line_file level_file user_lists captions; do
       echo "fuzz: $target: $(ls "$regressions" | wc -l) regression input(s) pass"
     else
       echo "fuzz: $target: a regression input fails again (see $out/$target-regressions.log)"; status=1
+      failures=$((failures + 1))
     fi
   fi
   if "$binary" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
@@ -37,9 +40,12 @@ for target in line_file level_file user_lists captions; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$target.log")
     cover=$(grep -o 'cov: [0-9]*' "$out/$target.log" | tail -1)
     echo "fuzz: $target: ${runs:-?} inputs in $seconds s, $cover, no crash"
+    passes=$((passes + 1))
   else
     echo "fuzz: $target: CRASH (input in $out/crashes, log $out/$target.log)"; status=1
+    failures=$((failures + 1))
     grep -E "ERROR|SUMMARY|#[0-9]+ 0x" "$out/$target.log" | head -15 || true
   fi
 done
+echo "fuzz: $passes passed, $failures failed"
 exit "$status"
