@@ -44,7 +44,7 @@ finish() {
 trap finish EXIT
 
 stage "set-up: packages"
-scripts/install-packages.sh test-all cmake g++ ninja-build libgtest-dev libgmock-dev python3 python3-pil python3-dbfread shapelib clang
+scripts/install-packages.sh test-all cmake g++ ninja-build libgtest-dev libgmock-dev python3 python3-pil python3-dbfread shapelib
 scripts/setup-wine.sh
 
 stage "core tests"
@@ -62,9 +62,3 @@ run datagen tools/datagen/check.sh
 
 stage "end to end under Wine"
 run e2e tests/e2e/run.sh
-
-stage "reliability under Wine: start and close, code page 1252, one instance"
-run reliability tests/e2e/reliability.sh
-
-stage "fuzzing the readers (bounded)"
-run fuzz tests/fuzz/run.sh

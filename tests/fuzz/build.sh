@@ -24,7 +24,7 @@ while IFS= read -r file; do convert "src/$file" "$out/src/$file"; done < <(
 for file in tests/fuzz/*.cpp tests/fuzz/*.h; do convert "$file" "$out/src/fuzz/$(basename "$file")"; done
 
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
-       -Wno-invalid-source-encoding -I"$out/src")
+       -Wno-invalid-source-encoding -I"$out/src" -DZIZIZ_VERSION="\"$(head -1 VERSION)\"")
 # The core and the in-memory desktop, once, two compilers at a time.
 objects=()
 running=0
