@@ -8,6 +8,7 @@
 
 #include "shell/panel.h"
 #include "shell/startup.h"
+#include "tray/panel_tray.h"
 #include "view/panel_view.h"
 #include "win_application.h"
 #include "win_clipboard.h"
@@ -15,6 +16,7 @@
 #include "win_hook.h"
 #include "start_log.h"
 #include "win_shell.h"
+#include "win_tray.h"
 #include "win_windows.h"
 
 namespace {
@@ -58,6 +60,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Panel panel(desktop);
   PanelView view(panel, app, feedback);
   app.SetHost(&view);
+  // The tray icon is read with the panel form, before its creation step; it goes when this ends.
+  WinTray trayPlatform(app);
+  tray::PanelTray tray(panel, trayPlatform);
   MarkStart("services, panel, view");
   try {
     StartProcess(panel);
