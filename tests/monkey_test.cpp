@@ -53,6 +53,9 @@ class WatchedFiles final : public FileService {
   }
   long saves() const { return saves_; }
   void CheckBitmap(const std::string& name) override { disk_.CheckBitmap(name); }
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
+    return disk_.ReadHead(name, maxBytes);
+  }
   std::string CurrentDirectory() override { return disk_.CurrentDirectory(); }
 
   // The monkey changed the file behind the panel's back: its last save no longer stands.

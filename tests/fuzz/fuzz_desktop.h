@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,11 @@ class MemoryFiles final : public FileService {
     const auto found = files.find(name);
     if (found == files.end() || found->second.size() < 54 || found->second.compare(0, 2, "BM") != 0)
       throw FileError("Bitmap image is not valid: " + name);
+  }
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
+    const auto found = files.find(name);
+    if (found == files.end()) return std::nullopt;
+    return found->second.substr(0, maxBytes);
   }
   std::string CurrentDirectory() override { return "C:\\fuzz"; }
 };
