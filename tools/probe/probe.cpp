@@ -249,6 +249,7 @@ int Usage() {
                "       ziziz-probe expect-caption CLASS TEXT    a form's caption\n"
                "       ziziz-probe expect-clipboard TEXT        the clipboard's CF_TEXT\n"
                "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n"
+               "       ziziz-probe focus CONTROL                the keyboard focus into a panel control, no press\n"
                "       ziziz-probe close CLASS                  post WM_CLOSE to a top-level window of CLASS\n"
                "       ziziz-probe expect-count CLASS N         exactly N top-level windows of CLASS\n");
   return 2;
@@ -693,6 +694,22 @@ int main(int argc, char** argv) {
     // Hands the foreground to a top-level window of CLASS, or to the desktop ("desktop").
     const HWND window = std::string(argv[2]) == "desktop" ? GetDesktopWindow() : FindWindowA(argv[2], nullptr);
     return window && SetForegroundWindow(window) ? 0 : 1;
+  }
+  if (command == "focus" && argc == 3) {
+    // The keyboard focus into a windowed control of the panel without a press, as switching back to
+    // the panel by keyboard does: the mouse hook sees nothing, so the target stays where it was.
+    const HWND panel = PanelForm();
+    const HWND window = WindowNamed(argv[2]);
+    if (!panel || !window) return 1;
+    const DWORD self = GetCurrentThreadId();
+    const DWORD owner = GetWindowThreadProcessId(panel, nullptr);
+    AttachThreadInput(self, owner, TRUE);
+    SetForegroundWindow(panel);
+    SetFocus(window);
+    AttachThreadInput(self, owner, FALSE);
+    const bool ok = Within2s([&] { return GetForegroundWindow() == panel; });
+    Check(ok, std::string("the panel has the focus in ") + argv[2]);
+    return ok ? 0 : 1;
   }
   if (command == "expect-foreground") return ExpectForeground(argv[2]);
   if (command == "close") {
