@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -247,8 +248,27 @@ int Usage() {
                "       ziziz-probe expect-panel minimised|shown [X Y]   the panel's state and frame corner\n"
                "       ziziz-probe expect-caption CLASS TEXT    a form's caption\n"
                "       ziziz-probe expect-clipboard TEXT        the clipboard's CF_TEXT\n"
-               "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n");
+               "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n"
+               "       ziziz-probe expect-list LIST holds|lacks ITEM   a list box's items\n"
+               "       ziziz-probe where-item LIST ITEM         screen point of a list item\n"
+               "       ziziz-probe close|end-session CLASS      close button, log-off of a top-level window\n"
+               "       ziziz-probe wait-gone CLASS SECONDS      until no window of CLASS exists\n"
+               "       ziziz-probe hold-clipboard TEXT MS       put TEXT on the clipboard and keep it open MS ms\n");
   return 2;
+}
+
+// The index of an item of a list box, -1 when it holds none such.
+int ListIndexOf(HWND list, const std::string& item) {
+  if (!list) return -1;
+  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length == LB_ERR) continue;
+    std::vector<char> buffer(static_cast<std::size_t>(length) * 2 + 2, '\0');
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer.data()));
+    if (item == buffer.data()) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 // Polls `test` for up to two seconds.
@@ -684,6 +704,62 @@ int main(int argc, char** argv) {
     // Hands the foreground to a top-level window of CLASS, or to the desktop ("desktop").
     const HWND window = std::string(argv[2]) == "desktop" ? GetDesktopWindow() : FindWindowA(argv[2], nullptr);
     return window && SetForegroundWindow(window) ? 0 : 1;
+  }
+  // The sentence list and the close, from outside.
+  if (command == "expect-list" && argc == 5) {
+    // A list box of the panel holds (or lacks) an item, read with LB_GETTEXT in the system code page.
+    const bool wanted = std::string(argv[3]) == "holds";
+    const bool ok = Within2s([&] { return (ListIndexOf(WindowNamed(argv[2]), argv[4]) >= 0) == wanted; });
+    Check(ok, std::string(argv[2]) + (wanted ? " lists \"" : " does not list \"") + argv[4] + "\"");
+    return ok ? 0 : 1;
+  }
+  if (command == "where-item" && argc == 4) {
+    // Screen point in the middle of a list item.
+    const HWND list = WindowNamed(argv[2]);
+    const int index = ListIndexOf(list, argv[3]);
+    RECT item{};
+    if (index < 0 || SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+      return 1;
+    POINT point{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &point);
+    std::printf("%ld %ld\n", point.x, point.y);
+    return 0;
+  }
+  if (command == "close" && argc == 3) {
+    // What the close button of a window's caption does.
+    const HWND window = FindWindowA(argv[2], nullptr);
+    return window && PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+  }
+  if (command == "end-session" && argc == 3) {
+    // What Windows sends every top-level window at log-off.
+    const HWND window = FindWindowA(argv[2], nullptr);
+    DWORD_PTR answer = 0;
+    if (!window || !SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer))
+      return 1;
+    return SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &answer) ? 0 : 1;
+  }
+  if (command == "wait-gone" && argc == 4) {
+    const DWORD deadline = GetTickCount() + static_cast<DWORD>(std::atoi(argv[3])) * 1000;
+    while (FindWindowA(argv[2], nullptr))
+      if (GetTickCount() > deadline) return 1; else Sleep(50);
+    return 0;
+  }
+  if (command == "hold-clipboard" && argc == 4) {
+    // Another program puts TEXT on the clipboard and keeps it open for MS milliseconds.
+    const HWND owner = CreateWindowA("STATIC", "holder", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    if (!OpenClipboard(owner)) return 1;
+    EmptyClipboard();
+    const std::string text = argv[2];
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+      std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+      GlobalUnlock(block);
+      if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    }
+    std::printf("held\n");
+    Sleep(static_cast<DWORD>(std::atoi(argv[3])));
+    CloseClipboard();
+    DestroyWindow(owner);
+    return 0;
   }
   if (command == "expect-foreground") return ExpectForeground(argv[2]);
   if (command == "expect-signal") return ExpectSignal();

@@ -1,0 +1,114 @@
+# The sentence list, the smart clipboard and the close, end to end: the panel is closed and started
+# again several times here (close button, Alt+F4, log-off), and is left running, freshly started,
+# beside notepad with notepad's edit the target.
+# shellcheck shell=bash
+
+s14_boxes="$work/run/ziziz-boxes.log"
+s14_installed="$WINEPREFIX/drive_c/墨鼠台"
+s14_long="墨鼠台句子测试一"       # 16 bytes: a line of the sentence list
+s14_short="三个字"               # 6 bytes: the text window only
+s14_held="剪贴板被占用两秒钟"
+s14_email="$work/run/email.txt"
+
+s14_start() {  # starts the panel in the run folder; its launcher's pid in s14_pid
+  (cd "$work/run" && ZIZIZ_BOXES=log exec wine ziziz.exe >>"$work/panel.log" 2>&1) &
+  s14_pid=$!
+  pids+=("$s14_pid")
+  probe wait 60
+}
+s14_email_has() {  # line: email.txt holds it as a whole line
+  iconv -f GBK -t UTF-8 "$s14_email" | tr -d '\r' | grep -qxF -- "$1"
+}
+s14_boxes_say() {  # text: the panel's message log holds it
+  [[ -f "$s14_boxes" ]] && iconv -f GBK -t UTF-8 "$s14_boxes" | grep -qF -- "$1"
+}
+s14_count_in_memo3() {  # text: how often Memo3 holds it
+  probe save-text Memo3 "$work/s14-memo3.txt" >/dev/null || true
+  iconv -f GBK -t UTF-8 "$work/s14-memo3.txt" 2>/dev/null | grep -oF -- "$1" | wc -l
+}
+s14_target_notepad() {
+  xdotool mousemove $((X + 150)) $((Y + 150)) click 1
+  probe expect-target Notepad >/dev/null
+}
+
+# --- The close button of the first panel: both lists saved, the first-run installation (no
+# C:\墨鼠台\_墨鼠台.exe yet) runs mcopy.bat and waits for install.ok, then "安装完毕!".
+rm -f "$s14_email" "$work/run/mywb.txt" "$s14_boxes"
+probe close TmipForm1
+step "the close button closes the panel (after the installation)" probe wait-gone TmipForm1 150
+step "the close wrote email.txt without the clipboard label" \
+  bash -c "[[ -s '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -q 智能粘贴板"
+step "the close wrote mywb.txt" test -f "$work/run/mywb.txt"
+step "mcopy.bat installed the program as C:\\墨鼠台\\_墨鼠台.exe" cmp -s "$work/run/ziziz.exe" "$s14_installed/_墨鼠台.exe"
+step "with its data files" test -s "$s14_installed/user5.txt" -a -s "$s14_installed/cz.dbf" -a -s "$s14_installed/newq.dat"
+step "mcopy.bat left install.ok in the working folder" test -e "$work/run/install.ok"
+step "the panel said \"安装完毕!\"" s14_boxes_say "安装完毕!"
+mv -f "$s14_boxes" "$artefacts/boxes-14-install.log" 2>/dev/null || true
+
+# --- A fresh start captures what another program copies.
+step "the panel starts again" s14_start
+probe place TmipForm1 423 327 "$fw" "$fh" || true
+probe set-text Memo3 "" >/dev/null || true
+s14_target_notepad
+# Another program keeps the clipboard open for 2 s: no capture and no box meanwhile, one capture after.
+probe hold-clipboard "$s14_held" 2000 >/dev/null &
+s14_holder=$!
+sleep 1.5
+step "while another program holds the clipboard, nothing is captured" test "$(s14_count_in_memo3 "$s14_held")" -eq 0
+wait "$s14_holder" || true
+step "the tick after the release captures the held text" probe expect-text-holds Memo3 "$s14_held"
+sleep 0.5
+step "exactly once" test "$(s14_count_in_memo3 "$s14_held")" -eq 1
+step "and no box was shown" test ! -s "$s14_boxes"
+# Copy in notepad with Ctrl+C.
+probe set-text Notepad "$s14_short" >/dev/null
+xdotool key shift+Home ctrl+c
+step "Ctrl+C in notepad: a 6-byte text goes to the panel's text window" probe expect-text-holds Memo3 "$s14_short"
+step "but not to the sentence list" probe expect-list ListBox1 lacks "$s14_short"
+probe set-text Notepad "$s14_long" >/dev/null
+xdotool key shift+Home ctrl+c
+step "Ctrl+C in notepad: a longer text goes to the text window" probe expect-text-holds Memo3 "$s14_long"
+step "and becomes a line of the sentence list" probe expect-list ListBox1 holds "$s14_long"
+step "the clipboard is empty after the capture" probe expect-clipboard ""
+# A right click on that line types it into notepad (the line carries the focus frame since its insertion).
+probe set-text Notepad "" >/dev/null
+read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long")
+xdotool mousemove "$s14_x" "$s14_y" click 3
+step "a right click on the line types it into notepad" probe expect-text Notepad "$s14_long"
+step "no modifier key is down after it" probe expect-modifiers-up "the sentence's paste"
+
+# --- Alt+F4 on the panel: the installed program is there, so no installation and no box; exit code 0.
+read -r s14_mx s14_my < <(probe where Memo3)
+xdotool mousemove "$s14_mx" "$s14_my" click 1
+probe expect-foreground TmipForm1 >/dev/null || true
+xdotool key alt+F4
+step "Alt+F4 closes the panel" probe wait-gone TmipForm1 30
+s14_rc=0; wait "$s14_pid" || s14_rc=$?
+step "the process ends with exit code 0" test "$s14_rc" -eq 0
+step "email.txt holds the captured line" s14_email_has "$s14_long"
+step "no box at a close of the installed panel" test ! -s "$s14_boxes"
+
+# --- Started again, the line is listed; a double click deletes it; the end of the Windows session
+# saves the list as a close does.
+step "the panel starts a third time" s14_start
+step "after a restart the sentence list holds the saved line" probe expect-list ListBox1 holds "$s14_long"
+read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long")
+xdotool mousemove "$s14_x" "$s14_y" click --repeat 2 --delay 80 1
+step "a double click deletes the line" probe expect-list ListBox1 lacks "$s14_long"
+step "log-off: the panel answers the end of the session" probe end-session TmipForm1
+step "and has saved the sentence list without the deleted line" bash -c "[[ -s '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -qF '$s14_long'"
+probe close TmipForm1
+probe wait-gone TmipForm1 30 || true
+wait "$s14_pid" || true
+
+# --- A start without email.txt gives a working grid; the panel stays running for the checks after this one.
+rm -f "$s14_email" "$s14_boxes"
+step "the panel starts without email.txt" s14_start
+step "a start without email.txt shows no box" test ! -s "$s14_boxes"
+step "and lists the clipboard label alone" probe expect-list ListBox1 holds "智能粘贴板"
+s14_target_notepad
+probe set-text Notepad "" >/dev/null
+click_on 1 l6
+step "and its grid works: l6 types \"$key_char\" into notepad" probe expect-text Notepad "$key_char"
+cp "$root/data/email.txt" "$s14_email" 2>/dev/null || true
+xdotool mousemove 100 100
