@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -253,20 +254,24 @@ int Usage() {
                "       ziziz-probe where-item LIST ITEM         screen point of a list item\n"
                "       ziziz-probe close|end-session CLASS      close button, log-off of a top-level window\n"
                "       ziziz-probe wait-gone CLASS SECONDS      until no window of CLASS exists\n"
-               "       ziziz-probe hold-clipboard TEXT MS       put TEXT on the clipboard and keep it open MS ms\n");
+               "       ziziz-probe expect-held-capture TEXT MS  clipboard held MS ms: no capture, then one\n");
   return 2;
 }
 
-// The index of an item of a list box, -1 when it holds none such.
+// The index of an item of a list box, -1 when it holds none such. Read as UTF-16: Wine does not
+// convert LB_GETTEXT between processes for the ANSI call.
 int ListIndexOf(HWND list, const std::string& item) {
   if (!list) return -1;
-  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  std::wstring wanted(item.size() + 1, L'\0');
+  wanted.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, item.c_str(), static_cast<int>(item.size()), wanted.data(), static_cast<int>(wanted.size()))));
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
     if (length == LB_ERR) continue;
-    std::vector<char> buffer(static_cast<std::size_t>(length) * 2 + 2, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer.data()));
-    if (item == buffer.data()) return static_cast<int>(i);
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer.data()));
+    if (wanted == buffer.data()) return static_cast<int>(i);
   }
   return -1;
 }
@@ -718,7 +723,7 @@ int main(int argc, char** argv) {
     const HWND list = WindowNamed(argv[2]);
     const int index = ListIndexOf(list, argv[3]);
     RECT item{};
-    if (index < 0 || SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+    if (index < 0 || SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
       return 1;
     POINT point{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     ClientToScreen(list, &point);
@@ -744,22 +749,48 @@ int main(int argc, char** argv) {
       if (GetTickCount() > deadline) return 1; else Sleep(50);
     return 0;
   }
-  if (command == "hold-clipboard" && argc == 4) {
-    // Another program puts TEXT on the clipboard and keeps it open for MS milliseconds.
-    const HWND owner = CreateWindowA("STATIC", "holder", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    if (!OpenClipboard(owner)) return 1;
-    EmptyClipboard();
+  if (command == "expect-held-capture" && argc == 4) {
+    // Another program puts TEXT on the clipboard and keeps the clipboard open for MS milliseconds: the
+    // panel's text window must not take it meanwhile, and must take it once soon after the release.
     const std::string text = argv[2];
+    const DWORD hold = static_cast<DWORD>(std::atoi(argv[3]));
+    const HWND memo = WindowNamed("Memo3");
+    auto occurrences = [&] {
+      const std::string memoText = TextOf(memo);
+      int n = 0;
+      for (std::size_t at = memoText.find(text); at != std::string::npos; at = memoText.find(text, at + text.size())) ++n;
+      return n;
+    };
+    const HWND owner = CreateWindowA("STATIC", "holder", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    bool opened = false;
+    for (int i = 0; i < 100 && !opened; ++i) opened = OpenClipboard(owner) || (Sleep(10), false);
+    if (!memo || !opened) {
+      Check(false, "the probe holds the clipboard (Memo3 found: " + std::to_string(memo != nullptr) + ")");
+      return 1;
+    }
+    EmptyClipboard();
     if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
       std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
       GlobalUnlock(block);
       if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
     }
-    std::printf("held\n");
-    Sleep(static_cast<DWORD>(std::atoi(argv[3])));
+    const DWORD start = GetTickCount();
+    int during = 0;
+    while (GetTickCount() - start < hold) {
+      during = std::max(during, occurrences());
+      Sleep(20);
+    }
     CloseClipboard();
+    const DWORD released = GetTickCount();
+    const bool taken = Within(2000, [&] { return occurrences() > 0; });
+    const DWORD after = GetTickCount() - released;
+    Sleep(500);
+    const int total = occurrences();
     DestroyWindow(owner);
-    return 0;
+    Check(during == 0, "nothing captured while the clipboard was held for " + std::to_string(hold) + " ms");
+    Check(taken, "captured " + std::to_string(after) + " ms after the release");
+    Check(total == 1, "captured once (" + std::to_string(total) + " time(s))");
+    return during == 0 && taken && total == 1 ? 0 : 1;
   }
   if (command == "expect-foreground") return ExpectForeground(argv[2]);
   if (command == "expect-signal") return ExpectSignal();

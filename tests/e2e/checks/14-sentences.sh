@@ -22,19 +22,15 @@ s14_email_has() {  # line: email.txt holds it as a whole line
 s14_boxes_say() {  # text: the panel's message log holds it
   [[ -f "$s14_boxes" ]] && iconv -f GBK -t UTF-8 "$s14_boxes" | grep -qF -- "$1"
 }
-s14_count_in_memo3() {  # text: how often Memo3 holds it
-  probe save-text Memo3 "$work/s14-memo3.txt" >/dev/null || true
-  iconv -f GBK -t UTF-8 "$work/s14-memo3.txt" 2>/dev/null | grep -oF -- "$1" | wc -l
-}
 s14_target_notepad() {
   xdotool mousemove $((X + 150)) $((Y + 150)) click 1
-  probe expect-target Notepad >/dev/null
+  probe expect-target Notepad >/dev/null || true
 }
 
 # --- The close button of the first panel: both lists saved, the first-run installation (no
 # C:\墨鼠台\_墨鼠台.exe yet) runs mcopy.bat and waits for install.ok, then "安装完毕!".
 rm -f "$s14_email" "$work/run/mywb.txt" "$s14_boxes"
-probe close TmipForm1
+probe close TmipForm1 || true
 step "the close button closes the panel (after the installation)" probe wait-gone TmipForm1 150
 step "the close wrote email.txt without the clipboard label" \
   bash -c "[[ -s '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -q 智能粘贴板"
@@ -51,14 +47,8 @@ probe place TmipForm1 423 327 "$fw" "$fh" || true
 probe set-text Memo3 "" >/dev/null || true
 s14_target_notepad
 # Another program keeps the clipboard open for 2 s: no capture and no box meanwhile, one capture after.
-probe hold-clipboard "$s14_held" 2000 >/dev/null &
-s14_holder=$!
-sleep 1.5
-step "while another program holds the clipboard, nothing is captured" test "$(s14_count_in_memo3 "$s14_held")" -eq 0
-wait "$s14_holder" || true
-step "the tick after the release captures the held text" probe expect-text-holds Memo3 "$s14_held"
-sleep 0.5
-step "exactly once" test "$(s14_count_in_memo3 "$s14_held")" -eq 1
+step "a clipboard held 2 s by another program: no capture meanwhile, one capture after the release" \
+  probe expect-held-capture "$s14_held" 2000
 step "and no box was shown" test ! -s "$s14_boxes"
 # Copy in notepad with Ctrl+C.
 probe set-text Notepad "$s14_short" >/dev/null
@@ -72,14 +62,14 @@ step "and becomes a line of the sentence list" probe expect-list ListBox1 holds 
 step "the clipboard is empty after the capture" probe expect-clipboard ""
 # A right click on that line types it into notepad (the line carries the focus frame since its insertion).
 probe set-text Notepad "" >/dev/null
-read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long")
-xdotool mousemove "$s14_x" "$s14_y" click 3
+read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long") || true
+xdotool mousemove "${s14_x:-0}" "${s14_y:-0}" click 3
 step "a right click on the line types it into notepad" probe expect-text Notepad "$s14_long"
 step "no modifier key is down after it" probe expect-modifiers-up "the sentence's paste"
 
 # --- Alt+F4 on the panel: the installed program is there, so no installation and no box; exit code 0.
-read -r s14_mx s14_my < <(probe where Memo3)
-xdotool mousemove "$s14_mx" "$s14_my" click 1
+read -r s14_mx s14_my < <(probe where Memo3) || true
+xdotool mousemove "${s14_mx:-0}" "${s14_my:-0}" click 1
 probe expect-foreground TmipForm1 >/dev/null || true
 xdotool key alt+F4
 step "Alt+F4 closes the panel" probe wait-gone TmipForm1 30
@@ -92,12 +82,12 @@ step "no box at a close of the installed panel" test ! -s "$s14_boxes"
 # saves the list as a close does.
 step "the panel starts a third time" s14_start
 step "after a restart the sentence list holds the saved line" probe expect-list ListBox1 holds "$s14_long"
-read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long")
-xdotool mousemove "$s14_x" "$s14_y" click --repeat 2 --delay 80 1
+read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long") || true
+xdotool mousemove "${s14_x:-0}" "${s14_y:-0}" click --repeat 2 --delay 80 1
 step "a double click deletes the line" probe expect-list ListBox1 lacks "$s14_long"
 step "log-off: the panel answers the end of the session" probe end-session TmipForm1
 step "and has saved the sentence list without the deleted line" bash -c "[[ -s '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -qF '$s14_long'"
-probe close TmipForm1
+probe close TmipForm1 || true
 probe wait-gone TmipForm1 30 || true
 wait "$s14_pid" || true
 
