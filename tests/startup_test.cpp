@@ -66,6 +66,26 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   EXPECT_FALSE(f.desktop.ShowMainForm());
 }
 
+TEST(Startup, PanelWindowIsThePanelsOwnWindowWhateverLiesAtAScreenPoint) {
+  // Another program's window lies where the panel once looked (750, 200). Before the first press,
+  // "select line" (Panel12) must hand the focus back to the panel, never to that program.
+  PanelFixture f;
+  f.WriteUserFiles();
+  const WindowHandle other = f.desktop.AddWindow("OtherApp", "another program");
+  f.desktop.PlaceWindowAt({750, 200}, other);
+  f.Start();
+  const WindowHandle panelWindow = f.desktop.FormWindow("mipForm1");
+  ASSERT_NE(panelWindow, 0);
+  EXPECT_EQ(f.p().state.PanelWindow, panelWindow);
+
+  f.desktop.ClearLog();
+  f.p().Fire("Panel12", EventKind::MouseDown);
+  const auto activations = Matching(f.desktop.Log(), "SetForegroundWindow");
+  ASSERT_FALSE(activations.empty());
+  EXPECT_EQ(activations.back(), "SetForegroundWindow(" + std::to_string(panelWindow) + ")");
+  for (const std::string& call : f.desktop.Log()) EXPECT_EQ(call.find(std::to_string(other)), std::string::npos) << call;
+}
+
 TEST(Startup, MissingUserListStopsTheCreationAtThatList) {
   PanelFixture f;
   f.WriteUserFiles();

@@ -107,7 +107,8 @@ TEST(MouseHook, TheSamePositionKeyTogglesOnlyInACaretWindow) {
     bool caret;
     bool toggles;
   } const cases[] = {
-      {{12, 345}, {123, 45}, true, true},  // the key has no separator: both are "12345"
+      {{12, 345}, {123, 45}, true, false},  // the same caption key "12345", but not the same point
+      {{1, 23}, {12, 3}, true, false},
       {{7, 7}, {7, 7}, true, true},
       {{12, 345}, {12, 346}, true, false},
       {{7, 7}, {77, 0}, true, false},      // "77" and "770"
@@ -136,9 +137,10 @@ TEST(MouseHook, PressesOnSkippedClassesLeaveTheSignalCaption) {
 }
 
 TEST(MouseHook, PressesOnOtherClassesAnnounceThatWindow) {
-  // The panel's own text window, its push buttons and its title bar count like any editor;
+  // Another program's windows count by their class alone, even where it is one the panel uses;
   // the comparison is exact.
-  for (const char* announced : {"TMemo", "TButton", "TmipForm1", "tpanel", "TPanel ", "TrayNotifyWnd2", ""}) {
+  for (const char* announced :
+       {"TMemo", "TButton", "TRadioButton", "TDBGrid", "TmipForm1", "tpanel", "TPanel ", "TrayNotifyWnd2", ""}) {
     HookDesk d;
     d.Press({5, 5}, d.editor);
     const WindowHandle window = d.desktop.AddWindow(announced, "");
@@ -304,6 +306,44 @@ TEST_F(Tracking, PressedWindowBecomesTheTargetAtTheNextPoll) {
   EXPECT_EQ(p().state.PreviousTargetWindow, editor);
 }
 
+TEST_F(Tracking, PressesOnThePanelsOwnWindowsLeaveTheTarget) {
+  const WindowHandle memo = f.desktop.AddControlWindow("Memo3", "TMemo");
+  const WindowHandle grid = f.desktop.AddControlWindow("DBGrid2", "TDBGrid");
+  struct Case {
+    const char* what;
+    WindowHandle window;
+  } const cases[] = {
+      {"the main form's title bar", panelForm},
+      {"a radio button", f.desktop.AddControlWindow("RadioButton2", "TRadioButton")},
+      {"the phrase grid", grid},
+      {"a scroll bar of the grid", f.desktop.AddWindow("ScrollBar", "", grid)},
+      {"a push button", f.desktop.AddControlWindow("Button5", "TButton")},
+      {"an edit box", f.desktop.AddControlWindow("Edit3", "TEdit")},
+      {"a hidden form", placementForm},
+      {"the application window", app},
+  };
+  Press({10, 10}, editor);
+  Tick("Timer6");
+  for (const Case& c : cases) {
+    // Twice at the same point, in a window that owns the caret: no double press either.
+    f.desktop.window(c.window).ownsCaret = true;
+    Press({40, 40}, c.window);
+    Press({40, 40}, c.window);
+    Tick("Timer6");
+    EXPECT_EQ(Caption(signalForm), std::to_string(editor)) << c.what;
+    EXPECT_EQ(p().state.TargetWindow, editor) << c.what;
+    EXPECT_FALSE(f.desktop.window(app).iconic) << c.what;
+    EXPECT_EQ(Caption(f.desktop.FormWindow("mipForm3")), "4040") << c.what;  // the press is still seen
+    Press({10, 10}, editor);
+  }
+
+  // The text window is the exception: a press in it announces it.
+  Press({20, 20}, memo);
+  EXPECT_EQ(Caption(signalForm), std::to_string(memo));
+  Tick("Timer6");
+  EXPECT_EQ(p().state.TargetWindow, memo);
+}
+
 TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
   struct Case {
     std::string caption;
@@ -334,7 +374,8 @@ TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
 
 TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTarget) {
   const WindowHandle tray = f.desktop.AddWindow("TrayNotifyWnd", "");
-  Press({1, 1}, panelForm);  // the panel's title bar
+  // No press announces the panel itself; any program can write the signal caption, though.
+  f.desktop.SetWindowText(signalForm, std::to_string(panelForm));
   Tick("Timer6");
   Tick("Timer6");
   ASSERT_EQ(p().state.PreviousTargetWindow, panelForm);

@@ -47,6 +47,9 @@ class WindowService {
   virtual WindowHandle GetTopWindow(WindowHandle window) = 0;
   virtual WindowHandle WindowFromPoint(Point point) = 0;
   virtual Point GetCursorPos() = 0;
+  // True for a window of the panel's own process: its forms (hidden ones too), their frames and
+  // every child control. False for other programs' windows and for no window.
+  virtual bool IsOwnWindow(WindowHandle window) = 0;
 };
 
 // Activation, showing and placing windows. Results are not examined by the logic.

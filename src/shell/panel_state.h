@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/desktop.h"
@@ -45,6 +46,8 @@ struct PanelState {
   WindowHandle PlacementFormWindow = 0;
   std::int64_t MouseHook = 0;
   int BannerCheckFailed = 0;
+  // The screen point of the previous left-button press the hook saw (none before the first).
+  std::optional<Point> LastPressPoint;
 
   // Pinyin grid
   std::array<Control*, kKeyCount> KeyLabels{};

@@ -35,8 +35,9 @@ void FormCreate(Panel& panel) {
   if (!extras::CheckBanner(panel)) return;
   // 3
   s.HoverLabel = &form["l1"];
-  // 4: the window exists since the process start created the form.
-  s.PanelWindow = panel.desktop.windows.WindowFromPoint({750, 200});
+  // 4: the window exists since the process start created the form. The panel's own window, not the
+  // window at some screen point, which is another program's until the hook's first press replaces it.
+  s.PanelWindow = panel.FormWindow();
   // 5
   SetPanelCaption(panel, s.VersionText);
   // 6, 7

@@ -51,6 +51,15 @@ bool IsSkippedClass(const std::string& className) {
   return false;
 }
 
+bool AnnouncesPressedWindow(Panel& panel, const MouseHookEvent& event) {
+  // The panel's own windows (forms, title bars, buttons, grids, edit boxes, hidden forms) never
+  // take the target from the user's editor, whatever their class; its text window is the one
+  // place of its own that output can go to.
+  if (panel.desktop.windows.IsOwnWindow(event.window))
+    return event.window == panel.desktop.app.ControlWindow(kTextWindow);
+  return !IsSkippedClass(event.className);
+}
+
 Point FollowPlacement(Point press) {
   int x = press.x > kRightZone ? press.x - kShiftLeft : press.x;
   int y = press.y > kLowerZone ? press.y - kShiftUp : press.y;
@@ -76,17 +85,20 @@ void MouseHookProc(Panel& panel, const MouseHookEvent& event) {
   const std::string oldSignal = ReadCaption(windows, s.SignalFormWindow, kCaptionLimit);
   const std::string oldPosition = ReadCaption(windows, positionForm, kCaptionLimit);
 
-  // The key does not separate x from y: (12, 345) and (123, 45) are the same point to it.
+  // The caption's key does not separate x from y, so (12, 345) and (123, 45) give the same text;
+  // a double press is decided by the exact point kept beside it.
   const std::string key = text::Decimal(event.point.x) + text::Decimal(event.point.y);
   if (oldPosition != key) WriteCaption(windows, positionForm, key);
+  const bool samePoint = oldPosition == key && s.LastPressPoint == event.point;
+  s.LastPressPoint = event.point;
 
   // Not found while a panel caption signal stands in the panel's caption.
   s.PanelWindow = windows.FindWindow(kPanelClass, &s.VersionText);
 
-  if (!IsSkippedClass(event.className)) {
+  if (AnnouncesPressedWindow(panel, event)) {
     WriteCaption(windows, s.SignalFormWindow, text::Decimal(pressed));
     // A second press on the same point, however late, in a window that owns the caret.
-    if (oldPosition == key && panel.desktop.activation.OwnsCaret(pressed))
+    if (samePoint && panel.desktop.activation.OwnsCaret(pressed))
       TogglePanel(panel, mainForm, pressed, event.point);
   }
 

@@ -26,7 +26,7 @@ void MakeTextWindowTarget(Panel& panel) {
   if (!panel["CheckBox1"].Checked()) return;
   PanelState& s = panel.state;
   WindowService& windows = panel.desktop.windows;
-  s.TargetWindow = panel.desktop.app.ControlWindow("Memo3");
+  s.TargetWindow = panel.desktop.app.ControlWindow(kTextWindow);
   s.SignalFormWindow = windows.FindWindow(kSignalFormClass, nullptr);
   WriteCaption(windows, s.SignalFormWindow, text::Decimal(s.TargetWindow));
 }

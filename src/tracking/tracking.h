@@ -19,6 +19,9 @@ using ziziz::kApplicationClass;
 using ziziz::kApplicationTitle;
 inline constexpr const char* kNotificationAreaClass = "TrayNotifyWnd";
 
+// The panel's text window: the one window of its own a press announces as the target.
+inline constexpr const char* kTextWindow = "Memo3";
+
 // Design captions: the form's mailbox holds nothing yet.
 inline constexpr const char* kNothingSignalled = "mipForm2";
 inline constexpr const char* kFollowMode = "float";
@@ -27,8 +30,13 @@ inline constexpr const char* kFixedMode = "!";
 inline constexpr const char* kTargetLinePrefix = "当前客户窗口:=";
 inline constexpr const char* kHookFailedMessage = "\t设置error";
 
-// A press on a window of one of these classes announces nothing (exact, case-sensitive).
+// A press on another program's window of one of these classes announces nothing (exact,
+// case-sensitive).
 bool IsSkippedClass(const std::string& className);
+
+// Whether a left-button press makes the pressed window the announced target: in another
+// program, any window outside the skipped classes; of the panel's own windows, its text window only.
+bool AnnouncesPressedWindow(Panel& panel, const MouseHookEvent& event);
 
 // One mouse message as the hook reports it. Only left-button presses count; every other
 // message returns at once without touching anything.

@@ -1,19 +1,27 @@
 // Checks of the Win32 platform services that only the real API can show: code page 936 conversions,
-// the clipboard in both formats, atomic saves under GBK file names, captions, the caret test, the hook.
+// the clipboard in both formats, atomic saves under GBK file names (stored as their UTF-16 names
+// whatever the system code page), read errors, captions, the caret test, the hook, the batch start,
+// handle ownership and the teardown of the panel's windows.
 // Runs under Wine from tests/e2e/run.sh; prints one line per check, exit code 1 when any failed.
 #include "windows_api.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "codepage.h"
 #include "handle_cast.h"
+#include "handles.h"
 #include "model/errors.h"
+#include "shell/panel.h"
+#include "view/panel_view.h"
+#include "win_application.h"
 #include "win_clipboard.h"
 #include "win_files.h"
 #include "win_hook.h"
+#include "win_shell.h"
 #include "win_windows.h"
 
 namespace {
@@ -30,7 +38,7 @@ void Check(bool ok, const std::string& what) {
 
 std::string ReadBytes(const std::string& name) {
   std::string bytes;
-  if (std::FILE* f = std::fopen(name.c_str(), "rb")) {
+  if (std::FILE* f = _wfopen(ziziz::win32::WideFromGbk(name).c_str(), L"rb")) {
     char chunk[256];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
@@ -78,7 +86,11 @@ void Clipboard(HWND owner) {
   if (wide) GlobalUnlock(unicode);
   HANDLE ansi = GetClipboardData(CF_TEXT);
   const auto* bytes = ansi ? static_cast<const char*>(GlobalLock(ansi)) : nullptr;
-  Check(bytes && std::string(bytes) == "墨鼠台abc", "CF_TEXT holds the GBK bytes");
+  // In the system's code page: the GBK bytes under 936; under another, its own bytes (no GBK in them).
+  Check(bytes && (GetACP() == 936 ? std::string(bytes) == "墨鼠台abc"
+                                  : std::string(bytes).size() >= 3 && std::string(bytes).substr(std::string(bytes).size() - 3) == "abc" &&
+                                        std::string(bytes).find("墨") == std::string::npos),
+        "CF_TEXT holds the text in the system code page");
   if (bytes) GlobalUnlock(ansi);
   CloseClipboard();
 
@@ -111,7 +123,88 @@ void Files() {
   Check(Throws<FileError>([&] { files.LoadLines("no such file.txt"); }), "loading a missing file raises FileError");
   Check(Throws<FileError>([&] { files.CheckBitmap(name); }), "a text file is no bitmap");
   Check(!files.Exists(".") , "a folder is not a file");
-  DeleteFileA(name.c_str());
+  // The name on disk is the UTF-16 name of the GBK one, whatever the system code page.
+  const wchar_t* wideName = L"\u6D4B\u8BD5\u5217\u8868.txt";  // 测试列表.txt
+  Check(GetFileAttributesW(wideName) != INVALID_FILE_ATTRIBUTES, "a GBK file name is stored as its Unicode name");
+  DeleteFileW(wideName);
+
+  // A read that fails part way (a network drive gone, a bad sector) raises instead of passing the
+  // part read off as the whole file.
+  int calls = 0;
+  const auto failsSecond = [&calls](char* buffer, unsigned long size, unsigned long& got) {
+    if (++calls == 2) {
+      SetLastError(ERROR_NETNAME_DELETED);
+      return false;
+    }
+    got = calls == 1 ? size : 0;
+    if (got) std::memset(buffer, 'x', got);
+    return true;
+  };
+  Check(Throws<FileError>([&] { ReadWhole(failsSecond, "a.txt"); }), "a read error mid-file raises FileError");
+  calls = 0;
+  const auto whole = [&calls](char* buffer, unsigned long size, unsigned long& got) {
+    got = ++calls <= 2 ? size : 0;
+    if (got) std::memset(buffer, 'y', got);
+    return true;
+  };
+  Check(ReadWhole(whole, "b.txt").size() == 2 * 16384, "reads to the end, chunk after chunk");
+  const std::string big = "读全.txt";
+  files.SaveLines(big, std::vector<std::string>(20000, "0123456789"));
+  Check(files.LoadLines(big).size() == 20000, "a file of many chunks reads whole");
+  DeleteFileW(WideFromGbk(big).c_str());
+}
+
+void Handles() {
+  File invalid(INVALID_HANDLE_VALUE);
+  Check(!invalid, "INVALID_HANDLE_VALUE is an empty handle");
+  File missing(CreateFileW(L"no such file.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  Check(!missing && missing.get() == nullptr, "a failed CreateFile gives an empty handle, never closed");
+}
+
+void Batch() {
+  // The installation's batch file, started as WinExec starts it (result above 31).
+  std::FILE* bat = std::fopen("ziziz-test.bat", "wb");
+  if (bat) {
+    std::fputs("@echo started> ziziz-test.out\r\n", bat);
+    std::fclose(bat);
+  }
+  WinShell shell;
+  Check(shell.RunBatch("ziziz-test.bat", SW_HIDE) > 31, "a batch file starts");
+  bool ran = false;
+  for (int i = 0; i < 200 && !ran; ++i) {
+    ran = GetFileAttributesW(L"ziziz-test.out") != INVALID_FILE_ATTRIBUTES;
+    if (!ran) Sleep(25);
+  }
+  Check(ran, "and runs");
+  Check(shell.RunBatch("no-such-batch.bat", SW_HIDE) <= 31, "a missing batch file does not start");
+  Sleep(100);
+  DeleteFileW(L"ziziz-test.bat");
+  DeleteFileW(L"ziziz-test.out");
+}
+
+// The panel's view goes before the application at exit: the forms must be gone by then, or their
+// window procedures would call into the destroyed view.
+void Teardown(HINSTANCE instance) {
+  WinWindows windows;
+  WinMouseHook hook(instance);
+  WinClipboard clipboard;
+  WinShell shell;
+  WinFeedback feedback;
+  WinFiles files;
+  WinApplication app(instance);
+  Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
+  Panel panel(desktop);
+  HWND form = nullptr;
+  HWND control = nullptr;
+  {
+    PanelView view(panel, app, feedback);
+    app.SetHost(&view);
+    form = ToHwnd(app.CreateForm("mipForm1", "TmipForm1", "1728", false));
+    control = ToHwnd(app.ControlWindow("Memo3"));
+    Check(form && IsWindow(form) && control && IsWindow(control), "the panel form and its controls are created");
+  }
+  Check(!IsWindow(form) && !IsWindow(control), "the view takes the panel's windows with it when it goes");
+  Check(app.ControlWindow("Memo3") == 0, "and the application no longer asks it");
 }
 
 void Windows(HWND window) {
@@ -120,12 +213,21 @@ void Windows(HWND window) {
   windows.SetWindowText(FromHwnd(window), "墨鼠台");
   Check(windows.GetWindowText(FromHwnd(window), 100) == "墨鼠台", "a GBK caption reads back unchanged");
   Check(windows.GetWindowText(FromHwnd(window), 3) == "墨", "a caption read is cut at the maximum");
-  Check(windows.GetClassName(FromHwnd(window), 100) == "ZizizServicesTest", "class name by the ANSI call");
+  Check(windows.GetWindowText(FromHwnd(window), 4) == "墨", "the cut never leaves half a character");
+  wchar_t wide[32] = {};
+  GetWindowTextW(window, wide, 32);
+  Check(std::wstring(wide) == L"\u58A8\u9F20\u53F0", "other programs read the caption as its Unicode text");
+  const std::string caption = "墨鼠台";
+  Check(windows.FindWindow("ZizizServicesTest", &caption) == FromHwnd(window), "a window is found by a GBK caption");
+  Check(windows.GetClassName(FromHwnd(window), 100) == "ZizizServicesTest", "class name read");
   Check(!windows.OwnsCaret(FromHwnd(window)), "a window without a caret does not own it");
   CreateCaret(window, nullptr, 1, 10);
   ShowCaret(window);
   Check(windows.OwnsCaret(FromHwnd(window)), "the window with the caret owns it");
   DestroyCaret();
+  Check(windows.IsOwnWindow(FromHwnd(window)), "a window of this process is its own");
+  Check(!windows.IsOwnWindow(FromHwnd(GetDesktopWindow())), "the desktop window is another process's");
+  Check(!windows.IsOwnWindow(0), "no window is nobody's own");
 }
 
 void MouseHook(HINSTANCE instance) {
@@ -154,6 +256,9 @@ int main() {
   Files();
   Windows(window);
   MouseHook(instance);
+  Handles();
+  Batch();
+  Teardown(instance);
   DestroyWindow(window);
   std::printf("%s\n", failures ? "services: some checks failed" : "services: all checks passed");
   return failures ? 1 : 0;

@@ -19,7 +19,11 @@ WindowHandle MemoryDesktop::AddWindow(std::string className, std::string caption
   const WindowHandle handle = nextHandle_;
   nextHandle_ += 4;
   windows_[handle] = Window{std::move(className), std::move(caption), parent};
-  if (parent && windows_.count(parent) && windows_[parent].topChild == 0) windows_[parent].topChild = handle;
+  if (parent && windows_.count(parent)) {
+    Window& up = windows_[parent];
+    if (up.topChild == 0) up.topChild = handle;
+    windows_[handle].own = up.own;
+  }
   return handle;
 }
 
@@ -32,6 +36,7 @@ WindowHandle MemoryDesktop::FormWindow(const std::string& formName) const {
 WindowHandle MemoryDesktop::AddControlWindow(const std::string& control, std::string className) {
   const WindowHandle handle = AddWindow(std::move(className), "", FormWindow("mipForm1"));
   windows_[handle].formName = control;
+  windows_[handle].own = true;
   return handle;
 }
 
@@ -81,6 +86,12 @@ WindowHandle MemoryDesktop::WindowFromPoint(Point point) {
 Point MemoryDesktop::GetCursorPos() {
   Record("GetCursorPos()");
   return cursor_;
+}
+
+bool MemoryDesktop::IsOwnWindow(WindowHandle window) {
+  Record("IsOwnWindow(" + Num(window) + ")");
+  const auto found = windows_.find(window);
+  return found != windows_.end() && found->second.own;
 }
 
 void MemoryDesktop::SetActiveWindow(WindowHandle window) { Record("SetActiveWindow(" + Num(window) + ")"); }
@@ -201,7 +212,10 @@ void MemoryDesktop::SetTitle(const std::string& title) {
   bool found = false;
   for (auto& [handle, window] : windows_)
     if (window.className == "TApplication") window.caption = title, found = true;
-  if (!found) windows_[nextHandle_] = Window{"TApplication", title}, nextHandle_ += 4;
+  if (!found) {
+    const WindowHandle handle = AddWindow("TApplication", title);
+    windows_[handle].own = true;
+  }
 }
 
 WindowHandle MemoryDesktop::CreateForm(const std::string& name, const std::string& className,
@@ -209,6 +223,7 @@ WindowHandle MemoryDesktop::CreateForm(const std::string& name, const std::strin
   Record("CreateForm(" + Quote(name) + ", " + Quote(className) + ", " + Quote(caption) + ", " + Num(shown) + ")");
   const WindowHandle handle = AddWindow(className, caption);
   windows_[handle].formName = name;
+  windows_[handle].own = true;
   return handle;
 }
 

@@ -38,7 +38,9 @@ class MemoryDesktop final : public WindowService,
     bool ownsCaret = false;
     bool iconic = false;
     std::string formName;  // the panel's own forms and controls: their form name
+    bool own = false;      // the panel's process: forms, the application window, their children
   };
+  // Another program's window, unless its parent is the panel's: a child is of its parent's process.
   WindowHandle AddWindow(std::string className, std::string caption, WindowHandle parent = 0);
   Window& window(WindowHandle handle) { return windows_.at(handle); }
   bool HasWindow(WindowHandle handle) const { return windows_.count(handle) != 0; }
@@ -86,6 +88,7 @@ class MemoryDesktop final : public WindowService,
   WindowHandle GetTopWindow(WindowHandle window) override;
   WindowHandle WindowFromPoint(Point point) override;
   Point GetCursorPos() override;
+  bool IsOwnWindow(WindowHandle window) override;
   // --- ActivationService ---
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;

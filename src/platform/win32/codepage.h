@@ -10,4 +10,8 @@ inline constexpr unsigned kPanelCodePage = 936;
 std::wstring WideFromGbk(const std::string& gbk);
 std::string GbkFromWide(const std::wstring& wide);
 
+// Text in the system's ANSI code page (what CF_TEXT holds), whatever that code page is.
+std::string SystemFromWide(const std::wstring& wide);
+std::wstring WideFromSystem(const std::string& bytes);
+
 }  // namespace ziziz::win32

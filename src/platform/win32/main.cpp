@@ -60,5 +60,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   feedback.SetOwner(app.MainForm());
   WriteFontReport(view);
-  return app.Run();
+  const int exitCode = app.Run();
+
+  // Teardown, in this order: the hook, whose procedure calls into the panel; the forms, while the
+  // view that serves their windows' messages lives; then the view, the panel and the services, as
+  // their scopes end (the view, built last, goes first).
+  hook.Shutdown();
+  feedback.SetOwner(nullptr);
+  app.DestroyForms();
+  app.SetHost(nullptr);
+  return exitCode;
 }

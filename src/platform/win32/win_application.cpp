@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
+#include "codepage.h"
 #include "handle_cast.h"
 
 namespace ziziz::win32 {
 namespace {
 
-constexpr char kApplicationClass[] = "TApplication";
+constexpr wchar_t kApplicationClass[] = L"TApplication";
 constexpr UINT kFollowState = WM_APP + 1;
 constexpr int kFormButtonId = 1;
 
@@ -18,41 +19,50 @@ WinApplication* g_application = nullptr;
 
 WinApplication::WinApplication(HINSTANCE instance) : instance_(instance) {
   g_application = this;
-  WNDCLASSEXA wc{};
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &AppProc;
   wc.hInstance = instance_;
-  wc.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(1));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kApplicationClass;
-  RegisterClassExA(&wc);
+  RegisterClassExW(&wc);
   // Zero size and never shown for long: the task-bar and minimise/restore window of the program.
-  window_ = CreateWindowExA(0, kApplicationClass, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+  window_ = CreateWindowExW(0, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
                             nullptr, instance_, nullptr);
 }
 
 WinApplication::~WinApplication() {
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
-    if (IsWindow(it->window)) DestroyWindow(it->window);
+  DestroyForms();
   if (window_) DestroyWindow(window_);
   g_application = nullptr;
 }
 
-void WinApplication::SetTitle(const std::string& title) { SetWindowTextA(window_, title.c_str()); }
+void WinApplication::DestroyForms() {
+  // The last created first; each window's procedure still reaches the host while it goes.
+  while (!forms_.empty()) {
+    const HWND window = forms_.back().window;
+    forms_.pop_back();
+    if (IsWindow(window)) DestroyWindow(window);
+  }
+}
+
+void WinApplication::SetTitle(const std::string& title) { SetWindowTextW(window_, WideFromGbk(title).c_str()); }
 
 void WinApplication::RegisterFormClass(const std::string& className) {
   if (std::find(registeredClasses_.begin(), registeredClasses_.end(), className) != registeredClasses_.end()) return;
-  WNDCLASSEXA wc{};
+  const std::wstring wideName = WideFromGbk(className);
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = &FormProc;
   wc.hInstance = instance_;
-  wc.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(1));
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = className.c_str();
-  RegisterClassExA(&wc);
+  wc.lpszClassName = wideName.c_str();
+  RegisterClassExW(&wc);
   registeredClasses_.push_back(className);
 }
 
@@ -60,14 +70,14 @@ WindowHandle WinApplication::CreateForm(const std::string& name, const std::stri
                                         const std::string& caption, bool shown) {
   RegisterFormClass(className);
   // Owned by the application window, like every form of the program; the host sets size and look.
-  const HWND form = CreateWindowExA(0, className.c_str(), caption.c_str(),
+  const HWND form = CreateWindowExW(0, WideFromGbk(className).c_str(), WideFromGbk(caption).c_str(),
                                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                                     CW_USEDEFAULT, CW_USEDEFAULT, 200, 120, window_, nullptr, instance_, nullptr);
   if (!form) return 0;
   forms_.push_back({name, form, shown});
   if (name == "mipForm4") {
     // The placement form's only control; a click on it hides the form.
-    CreateWindowExA(0, "TButton", "Button1", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 8, 8, 75, 25, form,
+    CreateWindowExW(0, L"TButton", L"Button1", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 8, 8, 75, 25, form,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFormButtonId)), instance_, nullptr);
   }
   if (host_) host_->FormCreated(name, form);
@@ -83,7 +93,7 @@ void WinApplication::Minimize() { ShowWindow(window_, SW_SHOWMINNOACTIVE); }
 void WinApplication::Restore() { ShowWindow(window_, SW_SHOWNORMAL); }
 
 void WinApplication::CloseMainForm() {
-  if (HWND main = MainForm()) PostMessageA(main, WM_CLOSE, 0, 0);
+  if (HWND main = MainForm()) PostMessageW(main, WM_CLOSE, 0, 0);
 }
 
 void WinApplication::Terminate(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
@@ -127,7 +137,7 @@ LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wpara
   switch (message) {
     case WM_SIZE:
     case WM_SHOWWINDOW:
-      PostMessageA(window, kFollowState, 0, 0);
+      PostMessageW(window, kFollowState, 0, 0);
       break;
     case kFollowState:
       if (self && self->window_ == window) self->FollowApplicationState();
@@ -156,7 +166,7 @@ LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wpara
     default:
       break;
   }
-  return DefWindowProcA(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK WinApplication::FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -188,7 +198,7 @@ LRESULT CALLBACK WinApplication::FormProc(HWND window, UINT message, WPARAM wpar
     default:
       break;
   }
-  return DefWindowProcA(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 }  // namespace ziziz::win32

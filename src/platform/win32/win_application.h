@@ -32,6 +32,9 @@ class WinApplication final : public ApplicationService {
   ~WinApplication() override;
 
   void SetHost(FormHost* host) { host_ = host; }
+  // Destroys the form windows, the last created first. The host must outlive this call: the
+  // windows' procedures reach it while they are destroyed.
+  void DestroyForms();
   HINSTANCE instance() const { return instance_; }
   HWND window() const { return window_; }
   HWND MainForm() const { return forms_.empty() ? nullptr : forms_.front().window; }

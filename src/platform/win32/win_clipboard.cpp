@@ -4,28 +4,26 @@
 #include <cstring>
 
 #include "codepage.h"
+#include "handles.h"
 #include "platform/clipboard_retry.h"
 
 namespace ziziz::win32 {
 namespace {
 
-// Moves bytes into a movable global block the clipboard takes over; null on failure.
-HGLOBAL GlobalCopy(const void* data, std::size_t size) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!block) return nullptr;
-  void* target = GlobalLock(block);
-  if (!target) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  std::memcpy(target, data, size);
-  GlobalUnlock(block);
+// Copies bytes into a movable global block for the clipboard; empty on failure.
+GlobalBlock GlobalCopy(const void* data, std::size_t size) {
+  GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, size));
+  if (!block) return block;
+  GlobalLocked target(block.get());
+  if (!target.get()) return GlobalBlock();
+  std::memcpy(target.get(), data, size);
   return block;
 }
 
 void Put(UINT format, const void* data, std::size_t size) {
-  HGLOBAL block = GlobalCopy(data, size);
-  if (block && !SetClipboardData(format, block)) GlobalFree(block);
+  GlobalBlock block = GlobalCopy(data, size);
+  // The clipboard owns the block once SetClipboardData succeeds; until then it is ours to free.
+  if (block && SetClipboardData(format, block.get())) block.Release();
 }
 
 // Reads a locked clipboard block of characters up to its terminating zero or its end.
@@ -33,14 +31,13 @@ template <typename Char>
 std::optional<std::basic_string<Char>> Read(UINT format) {
   HANDLE data = GetClipboardData(format);
   if (!data) return std::nullopt;
-  const auto* chars = static_cast<const Char*>(GlobalLock(data));
+  GlobalLocked locked(data);
+  const auto* chars = static_cast<const Char*>(locked.get());
   if (!chars) return std::nullopt;
-  const std::size_t capacity = GlobalSize(data) / sizeof(Char);
+  const std::size_t capacity = locked.size() / sizeof(Char);
   std::size_t length = 0;
   while (length < capacity && chars[length] != 0) ++length;
-  std::basic_string<Char> text(chars, length);
-  GlobalUnlock(data);
-  return text;
+  return std::basic_string<Char>(chars, length);
 }
 
 }  // namespace
@@ -59,8 +56,10 @@ void WinClipboard::Empty() {
 void WinClipboard::SetText(const std::string& text) {
   if (!open_) return;
   EmptyClipboard();
-  Put(CF_TEXT, text.c_str(), text.size() + 1);
   const std::wstring wide = WideFromGbk(text);
+  // CF_TEXT in the system's code page (the same bytes on a code page 936 system).
+  const std::string system = SystemFromWide(wide);
+  Put(CF_TEXT, system.c_str(), system.size() + 1);
   Put(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
 }
 
@@ -69,7 +68,9 @@ std::optional<std::string> WinClipboard::GetText() {
   if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
     if (auto wide = Read<wchar_t>(CF_UNICODETEXT)) return GbkFromWide(*wide);
   }
-  if (IsClipboardFormatAvailable(CF_TEXT)) return Read<char>(CF_TEXT);
+  if (IsClipboardFormatAvailable(CF_TEXT)) {
+    if (auto bytes = Read<char>(CF_TEXT)) return GbkFromWide(WideFromSystem(*bytes));
+  }
   return std::nullopt;
 }
 

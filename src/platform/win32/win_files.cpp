@@ -1,8 +1,10 @@
-// FileService: CreateFileA reads, an atomic save (temporary file beside the target, then MoveFileExA).
+// FileService: names converted from GBK to UTF-16 at the seam, whole-file reads that fail loudly,
+// an atomic save (temporary file beside the target, then MoveFileExW).
 #include "windows_api.h"
 #include "win_files.h"
 
 
+#include "codepage.h"
 #include "handles.h"
 #include "model/errors.h"
 #include "text/line_file.h"
@@ -11,11 +13,11 @@ namespace ziziz::win32 {
 namespace {
 
 std::string SystemMessage(DWORD error) {
-  char* buffer = nullptr;
-  const DWORD length = FormatMessageA(
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-      reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = length ? std::string(buffer, length) : "error " + std::to_string(error);
+      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = length ? GbkFromWide(std::wstring(buffer, length)) : "error " + std::to_string(error);
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   return text;
@@ -26,52 +28,64 @@ std::string SystemMessage(DWORD error) {
 }
 
 std::string ReadAll(const std::string& name) {
-  File file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  File file(CreateFileW(WideFromGbk(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
-    file.Release();
-    Fail("Cannot open file", name);
-  }
-  std::string data;
-  char chunk[16384];
-  DWORD got = 0;
-  while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) data.append(chunk, got);
-  return data;
+  if (!file) Fail("Cannot open file", name);
+  return ReadWhole(
+      [&file](char* buffer, unsigned long size, unsigned long& got) {
+        DWORD read = 0;
+        const bool ok = ReadFile(file.get(), buffer, size, &read, nullptr) != FALSE;
+        got = read;
+        return ok;
+      },
+      name);
 }
 
-void WriteAll(const std::string& name, const std::string& bytes) {
-  File file(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
-    file.Release();
-    Fail("Cannot create file", name);
-  }
+void WriteAll(const std::wstring& path, const std::string& name, const std::string& bytes) {
+  File file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) Fail("Cannot create file", name);
   DWORD written = 0;
   if (!bytes.empty() &&
       (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
        written != bytes.size()))
     Fail("Cannot write file", name);
+  if (!FlushFileBuffers(file.get())) Fail("Cannot write file", name);
 }
 
 }  // namespace
 
+std::string ReadWhole(const ChunkReader& read, const std::string& name) {
+  std::string data;
+  char chunk[16384];
+  for (;;) {
+    unsigned long got = 0;
+    // A read that fails part way raises: the part read is not the file.
+    if (!read(chunk, sizeof chunk, got)) Fail("Cannot read file", name);
+    if (got == 0) break;
+    data.append(chunk, got);
+  }
+  return data;
+}
+
 bool WinFiles::Exists(const std::string& name) {
-  const DWORD attributes = GetFileAttributesA(name.c_str());
+  const DWORD attributes = GetFileAttributesW(WideFromGbk(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::vector<std::string> WinFiles::LoadLines(const std::string& name) { return text::SplitLines(ReadAll(name)); }
 
 void WinFiles::SaveLines(const std::string& name, const std::vector<std::string>& lines) {
-  const std::string temp = name + ".tmp~";
+  const std::wstring target = WideFromGbk(name);
+  const std::wstring temp = target + L".tmp~";
   try {
-    WriteAll(temp, text::JoinLines(lines));
+    WriteAll(temp, name, text::JoinLines(lines));
   } catch (...) {
-    DeleteFileA(temp.c_str());
+    DeleteFileW(temp.c_str());
     throw;
   }
-  if (!MoveFileExA(temp.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
-    DeleteFileA(temp.c_str());
+    DeleteFileW(temp.c_str());
     SetLastError(error);
     Fail("Cannot replace file", name);
   }
@@ -83,9 +97,13 @@ void WinFiles::CheckBitmap(const std::string& name) {
 }
 
 std::string WinFiles::CurrentDirectory() {
-  char buffer[MAX_PATH * 2] = {};
-  const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
-  return std::string(buffer, length < sizeof buffer ? length : 0);
+  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) return {};
+  std::wstring buffer(needed, L'\0');
+  const DWORD length = GetCurrentDirectoryW(needed, buffer.data());
+  if (length == 0 || length >= needed) return {};
+  buffer.resize(length);
+  return GbkFromWide(buffer);
 }
 
 }  // namespace ziziz::win32

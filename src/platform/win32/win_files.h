@@ -1,9 +1,17 @@
-// Data files of the working directory through the ANSI file API (names are GBK bytes).
+// Data files of the working directory; names are GBK here and UTF-16 at the file API.
 #pragma once
 
 #include "platform/desktop.h"
 
+#include <functional>
+
 namespace ziziz::win32 {
+
+// Reads one chunk into buffer (at most size bytes), setting got; 0 bytes at the end; false on error.
+using ChunkReader = std::function<bool(char* buffer, unsigned long size, unsigned long& got)>;
+
+// Chunks until the end; a chunk that fails raises FileError naming the file and the system's reason.
+std::string ReadWhole(const ChunkReader& read, const std::string& name);
 
 class WinFiles final : public FileService {
  public:

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "codepage.h"
 #include "handle_cast.h"
 
 namespace ziziz::win32 {
@@ -10,6 +11,8 @@ namespace {
 
 constexpr UINT kDeliver = WM_APP + 17;
 constexpr wchar_t kNotifyClass[] = L"ZizizHookNotify";
+// Presses waiting for the message loop; more only pile up while the loop is blocked (a modal box).
+constexpr std::size_t kMaxPending = 64;
 
 bool IsButtonDown(WPARAM message) {
   return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
@@ -26,18 +29,26 @@ WinMouseHook::WinMouseHook(HINSTANCE instance) : instance_(instance) {
   wc.hInstance = instance_;
   wc.lpszClassName = kNotifyClass;
   RegisterClassExW(&wc);
-  notify_ = CreateWindowExW(0, kNotifyClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, nullptr);
-  SetWindowLongPtrW(notify_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  notify_.Reset(CreateWindowExW(0, kNotifyClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, nullptr));
+  if (notify_) SetWindowLongPtrW(notify_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 WinMouseHook::~WinMouseHook() {
+  Shutdown();
+  notify_.Reset();
+}
+
+void WinMouseHook::Shutdown() {
   hook_.Reset();
   if (active_ == this) active_ = nullptr;
-  if (notify_) DestroyWindow(notify_);
+  procedure_ = nullptr;
+  pending_.clear();
 }
 
 std::int64_t WinMouseHook::Install(Procedure procedure) {
   hook_.Reset();
+  // Without the window that carries the presses to the message loop the hook would see them in vain.
+  if (!notify_) return 0;
   hook_.Reset(SetWindowsHookExW(WH_MOUSE_LL, &HookProc, instance_, 0));
   if (!hook_) return 0;
   procedure_ = std::move(procedure);
@@ -62,11 +73,14 @@ LRESULT CALLBACK WinMouseHook::HookProc(int code, WPARAM message, LPARAM data) {
     event.point = {info->pt.x, info->pt.y};
     const HWND under = WindowFromPoint(info->pt);
     event.window = FromHwnd(under);
-    char name[256] = {};
-    if (under) GetClassNameA(under, name, sizeof name);
-    event.className = name;
-    self->pending_.push_back(std::move(event));
-    PostMessageW(self->notify_, kDeliver, 0, 0);
+    wchar_t name[257] = {};
+    if (under) GetClassNameW(under, name, 257);
+    event.className = GbkFromWide(name);
+    // A press that cannot be posted is dropped, not kept: the queue holds only presses on their way.
+    if (self->pending_.size() < kMaxPending) {
+      self->pending_.push_back(std::move(event));
+      if (!PostMessageW(self->notify_.get(), kDeliver, 0, 0)) self->pending_.pop_back();
+    }
   }
   return CallNextHookEx(nullptr, code, message, data);
 }

@@ -25,6 +25,10 @@ class WinMouseHook final : public MouseHookService {
   // Where an error of the panel's procedure is reported (the message loop must not see it).
   void SetErrorSink(std::function<void(const std::string&)> sink) { errorSink_ = std::move(sink); }
 
+  // Removes the hook and forgets the procedure and the presses on their way (at exit, before the
+  // panel the procedure calls into goes).
+  void Shutdown();
+
   std::int64_t Install(Procedure procedure) override;
   bool Remove(std::int64_t hook) override;
 
@@ -35,7 +39,7 @@ class WinMouseHook final : public MouseHookService {
 
   static WinMouseHook* active_;
   HINSTANCE instance_;
-  HWND notify_ = nullptr;
+  Window notify_;
   Hook hook_;
   Procedure procedure_;
   std::function<void(const std::string&)> errorSink_;

@@ -1,4 +1,4 @@
-// ShellExecuteA "open", WinExec, MessageBeep and MessageBoxA.
+// ShellExecuteW "open", a batch file started with CreateProcessW, MessageBeep and MessageBoxW.
 #include "win_shell.h"
 
 #include <shellapi.h>
@@ -7,14 +7,31 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codepage.h"
+#include "handles.h"
+
 namespace ziziz::win32 {
 
 void WinShell::Open(const std::string& document) {
-  ShellExecuteA(nullptr, "open", document.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(nullptr, L"open", WideFromGbk(document).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 unsigned WinShell::RunBatch(const std::string& file, int show) {
-  return WinExec(file.c_str(), static_cast<UINT>(show));
+  // What WinExec does, with a wide command line: the result is above 31 when the program started,
+  // else the system's error code (2: file not found, 3: path not found).
+  std::wstring command = WideFromGbk(file);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(show);
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+    const DWORD error = GetLastError();
+    return error > 0 && error <= 31 ? static_cast<unsigned>(error) : 0u;
+  }
+  File process(started.hProcess);
+  File thread(started.hThread);
+  return 33;
 }
 
 WinFeedback::WinFeedback() {
@@ -37,7 +54,7 @@ void WinFeedback::Show(const std::string& kind, const std::string& text, UINT st
     return;
   }
   ++showing_;
-  MessageBoxA(owner_, text.c_str(), "ziziz", style | MB_TOPMOST);
+  MessageBoxW(owner_, WideFromGbk(text).c_str(), L"ziziz", style | MB_TOPMOST);
   --showing_;
 }
 

@@ -5,34 +5,58 @@
 
 #include <vector>
 
+#include "codepage.h"
 #include "handle_cast.h"
+#include "text/gbk.h"
 
 namespace ziziz::win32 {
+namespace {
+
+// At most maxCount - 1 bytes of GBK text, as the byte API cuts them, without half a character.
+std::string CutGbk(std::string gbk, int maxCount) {
+  const std::size_t limit = static_cast<std::size_t>(maxCount - 1);
+  if (gbk.size() <= limit) return gbk;
+  std::size_t end = 0;
+  while (end < limit) {
+    const std::size_t next = end + (text::IsLeadByte(gbk[end]) ? 2 : 1);
+    if (next > limit) break;
+    end = next;
+  }
+  gbk.resize(end);
+  return gbk;
+}
+
+}  // namespace
 
 WindowHandle WinWindows::FindWindow(const std::string& className, const std::string* windowName) {
-  return FromHwnd(::FindWindowA(className.c_str(), windowName ? windowName->c_str() : nullptr));
+  const std::wstring wideClass = WideFromGbk(className);
+  const std::wstring wideName = windowName ? WideFromGbk(*windowName) : std::wstring();
+  return FromHwnd(::FindWindowW(wideClass.c_str(), windowName ? wideName.c_str() : nullptr));
 }
 
 std::string WinWindows::GetWindowText(WindowHandle window, int maxCount) {
   // Wine returns garbage for a null or dead handle: check it first.
   const HWND hwnd = ToHwnd(window);
   if (maxCount <= 0 || !hwnd || !::IsWindow(hwnd)) return {};
-  std::vector<char> buffer(static_cast<std::size_t>(maxCount) + 1, '\0');
-  const int length = ::GetWindowTextA(hwnd, buffer.data(), maxCount);
-  return std::string(buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+  // Read whole in UTF-16, then cut in GBK bytes: the wide count would let twice the bytes through.
+  const int length = ::GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = ::GetWindowTextW(hwnd, buffer.data(), length + 1);
+  return CutGbk(GbkFromWide(std::wstring(buffer.data(), static_cast<std::size_t>(got > 0 ? got : 0))), maxCount);
 }
 
 void WinWindows::SetWindowText(WindowHandle window, const std::string& text) {
   const HWND hwnd = ToHwnd(window);
-  if (hwnd && ::IsWindow(hwnd)) ::SetWindowTextA(hwnd, text.c_str());
+  if (hwnd && ::IsWindow(hwnd)) ::SetWindowTextW(hwnd, WideFromGbk(text).c_str());
 }
 
 std::string WinWindows::GetClassName(WindowHandle window, int maxCount) {
   const HWND hwnd = ToHwnd(window);
   if (maxCount <= 0 || !hwnd || !::IsWindow(hwnd)) return {};
-  std::vector<char> buffer(static_cast<std::size_t>(maxCount) + 1, '\0');
-  const int length = ::GetClassNameA(hwnd, buffer.data(), maxCount);
-  return std::string(buffer.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+  wchar_t buffer[257] = {};  // class names are at most 256 characters
+  const int length = ::GetClassNameW(hwnd, buffer, 257);
+  return CutGbk(GbkFromWide(std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0))), maxCount);
 }
 
 WindowHandle WinWindows::GetTopWindow(WindowHandle window) { return FromHwnd(::GetTopWindow(ToHwnd(window))); }
@@ -43,6 +67,14 @@ Point WinWindows::GetCursorPos() {
   POINT p{};
   ::GetCursorPos(&p);
   return {p.x, p.y};
+}
+
+bool WinWindows::IsOwnWindow(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  if (!hwnd || !::IsWindow(hwnd)) return false;
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(hwnd, &process);
+  return process == ::GetCurrentProcessId();
 }
 
 void WinWindows::SetActiveWindow(WindowHandle window) { ::SetActiveWindow(ToHwnd(window)); }
@@ -77,7 +109,7 @@ bool WinWindows::IsIconic(WindowHandle window) { return ::IsIconic(ToHwnd(window
 void WinWindows::ShowWindow(WindowHandle window, int command) { ::ShowWindow(ToHwnd(window), command); }
 
 void WinWindows::SendSysCommand(WindowHandle window, std::uint32_t command) {
-  ::SendMessageA(ToHwnd(window), WM_SYSCOMMAND, command, 0);
+  ::SendMessageW(ToHwnd(window), WM_SYSCOMMAND, command, 0);
 }
 
 void WinWindows::SetWindowPosTopmost(WindowHandle window, int x, int y) {

@@ -7,7 +7,7 @@ namespace ziziz::win32 {
 
 class WinWindows final : public WindowService, public ActivationService, public KeyInput {
  public:
-  // WindowService: ANSI calls, so captions travel as GBK bytes.
+  // WindowService: the wide calls; captions and class names are GBK on this side.
   WindowHandle FindWindow(const std::string& className, const std::string* windowName) override;
   std::string GetWindowText(WindowHandle window, int maxCount) override;
   void SetWindowText(WindowHandle window, const std::string& text) override;
@@ -15,6 +15,7 @@ class WinWindows final : public WindowService, public ActivationService, public 
   WindowHandle GetTopWindow(WindowHandle window) override;
   WindowHandle WindowFromPoint(Point point) override;
   Point GetCursorPos() override;
+  bool IsOwnWindow(WindowHandle window) override;
   // ActivationService
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;

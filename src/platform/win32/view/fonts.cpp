@@ -43,9 +43,8 @@ bool Installed(const std::wstring& face) {
   query.lfCharSet = GB2312_CHARSET;
   face.copy(query.lfFaceName, LF_FACESIZE - 1);
   bool found = false;
-  HDC dc = GetDC(nullptr);
-  EnumFontFamiliesExW(dc, &query, &Found, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, dc);
+  const WindowDC screen(nullptr);
+  EnumFontFamiliesExW(screen.get(), &query, &Found, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 

@@ -28,9 +28,8 @@ void DrawCaption(HDC dc, RECT rect, const std::string& gbk, HFONT font, COLORREF
 }
 
 void DrawPanelFace(HDC dc, RECT rect, COLORREF background, Bevel bevel) {
-  HBRUSH brush = CreateSolidBrush(background);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
+  const Brush brush(CreateSolidBrush(background));
+  FillRect(dc, &rect, brush.get());
   if (bevel == Bevel::Raised) DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
   if (bevel == Bevel::Lowered) DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
 }
@@ -39,13 +38,11 @@ void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap) {
   if (!bitmap) return;
   BITMAP info{};
   GetObject(bitmap, sizeof info, &info);
-  HDC source = CreateCompatibleDC(dc);
-  {
-    Selected selected(source, bitmap);
-    BitBlt(dc, rect.left, rect.top, std::min<LONG>(info.bmWidth, rect.right - rect.left),
-           std::min<LONG>(info.bmHeight, rect.bottom - rect.top), source, 0, 0, SRCCOPY);
-  }
-  DeleteDC(source);
+  const MemoryDC source(CreateCompatibleDC(dc));
+  if (!source) return;
+  Selected selected(source.get(), bitmap);
+  BitBlt(dc, rect.left, rect.top, std::min<LONG>(info.bmWidth, rect.right - rect.left),
+         std::min<LONG>(info.bmHeight, rect.bottom - rect.top), source.get(), 0, 0, SRCCOPY);
 }
 
 int GridRowHeight(HDC dc, HFONT font) {
@@ -57,24 +54,22 @@ int GridRowHeight(HDC dc, HFONT font) {
 
 void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
               const std::vector<std::string>& rows) {
-  HBRUSH background = CreateSolidBrush(look.background);
-  FillRect(dc, &client, background);
-  DeleteObject(background);
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  HBRUSH faceBrush = CreateSolidBrush(face);
+  const Brush background(CreateSolidBrush(look.background));
+  FillRect(dc, &client, background.get());
+  const Brush faceBrush(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
   RECT titleRow{client.left, client.top, client.right, client.top + kGridTitleHeight};
-  FillRect(dc, &titleRow, faceBrush);
+  FillRect(dc, &titleRow, faceBrush.get());
   DrawEdge(dc, &titleRow, BDR_RAISEDINNER, BF_RECT);
   RECT titleText{titleRow.left + kGridIndicatorWidth + 2, titleRow.top, titleRow.right, titleRow.bottom};
   DrawCaption(dc, titleText, title, look.titleFont, GetSysColor(COLOR_WINDOWTEXT),
               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
   const int rowHeight = GridRowHeight(dc, look.cellFont);
-  HPEN linePen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  Selected pen(dc, linePen);
+  const Pen linePen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+  Selected pen(dc, linePen.get());
   int top = titleRow.bottom;
   for (std::size_t i = 0; i < rows.size() && top < client.bottom; ++i, top += rowHeight) {
     RECT indicator{client.left, top, client.left + kGridIndicatorWidth, top + rowHeight};
-    FillRect(dc, &indicator, faceBrush);
+    FillRect(dc, &indicator, faceBrush.get());
     DrawEdge(dc, &indicator, BDR_RAISEDINNER, BF_RECT);
     if (static_cast<int>(i) == look.selectedRow) {
       RECT marker{indicator.left + 3, indicator.top + rowHeight / 2 - 3, indicator.left + 7, indicator.top + rowHeight / 2 + 3};
@@ -85,9 +80,6 @@ void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& titl
     MoveToEx(dc, indicator.right, top + rowHeight - 1, nullptr);
     LineTo(dc, client.right, top + rowHeight - 1);
   }
-  DeleteObject(faceBrush);
-  SelectObject(dc, GetStockObject(BLACK_PEN));
-  DeleteObject(linePen);
 }
 
 }  // namespace ziziz::win32

@@ -58,7 +58,10 @@ PanelView::PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback)
 }
 
 PanelView::~PanelView() {
+  // The windows go while this view still serves their messages; then the application forgets it.
   for (auto& view : views_) view->timer.Stop();
+  app_.DestroyForms();
+  app_.SetHost(nullptr);
   g_view = nullptr;
 }
 
@@ -142,7 +145,7 @@ void PanelView::Build(HWND form) {
     }
   }
   AddTooltips();
-  SetWindowTextA(form, self.Text().c_str());
+  SetWindowTextW(form, WideFromGbk(self.Text()).c_str());
 }
 
 void PanelView::CreateWindowFor(View& view) {
@@ -308,7 +311,7 @@ void PanelView::OnModelChange(const Control& control, Property property) {
   switch (property) {
     case Property::Text:
       if (kind == Kind::Form) {
-        SetWindowTextA(form_, control.Text().c_str());
+        SetWindowTextW(form_, WideFromGbk(control.Text()).c_str());
       } else if (view.window && (kind == Kind::Edit || kind == Kind::Memo || kind == Kind::Button ||
                                  kind == Kind::CheckBox || kind == Kind::RadioButton)) {
         if (syncing_) break;  // the text came from this very window

@@ -223,9 +223,7 @@ void PanelView::GridClick(View& view, HWND window, POINT point) {
     Fire(view, EventKind::TitleClick, args);
     return;
   }
-  HDC dc = GetDC(window);
-  const int rowHeight = GridRowHeight(dc, FontOf(view));
-  ReleaseDC(window, dc);
+  const int rowHeight = GridRowHeight(WindowDC(window).get(), FontOf(view));
   const int row = (point.y - kGridTitleHeight) / std::max(rowHeight, 1);
   if (row >= static_cast<int>(view.control->Items().size())) return;
   view.control->SetItemIndex(row);
@@ -369,8 +367,7 @@ LRESULT PanelView::Container(View& view, HWND window, UINT message, WPARAM wpara
       break;
   }
   if (Mouse(view, message, wparam, lparam)) return 0;
-  return window == form_ ? DefWindowProcA(window, message, wparam, lparam)
-                         : DefWindowProcW(window, message, wparam, lparam);
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
@@ -442,10 +439,14 @@ void PanelView::Paint(View& view, HWND window) {
   PaintScope paint(window);
   RECT client{};
   GetClientRect(window, &client);
-  HDC memory = CreateCompatibleDC(paint.dc());
-  HBITMAP canvas = CreateCompatibleBitmap(paint.dc(), std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+  const MemoryDC memoryDC(CreateCompatibleDC(paint.dc()));
+  const Bitmap canvas(
+      CreateCompatibleBitmap(paint.dc(), std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)));
+  if (!memoryDC || !canvas) return;
+  HDC memory = memoryDC.get();
   {
-    Selected selectedCanvas(memory, canvas);
+    // Released before the bitmap and the DC (declared after them): the canvas leaves the DC first.
+    Selected selectedCanvas(memory, canvas.get());
     const Control& control = *view.control;
     const COLORREF background = ToColorRef(control.Background());
     switch (control.GetKind()) {
@@ -471,8 +472,6 @@ void PanelView::Paint(View& view, HWND window) {
       if (graphic->control->Visible()) PaintGraphic(memory, *graphic);
     BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
   }
-  DeleteObject(canvas);
-  DeleteDC(memory);
 }
 
 void PanelView::PaintGraphic(HDC dc, View& graphic) {
