@@ -51,17 +51,17 @@ step "a clipboard held 2 s by another program: no capture meanwhile, one capture
   probe expect-held-capture "$s14_held" 2000
 step "and no box was shown" test ! -s "$s14_boxes"
 # Copy in notepad with Ctrl+C.
-probe set-text Notepad "$s14_short" >/dev/null
+probe set-text Notepad "$s14_short" >/dev/null || true
 xdotool key shift+Home ctrl+c
 step "Ctrl+C in notepad: a 6-byte text goes to the panel's text window" probe expect-text-holds Memo3 "$s14_short"
 step "but not to the sentence list" probe expect-list ListBox1 lacks "$s14_short"
-probe set-text Notepad "$s14_long" >/dev/null
+probe set-text Notepad "$s14_long" >/dev/null || true
 xdotool key shift+Home ctrl+c
 step "Ctrl+C in notepad: a longer text goes to the text window" probe expect-text-holds Memo3 "$s14_long"
 step "and becomes a line of the sentence list" probe expect-list ListBox1 holds "$s14_long"
 step "the clipboard is empty after the capture" probe expect-clipboard ""
 # A right click on that line types it into notepad (the line carries the focus frame since its insertion).
-probe set-text Notepad "" >/dev/null
+probe set-text Notepad "" >/dev/null || true
 read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long") || true
 xdotool mousemove "${s14_x:-0}" "${s14_y:-0}" click 3
 step "a right click on the line types it into notepad" probe expect-text Notepad "$s14_long"
@@ -94,10 +94,11 @@ wait "$s14_pid" || true
 # --- A start without email.txt gives a working grid; the panel stays running for the checks after this one.
 rm -f "$s14_email" "$s14_boxes"
 step "the panel starts without email.txt" s14_start
+probe place TmipForm1 423 327 "$fw" "$fh" || true
 step "a start without email.txt shows no box" test ! -s "$s14_boxes"
 step "and lists the clipboard label alone" probe expect-list ListBox1 holds "智能粘贴板"
 s14_target_notepad
-probe set-text Notepad "" >/dev/null
+probe set-text Notepad "" >/dev/null || true
 click_on 1 l6
 step "and its grid works: l6 types \"$key_char\" into notepad" probe expect-text Notepad "$key_char"
 cp "$root/data/email.txt" "$s14_email" 2>/dev/null || true
