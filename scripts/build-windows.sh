@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build() {  # arch dir
-  cmake -S . -B "build/$2" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DZIZIZ_TESTS=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$1.cmake" >/dev/null
+  # The toolchain file counts only when the build folder is made: given again, CMake warns that it is unused.
+  local toolchain=()
+  [[ -f "build/$2/CMakeCache.txt" ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$1.cmake")
+  cmake -S . -B "build/$2" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DZIZIZ_TESTS=OFF "${toolchain[@]}" >/dev/null
   cmake --build "build/$2" >&2
   echo "$(pwd)/build/$2/src/platform/win32/ziziz.exe"
 }

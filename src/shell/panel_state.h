@@ -18,7 +18,7 @@ inline constexpr int kListPageBufferSize = 104;
 
 struct PanelState {
   // Identity
-  std::string VersionText = "墨鼠台2002.07.01";
+  std::string VersionText = "墨鼠台" ZIZIZ_VERSION;  // ZIZIZ_VERSION: the file VERSION, through CMake
 
   // Output hand-off
   std::string OutputText;

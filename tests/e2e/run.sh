@@ -1,75 +1,85 @@
 #!/usr/bin/env bash
-# End to end under Wine: builds both Windows exes, starts Xvfb, a private Wine prefix (code page 936),
-# the panel and Wine's notepad, checks the running panel from outside with the probe, clicks into it
-# with xdotool, and saves a screenshot (artefact and docs/panel.png). Ends only its own processes.
+# End to end under Wine. In stages, each with its time: the set-up; the build of both Windows exes;
+# the 64-bit release ZIP, unpacked into fresh folders; Xvfb and a private Wine prefix (code page 936);
+# the platform services; the smoke checks of the unpacked 64-bit release; then the panel from the
+# unpacked release beside Wine's notepad, checked from outside with the probe and clicked with
+# xdotool, and the checks of each feature (tests/e2e/checks/*.sh) against it; last the smoke checks of
+# the 32-bit release. Screenshots and logs go to build/e2e-artifacts (ZIZIZ_ARTIFACTS); nothing
+# tracked is written. Ends only its own processes. Prints "e2e: N passed, M failed" at the end.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
-started=$(date +%s)
-
-scripts/setup-wine.sh >/dev/null
-exe=$(scripts/build-windows.sh | tail -1)
-probe="$root/build/win64/src/platform/win32/probe/ziziz-probe.exe"
-reference="$root/tests/data/layout-reference.tsv"
-[[ -f "$reference" ]] || reference="$root/tests/e2e/layout-reference.tsv"
+stage_prefix="e2e --"
+source "$root/scripts/stages.sh"
+source "$root/scripts/wine-session.sh"
+source "$root/tests/e2e/lib.sh"
 
 artefacts="${ZIZIZ_ARTIFACTS:-$root/build/e2e-artifacts}"
 work=$(mktemp -d /tmp/ziziz-e2e.XXXXXX)
-rm -rf "$artefacts" && mkdir -p "$artefacts" "$work/run"
+rm -rf "$artefacts" && mkdir -p "$artefacts"
+reference="$root/tests/data/layout-reference.tsv"
+[[ -f "$reference" ]] || reference="$root/tests/e2e/layout-reference.tsv"
 
 pids=()
 xvfb_pid=""
-# The 32-bit exe is only built (it needs wine32 to run); it builds while Wine works.
-# In a process group of its own, so that an early exit can stop the compilers with it.
-setsid scripts/build-windows.sh --32 >"$work/build-win32.log" 2>&1 &
-build32_pid=$!
+build32_pid=""
+panel_pid=0
+panel_wrapper=""
 cleanup() {
   local status=$?
+  stage_end
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  kill -- -"$build32_pid" 2>/dev/null || true
+  [[ -n "$build32_pid" ]] && kill -- -"$build32_pid" 2>/dev/null || true
   # Only this run's own prefix: its wineserver and the processes it still serves.
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   cp "$work"/run/ziziz-*.log "$work"/*.log "$artefacts"/ 2>/dev/null || true
   rm -rf "$work"
-  echo "e2e: exit status $status after $(( $(date +%s) - started )) s; artefacts in $artefacts"
+  stage_summary e2e
+  echo "e2e: artefacts in ${artefacts#"$root"/}"
+  if ((status == 0 && failures == 0)); then
+    echo "e2e: $passed passed, $failures failed"
+  else
+    echo "e2e: $passed passed, $failures failed$( ((status)) && echo " (stopped early: exit status $status)")"
+    ((status)) || status=1
+  fi
   exit "$status"
 }
 trap cleanup EXIT
 
-# A display of our own.
-source "$root/scripts/wine-session.sh"
-start_display 90 "$work/xvfb.log"
+stage "set-up"
+scripts/setup-wine.sh | { grep -v '^setup-wine: ready$' || true; }
 
-wine_environment "$work/prefix"
-make_prefix
-
-data="$root/data"
-[[ -f "$data/user5.txt" ]] || data="$root/tests/e2e/fixture-data"
-cp -r "$data"/. "$work/run"/
-cp "$exe" "$work/run/ziziz.exe"
-cp "$probe" "$work/ziziz-probe.exe"
+stage "build (64-bit exe, probe, services test)"
+scripts/build-windows.sh | tail -1
+# The 32-bit exe builds while Wine works, in a process group of its own so that an early exit can
+# stop the compilers with it.
+setsid scripts/build-windows.sh --32 >"$work/build-win32.log" 2>&1 &
+build32_pid=$!
+cp "$root/build/win64/src/platform/win32/probe/ziziz-probe.exe" "$work/ziziz-probe.exe"
 cp "$root/build/win64/src/platform/win32/e2e/ziziz-services-test.exe" "$work/"
 
-failures=0
-step() {  # description, command...
-  local what=$1; shift
-  local rc=0
-  "$@" || rc=$?
-  if ((rc == 0)); then echo "e2e ok   $what"; else echo "e2e FAIL $what (exit status $rc)"; failures=$((failures + 1)); fi
+stage "64-bit release ZIP"
+unpack() {  # zip folder: the one folder the ZIP holds, unpacked as folder
+  local into
+  into=$(mktemp -d "$work/unpack.XXXXXX")
+  python3 -m zipfile -e "$1" "$into"
+  mv "$into"/ziziz-* "$2"
+  rm -rf "$into"
 }
-# The probe prints GBK (code page 936); the log shows it as UTF-8.
-probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r' | { iconv -f GBK -t UTF-8 -c || true; }; }
-click_on() {  # button control [dx]: a click on a control of the panel (labels too, by their place in the client area)
-  local x y
-  read -r x y < <(probe where "$2")
-  xdotool mousemove $((x + ${3:-0})) "$y" click "$1"
-}
-wait_for_file() {
-  for _ in $(seq 100); do [[ -e "$1" ]] && return 0; sleep 0.05; done
-  return 1
-}
+zip64=$(scripts/make-release.sh win64 | tail -1)
+unpack "$zip64" "$work/win64"  # for its smoke checks
+unpack "$zip64" "$work/run"    # for the full checks, which change its files
+step "the 64-bit ZIP holds ziziz.exe, the data files, README.txt and licences/SOURCES.md" \
+  test -f "$work/run/ziziz.exe" -a -f "$work/run/user5.txt" -a -f "$work/run/README.txt" -a -f "$work/run/licences/SOURCES.md"
 
+stage "display and Wine prefix"
+start_display 90 "$work/xvfb.log"
+wine_environment "$work/prefix"
+echo "e2e: making a Wine prefix (10 to 60 s)"
+make_prefix
+
+stage "platform services"
 # The platform services on the real API, under code page 936 and under 1252 (the clipboard's UTF-16
 # text must not depend on the system code page).
 mkdir -p "$work/services"
@@ -79,25 +89,13 @@ step "platform services under code page 1252" \
   bash -c "cd '$work/services' && LANG=C.UTF-8 LC_ALL=C.UTF-8 wine '$work/ziziz-services-test.exe' >'$work/services-1252.log' 2>&1"
 grep -a FAIL "$work"/services-*.log || true
 
+stage "smoke checks, unpacked 64-bit ZIP"
 # Notepad first: the target of the clicks below.
-(exec wine notepad >"$work/notepad.log" 2>&1) &
-pids+=($!)
-notepad_pid=$(pid_of_window notepad.exe); [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
-step "notepad starts" test -n "$notepad_pid"
-# Beside the panel, not under it: without a window manager each Wine process stacks its own windows.
-probe place Notepad 0 0 400 300
-# Wine learns the pointer's place from its own windows: rest it on notepad, away from the panel, so the
-# panel does not start under a stale pointer position (a hovered key turns red).
-xdotool mousemove 100 100
-sleep 0.5
+start_notepad
+smoke_checks win64 "$work/win64"
 
-# The panel; its message boxes go to a log instead of waiting for a click.
-(cd "$work/run" && ZIZIZ_BOXES=log ZIZIZ_FONT_LOG="$work/fonts.log" exec wine ziziz.exe >"$work/panel.log" 2>&1) &
-pids+=($!)
-step "the panel starts" probe wait 60
-panel_pid=$(pid_of_window ziziz.exe); [[ -n "$panel_pid" ]] && pids+=("$panel_pid")
-
-
+stage "the panel: layout, input, output"
+start_panel panel "$work/run" ZIZIZ_FONT_LOG="$work/fonts.log"
 step "process start, panel window, every control at its place" probe check "$reference"
 step "no error box during the start" test ! -s "$work/run/ziziz-boxes.log"
 
@@ -107,7 +105,6 @@ read -r fx fy fw fh < <(probe where frame)
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -strip -define png:exclude-chunks=date,time "$artefacts/panel.png"
 cp "$work/screen.png" "$artefacts/screen-start.png"
-mkdir -p "$root/docs" && cp "$artefacts/panel.png" "$root/docs/panel.png"
 step "screenshot saved" test -s "$artefacts/panel.png"
 
 # Hints: a key shows its hint as a tooltip; a tip label, which has none, shows no tooltip although the
@@ -250,6 +247,7 @@ step "and shows \"跟随\"" probe expect-text Panel14 "跟随"
 # --- The checks of each feature, one file each, run in name order against the same panel and notepad.
 # Each starts from, and leaves, the state above: pinyin mode at the top level, notepad's edit the target,
 # the panel beside notepad at (423, 327).
+stage "checks by feature"
 for check in "$root"/tests/e2e/checks/*.sh; do
   [[ -e "$check" ]] || continue
   echo "e2e: --- $(basename "$check")"
@@ -262,10 +260,21 @@ step "minimise and restore" probe expect-minimize-restore
 
 echo "e2e: fonts used (designed -> used):"
 iconv -f GBK -t UTF-8 "$work/fonts.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true
+stop_panel
 
+stage "32-bit program: ZIP, smoke checks"
 step "the 32-bit exe builds" wait "$build32_pid"
+build32_pid=""
+zip32=$(scripts/make-release.sh win32 | tail -1)
+unpack "$zip32" "$work/win32"
+step "the 32-bit ZIP holds ziziz.exe and the data files" test -f "$work/win32/ziziz.exe" -a -f "$work/win32/user5.txt"
+if [[ -x /usr/lib/wine/wine ]] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  smoke_checks win32 "$work/win32"
+else
+  echo "e2e skip the 32-bit program's smoke checks: no 32-bit Wine here (scripts/setup-wine.sh installs it"
+  echo "e2e skip   only where the kernel runs 32-bit programs)"
+fi
+stage_end
 for arch in win64 win32; do
   echo "e2e: $arch exe $(stat -c %s "$root/build/$arch/src/platform/win32/ziziz.exe") bytes"
 done
-[[ $failures -eq 0 ]] || { echo "e2e: $failures check(s) failed"; exit 1; }
-echo "e2e: all checks passed"

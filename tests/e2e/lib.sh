@@ -1,0 +1,104 @@
+# Sourced by tests/e2e/run.sh (and usable by any script that drives the panel under Wine): the
+# steps with their count, the probe, clicks on the panel's controls, and the panel started from a
+# folder, checked and stopped again. Needs: $root, $work (a scratch folder), $reference (the layout),
+# a display and a Wine prefix (scripts/wine-session.sh), and the probe at $work/ziziz-probe.exe.
+
+passed=0
+failures=0
+step() {  # description, command...: one checked step; counted, and its failure does not stop the run
+  local what=$1; shift
+  local rc=0
+  "$@" || rc=$?
+  if ((rc == 0)); then
+    echo "e2e ok   $what"; passed=$((passed + 1))
+  else
+    echo "e2e FAIL $what (exit status $rc)"; failures=$((failures + 1))
+  fi
+}
+
+# The probe prints GBK (code page 936); the log shows it as UTF-8.
+probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r' | { iconv -f GBK -t UTF-8 -c || true; }; }
+
+click_on() {  # button control [dx]: a click on a control of the panel (labels too, by their place in the client area)
+  local x y
+  read -r x y < <(probe where "$2")
+  xdotool mousemove $((x + ${3:-0})) "$y" click "$1"
+}
+
+wait_for_file() {
+  for _ in $(seq 100); do [[ -e "$1" ]] && return 0; sleep 0.05; done
+  return 1
+}
+
+# Wine's notepad at the top left, 400 x 300: the target of the clicks. Sets notepad_pid, and X, Y,
+# WIDTH, HEIGHT to its frame. Its processes join pids, which the caller ends.
+start_notepad() {
+  (exec wine notepad >"$work/notepad.log" 2>&1) &
+  pids+=($!)
+  notepad_pid=$(pid_of_window notepad.exe)
+  [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
+  step "notepad starts" test -n "$notepad_pid"
+  # Beside the panel, not under it: without a window manager each Wine process stacks its own windows.
+  probe place Notepad 0 0 400 300
+  # Wine learns the pointer's place from its own windows: rest it on notepad, away from the panel, so
+  # the panel does not start under a stale pointer position (a hovered key turns red).
+  xdotool mousemove 100 100
+  sleep 0.5
+  local notepad_win
+  notepad_win=$(xdotool search --onlyvisible --class notepad.exe | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$notepad_win")"
+}
+
+# start_panel LABEL FOLDER [VAR=value...]: runs FOLDER/ziziz.exe in FOLDER, with the variables given
+# added to the environment; its message boxes go to FOLDER/ziziz-boxes.log instead of waiting for a
+# click. Sets panel_pid (0 when no panel came up) and counts the step "LABEL: the panel starts".
+start_panel() {
+  local label=$1 dir=$2; shift 2
+  (cd "$dir" && exec env ZIZIZ_BOXES=log "$@" wine ziziz.exe >"$work/panel-$label.log" 2>&1) &
+  panel_wrapper=$!
+  pids+=("$panel_wrapper")
+  step "$label: the panel starts" probe wait 60
+  panel_pid=$(pid_of_window ziziz.exe)
+  [[ -n "$panel_pid" ]] && pids+=("$panel_pid")
+  panel_pid=${panel_pid:-0}
+}
+
+# stop_panel: ends the panel start_panel started and waits until its windows are gone.
+stop_panel() {
+  ((panel_pid)) && { kill "$panel_pid" 2>/dev/null || true; }
+  kill "$panel_wrapper" 2>/dev/null || true
+  wait "$panel_wrapper" 2>/dev/null || true
+  for _ in $(seq 100); do
+    [[ -z "$(xdotool search --class ziziz.exe 2>/dev/null)" ]] && break
+    sleep 0.1
+  done
+  panel_pid=0
+  return 0
+}
+
+# smoke_checks LABEL FOLDER [VAR=value...]: the short check of a build, for any folder that holds a
+# ziziz.exe and its data files (an unpacked release, the 32-bit program, another code page): start,
+# every control at its layout place, no error box, a left click on grid key l6 types its character
+# into notepad and leaves no modifier key down; then the panel is stopped. Notepad must be running
+# (start_notepad) and no other panel.
+smoke_checks() {
+  local label=$1 dir=$2; shift 2
+  echo "e2e: --- smoke checks: $label ($dir)"
+  rm -f "$dir/ziziz-boxes.log"
+  start_panel "$label" "$dir" "$@"
+  step "$label: process start, panel window, every control at its place" probe check "$reference"
+  step "$label: no error box during the start" test ! -s "$dir/ziziz-boxes.log"
+  # Notepad's edit the target: a press into it, which the panel's hook sees and its poll takes up.
+  probe set-text Notepad ""
+  xdotool mousemove $((X + 150)) $((Y + 150)) click 1
+  step "$label: a click into notepad makes its edit the target" probe expect-target Notepad
+  # The key's character: bytes 2-3 of its caption, line 6 of the layout list.
+  local key_char
+  key_char=$(sed -n 6p "$dir/user5.txt" | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)
+  click_on 1 l6
+  step "$label: a left click on grid key l6 types \"$key_char\" into notepad" probe expect-text Notepad "$key_char"
+  step "$label: no modifier key is down after the commit" probe expect-modifiers-up "a commit"
+  xdotool mousemove 100 100
+  stop_panel
+  probe set-text Notepad ""
+}
