@@ -1,6 +1,6 @@
 # The sentence list, the smart clipboard and the close, end to end: the panel is closed and started
-# again several times here (close button, Alt+F4, log-off), and is left running, freshly started,
-# beside notepad with notepad's edit the target.
+# again several times here (close button, Alt+F4, log-off) with start_panel, and is left running,
+# freshly started, beside notepad with notepad's edit the target.
 # shellcheck shell=bash
 
 s14_boxes="$work/run/ziziz-boxes.log"
@@ -10,11 +10,17 @@ s14_short="三个字"               # 6 bytes: the text window only
 s14_held="剪贴板被占用两秒钟"
 s14_email="$work/run/email.txt"
 
-s14_start() {  # starts the panel in the run folder; its launcher's pid in s14_pid
-  (cd "$work/run" && ZIZIZ_BOXES=log exec wine ziziz.exe >>"$work/panel.log" 2>&1) &
-  s14_pid=$!
-  pids+=("$s14_pid")
-  probe wait 60
+s14_start() {  # the panel from the run folder, as run.sh starts it (start_panel counts its own step)
+  start_panel panel "$work/run" ZIZIZ_FONT_LOG="$work/fonts.log"
+}
+s14_closed() {  # seconds: the panel's windows are gone and its process ended; its exit code in s14_rc
+  local from=$SECONDS gone=0
+  s14_rc=0
+  probe wait-gone TmipForm1 "$1" || gone=$?
+  echo "e2e: the panel's windows $( ((gone)) && echo "still there" || echo gone) after $((SECONDS - from)) s"
+  ((gone)) && return 1
+  wait "$panel_wrapper" || s14_rc=$?
+  panel_pid=0
 }
 s14_email_has() {  # line: email.txt holds it as a whole line
   iconv -f GBK -t UTF-8 "$s14_email" | tr -d '\r' | grep -qxF -- "$1"
@@ -31,7 +37,8 @@ s14_target_notepad() {
 # C:\墨鼠台\_墨鼠台.exe yet) runs mcopy.bat and waits for install.ok, then "安装完毕!".
 rm -f "$s14_email" "$work/run/mywb.txt" "$s14_boxes"
 probe close TmipForm1 || true
-step "the close button closes the panel (after the installation)" probe wait-gone TmipForm1 150
+step "the close button closes the panel (after the installation)" s14_closed 200
+step "the process ends with exit code 0" test "$s14_rc" -eq 0
 step "the close wrote email.txt without the clipboard label" \
   bash -c "[[ -s '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -q 智能粘贴板"
 step "the close wrote mywb.txt" test -f "$work/run/mywb.txt"
@@ -42,7 +49,7 @@ step "the panel said \"安装完毕!\"" s14_boxes_say "安装完毕!"
 mv -f "$s14_boxes" "$artefacts/boxes-14-install.log" 2>/dev/null || true
 
 # --- A fresh start captures what another program copies.
-step "the panel starts again" s14_start
+s14_start
 probe place TmipForm1 423 327 "$fw" "$fh" || true
 probe set-text Memo3 "" >/dev/null || true
 s14_target_notepad
@@ -72,15 +79,14 @@ read -r s14_mx s14_my < <(probe where Memo3) || true
 xdotool mousemove "${s14_mx:-0}" "${s14_my:-0}" click 1
 probe expect-foreground TmipForm1 >/dev/null || true
 xdotool key alt+F4
-step "Alt+F4 closes the panel" probe wait-gone TmipForm1 30
-s14_rc=0; wait "$s14_pid" || s14_rc=$?
+step "Alt+F4 closes the panel" s14_closed 30
 step "the process ends with exit code 0" test "$s14_rc" -eq 0
 step "email.txt holds the captured line" s14_email_has "$s14_long"
 step "no box at a close of the installed panel" test ! -s "$s14_boxes"
 
 # --- Started again, the line is listed; a double click deletes it; the end of the Windows session
 # saves the list as a close does.
-step "the panel starts a third time" s14_start
+s14_start
 step "after a restart the sentence list holds the saved line" probe expect-list ListBox1 holds "$s14_long"
 read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long") || true
 xdotool mousemove "${s14_x:-0}" "${s14_y:-0}" click --repeat 2 --delay 80 1
@@ -88,12 +94,11 @@ step "a double click deletes the line" probe expect-list ListBox1 lacks "$s14_lo
 step "log-off: the panel answers the end of the session" probe end-session TmipForm1
 step "and has saved the sentence list without the deleted line" bash -c "[[ -s '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -qF '$s14_long'"
 probe close TmipForm1 || true
-probe wait-gone TmipForm1 30 || true
-wait "$s14_pid" || true
+s14_closed 30 || stop_panel
 
 # --- A start without email.txt gives a working grid; the panel stays running for the checks after this one.
 rm -f "$s14_email" "$s14_boxes"
-step "the panel starts without email.txt" s14_start
+s14_start
 probe place TmipForm1 423 327 "$fw" "$fh" || true
 step "a start without email.txt shows no box" test ! -s "$s14_boxes"
 step "and lists the clipboard label alone" probe expect-list ListBox1 holds "智能粘贴板"
