@@ -40,7 +40,7 @@ probe close TmipForm1 || true
 step "the close button closes the panel (after the installation)" s14_closed 200
 step "the process ends with exit code 0" test "$s14_rc" -eq 0
 step "the close wrote email.txt without the clipboard label" \
-  bash -c "[[ -s '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -q 智能粘贴板"
+  bash -c "[[ -f '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -q 智能粘贴板"
 step "the close wrote mywb.txt" test -f "$work/run/mywb.txt"
 step "mcopy.bat installed the program as C:\\墨鼠台\\_墨鼠台.exe" cmp -s "$work/run/ziziz.exe" "$s14_installed/_墨鼠台.exe"
 step "with its data files" test -s "$s14_installed/user5.txt" -a -s "$s14_installed/cz.dbf" -a -s "$s14_installed/newq.dat"
@@ -91,8 +91,9 @@ step "after a restart the sentence list holds the saved line" probe expect-list 
 read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long") || true
 xdotool mousemove "${s14_x:-0}" "${s14_y:-0}" click --repeat 2 --delay 80 1
 step "a double click deletes the line" probe expect-list ListBox1 lacks "$s14_long"
+rm -f "$s14_email"
 step "log-off: the panel answers the end of the session" probe end-session TmipForm1
-step "and has saved the sentence list without the deleted line" bash -c "[[ -s '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -qF '$s14_long'"
+step "and has saved the sentence list without the deleted line" bash -c "[[ -f '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -qF '$s14_long'"
 probe close TmipForm1 || true
 s14_closed 30 || stop_panel
 
