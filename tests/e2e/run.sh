@@ -72,6 +72,12 @@ unpack "$zip64" "$work/win64"  # for its smoke checks
 unpack "$zip64" "$work/run"    # for the full checks, which change its files
 step "the 64-bit ZIP holds ziziz.exe, the data files, README.txt and licences/SOURCES.md" \
   test -f "$work/run/ziziz.exe" -a -f "$work/run/user5.txt" -a -f "$work/run/README.txt" -a -f "$work/run/licences/SOURCES.md"
+for file in "_墨鼠台使用说明.html" mcopy.bat; do
+  [[ -f "data/$file" ]] && step "the 64-bit ZIP holds $file" cmp -s "data/$file" "$work/run/$file"
+done
+version=$(head -1 VERSION)
+step "the version resource of the ZIP's exe is VERSION's $version (FileVersion and ProductVersion)" \
+  test "$(strings -el "$work/run/ziziz.exe" | grep -A1 -xE 'FileVersion|ProductVersion' | grep -cx "$version")" = 2
 
 stage "display and Wine prefix"
 start_display 90 "$work/xvfb.log"
