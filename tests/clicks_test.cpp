@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "clicks/clicks.h"
+#include "extras/banner.h"
 #include "fixture.h"
 #include "text/line_file.h"
 
@@ -33,6 +34,7 @@ class ClicksTool : public ::testing::Test {
     write("bbqian.txt", {"前", "钱", "千"});
     write("new;.dat", {"，bd", "。bd"});
     write("bb;bd.txt", {"，", "。", "、"});
+    files.Write(extras::kBannerFile, std::string(extras::kBannerMarkerOffset, '\0') + extras::kBannerMarker + '\0');
     rig = std::make_unique<PanelRig>(dir.path());
     routes = ExploreFromTop(*rig);
   }

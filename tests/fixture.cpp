@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "extras/banner.h"
 #include "shell/startup.h"
 #include "text/line_file.h"
 
@@ -35,6 +36,13 @@ void PanelFixture::WriteUserFiles(std::vector<std::string> layout) {
   for (int k = 0; k < 5; ++k) WriteLines("user" + std::to_string(k) + ".txt", {"天", "不"});
   WriteLines("user5.txt", layout);
   WriteLines("email.txt", {"[--临时信息区--]", "[--保存信息区--]"});
+  WriteBanner();
+}
+
+void PanelFixture::WriteBanner(const std::string& marker) {
+  std::string movie = "FWS";
+  movie.resize(extras::kBannerMarkerOffset, '\0');
+  files().Write(extras::kBannerFile, movie + marker + std::string(16, '\0'));
 }
 
 void PanelFixture::Start() { StartProcess(*panel); }

@@ -32,8 +32,10 @@ struct PanelFixture {
   DiskFiles& files() { return desktop.files(); }
   // Writes a GBK text file of lines, CR LF after each.
   void WriteLines(const std::string& name, const std::vector<std::string>& lines);
-  // Writes user0.txt .. user5.txt (user5 = the layout list) and email.txt.
+  // Writes user0.txt .. user5.txt (user5 = the layout list), email.txt and the banner movie.
   void WriteUserFiles(std::vector<std::string> layout = TopLevelCaptions());
+  // A banner movie file that carries marker where the start-up check looks for it.
+  void WriteBanner(const std::string& marker = "MST");
   // The whole process start on the current files.
   void Start();
   std::vector<std::string> KeyCaptions();

@@ -17,7 +17,6 @@ const std::set<std::string> kPending = {
   "Button6Click",
   "Button7Click",
   "Button8Click",
-  "Button9Click",
   "DBGrid1CellClick",
   "DBGrid1TitleClick",
   "DBGrid2CellClick",
@@ -40,14 +39,9 @@ const std::set<std::string> kPending = {
   "Panel17MouseDown",
   "Panel37MouseDown",
   "Panel48MouseDown",
-  "Panel53Click",
-  "Panel53MouseDown",
   "Panel58Click",
   "Query1FilterRecord",
-  "Restore1Click",
-  "TrayComp1LButtonDown",
   "l1MouseMove",
-  "proClick",
 };
 
 std::string Listed(const std::set<std::string>& names) {

@@ -107,6 +107,7 @@ TEST(Startup, MissingUserListStopsTheCreationAtThatList) {
 
 TEST(Startup, FirstStartWritesTheDesignedListsAndStopsAtTheShortLayoutList) {
   PanelFixture f;
+  f.WriteBanner();
   f.Start();
   EXPECT_EQ(f.files().Read("user5.txt"), "1!\r\n2@\r\n3#\r\n4$\r\n5%\r\n");
   EXPECT_EQ(f.files().LoadLines("user0.txt").front(), "天");

@@ -180,6 +180,7 @@ PanelRig::PanelRig(const std::string& dataDir)
   panel_ = std::make_unique<Panel>(*desktop_);
   StartProcess(*panel_);
   if (!m.Errors().empty()) throw std::runtime_error("the panel did not start in " + dataDir + ": " + m.Errors()[0]);
+  if (m.MainFormClosed()) throw std::runtime_error("the panel closed at start in " + dataDir);
   // A text editor the user clicked into, as the mouse hook announces it.
   const WindowHandle target = m.AddWindow("Notepad", "target");
   m.AddWindow("Edit", "", target);

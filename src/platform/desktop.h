@@ -131,6 +131,8 @@ class FileService {
   virtual void SaveLines(const std::string& name, const std::vector<std::string>& lines) = 0;
   // Throws FileError when the file is missing or is not a bitmap.
   virtual void CheckBitmap(const std::string& name) = 0;
+  // Up to maxBytes from the start of the file, opened for reading only; nullopt when it cannot be opened.
+  virtual std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) = 0;
   // The working directory as the program names it in full paths.
   virtual std::string CurrentDirectory() = 0;
 };

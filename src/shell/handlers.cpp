@@ -1,4 +1,5 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
+#include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
 #include "library/clipboard_capture.h"
@@ -8,6 +9,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
+#include "tray/panel_tray.h"
 
 namespace ziziz {
 
@@ -20,6 +22,8 @@ void RegisterHandlers(HandlerTable& table) {
   library::RegisterSentenceListHandlers(table);
   library::RegisterClipboardCaptureHandlers(table);
   RegisterShutdownHandlers(table);
+  tray::RegisterTrayHandlers(table);
+  extras::RegisterExtrasHandlers(table);
 }
 
 }  // namespace ziziz

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "extras/settings.h"
 #include "platform/desktop.h"
 
 namespace ziziz {
@@ -77,6 +78,9 @@ struct PanelState {
   std::string LastPickedPhrase;
   long long MarkerPosition = 0;
   long long BufferLength = 0;
+
+  // Extras: the one setting, the full path of the screen-saver file the tray menu opens.
+  std::string ScreenSaverFile = extras::kDefaultScreenSaver;
 
   // Start-up bookkeeping: the sentence list was loaded, so closing may save it.
   bool SentenceListLoaded = false;

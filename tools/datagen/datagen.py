@@ -14,6 +14,7 @@ sys.path.insert(0, HERE)
 import banner      # noqa: E402
 import dbf         # noqa: E402
 import hanzi       # noqa: E402
+import helppage    # noqa: E402
 import install     # noqa: E402
 import keypics     # noqa: E402
 import phrases     # noqa: E402
@@ -123,6 +124,7 @@ def build(out, cache, report_path, corpus, log=print):
     chosen = phrases.select(order)
     dbf.write(os.path.join(out, "cz.dbf"), [("CIZU", phrases.FIELD_BYTES)],
               [(w.encode("gbk"),) for w in chosen])
+    helppage.write(out, texts, USER_LISTS[5], chosen)
     with open(os.path.join(out, "readme.swf"), "wb") as f:
         f.write(banner.movie())
     with open(os.path.join(out, "SOURCES.md"), "w", encoding="utf-8") as f:

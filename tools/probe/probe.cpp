@@ -239,6 +239,7 @@ int Usage() {
                "       ziziz-probe expect-foreground CLASS      the foreground window is of CLASS (within 2 s)\n"
                "       ziziz-probe expect-signal                mipForm2's caption names notepad's edit (within 2 s)\n"
                "       ziziz-probe place CLASS X Y W H          move a top-level window of CLASS\n"
+               "       ziziz-probe minimize panel               the panel's minimise button\n"
                "       ziziz-probe expect-minimize-restore      minimise and restore hide and show the panel\n"
                "       ziziz-probe expect-target Notepad|Memo3 [READY-FILE]   the panel's target (time it from the press)\n"
                "       ziziz-probe expect-target-stays WINDOW MS           the target does not change for MS ms\n"
@@ -664,6 +665,12 @@ int main(int argc, char** argv) {
     Check(ok, "the mouse hook saw the press at " + std::string(argv[2]) + "," + argv[3] + " (mipForm3 \"" +
                   Caption(FindWindowA("TmipForm3", nullptr)) + "\")");
     return ok ? 0 : 1;
+  }
+  if (command == "minimize" && argc == 3 && std::string(argv[2]) == "panel") {
+    // The panel's minimise button, as its title bar sends it.
+    const HWND panel = PanelForm();
+    if (panel) SendMessageA(panel, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return panel ? 0 : 1;
   }
   if (command == "place" && argc == 7) {
     // Moves another program's window (e.g. notepad out of the panel's way).

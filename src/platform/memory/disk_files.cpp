@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "model/errors.h"
 #include "text/line_file.h"
@@ -58,6 +59,15 @@ void DiskFiles::CheckBitmap(const std::string& name) {
   if (!Exists(name)) throw FileError("Cannot open file \"" + name + "\". The file does not exist.");
   const std::string data = text::ReadFile(PathOf(name));
   if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') throw FileError("Bitmap image is not valid: " + name);
+}
+
+std::optional<std::string> DiskFiles::ReadHead(const std::string& name, std::size_t maxBytes) {
+  std::ifstream in(PathOf(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data(maxBytes, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(maxBytes));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  return data;
 }
 
 std::string DiskFiles::CurrentDirectory() { return directory_; }

@@ -15,6 +15,7 @@ class DiskFiles final : public FileService {
   std::vector<std::string> LoadLines(const std::string& name) override;
   void SaveLines(const std::string& name, const std::vector<std::string>& lines) override;
   void CheckBitmap(const std::string& name) override;
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override;
   std::string CurrentDirectory() override;
 
   // The path on disk of a file named in GBK, for tests that prepare or read files.

@@ -8,12 +8,14 @@
 
 #include "shell/panel.h"
 #include "shell/startup.h"
+#include "tray/panel_tray.h"
 #include "view/panel_view.h"
 #include "win_application.h"
 #include "win_clipboard.h"
 #include "win_files.h"
 #include "win_hook.h"
 #include "win_shell.h"
+#include "win_tray.h"
 #include "win_windows.h"
 
 namespace {
@@ -52,6 +54,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Panel panel(desktop);
   PanelView view(panel, app, feedback);
   app.SetHost(&view);
+  // The tray icon is read with the panel form, before its creation step; it goes when this ends.
+  WinTray trayPlatform(app);
+  tray::PanelTray tray(panel, trayPlatform);
   try {
     StartProcess(panel);
   } catch (const std::exception& error) {

@@ -96,7 +96,10 @@ void WinApplication::CloseMainForm() {
   if (HWND main = MainForm()) PostMessageW(main, WM_CLOSE, 0, 0);
 }
 
-void WinApplication::Terminate(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
+void WinApplication::Terminate(int exitCode) {
+  for (auto& action : beforeTerminate_) action();
+  ExitProcess(static_cast<UINT>(exitCode));
+}
 
 void WinApplication::FollowApplicationState() {
   const bool iconic = IsIconic(window_) != FALSE;
@@ -106,12 +109,14 @@ void WinApplication::FollowApplicationState() {
       form.hiddenByMinimize = IsWindowVisible(form.window) != FALSE;
       if (form.hiddenByMinimize) ShowWindow(form.window, SW_HIDE);
     }
+    if (onMinimized_) onMinimized_();
   } else if (!iconic && minimized_) {
     minimized_ = false;
     for (auto& form : forms_) {
       if (form.hiddenByMinimize) ShowWindow(form.window, SW_SHOWNOACTIVATE);
       form.hiddenByMinimize = false;
     }
+    if (onRestored_) onRestored_();
   }
   // The application window itself stays out of sight; a hidden window keeps its minimised state.
   if (IsWindowVisible(window_)) ShowWindow(window_, SW_HIDE);

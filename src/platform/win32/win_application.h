@@ -3,6 +3,7 @@
 #include "windows_api.h"
 
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ class WinApplication final : public ApplicationService {
   ~WinApplication() override;
 
   void SetHost(FormHost* host) { host_ = host; }
+  // Run by Terminate before the process ends (it ends at once: no destructor runs after it).
+  void BeforeTerminate(std::function<void()> action) { beforeTerminate_.push_back(std::move(action)); }
+  // Told after the application went to the minimised state or came back from it, whoever asked.
+  void SetStateEvents(std::function<void()> minimized, std::function<void()> restored) {
+    onMinimized_ = std::move(minimized);
+    onRestored_ = std::move(restored);
+  }
   // Destroys the form windows, the last created first. The host must outlive this call: the
   // windows' procedures reach it while they are destroyed.
   void DestroyForms();
@@ -73,6 +81,8 @@ class WinApplication final : public ApplicationService {
   std::vector<std::string> registeredClasses_;
   bool minimized_ = false;
   bool showMainForm_ = true;
+  std::function<void()> onMinimized_, onRestored_;
+  std::vector<std::function<void()>> beforeTerminate_;
 };
 
 }  // namespace ziziz::win32

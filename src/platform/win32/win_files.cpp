@@ -96,6 +96,23 @@ void WinFiles::CheckBitmap(const std::string& name) {
   if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') throw FileError("Bitmap image is not valid: " + name);
 }
 
+std::optional<std::string> WinFiles::ReadHead(const std::string& name, std::size_t maxBytes) {
+  File file(CreateFileW(WideFromGbk(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    file.Release();
+    return std::nullopt;
+  }
+  std::string data(maxBytes, '\0');
+  std::size_t have = 0;
+  DWORD got = 0;
+  while (have < maxBytes &&
+         ReadFile(file.get(), data.data() + have, static_cast<DWORD>(maxBytes - have), &got, nullptr) && got > 0)
+    have += got;
+  data.resize(have);
+  return data;
+}
+
 std::string WinFiles::CurrentDirectory() {
   const DWORD needed = GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return {};

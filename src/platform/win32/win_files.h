@@ -19,6 +19,7 @@ class WinFiles final : public FileService {
   std::vector<std::string> LoadLines(const std::string& name) override;
   void SaveLines(const std::string& name, const std::vector<std::string>& lines) override;
   void CheckBitmap(const std::string& name) override;
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override;
   std::string CurrentDirectory() override;
 };
 

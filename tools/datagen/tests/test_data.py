@@ -195,3 +195,38 @@ class PhraseTableTests(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class HelpPageTests(unittest.TestCase):
+    """The help page opens offline and teaches click sequences that work on this data."""
+
+    @classmethod
+    def setUpClass(cls):
+        import helppage
+        with open(path(helppage.FILE_NAME), encoding="utf-8") as f:
+            cls.page = f.read()
+
+    def test_self_contained_without_script(self):
+        self.assertNotIn("<script", self.page.lower())
+        self.assertNotRegex(self.page, r"""(src|href)=["'](?!#|data:)""")
+        self.assertIn('<meta charset="utf-8">', self.page)
+        self.assertIn("data:image/png;base64,", self.page)
+        for heading in ("面板各部分", "键盘口诀", "五笔", "词组", "句子", "英文和符号", "遥控编辑", "托盘图标"):
+            self.assertIn(heading, self.page)
+
+    def test_worked_examples_hold_on_the_data(self):
+        order = "qwertyuiop" + "asdfghjkl;" + "zxcvbnm"
+        initial = {"i": "sh", "u": "ch", "v": "zh", "a": "", "o": "", "e": ""}
+        key = r'<span class="k">(.)</span>'
+        three = re.findall("右键点 %s（.）.*?右键点 %s 位置上的“(.)”（([^）]*)）.*?再点 %s 键上的 <b>(.)</b>"
+                           % (key, key, key), self.page)
+        two = re.findall("右键点 %s（.）.*?再左键点 %s 位置上的“(.)”" % (key, key), self.page)
+        self.assertGreaterEqual(len(three), 2)
+        self.assertGreaterEqual(len(two), 2)
+        for k1, k2, shown, tip, k3, char in three:
+            level1 = read_lines(path("new%s.dat" % k1))
+            self.assertEqual(level1[order.index(k2)], shown + tip)
+            level2 = read_lines(path("bb%s%s.txt" % (initial.get(k1, k1), tip)))
+            self.assertEqual(level2[order.index(k3)], char)
+        for k1, k2, char in two:
+            self.assertEqual(read_lines(path("new%s.dat" % k1))[order.index(k2)][0], char)

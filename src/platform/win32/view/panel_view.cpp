@@ -264,7 +264,9 @@ void PanelView::UpdateTimer(View& view) {
 void PanelView::LoadPicture(View& view) {
   view.picture.Reset();
   const std::string& file = view.control->Picture();
-  if (file.empty()) return;
+  // The movie player keeps its movie's path only: its area lies beneath the phrase grids and
+  // shows its background, never a half-decoded movie.
+  if (file.empty() || view.control->GetKind() == Kind::MoviePlayer) return;
   const std::wstring path = WideFromGbk(file);
   view.picture.Reset(static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
 }

@@ -1,0 +1,16 @@
+#include "extras/extras.h"
+
+namespace ziziz::extras {
+
+void RegisterExtrasHandlers(HandlerTable& table) {
+  // "?帮助": the shell opens the page; what it finds or misses is its own business.
+  table.Add("Button9Click", [](Panel& panel, Control&, EventArgs&) { panel.desktop.shell.Open(kHelpPage); });
+  // "屏幕保护" in the tray menu.
+  table.Add("proClick",
+            [](Panel& panel, Control&, EventArgs&) { panel.desktop.shell.Open(panel.state.ScreenSaverFile); });
+  // The black background: a click on it does nothing.
+  table.Add("Panel53Click", [](Panel&, Control&, EventArgs&) {});
+  table.Add("Panel53MouseDown", [](Panel&, Control&, EventArgs&) {});
+}
+
+}  // namespace ziziz::extras

@@ -1,0 +1,123 @@
+#include "platform/memory/memory_tray.h"
+
+#include <utility>
+
+namespace ziziz {
+namespace {
+
+const char* ActionName(std::uint32_t action) {
+  switch (action) {
+    case tray::nim::Add: return "Add";
+    case tray::nim::Modify: return "Modify";
+    case tray::nim::Delete: return "Delete";
+    default: return "?";
+  }
+}
+
+}  // namespace
+
+std::string MemoryTray::IconName(tray::IconHandle icon) const {
+  if (icon == kApplicationIcon) return "application";
+  const auto found = iconNames_.find(icon);
+  return found == iconNames_.end() ? "none" : found->second;
+}
+
+bool MemoryTray::NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& record) {
+  Record(std::string("Shell_NotifyIcon(") + ActionName(action) + ", " + IconName(record.icon) + ", flags " +
+         std::to_string(record.flags) + ", tip \"" + record.tip + "\")");
+  switch (action) {
+    case tray::nim::Add:
+      if (failAdd_ || icon_) return false;
+      icon_ = record;
+      return true;
+    case tray::nim::Modify:
+      if (!icon_ || icon_->id != record.id) return false;
+      icon_ = record;
+      return true;
+    case tray::nim::Delete:
+      if (failDelete_ || !icon_) return false;
+      icon_.reset();
+      return true;
+    default:
+      return false;
+  }
+}
+
+WindowHandle MemoryTray::CreateMessageWindow(tray::MessageSink& sink) {
+  sink_ = &sink;
+  return 0x7000;
+}
+
+void MemoryTray::DestroyMessageWindow(WindowHandle) { sink_ = nullptr; }
+
+void MemoryTray::SetTimer(WindowHandle, bool enabled, int intervalMs) {
+  timerEnabled_ = enabled;
+  timerInterval_ = intervalMs;
+}
+
+tray::IconHandle MemoryTray::ImageListIcon(const std::string& imageList, int index) {
+  const std::string name = imageList + "[" + std::to_string(index) + "]";
+  for (const auto& [handle, known] : iconNames_)
+    if (known == name) return handle;
+  const tray::IconHandle handle = 0x100 + static_cast<tray::IconHandle>(iconNames_.size());
+  iconNames_[handle] = name;
+  return handle;
+}
+
+std::int64_t MemoryTray::Mouse(std::uint32_t mouseMessage) {
+  return SendMessage(tray::nim::CallbackMessage, 0, mouseMessage);
+}
+
+std::int64_t MemoryTray::SendMessage(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) {
+  return sink_ ? sink_->OnMessage(message, wparam, lparam) : 0;
+}
+
+void MemoryTray::Tick() {
+  if (sink_ && timerEnabled_) sink_->OnTimer();
+}
+
+void MemoryTray::RestartShell() {
+  icon_.reset();
+  if (sink_) sink_->OnShellRestarted();
+}
+
+// As the application object does: the event follows a change of state only.
+void MemoryTray::MinimizeApplication() {
+  Record("Application.Minimize()");
+  if (minimized_) return;
+  minimized_ = true;
+  if (onMinimized_) onMinimized_();
+}
+
+void MemoryTray::RestoreApplication() {
+  Record("Application.Restore()");
+  if (!minimized_) return;
+  minimized_ = false;
+  if (onRestored_) onRestored_();
+}
+
+void MemoryTray::ShowApplicationWindow(bool show) {
+  Record(show ? "ShowApplicationWindow(1)" : "ShowApplicationWindow(0)");
+  applicationWindowShown_ = show;
+}
+
+void MemoryTray::BringApplicationToFront() { Record("BringApplicationToFront()"); }
+
+void MemoryTray::SetApplicationEvents(std::function<void()> minimized, std::function<void()> restored) {
+  onMinimized_ = std::move(minimized);
+  onRestored_ = std::move(restored);
+}
+
+void MemoryTray::TerminateApplication() { Record("Application.Terminate()"); }
+
+int MemoryTray::TrackPopupMenu(const std::vector<std::string>& captions, Point at) {
+  Record("TrackPopupMenu(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
+  lastMenu_ = captions;
+  return std::exchange(pick_, -1);
+}
+
+void MemoryTray::ErrorBox(const std::string& text, const std::string& caption) {
+  Record("ErrorBox(\"" + text + "\", \"" + caption + "\")");
+}
+
+}  // namespace ziziz

@@ -1,0 +1,55 @@
+#include "tray/panel_tray.h"
+
+#include <string>
+#include <vector>
+
+namespace ziziz::tray {
+
+PanelTray::PanelTray(Panel& panel, TrayPlatform& platform) : panel_(panel), platform_(platform), comp_(platform) {
+  const Control& design = panel_[kTrayIcon];
+  comp_.SetVisible(true);
+  comp_.SetHint(design.Design().hint);
+  comp_.SetPopupMenu(this);
+  comp_.SetHide(true);
+  comp_.SetRestoreOn(TrayCompButtonClick::arLeftDblClick);
+  comp_.SetPopupMenuOn(TrayCompButtonClick::arRightClick);
+  comp_.SetIcons(&images_);
+  comp_.SetInterval(design.Design().interval);
+  comp_.OnLButtonDown = [this] { panel_.Fire(kTrayIcon, EventKind::LButtonDown); };
+  comp_.Loaded();
+}
+
+void PanelTray::Popup(Point at) {
+  std::vector<std::string> names, captions;
+  for (const auto& control : panel_.form.Controls())
+    if (control->GetKind() == Kind::MenuItem && control->Design().parent == kTrayMenu) {
+      names.push_back(control->Name());
+      captions.push_back(control->Text());
+    }
+  const int chosen = platform_.TrackPopupMenu(captions, at);
+  if (chosen >= 0 && chosen < static_cast<int>(names.size())) panel_.Fire(names[chosen], EventKind::Click);
+}
+
+namespace {
+
+// Shows the panel form and restores the application.
+void ShowPanel(Panel& panel) {
+  panel.form.Self().SetVisible(true);
+  if (panel.FormWindow()) panel.desktop.activation.ShowWindow(panel.FormWindow(), win::SW_SHOW);
+  panel.desktop.app.Restore();
+}
+
+}  // namespace
+
+void RegisterTrayHandlers(HandlerTable& table) {
+  table.Add("TrayComp1LButtonDown", [](Panel& panel, Control&, EventArgs&) {
+    ShowPanel(panel);
+    panel.desktop.feedback.Beep();
+  });
+  table.Add("Restore1Click", [](Panel& panel, Control&, EventArgs&) {
+    panel.desktop.app.SetShowMainForm(true);
+    ShowPanel(panel);
+  });
+}
+
+}  // namespace ziziz::tray

@@ -1,0 +1,181 @@
+// The banner check at start, the help page, the screen saver, the built-in help text.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "extras/banner.h"
+#include "extras/extras.h"
+#include "extras/help_text.h"
+#include "fixture.h"
+#include "text/line_file.h"
+
+namespace ziziz {
+namespace {
+
+using testing::PanelFixture;
+using V = std::vector<std::string>;
+
+std::string Movie(const std::string& atMarker) {
+  return std::string(extras::kBannerMarkerOffset, '\0') + atMarker;
+}
+
+TEST(BannerMarker, IsTheTextAtTheOffsetCutAtZeroFirstThreeBytesTrimmed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {Movie(std::string("MST\0", 4)), "MST"},
+      {Movie("MSTX"), "MST"},                        // no zero: still three bytes
+      {Movie(std::string(" MS\0", 4)), "MS"},        // a leading blank is trimmed, and then too short
+      {Movie(std::string("M \0", 3) + "ST"), "M"},  // the zero ends the text
+      {Movie("MS"), ""},                            // too short to hold three bytes
+      {Movie(""), ""},
+      {"", ""},
+  };
+  for (const auto& [head, marker] : cases) EXPECT_EQ(extras::BannerMarkerOf(head), marker) << head.size();
+}
+
+TEST(Banner, TheShippedMovieLoadsIntoThePlayerAndTheStartGoesOn) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.files().Write("readme.swf", text::ReadFile(std::string(ZIZIZ_TEST_DATA) + "/../../data/readme.swf"));
+  f.Start();
+  const Control& player = f.p()[extras::kMoviePlayer];
+  EXPECT_EQ(player.Text(), "ShowAll");
+  EXPECT_EQ(player.Picture(), f.files().CurrentDirectory() + "\\readme.swf");
+  EXPECT_TRUE(f.desktop.Messages().empty());
+  EXPECT_FALSE(f.desktop.MainFormClosed());
+  EXPECT_EQ(f.p().state.BannerCheckFailed, 0);
+  EXPECT_TRUE(f.p().state.SentenceListLoaded);
+}
+
+TEST(Banner, AReadOnlyMovieStillPassesAndStaysUntouched) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  const std::string path = f.files().PathOf("readme.swf");
+  const std::string before = f.files().Read("readme.swf");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  f.Start();
+  EXPECT_FALSE(f.desktop.MainFormClosed());
+  EXPECT_EQ(f.p()[extras::kMoviePlayer].Text(), "ShowAll");
+  EXPECT_EQ(f.files().Read("readme.swf"), before);
+}
+
+// A failed check shows the box, marks the state, closes the panel and stops the start before
+// any list is loaded or written.
+TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
+  struct Case {
+    const char* name;
+    std::string movie;  // "" : no file
+    bool cannotOpen;
+  };
+  const Case cases[] = {
+      {"missing", "", true},
+      {"short", Movie("MS"), false},
+      {"other marker", Movie(std::string("ABC\0", 4)), false},
+      {"damaged at the offset", Movie(std::string("MXT\0", 4)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PanelFixture f;
+    f.WriteUserFiles();
+    if (c.movie.empty()) {
+      std::remove(f.files().PathOf("readme.swf").c_str());
+    } else {
+      f.files().Write("readme.swf", c.movie);
+    }
+    const std::string sentences = f.files().Read("email.txt"), layout = f.files().Read("user5.txt");
+    ::testing::internal::CaptureStderr();
+    f.Start();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, c.cannotOpen ? "Cannot open output file.\n" : "");
+    EXPECT_EQ(f.desktop.Messages(), V{"广告错误!"});
+    EXPECT_EQ(f.p().state.BannerCheckFailed, 1);
+    EXPECT_TRUE(f.desktop.MainFormClosed());
+    EXPECT_FALSE(f.p().state.SentenceListLoaded);
+    EXPECT_EQ(f.p()["l1"].Text(), f.p()["l1"].Design().text);  // the key captions were never taken
+    EXPECT_EQ(f.p()[extras::kMoviePlayer].Picture(), "");
+    EXPECT_EQ(f.files().Read("email.txt"), sentences);
+    EXPECT_EQ(f.files().Read("user5.txt"), layout);
+    if (!c.movie.empty()) EXPECT_EQ(f.files().Read("readme.swf"), c.movie);
+  }
+}
+
+class Extras : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.WriteUserFiles();
+    f.Start();
+    f.desktop.ClearLog();
+  }
+  PanelFixture f;
+};
+
+TEST_F(Extras, HelpButtonOpensTheHelpPageOnALeftClickOnly) {
+  EventArgs right;
+  right.button = MouseButton::Right;
+  f.p().Fire("Button9", EventKind::MouseDown, right);
+  for (const auto& entry : f.desktop.Log()) EXPECT_EQ(entry.find("ShellExecute"), std::string::npos) << entry;
+  f.desktop.ClearLog();
+
+  EventArgs left;
+  f.p().Fire("Button9", EventKind::MouseDown, left);
+  ASSERT_TRUE(f.p().Fire("Button9", EventKind::Click));
+  EXPECT_EQ(f.desktop.Log().back(), "ShellExecuteA(\"Open\", \"_墨鼠台使用说明.html\")");
+}
+
+TEST_F(Extras, ScreenSaverOpensTheSettingsFileDefaultInTheSystemFolder) {
+  const std::string& setting = f.p().state.ScreenSaverFile;
+  EXPECT_EQ(setting.rfind("C:\\WINDOWS\\", 0), 0u);
+  EXPECT_EQ(setting.substr(setting.size() - 4), ".SCR");
+  ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
+  EXPECT_EQ(f.desktop.Log(), V{"ShellExecuteA(\"Open\", \"" + setting + "\")"});
+
+  f.desktop.ClearLog();
+  f.p().state.ScreenSaverFile = "D:\\屏保\\星空.scr";
+  f.p().Fire("pro", EventKind::Click);
+  EXPECT_EQ(f.desktop.Log(), V{"ShellExecuteA(\"Open\", \"D:\\屏保\\星空.scr\")"});
+}
+
+TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
+  const PanelState before = f.p().state;
+  EXPECT_TRUE(f.p().Fire("Panel53", EventKind::Click));
+  EventArgs right;
+  right.button = MouseButton::Right;
+  EXPECT_TRUE(f.p().Fire("Panel53", EventKind::MouseDown, right));
+  EXPECT_TRUE(f.desktop.Log().empty());
+  EXPECT_EQ(f.p().state.OutputText, before.OutputText);
+  EXPECT_EQ(f.p().state.Level, before.Level);
+}
+
+// The text window starts with the six welcome lines and the four numbered sections, each
+// heading followed by an empty line, the rhyme verbatim.
+TEST_F(Extras, TheTextWindowStartsWithTheFullHelpText) {
+  const std::string& text = f.p()["Memo3"].Text();
+  EXPECT_EQ(text, extras::kHelpText);
+  const V lines = text::SplitLines(text);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "欢迎使用！在这里输入内容，双击清除");
+  EXPECT_EQ(lines[5], "----点击[？帮助]或等更清楚的说明!");
+  const V headings = {"1--如何输入汉字？", "2--如何输入英文和其他符号？", "3--如何实现遥控编辑?",
+                      "4--速度如何提高，鼠标熟练运用的技巧?"};
+  std::size_t at = 0;
+  for (const auto& heading : headings) {
+    const auto found = std::find(lines.begin() + at, lines.end(), heading);
+    ASSERT_NE(found, lines.end()) << heading;
+    at = static_cast<std::size_t>(found - lines.begin());
+    ASSERT_LT(at + 2, lines.size());
+    EXPECT_EQ(lines[at + 1], "") << heading;
+    EXPECT_NE(lines[at + 2], "") << heading;
+  }
+  for (const char* verse : {"          求万了软同 有出是我平  iu an e uan ong ou u i o(uo) ing",
+                            "          阿嫂电分给 怀姐夸两为   a ao ian en ei uai ie ua(ia) iang(uang) ei",
+                            "              在学村正帮您妙        ai ue un eng ang in iao"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), verse), lines.end()) << verse;
+  // Worked examples and the stroke classes are there.
+  for (const char* part : {"“笨”", "“们”", "h(横) s(竖) p(撇) d(点) z(折)", "黄色键", "银色"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+}  // namespace ziziz
