@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,9 @@ class UnreadableSentences final : public FileService {
   void SaveLines(const std::string& name, const std::vector<std::string>& lines) override { disk_.SaveLines(name, lines); }
   void CheckBitmap(const std::string& name) override { disk_.CheckBitmap(name); }
   std::string CurrentDirectory() override { return disk_.CurrentDirectory(); }
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t count) override {
+    return disk_.ReadHead(name, count);
+  }
 
  private:
   DiskFiles& disk_;

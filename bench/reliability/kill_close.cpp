@@ -80,6 +80,8 @@ Files Prepare() {
   for (int k = 0; k < 5; ++k) Write(f.dir / ("user" + std::to_string(k) + ".txt"), ziziz::text::JoinLines({"x"}));
   Write(f.dir / "user5.txt", ziziz::text::JoinLines(layout));
   Write(f.dir / ziziz::kInstalledProgram, "installed");
+  // The banner movie the start checks.
+  fs::copy_file(fs::path(ZIZIZ_DATA_DIR) / "readme.swf", f.dir / "readme.swf", fs::copy_options::overwrite_existing);
   const Lines oldSentences = Numbered("old sentence", kOldSentences);
   f.oldEmail = ziziz::text::JoinLines(oldSentences);
   f.oldWubi = ziziz::text::JoinLines(Numbered("old wubi", kWubiEntries / 2));
