@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "clicks/ascii.h"
 #include "clicks/clicks.h"
 #include "extras/banner.h"
 #include "fixture.h"
@@ -167,6 +168,38 @@ TEST_F(ClicksTool, YardsticksRunOverHanziBetweenPunctuation) {
   const Tally split = replayer.Enter(U8(u8"求，钱"));
   EXPECT_EQ(split.pinyinWordClicks, 4 + 6);
   EXPECT_EQ(split.yardstickHanzi, 2);
+}
+
+TEST_F(ClicksTool, AsciiReplayEntersLettersInEnglishModeAndSymbolsFromTheBoard) {
+  AsciiReplayer ascii(*rig);
+  // 英 before "a", 中 before the last 求: two switches of one click each, charged to the letters.
+  const AsciiTally t = ascii.Enter(U8(u8"求ab C1!求\n"));
+  EXPECT_EQ(t.count, (std::array<long long, kAsciiClassCount>{3, 1, 1, 1}));
+  EXPECT_EQ(t.clicks, (std::array<long long, kAsciiClassCount>{3, 1, 1, 1}));
+  EXPECT_EQ(t.keyboard, (std::array<long long, kAsciiClassCount>{4, 1, 2, 1}));  // Shift for C and !
+  EXPECT_EQ(t.switches, 2);
+  EXPECT_EQ(t.replayed, 6);
+  EXPECT_EQ(t.mismatches, 0);
+  EXPECT_DOUBLE_EQ(t.PanelPerChar(), (6.0 + 2) / 6.0);
+  EXPECT_DOUBLE_EQ(t.KeyboardPerChar(), 8.0 / 6.0);
+  // A text that ends in English leaves the panel in Chinese mode at the top level all the same.
+  EXPECT_EQ(ascii.Enter("x").switches, 1);
+  EXPECT_TRUE(rig->panel()["RadioButton1"].Checked());
+  EXPECT_TRUE(rig->AtTopLevel());
+}
+
+TEST_F(ClicksTool, EveryPrintableAsciiCharacterHasOneClickThatEntersIt) {
+  std::string all;
+  for (char c = 0x20; c < 0x7F; ++c) all += c;
+  AsciiReplayer ascii(*rig);
+  const AsciiTally t = ascii.Enter(all);
+  EXPECT_EQ(t.Count(), 95);
+  EXPECT_EQ(t.replayed, 95);
+  EXPECT_EQ(t.mismatches, 0);
+  EXPECT_EQ(t.count, (std::array<long long, kAsciiClassCount>{52, 10, 32, 1}));
+  // A symbol key that enters something else is caught.
+  rig->panel()["Panel49"].SetText("?1");
+  EXPECT_EQ(ascii.Enter("!").mismatches, 1);
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(GridInput, EnglishModeLeavesKeysToTheTextWindow) {
   EXPECT_EQ(Type('q'), 'q');
   EXPECT_EQ(s().Level, 0);
   Mouse(0, MouseButton::Left);
-  EXPECT_TRUE(Committed().empty());
+  EXPECT_EQ(Committed(), V{"q"});
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ namespace {
 const std::set<std::string> kPending = {
   "Button5Click",
   "Button6Click",
-  "Button7Click",
   "Button8Click",
   "DBGrid1CellClick",
   "DBGrid1TitleClick",
@@ -28,20 +27,10 @@ const std::set<std::string> kPending = {
   "FormActivate",
   "FormKeyDown",
   "FormKeyPress",
-  "ListB3MouseMove",
-  "ListBox3MouseDown",
-  "ListBox5MouseDown",
-  "ListBox6MouseDown",
-  "ListBox8MouseMove",
   "Memo1Change",
   "Memo1KeyPress",
   "Panel15Click",
-  "Panel17MouseDown",
-  "Panel37MouseDown",
-  "Panel48MouseDown",
-  "Panel58Click",
   "Query1FilterRecord",
-  "l1MouseMove",
 };
 
 std::string Listed(const std::set<std::string>& names) {

@@ -178,7 +178,7 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "Panel14Click", "Panel15Click", "Panel17MouseDown", "Panel1Click", "Panel22Click", "Panel2Click",
       "Panel37MouseDown", "Panel44Click", "Panel44MouseDown", "Panel45Click", "Panel48MouseDown",
       "Panel4Click", "Panel53Click", "Panel53MouseDown", "Panel58Click", "Panel61MouseDown", "Panel62MouseDown",
-      "Query1FilterRecord", "Restore1Click", "Timer1Timer", "Timer2Timer", "Timer6Timer", "TrayComp1LButtonDown",
+      "Query1FilterRecord", "RadioButton1Click", "Restore1Click", "Timer1Timer", "Timer2Timer", "Timer6Timer", "TrayComp1LButtonDown",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())
@@ -224,6 +224,7 @@ TEST(Layout, BindingsOfControlsFromEveryGroup) {
       {"ListBox7", "MouseDown>ListBox5MouseDown MouseMove>ListB3MouseMove"},
       {"ListBox11", "MouseDown>ListBox5MouseDown MouseMove>ListBox8MouseMove"},
       {"Edit6", "KeyPress>Edit6KeyPress"},
+      {"RadioButton2", "Click>RadioButton1Click"},
       {"DBGrid2", "CellClick>DBGrid2CellClick TitleClick>DBGrid2TitleClick Enter>DBGrid2Enter "
                   "ColEnter>DBGrid2ColEnter EditButtonClick>DBGrid2EditButtonClick"},
       {"Timer2", "Timer>Timer2Timer"},

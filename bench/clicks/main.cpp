@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "clicks/ascii.h"
 #include "clicks/clicks.h"
 
 namespace fs = std::filesystem;
@@ -82,14 +83,21 @@ int main(int argc, char** argv) {
     Replayer replayer(rig, routes, yardsticksPath.empty() ? nullptr : &yardsticks);
     std::vector<NamedTally> texts;
     for (const auto& file : files) texts.push_back({file.filename().string(), replayer.Enter(ReadAll(file), options)});
+    // The ASCII characters of the same texts, after the hanzi: their mode switches leave the
+    // hanzi figures alone.
+    AsciiReplayer ascii(rig);
+    std::vector<NamedAsciiTally> asciiTexts;
+    for (const auto& file : files) asciiTexts.push_back({file.filename().string(), ascii.Enter(ReadAll(file), options)});
     const auto done = std::chrono::steady_clock::now();
 
     std::cout << Report(texts, routes, options, !yardsticksPath.empty());
+    std::cout << "\n" << AsciiReport(asciiTexts);
     const auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    std::printf("\nTime: %.1f s exploring the routes, %.1f s entering the texts.\n", secs(start, explored),
+    std::printf("\nTime: %.1f s exploring the routes, %.1f s entering the texts (hanzi and ASCII).\n", secs(start, explored),
                 secs(explored, done));
     long long mismatches = 0;
     for (const auto& t : texts) mismatches += t.tally.mismatches;
+    for (const auto& t : asciiTexts) mismatches += t.tally.mismatches;
     return mismatches == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ziziz_clicks: %s\n", e.what());

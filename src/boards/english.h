@@ -1,4 +1,4 @@
-// English mode of the grid: the keys enter their letters.
+// English mode of the grid: the keys enter their letters, left lower case, right upper case.
 #pragma once
 
 #include "shell/panel.h"
@@ -7,5 +7,10 @@ namespace ziziz::boards {
 
 // A press on a grid key while English mode is on.
 void EnterLetter(Panel& panel, Control& sender, const EventArgs& args);
+
+// Button7 (Alt+J): Chinese mode <-> English mode.
+void ToggleEnglishMode(Panel& panel);
+
+void RegisterEnglishHandlers(HandlerTable& table);
 
 }  // namespace ziziz::boards

@@ -45,11 +45,18 @@ std::string WubiSecondFileName(const std::string& character, const std::string& 
   return "wb" + character + letter + ".txt";
 }
 
+std::string EnglishKeyCaption(int key) {
+  const std::string letter = kKeyOrder[static_cast<std::size_t>(key)];
+  if (letter[0] < 'a' || letter[0] > 'z') return letter;
+  return letter + static_cast<char>(letter[0] - 'a' + 'A');
+}
+
 void ShowTopLevel(Panel& panel) {
   PanelState& s = panel.state;
   for (Control* tip : s.TipLabels) tip->SetText("");
+  const bool english = panel.EnglishMode(), wubi = panel.WubiMode();
   for (int i = 0; i < kKeyCount; ++i)
-    s.KeyLabels[i]->SetText(panel.WubiMode() ? s.WubiKeyCaptions[i] : s.PinyinKeyCaptions[i]);
+    s.KeyLabels[i]->SetText(english ? EnglishKeyCaption(i) : wubi ? s.WubiKeyCaptions[i] : s.PinyinKeyCaptions[i]);
 }
 
 ShowResult ShowLevelFile(Panel& panel, const std::string& name, Rendering rendering) {

@@ -47,7 +47,11 @@ std::string WubiSecondFileName(const std::string& character, const std::string& 
 enum class Rendering { Pinyin, Wubi };
 enum class ShowResult { Shown, Missing };
 
-// Every tip becomes ""; every key shows its top-level caption of the current mode.
+// Key i's caption in English mode: what a left and a right click enter ("qQ"; ";" alone).
+std::string EnglishKeyCaption(int key);
+
+// Every tip becomes ""; every key shows its top-level caption of the current mode (English
+// mode before Wubi and pinyin).
 void ShowTopLevel(Panel& panel);
 
 // Shows the data file `name` on the keys at the current level. A missing file is reported on

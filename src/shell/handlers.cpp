@@ -1,4 +1,5 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
+#include "boards/boards.h"
 #include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
@@ -17,6 +18,7 @@ void RegisterHandlers(HandlerTable& table) {
   RegisterShellHandlers(table);
   grid::RegisterMouseHandlers(table);
   grid::RegisterKeyboardHandlers(table);
+  boards::RegisterBoardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
   library::RegisterSentenceListHandlers(table);

@@ -452,9 +452,10 @@ std::vector<ControlDesign> PanelLayout() {
        .events = {{Click, "CheckBox1Click"}, {DblClick, "Memo1DblClick"}, {KeyPress, "Memo3KeyPress"}}},
       {.order = 181, .name = "RadioButton1", .kind = Kind::RadioButton, .parent = kBack, .place = {88, 58, 41, 14},
        .text = "中", .hint = "点击后进入中文输入状态", .font = {"宋体", 14, true, clLime}, .background = clGray,
-       .checked = true},
+       .checked = true, .events = {{Click, "RadioButton1Click"}}},
       {.order = 182, .name = "RadioButton2", .kind = Kind::RadioButton, .parent = kBack, .place = {153, 57, 39, 16},
-       .text = "英", .hint = "点击后进入英文输入状态", .font = {"宋体", 14, true, clLime}, .background = clGray},
+       .text = "英", .hint = "点击后进入英文输入状态", .font = {"宋体", 14, true, clLime}, .background = clGray,
+       .events = {{Click, "RadioButton1Click"}}},
       {.order = 185, .name = "Edit3", .kind = Kind::Edit, .parent = kBack, .place = {311, 56, 98, 18},
        .font = {"宋体", 14, true, clBlue}, .background = clSilver},
 

@@ -1,0 +1,28 @@
+// What every board does with the text it chose: the characters of an item, the clipboard, the commit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/panel.h"
+
+namespace ziziz::boards {
+
+// Character n (from 1) of GBK text: one byte, or two when the first is a lead byte; "" past the end.
+// A lead byte at the very end is no character.
+std::string CharacterAt(std::string_view text, int n);
+
+// Bytes 1 .. 2 of an item, but never half a character: "爱ai" -> "爱", "ab" -> "ab", "a爱" -> "a".
+std::string LeadingPair(std::string_view item);
+
+// Open, empty, set, close: the clipboard holds exactly text afterwards. Throws ClipboardError
+// when another program keeps the clipboard open.
+void PutOnClipboard(Panel& panel, const std::string& text);
+
+// OutputText = text and, while the commit switch is checked, the commit to the target window.
+void Enter(Panel& panel, const std::string& text);
+
+// The commit to the target window, while the commit switch is checked.
+void CommitIfExternal(Panel& panel);
+
+}  // namespace ziziz::boards

@@ -1,0 +1,83 @@
+#include "boards/symbols.h"
+
+#include "boards/entry.h"
+#include "library/clipboard_capture.h"
+#include "output/commit.h"
+
+namespace ziziz::boards {
+namespace {
+
+bool Left(const EventArgs& args) { return args.button == MouseButton::Left; }
+
+// The single keys "!1" ... "<,": left the first symbol, right the second.
+void Panel17MouseDown(Panel& panel, Control& key, EventArgs& args) {
+  PanelState& s = panel.state;
+  s.PanelUsesClipboard = 1;
+  const std::string entered = CharacterAt(key.Text(), Left(args) ? 1 : 2);
+  s.Level = 0;
+  if (s.ClipboardCaptureBusy == 1) return;
+  s.LastEntry = "";
+  s.LastCharacter = "";
+  Enter(panel, entered);
+}
+
+// The pair keys "《》", "“”", "。、", "→←", "↑↓": one mark of the pair, never both.
+void Panel37MouseDown(Panel& panel, Control& key, EventArgs& args) {
+  PanelState& s = panel.state;
+  s.PanelUsesClipboard = 1;
+  panel.Trace(s.OutputText);
+  const std::string entered = CharacterAt(key.Text(), Left(args) ? 1 : 2);
+  s.Level = 0;
+  if (s.ClipboardCaptureBusy == 1) return;
+  Enter(panel, entered);
+}
+
+// The board's free background: a space, or Backspace into the target window.
+void Panel48MouseDown(Panel& panel, Control&, EventArgs& args) {
+  PanelState& s = panel.state;
+  s.PanelUsesClipboard = 1;
+  if (!Left(args)) {
+    output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);
+    output::ActivateTarget(panel);
+    return;
+  }
+  s.Level = 0;
+  if (s.ClipboardCaptureBusy == 1) return;
+  Enter(panel, " ");
+}
+
+const std::string* SelectedItem(const Control& list) {
+  const int index = list.ItemIndex();
+  if (index < 0 || index >= static_cast<int>(list.Items().size())) return nullptr;
+  return &list.Items()[static_cast<std::size_t>(index)];
+}
+
+// The narrow symbol lists: left the second character of the item, right the first.
+void ListBox5MouseDown(Panel& panel, Control& list, EventArgs& args) {
+  panel.state.LastCapturedClip = "";  // the same symbol may be captured twice in a row
+  const std::string* item = SelectedItem(list);
+  if (!item) return;
+  const std::string entered = CharacterAt(*item, Left(args) ? 2 : 1);
+  PutOnClipboard(panel, entered);
+  Enter(panel, entered);
+}
+
+// The punctuation list: into the panel's own text window by way of the clipboard capture.
+void ListBox6MouseDown(Panel& panel, Control& list, EventArgs& args) {
+  panel.state.LastCapturedClip = "";
+  const std::string* item = SelectedItem(list);
+  if (!item) return;
+  library::HandToCapture(panel, CharacterAt(*item, Left(args) ? 1 : 2));
+}
+
+}  // namespace
+
+void RegisterSymbolHandlers(HandlerTable& table) {
+  table.Add("Panel17MouseDown", Panel17MouseDown);
+  table.Add("Panel37MouseDown", Panel37MouseDown);
+  table.Add("Panel48MouseDown", Panel48MouseDown);
+  table.Add("ListBox5MouseDown", ListBox5MouseDown);
+  table.Add("ListBox6MouseDown", ListBox6MouseDown);
+}
+
+}  // namespace ziziz::boards

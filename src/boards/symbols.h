@@ -1,0 +1,10 @@
+// The silver symbol board Panel48 (its keys and its background) and the symbol lists.
+#pragma once
+
+#include "shell/panel.h"
+
+namespace ziziz::boards {
+
+void RegisterSymbolHandlers(HandlerTable& table);
+
+}  // namespace ziziz::boards

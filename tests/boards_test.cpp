@@ -1,0 +1,646 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "boards/letter_lists.h"
+#include "fixture.h"
+#include "model/errors.h"
+#include "shell/startup.h"
+#include "text/gbk.h"
+
+namespace ziziz {
+namespace {
+
+using testing::PanelFixture;
+using testing::TopLevelCaptions;
+using V = std::vector<std::string>;
+
+// The files of the working directory, where chosen files exist but cannot be read.
+class UnreadableFiles final : public FileService {
+ public:
+  explicit UnreadableFiles(FileService& inner) : inner_(inner) {}
+  std::set<std::string> unreadable;
+
+  bool Exists(const std::string& name) override { return inner_.Exists(name) || unreadable.count(name); }
+  std::vector<std::string> LoadLines(const std::string& name) override {
+    if (unreadable.count(name)) throw FileError("Cannot read file \"" + name + "\"");
+    return inner_.LoadLines(name);
+  }
+  void SaveLines(const std::string& name, const std::vector<std::string>& lines) override {
+    inner_.SaveLines(name, lines);
+  }
+  void CheckBitmap(const std::string& name) override { inner_.CheckBitmap(name); }
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
+    return inner_.ReadHead(name, maxBytes);
+  }
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+
+ private:
+  FileService& inner_;
+};
+
+// A started panel whose lists carry their designed items (the letter lists are letter lists
+// again, the user lists hold the designed characters), with notepad's edit as the target.
+class Boards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.WriteUserFiles();
+    f.panel = std::make_unique<Panel>(desktop);
+    f.Start();
+    ASSERT_TRUE(f.desktop.Errors().empty());
+    ResetLists();
+    target = f.desktop.AddWindow("Notepad", "note");
+    f.desktop.AddWindow("Edit", "", target);
+    f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = text::Decimal(target);
+    s().TargetWindow = target;  // as the target poll would have taken it up
+    f.desktop.ClearLog();
+  }
+
+  // The texts pasted: what the clipboard held at each synthesized Ctrl+V.
+  V Committed() {
+    V out;
+    std::string clip;
+    for (const auto& entry : f.desktop.Log()) {
+      if (entry.rfind("SetClipboardText(\"", 0) == 0) clip = entry.substr(18, entry.size() - 20);
+      if (entry == "keybd_event(86, 47, 1)") out.push_back(clip);
+    }
+    return out;
+  }
+  // Key strokes other than the Ctrl+V of a paste.
+  V Keys() {
+    V out;
+    for (const auto& entry : f.desktop.Log())
+      if (entry.rfind("keybd_event(", 0) == 0 && entry.find("(86,") == std::string::npos &&
+          entry.find("(17,") == std::string::npos)
+        out.push_back(entry);
+    return out;
+  }
+  V Activations() {
+    V out;
+    for (const auto& entry : f.desktop.Log())
+      if (entry.rfind("SetActiveWindow", 0) == 0 || entry.rfind("SetForegroundWindow", 0) == 0) out.push_back(entry);
+    return out;
+  }
+
+  void Press(const std::string& control, MouseButton button, int y = 0) {
+    EventArgs args;
+    args.button = button;
+    args.y = y;
+    f.p().Fire(control, EventKind::MouseDown, args);
+  }
+  // Selects the item of a list (as the left button or the hover does), then presses on it.
+  void PressItem(const std::string& list, const std::string& item, MouseButton button) {
+    const V& items = f.p()[list].Items();
+    const auto at = std::find(items.begin(), items.end(), item);
+    ASSERT_NE(at, items.end()) << list << " has no item " << item;
+    f.p()[list].SetItemIndex(static_cast<int>(at - items.begin()));
+    Press(list, button);
+  }
+  void Hover(const std::string& list, int y) {
+    EventArgs args;
+    args.y = y;
+    f.p().Fire(list, EventKind::MouseMove, args);
+  }
+  // The user lists in their first order with their designed items.
+  void ResetLists() {
+    for (int k = 0; k < 6; ++k) {
+      Control& list = f.p()["ListB" + std::to_string(k)];
+      s().UserLists[k] = &list;
+      if (k < 5) list.SetItems(list.Design().items);
+    }
+  }
+  V Order() {
+    V out;
+    for (Control* list : s().UserLists) out.push_back(list->Name());
+    return out;
+  }
+  std::string Trace() { return f.p()["Edit3"].Text(); }
+
+  PanelFixture f;
+  UnreadableFiles files{f.files()};
+  Desktop desktop{f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, files, f.desktop};
+  WindowHandle target = 0;
+  PanelState& s() { return f.p().state; }
+};
+
+// ---- The list boards
+
+TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
+  struct Case {
+    const char* list;
+    const char* item;
+    MouseButton button;
+    const char* entered;
+    const char* traced;  // appended to Edit3
+  };
+  const Case cases[] = {
+      {"ListB3", "aA", MouseButton::Left, "a", "a"},      // letter list: left lower case, traced
+      {"ListB3", "aA", MouseButton::Right, "A", "A"},     // right upper case, traced
+      {"ListB3", "/?", MouseButton::Middle, "?", "?"},    // any other button is a right click
+      {"ListB4", "22", MouseButton::Left, "2", "2"},
+      {"ListB4", "22", MouseButton::Right, "2", "2"},
+      {"ListB4", "[{", MouseButton::Left, "[", "["},
+      {"ListB4", "[{", MouseButton::Right, "{", "{"},
+      {"ListBox4", "。.", MouseButton::Left, "。", ""},  // digit list: characters, not bytes; no trace
+      {"ListBox4", "。.", MouseButton::Right, ".", ""},
+      {"ListBox4", "、\\", MouseButton::Left, "、", ""},
+      {"ListBox4", "、\\", MouseButton::Right, "\\", ""},
+      {"ListBox4", "“”", MouseButton::Left, "“", ""},
+      {"ListBox4", "“”", MouseButton::Right, "”", ""},
+      {"ListBox4", ",+", MouseButton::Left, ",", ""},
+      {"ListBox4", ",+", MouseButton::Right, "+", ""},
+      {"ListBox4", "7&", MouseButton::Left, "7", ""},
+      {"ListBox4", "7&", MouseButton::Right, "&", ""},
+  };
+  for (const Case& c : cases) {
+    f.p()["Edit3"].SetText("");
+    f.desktop.ClearLog();
+    PressItem(c.list, c.item, c.button);
+    const std::string where = std::string(c.list) + " " + c.item;
+    EXPECT_EQ(Committed(), V{c.entered}) << where;
+    EXPECT_EQ(f.desktop.ClipboardText(), c.entered) << where;
+    EXPECT_EQ(s().OutputText, c.entered) << where;
+    EXPECT_EQ(Trace(), c.traced) << where;
+  }
+}
+
+TEST_F(Boards, LeftClickTracesOnlyWhileTheSentenceKeyIsBlue) {
+  f.p()["Panel22"].SetFontColor(clRed);
+  PressItem("ListB3", "bB", MouseButton::Left);
+  EXPECT_EQ(Committed(), V{"b"});
+  EXPECT_EQ(Trace(), "");
+  PressItem("ListB3", "bB", MouseButton::Right);  // the upper case is traced whatever the colour
+  EXPECT_EQ(Trace(), "B");
+}
+
+TEST_F(Boards, CharacterWithoutSyllableFileEntersItselfWithEitherButton) {
+  for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+    f.desktop.ClearLog();
+    PressItem("ListB0", "天", button);
+    EXPECT_EQ(Committed(), V{"天"});
+  }
+  EXPECT_EQ(Order(), (V{"ListB0", "ListB1", "ListB2", "ListB3", "ListB4", "ListB5"}));
+  EXPECT_EQ(Trace(), "");
+}
+
+TEST_F(Boards, SyllableFileNameFromInitialAndItem) {
+  struct Case {
+    const char* initial;
+    const char* list;
+    const char* item;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"zh", "ListB0", "爱ai", "bbzhai.txt"},
+      {"a", "ListB0", "爱ai", "bbai.txt"},   // a, o and e stand for no initial
+      {"o", "ListB0", "爱ai", "bbai.txt"},
+      {"e", "ListB0", "爱ai", "bbai.txt"},
+      {"b", "ListB3", "aA", "bbb.txt"},      // every kind of list names a file
+      {"q", "ListBox4", "1!", "bbq.txt"},
+  };
+  f.p()["ListB0"].SetItems({"天", "爱ai"});
+  for (const Case& c : cases) {
+    s().CurrentInitial = c.initial;
+    PressItem(c.list, c.item, MouseButton::Left);
+    EXPECT_EQ(s().SyllableFileName, c.file) << c.initial << " " << c.item;
+  }
+}
+
+TEST_F(Boards, LeftClickOnACharacterWithPinyinEntersTheCharacter) {
+  f.p()["ListB0"].SetItems({"天", "爱ai"});
+  s().CurrentInitial = "";
+  PressItem("ListB0", "爱ai", MouseButton::Left);
+  EXPECT_EQ(Committed(), V{"爱"});
+  EXPECT_EQ(Trace(), "爱");
+}
+
+// The n lines "c1" .. "cn" of a syllable file.
+V Lines(int n) {
+  V out;
+  for (int k = 1; k <= n; ++k) out.push_back("c" + std::to_string(k));
+  return out;
+}
+V Range(int first, int last, int emptyAfter = 0) {
+  V out;
+  for (int k = first; k <= last; ++k) out.push_back("c" + std::to_string(k));
+  out.resize(out.size() + static_cast<std::size_t>(emptyAfter));
+  return out;
+}
+
+TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
+  struct Case {
+    int lines;
+    const char* from;
+    std::vector<std::pair<const char*, V>> shown;  // list -> items afterwards
+    V order;                                       // the first three user lists afterwards
+  };
+  const Case cases[] = {
+      {40, "ListB0",
+       {{"ListB1", Range(1, 18)}, {"ListB2", Range(19, 36)}, {"ListB0", Range(37, 40, 14)}},
+       {"ListB0", "ListB1", "ListB2"}},
+      {36, "ListB0",
+       {{"ListB1", Range(1, 18)}, {"ListB2", Range(19, 36)}, {"ListB0", V(18)}},
+       {"ListB0", "ListB1", "ListB2"}},
+      {10, "ListB0", {{"ListB1", Range(1, 10)}}, {"ListB1", "ListB2", "ListB0"}},
+      {10, "ListB1", {{"ListB0", Range(1, 10)}}, {"ListB0", "ListB2", "ListB1"}},
+      {18, "ListB2", {{"ListB0", Range(1, 18)}}, {"ListB0", "ListB1", "ListB2"}},
+      {19, "ListB1", {{"ListB0", Range(1, 18)}, {"ListB2", Range(19, 19, 17)}}, {"ListB0", "ListB1", "ListB2"}},
+      {200, "ListB0",
+       {{"ListB1", Range(1, 18)}, {"ListB2", Range(19, 36)}, {"ListB0", Range(37, 54)}, {"ListB3", Range(55, 72)},
+        {"ListB4", Range(73, 90)}, {"ListB5", Range(91, 104, 4)}},
+       {"ListB0", "ListB1", "ListB2"}},
+  };
+  for (const Case& c : cases) {
+    ResetLists();
+    f.p()["Edit3"].SetText("");
+    f.desktop.ClearLog();
+    const std::string where = std::to_string(c.lines) + " lines from " + c.from;
+    f.WriteLines("bbtian.txt", Lines(c.lines));
+    f.p()[c.from].SetItems({"天tian"});
+    s().CurrentInitial = "";
+    PressItem(c.from, "天tian", MouseButton::Right);
+    EXPECT_TRUE(Committed().empty()) << where;
+    for (const auto& [list, items] : c.shown) EXPECT_EQ(f.p()[list].Items(), items) << where << ": " << list;
+    const V order = Order();
+    EXPECT_EQ(V(order.begin(), order.begin() + 3), c.order) << where;
+    EXPECT_EQ(Trace(), "tian") << where;
+    EXPECT_EQ(Activations(), (V{"SetActiveWindow(" + std::to_string(target) + ")",
+                                "SetForegroundWindow(" + std::to_string(target) + ")"}))
+        << where;
+    for (int k = 0; k < kListPageBufferSize; ++k)
+      EXPECT_EQ(s().ListPageBuffer[k], k < c.lines ? "c" + std::to_string(k + 1) : "") << where << " entry " << k;
+  }
+}
+
+TEST_F(Boards, PagesBeyondTheThirdTurnLetterListsIntoCharacterLists) {
+  f.WriteLines("bbtian.txt", Lines(60));
+  f.p()["ListB0"].SetItems({"天tian"});
+  s().CurrentInitial = "";
+  PressItem("ListB0", "天tian", MouseButton::Right);
+  ASSERT_EQ(f.p()["ListB3"].Items().front(), "c55");
+  EXPECT_EQ(boards::KindOf(f.p()["ListB3"]), boards::ListKind::Characters);
+  f.desktop.ClearLog();
+  PressItem("ListB3", "c56", MouseButton::Left);
+  EXPECT_EQ(Committed(), V{"c5"});  // bytes 1 .. 2 of a character item
+}
+
+TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
+  f.p()["ListB0"].SetItems({"天tian"});
+  f.p()["Panel22"].SetFontColor(clRed);
+  s().CurrentInitial = "";
+  for (int level : {2, 0}) {
+    s().Level = level;
+    ResetLists();
+    f.p()["ListB0"].SetItems({"天tian"});
+    f.desktop.ClearLog();
+    PressItem("ListB0", "天tian", MouseButton::Right);
+    EXPECT_EQ(Trace(), "bbtian.txt不存在");
+    EXPECT_EQ(s().Level, level == 2 ? 1 : 0);
+    EXPECT_EQ(Order(), (V{"ListB1", "ListB2", "ListB0", "ListB3", "ListB4", "ListB5"}));
+    EXPECT_EQ(f.p()["ListB0"].Items(), V{"天tian"});
+    EXPECT_TRUE(Committed().empty());
+    EXPECT_TRUE(Activations().empty());
+  }
+}
+
+TEST_F(Boards, UnreadableSyllableFileLeavesEveryListAsItWas) {
+  files.unreadable.insert("bbtian.txt");
+  f.p()["ListB0"].SetItems({"天tian"});
+  s().CurrentInitial = "";
+  const V before = f.p()["ListB1"].Items();
+  PressItem("ListB0", "天tian", MouseButton::Right);
+  EXPECT_EQ(f.desktop.Errors(), V{"Cannot read file \"bbtian.txt\""});
+  EXPECT_EQ(Order(), (V{"ListB0", "ListB1", "ListB2", "ListB3", "ListB4", "ListB5"}));
+  EXPECT_EQ(f.p()["ListB1"].Items(), before);
+  EXPECT_EQ(f.p()["ListB0"].Items(), V{"天tian"});
+}
+
+TEST_F(Boards, HoverSelectsTheRowUnderThePointer) {
+  struct Case {
+    const char* list;
+    int y;
+    int selected;
+  };
+  const Case cases[] = {
+      {"ListB3", 50, 2},     // "cC": row step 17
+      {"ListB3", 16, 0},     // the step is not the item height (16)
+      {"ListB3", 17, 1},
+      {"ListB3", 254, 14},   // "/?", the last of 15
+      {"ListB3", 255, -1},   // the row after the last: no item
+      {"ListB3", 2000, -1},
+      {"ListB3", -40, 0},
+      {"ListBox4", 50, 2},
+      {"ListBox5", 68, 4},
+      {"ListBox6", 34, 2},
+      {"ListBox8", 50, 2},   // ListBox8MouseMove: row step 17 too
+      {"ListBox13", 119, -1},
+      {"ListB0", 50, 3},     // l1MouseMove: row step 16
+      {"ListB1", 207, 12},
+      {"ListB2", 16 * 24, -1},
+  };
+  for (const Case& c : cases) {
+    f.p()[c.list].SetItemIndex(5);
+    Hover(c.list, c.y);
+    EXPECT_EQ(f.p()[c.list].ItemIndex(), c.selected) << c.list << " at " << c.y;
+  }
+}
+
+TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
+  for (const char* list : {"ListB3", "ListBox4", "ListB0", "ListBox5", "ListBox6", "ListBox8"}) {
+    f.p()[list].SetItemIndex(-1);
+    Press(list, MouseButton::Left);
+    Press(list, MouseButton::Right);
+  }
+  f.p()["ListB0"].SetItems({"天", ""});
+  f.p()["ListB0"].SetItemIndex(1);
+  Press("ListB0", MouseButton::Right);
+  EXPECT_TRUE(f.desktop.Log().empty());
+  EXPECT_EQ(Trace(), "");
+  EXPECT_EQ(Order(), (V{"ListB0", "ListB1", "ListB2", "ListB3", "ListB4", "ListB5"}));
+}
+
+TEST_F(Boards, ReloadingTheUserListsFollowsTheirCurrentOrder) {
+  for (int k = 0; k < 6; ++k) f.WriteLines("user" + std::to_string(k) + ".txt", {"u" + std::to_string(k)});
+  f.p()["ListB0"].SetItems({"天tian"});
+  s().CurrentInitial = "";
+  PressItem("ListB0", "天tian", MouseButton::Right);  // no file: the order becomes B1, B2, B0
+  f.p().Fire("Panel58", EventKind::Click);
+  EXPECT_EQ(f.p()["ListB1"].Items(), V{"u0"});
+  EXPECT_EQ(f.p()["ListB2"].Items(), V{"u1"});
+  EXPECT_EQ(f.p()["ListB0"].Items(), V{"u2"});
+  EXPECT_EQ(f.p()["ListB5"].Items(), V{"u5"});
+}
+
+TEST_F(Boards, ReloadWithAMissingUserFileChangesNoList) {
+  std::vector<V> before;
+  for (Control* list : s().UserLists) before.push_back(list->Items());
+  f.WriteLines("user0.txt", {"new"});
+  std::filesystem::remove(f.files().PathOf("user4.txt"));
+  f.p().Fire("Panel58", EventKind::Click);
+  ASSERT_EQ(f.desktop.Errors().size(), 1u);
+  EXPECT_NE(f.desktop.Errors()[0].find("user4.txt"), std::string::npos);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(s().UserLists[k]->Items(), before[k]) << k;
+}
+
+// ---- English mode
+
+TEST_F(Boards, AltJTogglesEnglishModeAndTheKeysShowWhatAClickEnters) {
+  f.p().Fire("Button7", EventKind::Click);
+  EXPECT_TRUE(f.p()["RadioButton2"].Checked());
+  EXPECT_FALSE(f.p()["RadioButton1"].Checked());
+  const V english = {"qQ", "wW", "eE", "rR", "tT", "yY", "uU", "iI", "oO", "pP", "aA", "sS", "dD", "fF",
+                     "gG", "hH", "jJ", "kK", "lL", ";",  "zZ", "xX", "cC", "vV", "bB", "nN", "mM"};
+  EXPECT_EQ(f.KeyCaptions(), english);
+  f.p().Fire("Button7", EventKind::Click);
+  EXPECT_TRUE(f.p()["RadioButton1"].Checked());
+  EXPECT_FALSE(f.p()["RadioButton2"].Checked());
+  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
+}
+
+TEST_F(Boards, TheModeButtonsChooseTheModeAndItsKeys) {
+  // The window checks the button clicked before its click action runs.
+  f.p()["RadioButton2"].SetChecked(true);
+  f.p().Fire("RadioButton2", EventKind::Click);
+  EXPECT_FALSE(f.p()["RadioButton1"].Checked());
+  EXPECT_EQ(f.KeyCaptions()[0], "qQ");
+  f.p()["RadioButton1"].SetChecked(true);
+  f.p().Fire("RadioButton1", EventKind::Click);
+  EXPECT_FALSE(f.p()["RadioButton2"].Checked());
+  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
+}
+
+TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
+  struct Case {
+    const char* key;
+    MouseButton button;
+    const char* entered;
+  };
+  const Case cases[] = {
+      {"l25", MouseButton::Left, "b"}, {"l25", MouseButton::Right, "B"}, {"l25", MouseButton::Middle, "B"},
+      {"l20", MouseButton::Left, ";"}, {"l20", MouseButton::Right, ";"}, {"l1", MouseButton::Right, "Q"},
+  };
+  f.p().Fire("Button7", EventKind::Click);
+  s().OutputText = "前";
+  std::string trace;
+  for (const Case& c : cases) {
+    trace += s().OutputText;  // the previous output is appended to the trace line
+    f.desktop.ClearLog();
+    Press(c.key, c.button);
+    EXPECT_EQ(Committed(), V{c.entered}) << c.key;
+    EXPECT_EQ(s().LastEntry, c.entered);
+    EXPECT_EQ(s().LastCharacter, c.entered);
+    EXPECT_EQ(s().Level, 0);
+    EXPECT_EQ(s().PanelUsesClipboard, 1);
+  }
+  EXPECT_EQ(Trace(), trace);
+  EXPECT_EQ(f.KeyCaptions()[24], "bB");
+}
+
+TEST_F(Boards, EnglishModeFromADeeperLevelStartsAtTheLetters) {
+  f.WriteLines("newb.dat", {"北ei", "不u"});
+  Press("l25", MouseButton::Right);  // b: the finals of b
+  ASSERT_EQ(s().Level, 1);
+  ASSERT_EQ(f.KeyCaptions()[0], "q北ei");
+  f.p().Fire("Button7", EventKind::Click);
+  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(f.KeyCaptions()[0], "qQ");
+  EXPECT_EQ(f.TipCaptions(), V(27, ""));
+  // A caption that starts with a Chinese character, or none at all (the pictures), enters nothing.
+  f.p()["l1"].SetText("北ei");
+  Press("l1", MouseButton::Left);
+  Press("Image2", MouseButton::Left);
+  EXPECT_TRUE(Committed().empty());
+  // Back in Chinese mode, a key enters its character again.
+  f.p().Fire("Button7", EventKind::Click);
+  Press("l25", MouseButton::Left);
+  EXPECT_EQ(Committed(), V{"帮"});
+}
+
+TEST_F(Boards, EnglishModeWithoutTheCommitSwitchRemembersTheLetterOnly) {
+  f.p()["CheckBox2"].SetChecked(false);
+  f.p().Fire("Button7", EventKind::Click);
+  s().OutputText = "x";
+  Press("l25", MouseButton::Right);
+  EXPECT_TRUE(Committed().empty());
+  EXPECT_EQ(s().LastEntry, "B");
+  EXPECT_EQ(s().OutputText, "x");
+}
+
+// ---- The symbol board
+
+TEST_F(Boards, SymbolKeysEnterTheFirstSymbolLeftAndTheSecondRight) {
+  struct Case {
+    const char* key;
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {
+      {"Panel49", "!", "1"}, {"Panel54", "@", "2"}, {"Panel52", "#", "3"},   {"Panel51", "$", "4"},
+      {"Panel50", "%", "5"}, {"Panel55", "^", "6"}, {"Panel57", "&", "7"},   {"Panel56", "*", "8"},
+      {"Panel41", "(", "9"}, {"Panel19", ")", "0"}, {"Panel18", "-", "_"},   {"Panel35", "-", "_"},
+      {"Panel20", "+", "="}, {"Panel32", "{", "["}, {"Panel31", "}", "]"},   {"Panel30", "~", "`"},
+      {"Panel29", ":", ";"}, {"Panel26", "'", "\""}, {"Panel25", "|", "\\"}, {"Panel24", "/", "?"},
+      {"Panel23", "<", ","}, {"Panel21", ">", "."}, {"Panel17", "P", "a"},
+      // The pair keys: one mark of the pair, never both.
+      {"Panel37", "《", "》"}, {"Panel38", "“", "”"}, {"Panel33", "。", "、"}, {"Panel34", "→", "←"},
+      {"Panel36", "↑", "↓"},
+  };
+  for (const Case& c : cases) {
+    for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+      s().Level = 2;
+      f.desktop.ClearLog();
+      Press(c.key, button);
+      EXPECT_EQ(Committed(), V{button == MouseButton::Left ? c.left : c.right}) << c.key;
+      EXPECT_EQ(s().Level, 0) << c.key;
+      EXPECT_EQ(s().PanelUsesClipboard, 1) << c.key;
+    }
+  }
+}
+
+TEST_F(Boards, SingleSymbolKeysForgetTheLastEntryPairKeysTraceThePreviousOutput) {
+  s().LastEntry = "b";
+  s().LastCharacter = "b";
+  s().OutputText = "前";
+  Press("Panel49", MouseButton::Left);
+  EXPECT_EQ(s().LastEntry, "");
+  EXPECT_EQ(s().LastCharacter, "");
+  EXPECT_EQ(Trace(), "");
+  Press("Panel37", MouseButton::Left);
+  Press("Panel37", MouseButton::Right);
+  EXPECT_EQ(Trace(), "!《");
+}
+
+TEST_F(Boards, BoardBackgroundEntersASpaceOrSendsBackspace) {
+  Press("Panel48", MouseButton::Left);
+  EXPECT_EQ(Committed(), V{" "});
+  f.desktop.ClearLog();
+  s().OutputText = "x";
+  Press("Panel48", MouseButton::Right);
+  EXPECT_TRUE(Committed().empty());
+  EXPECT_EQ(Keys(), (V{"keybd_event(8, 14, 1)", "keybd_event(8, 14, 3)"}));
+  const std::string t = std::to_string(target);
+  EXPECT_EQ(Activations(), (V{"SetActiveWindow(" + t + ")", "SetForegroundWindow(" + t + ")",
+                              "SetActiveWindow(" + t + ")", "SetForegroundWindow(" + t + ")"}));
+  EXPECT_EQ(s().PendingVirtualKey, 8);
+  EXPECT_EQ(s().PendingScanCode, 14);
+  EXPECT_EQ(s().OutputText, "x");
+}
+
+TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
+  struct Case {
+    const char* list;
+    const char* item;
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {
+      {"ListBox5", "^6", "6", "^"},  {"ListBox7", ":;", ";", ":"},   {"ListBox9", "1!", "!", "1"},
+      {"ListBox12", "!1", "1", "!"}, {"ListBox8", "[{", "{", "["},   {"ListBox10", "]}", "}", "]"},
+      {"ListBox11", "\"'", "'", "\""}, {"ListBox13", ">.", ".", ">"}, {"ListBox13", "Bb", "b", "B"},
+  };
+  for (const Case& c : cases) {
+    for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+      s().LastCapturedClip = "x";
+      f.desktop.ClearLog();
+      PressItem(c.list, c.item, button);
+      const char* entered = button == MouseButton::Left ? c.left : c.right;
+      EXPECT_EQ(Committed(), V{entered}) << c.list << " " << c.item;
+      EXPECT_EQ(f.desktop.ClipboardText(), entered);
+      EXPECT_EQ(s().LastCapturedClip, "");
+    }
+  }
+}
+
+TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
+  struct Case {
+    const char* item;
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {{"。;", "。", ";"}, {"、\\", "、", "\\"}, {"“”", "“", "”"}, {"-_", "-", "_"}, {"=+", "=", "+"}};
+  s().PanelWindow = 0x777;
+  for (const Case& c : cases) {
+    for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+      s().PanelUsesClipboard = 1;
+      f.desktop.ClearLog();
+      PressItem("ListBox6", c.item, button);
+      EXPECT_EQ(f.desktop.ClipboardText(), button == MouseButton::Left ? c.left : c.right) << c.item;
+      EXPECT_TRUE(Committed().empty());
+      EXPECT_EQ(s().PanelUsesClipboard, 0);
+      EXPECT_EQ(Activations(), (V{"SetActiveWindow(1911)", "SetForegroundWindow(1911)"}));
+    }
+  }
+}
+
+TEST_F(Boards, TwoClicksOnOnePunctuationItemEnterItTwiceIntoTheTextWindow) {
+  f.p()["Memo3"].SetText("");
+  for (int i = 0; i < 2; ++i) {
+    PressItem("ListBox6", "“”", MouseButton::Right);
+    f.p().Fire("Timer2", EventKind::Timer);
+  }
+  EXPECT_EQ(f.p()["Memo3"].Text(), "””");
+  EXPECT_TRUE(Committed().empty());
+}
+
+TEST_F(Boards, SymbolUserListEntersTheWholeItemWithTheRightButton) {
+  f.p()["ListB5"].SetItems({"1!", "2@", "3#"});
+  PressItem("ListB5", "3#", MouseButton::Right);
+  EXPECT_EQ(Committed(), V{"3#"});
+  // The left button shows the sentence at the same index as the sentence list's hint, and
+  // does nothing when the sentence list is shorter.
+  f.p()["ListBox1"].SetItems({"a", "b"});
+  const std::string hint = f.p()["ListBox1"].Hint();
+  PressItem("ListB5", "3#", MouseButton::Left);
+  EXPECT_EQ(f.p()["ListBox1"].Hint(), hint);
+  PressItem("ListB5", "2@", MouseButton::Left);
+  EXPECT_EQ(f.p()["ListBox1"].Hint(), "b");
+  EXPECT_EQ(Committed(), V{"3#"});
+}
+
+// ---- While the clipboard capture works
+
+TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
+  struct Case {
+    const char* control;
+    const char* item;  // selected first, for a list
+    MouseButton button;
+    bool commits;
+    const char* traced;
+  };
+  const Case cases[] = {
+      {"ListB3", "aA", MouseButton::Left, false, ""},
+      {"ListB3", "aA", MouseButton::Right, false, "A"},   // the trace comes before the test
+      {"ListBox4", "1!", MouseButton::Left, false, ""},
+      {"ListB0", "天", MouseButton::Left, false, ""},
+      {"Panel49", nullptr, MouseButton::Left, false, ""},
+      {"Panel37", nullptr, MouseButton::Left, false, "前"},  // the previous output
+      {"Panel48", nullptr, MouseButton::Left, false, ""},
+      {"l25", nullptr, MouseButton::Left, false, "前"},      // English mode, below
+      {"ListBox5", "^6", MouseButton::Left, true, ""},       // the symbol lists do not ask
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.control) == "l25") f.p().Fire("Button7", EventKind::Click);
+    s().ClipboardCaptureBusy = 1;
+    s().OutputText = "前";
+    f.p()["Edit3"].SetText("");
+    f.desktop.ClearLog();
+    if (c.item) {
+      PressItem(c.control, c.item, c.button);
+    } else {
+      Press(c.control, c.button);
+    }
+    EXPECT_EQ(Committed().size(), c.commits ? 1u : 0u) << c.control;
+    EXPECT_EQ(Trace(), c.traced) << c.control;
+    if (!c.commits) {
+      EXPECT_EQ(s().OutputText, "前") << c.control;
+    }
+  }
+  f.desktop.ClearLog();
+  Press("Panel48", MouseButton::Right);
+  EXPECT_EQ(Keys().size(), 2u);
+}
+
+}  // namespace
+}  // namespace ziziz
