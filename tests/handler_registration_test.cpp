@@ -15,7 +15,6 @@ namespace {
 const std::set<std::string> kPending = {
   "Button5Click",
   "Button6Click",
-  "Button8Click",
   "DBGrid1CellClick",
   "DBGrid1TitleClick",
   "DBGrid2CellClick",
@@ -23,13 +22,11 @@ const std::set<std::string> kPending = {
   "DBGrid2EditButtonClick",
   "DBGrid2Enter",
   "DBGrid2TitleClick",
-  "Edit5KeyPress",
   "FormActivate",
   "FormKeyDown",
   "FormKeyPress",
   "Memo1Change",
   "Memo1KeyPress",
-  "Panel15Click",
   "Query1FilterRecord",
 };
 

@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "tracking/tracking.h"
 #include "tray/panel_tray.h"
+#include "wubi/entry.h"
 
 namespace ziziz {
 
@@ -21,6 +22,7 @@ void RegisterHandlers(HandlerTable& table) {
   boards::RegisterBoardHandlers(table);
   output::RegisterOutputHandlers(table);
   tracking::RegisterTrackingHandlers(table);
+  wubi::RegisterWubiHandlers(table);
   library::RegisterSentenceListHandlers(table);
   library::RegisterClipboardCaptureHandlers(table);
   RegisterShutdownHandlers(table);

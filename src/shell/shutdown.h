@@ -6,7 +6,7 @@
 
 namespace ziziz {
 
-// The Wubi user list and its file, written at every close and never read.
+// The Wubi user list and its file: the start fills the list from the file, every close writes it.
 inline constexpr const char* kWubiUserList = "ListBox3";
 inline constexpr const char* kWubiUserFile = "mywb.txt";
 

@@ -8,6 +8,7 @@
 #include "model/errors.h"
 #include "shell/layout.h"
 #include "text/gbk.h"
+#include "wubi/wubi_lists.h"
 
 namespace ziziz {
 void SetPanelCaption(Panel& panel, const std::string& caption) {
@@ -83,6 +84,7 @@ void FormCreate(Panel& panel) {
   }
   // 18
   grid::FillWubiTables(s);
+  wubi::LoadUserWubiList(panel);
   // 19
   panel.desktop.app.SetShowMainForm(false);
   // 20

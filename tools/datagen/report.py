@@ -165,13 +165,18 @@ def data_md(folder, data, layout, table, wubi_how, order, corpus):
           "character whose code starts so. Second files wb<char><letter>.txt the same with three "
           "letters. `z` stands for any key (wbz.txt, wbz<letter>.txt); wbxx.txt, for a first key "
           "that is not a letter, equals wbz.txt.",
-          "- Two-letter lines: %d standard short codes, %d by prefix, %d fallback to a shorter "
-          "prefix; %d of the table's %d standard two-letter short codes are on their line."
-          % (wubi_how["2:short"], wubi_how["2:prefix"], wubi_how["2:fallback"],
-             wubi_how["2:short"], len(two)),
-          "- Three-letter lines: %d standard three-letter codes, %d by prefix, %d fallback. "
-          "Standard three-letter codes in the table: %d."
-          % (wubi_how["3:short"], wubi_how["3:prefix"], wubi_how["3:fallback"], len(three)), ""]
+          "- A line that would only repeat a character shown elsewhere (a fallback to a shorter "
+          "code) instead takes the most used character that no line shows yet among those whose "
+          "code starts with the list's letters (filled): the second lists first, then the first "
+          "lists; the z lists stay as they are.",
+          "- Two-letter lines: %d standard short codes, %d by prefix, %d filled, %d fallback to a "
+          "shorter prefix; %d of the table's %d standard two-letter short codes are on their line."
+          % (wubi_how["2:short"], wubi_how["2:prefix"], wubi_how["2:filled"],
+             wubi_how["2:fallback"], wubi_how["2:short"], len(two)),
+          "- Three-letter lines: %d standard three-letter codes, %d by prefix, %d filled, %d "
+          "fallback. Standard three-letter codes in the table: %d."
+          % (wubi_how["3:short"], wubi_how["3:prefix"], wubi_how["3:filled"],
+             wubi_how["3:fallback"], len(three)), ""]
     wubi_chars = set()
     for name in os.listdir(folder):
         if name.startswith("wb") and name.endswith(".txt"):

@@ -65,22 +65,53 @@ def first_letter_of(c):
 
 def lists(table):
     """{file name: [lines]} and statistics."""
-    files, how = {}, collections.Counter()
+    files, how, marks = {}, collections.Counter(), {}
     firsts = [(c, first_letter_of(c)) for c in FIRST_CHARS]
     for c, x in firsts:
-        lines = []
+        lines, hows = [], []
         for l in FIRST_LETTERS:
             ch, h = table.best(x + l)
             how["2:" + h] += 1
             lines.append(l + ch)
-        files["wb%s.txt" % c] = lines
+            hows.append(h)
+        files["wb%s.txt" % c], marks["wb%s.txt" % c] = lines, hows
         for l in FIRST_LETTERS:
-            sub = []
+            sub, subhows = [], []
             for m in FIRST_LETTERS:
                 ch, h = table.best(x + l + m)
                 how["3:" + h] += 1
                 sub.append(m + ch)
-            files["wb%s%s.txt" % (c, l)] = sub
+                subhows.append(h)
+            files["wb%s%s.txt" % (c, l)], marks["wb%s%s.txt" % (c, l)] = sub, subhows
+    fill_free_lines(table, files, marks, how)
     # a first key that is not a letter continues like z, the wildcard
     files["wbxx.txt"] = list(files["wbz.txt"])
     return files, how
+
+
+def fill_free_lines(table, files, marks, how):
+    """A fallback line repeats a character that other lines show as well; such lines take
+    the most used characters that no line shows yet, among those whose code starts with the
+    letters that lead to the list: the second lists first, then the first lists. The
+    wildcard lists of z stay as they are."""
+    shown = collections.Counter(line[1:] for lines in files.values() for line in lines)
+    order = [("wb%s%s.txt" % (c, l), first_letter_of(c) + l, 3)
+             for c in FIRST_CHARS if c != WILDCARD for l in FIRST_LETTERS]
+    order += [("wb%s.txt" % c, first_letter_of(c), 2) for c in FIRST_CHARS if c != WILDCARD]
+    for name, prefix, n in order:
+        lines, hows = files[name], marks[name]
+        waiting = (ch for ch in table.by_freq
+                   if not shown[ch] and table.full[ch].startswith(prefix))
+        for i, h in enumerate(hows):
+            old = lines[i][1:]
+            if h != "fallback" or shown[old] < 2:
+                continue
+            ch = next(waiting, None)
+            if ch is None:
+                break
+            lines[i] = lines[i][0] + ch
+            hows[i] = "filled"
+            shown[old] -= 1
+            shown[ch] += 1
+            how["%d:fallback" % n] -= 1
+            how["%d:filled" % n] += 1

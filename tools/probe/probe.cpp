@@ -255,7 +255,8 @@ int Usage() {
                "       ziziz-probe where-item LIST ITEM         screen point of a list item\n"
                "       ziziz-probe close|end-session CLASS      close button, log-off of a top-level window\n"
                "       ziziz-probe wait-gone CLASS SECONDS      until no window of CLASS exists\n"
-               "       ziziz-probe expect-held-capture TEXT MS  clipboard held MS ms: no capture, then one\n");
+               "       ziziz-probe expect-held-capture TEXT MS  clipboard held MS ms: no capture, then one\n"
+               "       ziziz-probe focus CONTROL                the keyboard focus into a panel control, no press\n");
   return 2;
 }
 
@@ -798,6 +799,22 @@ int main(int argc, char** argv) {
     Check(taken, "captured " + std::to_string(after) + " ms after the release");
     Check(total == 1, "captured once (" + std::to_string(total) + " time(s))");
     return during == 0 && taken && total == 1 ? 0 : 1;
+  }
+  if (command == "focus" && argc == 3) {
+    // The keyboard focus into a windowed control of the panel without a press, as switching back to
+    // the panel by keyboard does: the mouse hook sees nothing, so the target stays where it was.
+    const HWND panel = PanelForm();
+    const HWND window = WindowNamed(argv[2]);
+    if (!panel || !window) return 1;
+    const DWORD self = GetCurrentThreadId();
+    const DWORD owner = GetWindowThreadProcessId(panel, nullptr);
+    AttachThreadInput(self, owner, TRUE);
+    SetForegroundWindow(panel);
+    SetFocus(window);
+    AttachThreadInput(self, owner, FALSE);
+    const bool ok = Within2s([&] { return GetForegroundWindow() == panel; });
+    Check(ok, std::string("the panel has the focus in ") + argv[2]);
+    return ok ? 0 : 1;
   }
   if (command == "expect-foreground") return ExpectForeground(argv[2]);
   if (command == "expect-signal") return ExpectSignal();

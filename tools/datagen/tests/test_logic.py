@@ -1,4 +1,5 @@
 """Unit tests of the generator's logic on small fixtures."""
+import collections
 import os
 import struct
 import sys
@@ -141,6 +142,34 @@ class WubiTests(unittest.TestCase):
         for pattern, want in cases:
             with self.subTest(pattern=pattern):
                 self.assertEqual(self.t.best(pattern), want)
+
+
+class WubiFillTests(unittest.TestCase):
+    def test_fallback_lines_take_unshown_characters_of_their_prefix(self):
+        class Table:
+            by_freq = ["甲", "乙", "丙", "丁", "戊"]
+            full = {"甲": "aab", "乙": "abc", "丙": "abd", "丁": "abe", "戊": "qqq"}
+        # 工 is the first-level character of a: its list b is the list of prefix ab
+        names = ["wb工.txt"] + ["wb工%s.txt" % l for l in wubi.FIRST_LETTERS]
+        files = {n: [l + "甲" for l in wubi.FIRST_LETTERS] for n in names}
+        marks = {n: ["short"] * 26 for n in names}
+        ab = "wb工b.txt"
+        files[ab][0], marks[ab][0] = "q乙", "fallback"    # 乙 shown here only: kept
+        files[ab][1], marks[ab][1] = "w甲", "fallback"    # 甲 shown elsewhere: free
+        files[ab][2], marks[ab][2] = "e甲", "fallback"
+        files[ab][3], marks[ab][3] = "r甲", "prefix"      # not a fallback: kept
+        for c in wubi.FIRST_CHARS:
+            if c != "工":
+                files["wb%s.txt" % c] = []
+                marks["wb%s.txt" % c] = []
+                for l in wubi.FIRST_LETTERS:
+                    files["wb%s%s.txt" % (c, l)], marks["wb%s%s.txt" % (c, l)] = [], []
+        how = collections.Counter({"3:fallback": 3})
+        wubi.fill_free_lines(Table, files, marks, how)
+        # the most used unshown characters of prefix ab, in order; 戊 (qqq) is no candidate
+        self.assertEqual(files[ab][:4], ["q乙", "w丙", "e丁", "r甲"])
+        self.assertEqual(marks[ab][:4], ["fallback", "filled", "filled", "prefix"])
+        self.assertEqual((how["3:fallback"], how["3:filled"]), (1, 2))
 
 
 class DbfTests(unittest.TestCase):

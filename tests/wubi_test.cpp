@@ -1,0 +1,355 @@
+// Wubi mode: the switch, the keyboard step typed into the text window, the mouse walk through the
+// Wubi lists, and what reaches the target window.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "grid/grid_tables.h"
+#include "shell/shutdown.h"
+#include "text/gbk.h"
+#include "wubi/wubi_lists.h"
+
+namespace ziziz {
+namespace {
+
+using testing::PanelFixture;
+using testing::TopLevelCaptions;
+using V = std::vector<std::string>;
+
+// 26 distinct characters per pool; a list line is a key letter followed by a character.
+const char* const kFirstPool = "甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉戌亥东南西北";
+const char* const kSecondPool = "春夏秋冬金木水火土日月星山川河海风云雷电花草树林鸟鱼";
+const char* const kFallbackPool = "天地玄黄宇宙洪荒寒来暑往收藏闰余成岁律吕调阳腾致雨露";
+
+std::string Char(const char* pool, int i) { return std::string(pool + 2 * i, 2); }
+
+// A Wubi list of n lines: line i is the i-th first-level letter followed by pool character i.
+V WubiList(const char* pool, int n = 26) {
+  V lines;
+  for (int i = 0; i < n; ++i) lines.push_back(grid::kWubiFirstLevelLetters[i] + Char(pool, i));
+  return lines;
+}
+
+V WubiCaptions() { return V(grid::kWubiKeyCaptions.begin(), grid::kWubiKeyCaptions.end()); }
+
+int Position(char letter) {
+  for (int i = 0; i < 26; ++i)
+    if (grid::kWubiFirstLevelLetters[i] == std::string(1, letter)) return i;
+  return -1;
+}
+
+// A started panel with notepad announced as the target and a few Wubi lists: g's first list and
+// its h list, the z lists, the fallback list, and w's lists cut short.
+class Wubi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.WriteUserFiles();
+    f.WriteLines("wb一.txt", WubiList(kFirstPool));
+    f.WriteLines("wb一h.txt", WubiList(kSecondPool));
+    f.WriteLines("wbz.txt", WubiList(kFirstPool));
+    f.WriteLines("wbxx.txt", WubiList(kFallbackPool));
+    f.WriteLines("wbza.txt", WubiList(kSecondPool));
+    f.WriteLines("wb人.txt", WubiList(kFirstPool, 3));
+    f.WriteLines("wb人q.txt", WubiList(kSecondPool, 2));
+    f.Start();
+    ASSERT_TRUE(f.desktop.Errors().empty());
+    target = f.desktop.AddWindow("Notepad", "note");
+    f.desktop.AddWindow("Edit", "", target);
+    f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = text::Decimal(target);
+    f.desktop.ClearLog();
+  }
+
+  // The texts pasted into the target: what the clipboard held at each synthesized Ctrl+V.
+  V Committed() {
+    V out;
+    std::string clip;
+    for (const auto& entry : f.desktop.Log()) {
+      if (entry.rfind("SetClipboardText(\"", 0) == 0) clip = entry.substr(18, entry.size() - 20);
+      if (entry == "keybd_event(86, 47, 1)") out.push_back(clip);
+    }
+    return out;
+  }
+  // Types a key into Memo3; returns the key as Memo3 gets it (0: swallowed).
+  char Type(char key) {
+    EventArgs args;
+    args.key = &key;
+    f.p().Fire("Memo3", EventKind::KeyPress, args);
+    return key;
+  }
+  void Mouse(int key, MouseButton button) {
+    EventArgs args;
+    args.button = button;
+    f.p().Fire("l" + std::to_string(key + 1), EventKind::MouseDown, args);
+  }
+  void SwitchToWubi() {
+    f.p().Fire("Panel15", EventKind::Click);
+    ASSERT_TRUE(f.p().WubiMode());
+  }
+  std::string ListName() { return f.p()["Label1"].Text(); }
+
+  PanelFixture f;
+  WindowHandle target = 0;
+  PanelState& s() { return f.p().state; }
+};
+
+TEST_F(Wubi, KeyboardStepsThroughTheCodes) {
+  SwitchToWubi();
+  const std::string gh = Char(kFirstPool, Position('h'));    // g's list, line of h
+  const std::string ghj = Char(kSecondPool, Position('j'));  // gh's list, line of j
+  const std::string fallbackA = Char(kFallbackPool, Position('a'));
+  struct Step {
+    char typed;
+    char reaches;  // what Memo3 gets
+    int countAfter;
+    std::string output;
+    std::string list;  // Label1
+    V committed;
+  };
+  const Step walk[] = {
+      {'g', 0, 1, "一", "wb一.txt", {}},
+      {' ', 0, 0, "一", "wb一.txt", {"一"}},           // g then space: its first-level character
+      {' ', 0, 0, "一", "wb一.txt", {"一"}},           // space with nothing typed enters it again
+      {'g', 0, 1, "一", "wb一.txt", {}},
+      {'G', 'G', 1, "一", "wb一.txt", {}},             // upper case: no code letter, typed into Memo3
+      {'h', 0, 2, gh, "wb一h.txt", {}},
+      {'7', '7', 2, gh, "wb一h.txt", {}},
+      {'j', 0, 0, ghj, "wb一h.txt", {}},               // three letters choose, commit nothing
+      {' ', 0, 0, ghj, "wb一h.txt", {ghj}},            // the next space enters it
+      {'g', 0, 1, "一", "wb一.txt", {}},
+      {'h', 0, 2, gh, "wb一h.txt", {}},
+      {'j', 0, 0, ghj, "wb一h.txt", {}},
+      {'g', 0, 1, "一", "wb一.txt", {}},               // a fourth letter starts a new code
+      {' ', 0, 0, "一", "wb一.txt", {"一"}},
+      {'z', 0, 1, "z", "wbz.txt", {}},
+      {' ', 0, 0, "z", "wbz.txt", {"z"}},              // z enters the letter z
+      {';', ';', 1, "z", "wbxx.txt", {}},              // no code letter first: the fallback list
+      {'a', 0, 2, fallbackA, "wbza.txt", {}},          // line 10 of wbxx.txt, then z's a list
+      {' ', 0, 0, fallbackA, "wbza.txt", {fallbackA}},
+      {'Q', 'Q', 1, fallbackA, "wbxx.txt", {}},        // upper case first: the fallback list too
+  };
+  for (const Step& step : walk) {
+    SCOPED_TRACE(std::string("typed '") + step.typed + "'");
+    f.desktop.ClearLog();
+    EXPECT_EQ(Type(step.typed), step.reaches);
+    EXPECT_EQ(s().WubiKeyCount, step.countAfter);
+    EXPECT_EQ(s().OutputText, step.output);
+    EXPECT_EQ(ListName(), step.list);
+    EXPECT_EQ(Committed(), step.committed);
+    EXPECT_EQ(s().Level, 0);
+    EXPECT_EQ(f.KeyCaptions(), WubiCaptions());  // at level 0 the keys keep the top level
+    EXPECT_TRUE(f.p().WubiMode());
+  }
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST_F(Wubi, ClipboardUseFollowsTheSteps) {
+  SwitchToWubi();
+  for (char c : {'g', 'h', 'j'}) Type(c);
+  EXPECT_EQ(s().PanelUsesClipboard, 0);  // a chosen character waits for the space
+  Type(' ');
+  EXPECT_EQ(s().PanelUsesClipboard, 1);
+  EXPECT_EQ(s().LastCharacter, Char(kSecondPool, Position('j')));
+}
+
+TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
+  f.p()["RadioButton2"].SetChecked(true);
+  SwitchToWubi();
+  EXPECT_EQ(Type('g'), 'g');
+  EXPECT_EQ(Type(' '), ' ');
+  EXPECT_EQ(s().WubiKeyCount, 0);
+  EXPECT_EQ(ListName(), "Label1");
+  EXPECT_TRUE(Committed().empty());
+  f.p()["RadioButton2"].SetChecked(false);
+  f.p().Fire("Panel15", EventKind::Click);
+  Type('g');  // pinyin: newg.dat is missing
+  EXPECT_EQ(ListName(), "Label1");
+  EXPECT_EQ(s().WubiKeyCount, 0);
+}
+
+TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
+  f.p()["tip3"].SetText("x");
+  s().WubiKeyCount = 2;
+  s().Level = 2;
+  struct Expect {
+    const char* caption;
+    V keys;
+    bool shown;  // ListBox2 and Panel16
+  };
+  const Expect after[] = {{"拼音", WubiCaptions(), true}, {"五笔", TopLevelCaptions(), false},
+                          {"拼音", WubiCaptions(), true}, {"五笔", TopLevelCaptions(), false}};
+  for (const Expect& e : after) {
+    SCOPED_TRACE(e.caption);
+    EXPECT_TRUE(f.p().Fire("Panel15", EventKind::Click));
+    EXPECT_EQ(f.p()["Panel15"].Text(), e.caption);
+    EXPECT_EQ(f.KeyCaptions(), e.keys);
+    EXPECT_EQ(f.TipCaptions(), V(27, ""));
+    EXPECT_EQ(f.p()["ListBox2"].Visible(), e.shown);
+    EXPECT_EQ(f.p()["Panel16"].Visible(), e.shown);
+    EXPECT_EQ(s().WubiKeyCount, 0);
+    EXPECT_EQ(s().Level, 2);
+    s().WubiKeyCount = 1;
+  }
+}
+
+TEST_F(Wubi, AltKPressesTheSwitch) {
+  EXPECT_TRUE(f.p().Fire("Button8", EventKind::Click));
+  EXPECT_TRUE(f.p().WubiMode());
+  EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
+  EXPECT_TRUE(f.p().Fire("Button8", EventKind::Click));
+  EXPECT_FALSE(f.p().WubiMode());
+  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
+}
+
+// A list that cannot be loaded, or has no line for the letter: the error box, and the state as
+// the step left it before the failing load.
+TEST_F(Wubi, ListsThatFailLeaveTheCodeWhereItWas) {
+  SwitchToWubi();
+  struct Case {
+    const char* name;
+    std::string keys;  // typed before the failing key
+    char failing;
+    int count;
+    std::string code, output, list;
+    V items;  // user list 0 afterwards
+  };
+  const Case cases[] = {
+      // No wb中.txt: the label names it, code and output are set, the count stays.
+      {"missing first list", "", 'k', 0, "中", "中", "wb中.txt", {}},
+      // No wb一k.txt: the first list is still the one loaded.
+      {"missing second list", "g", 'k', 1, Char(kFirstPool, Position('k')), Char(kFirstPool, Position('k')),
+       "wb一k.txt", WubiList(kFirstPool)},
+      // wb人.txt has 3 lines, p is position 9: nothing changes.
+      {"short first list", "w", 'p', 1, "人", "人", "wb人.txt", WubiList(kFirstPool, 3)},
+      // wb人q.txt has 2 lines, b is position 24.
+      {"short second list", "wq", 'b', 2, Char(kFirstPool, 0), Char(kFirstPool, 0), "wb人q.txt",
+       WubiList(kSecondPool, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.p().Fire("Label5", EventKind::MouseDown);  // back to the top, count 0
+    for (char k : c.keys) Type(k);
+    const std::size_t errors = f.desktop.Errors().size();
+    f.desktop.ClearLog();
+    Type(c.failing);
+    EXPECT_EQ(f.desktop.Errors().size(), errors + 1);
+    EXPECT_EQ(s().WubiKeyCount, c.count);
+    EXPECT_EQ(s().WubiCode, c.code);
+    EXPECT_EQ(s().OutputText, c.output);
+    EXPECT_EQ(ListName(), c.list);
+    if (!c.items.empty()) {
+      EXPECT_EQ(s().UserLists[0]->Items(), c.items);
+    }
+    EXPECT_TRUE(Committed().empty());
+    EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
+  }
+}
+
+// Typed below the top level (the mouse opened a list), a loaded list shows on the keys.
+TEST_F(Wubi, BelowTheTopLevelTheTypedListShowsOnTheKeys) {
+  SwitchToWubi();
+  Mouse(1, MouseButton::Right);  // w人 -> wb人.txt (3 lines), level 1
+  ASSERT_EQ(s().Level, 1);
+  Type('g');
+  V keys = WubiCaptions();
+  V tips(27, "");
+  for (int i = 0; i < 26; ++i) {
+    keys[i] = keys[i].substr(0, 1) + Char(kFirstPool, i);
+    tips[i] = grid::kWubiFirstLevelLetters[i];
+  }
+  EXPECT_EQ(f.KeyCaptions(), keys);
+  EXPECT_EQ(f.TipCaptions(), tips);
+  EXPECT_EQ(s().LevelKeyTips[1][5], "y");
+  EXPECT_EQ(s().WubiKeyCount, 1);
+}
+
+TEST_F(Wubi, RenderingShowsAtMostTwentySevenLinesAndKeepsTheRest) {
+  SwitchToWubi();
+  s().Level = 2;
+  s().UserLists[0]->SetItems(WubiList(kSecondPool, 5));
+  wubi::RenderWubiList(f.p());
+  V keys = WubiCaptions();
+  for (int i = 0; i < 5; ++i) keys[i] = keys[i].substr(0, 1) + Char(kSecondPool, i);
+  EXPECT_EQ(f.KeyCaptions(), keys);
+  EXPECT_EQ(f.p()["tip4"].Text(), "t");
+  EXPECT_EQ(f.p()["tip5"].Text(), "");
+
+  V forty = WubiList(kFirstPool);
+  forty.push_back("#天");        // line 26: key l27, which shows no letter
+  for (int i = 27; i < 40; ++i) forty.push_back("!地");
+  s().UserLists[0]->SetItems(forty);
+  wubi::RenderWubiList(f.p());
+  EXPECT_EQ(f.p()["l1"].Text(), "q" + Char(kFirstPool, 0));
+  EXPECT_EQ(f.p()["l22"].Text(), "x" + Char(kFirstPool, 21));  // the grid's x key and the keyboard's x: line 21
+  EXPECT_EQ(f.p()["l27"].Text(), "天");
+  EXPECT_EQ(f.p()["tip26"].Text(), "#");
+  EXPECT_EQ(s().LevelKeyTips[2][26], "#");
+  EXPECT_EQ(wubi::Candidate(f.p(), 39), "地");
+}
+
+// The mouse in Wubi mode: right clicks open the lists of the characters on the keys, a left click
+// or a third right click enters one, and the grid is back at the Wubi top level.
+TEST_F(Wubi, MouseWalkEntersAndReturnsToTheWubiTopLevel) {
+  SwitchToWubi();
+  const int g = 14, h = 15, j = 16;
+  struct Step {
+    int key;
+    MouseButton button;
+    std::string key0;  // l1 afterwards
+    V committed;
+  };
+  const Step walk[] = {
+      {g, MouseButton::Left, "q我", {"一"}},                                 // top level: its character
+      {g, MouseButton::Right, "q" + Char(kFirstPool, 0), {}},                // wb一.txt
+      {h, MouseButton::Right, "q" + Char(kSecondPool, 0), {}},               // wb一h.txt
+      {j, MouseButton::Left, "q我", {Char(kSecondPool, j)}},             // a left click enters
+      {g, MouseButton::Right, "q" + Char(kFirstPool, 0), {}},
+      {h, MouseButton::Right, "q" + Char(kSecondPool, 0), {}},
+      {j, MouseButton::Right, "q我", {Char(kSecondPool, j)}},            // so does a third right click
+      {25, MouseButton::Left, "q我", {"z"}},                                 // the key "zz" enters z
+  };
+  for (const Step& step : walk) {
+    SCOPED_TRACE("key " + std::to_string(step.key));
+    f.desktop.ClearLog();
+    Mouse(step.key, step.button);
+    EXPECT_EQ(f.p()["l1"].Text(), step.key0);
+    EXPECT_EQ(Committed(), step.committed);
+    EXPECT_TRUE(f.p().WubiMode());
+  }
+  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
+  EXPECT_EQ(f.TipCaptions(), V(27, ""));
+  EXPECT_EQ(s().WubiKeyCount, 0);
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST_F(Wubi, HoverPutsTheKeyPictureOnTheShownFrame) {
+  f.files().Write("wb-g.bmp", "BM" + std::string(60, '\0'));
+  f.p().Fire("l15", EventKind::MouseMove);
+  EXPECT_EQ(f.p()["Image4"].Picture(), "");  // pinyin mode: no picture
+  SwitchToWubi();
+  f.p().Fire("l15", EventKind::MouseMove);
+  EXPECT_EQ(f.p()["Image4"].Picture(), "wb-g.bmp");
+  EXPECT_TRUE(f.p()["Panel16"].Visible());
+}
+
+// The close writes the list over the file: what the file held must come back from the start.
+TEST(WubiUserList, TheFileKeepsItsLinesFromStartToClose) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.WriteLines("mywb.txt", {"a工", "b了"});
+  f.files().Write(kInstalledProgram, "exe");
+  f.Start();
+  EXPECT_EQ(f.p()["ListBox3"].Items(), (V{"a工", "b了"}));
+  EXPECT_TRUE(f.desktop.Errors().empty());
+  f.p().Fire("mipForm1", EventKind::Close);
+  EXPECT_EQ(f.files().Read("mywb.txt"), "a工\r\nb了\r\n");
+
+  PanelFixture none;
+  none.WriteUserFiles();
+  none.Start();
+  EXPECT_TRUE(none.p()["ListBox3"].Items().empty());
+  EXPECT_TRUE(none.desktop.Errors().empty());
+  EXPECT_FALSE(none.files().Exists("mywb.txt"));
+}
+
+}  // namespace
+}  // namespace ziziz
