@@ -450,6 +450,23 @@ TEST(EditingKeys, EveryStrokeKeySendsItsCode) {
   }
 }
 
+// The system refuses synthesized input (a target of higher integrity): the trace line says so, once
+// per refused run, instead of the text vanishing; accepted input says nothing.
+TEST(Output, RefusedKeysAreReportedOnTheTraceLineOnce) {
+  for (const bool refused : {false, true}) {
+    OutputFixture f;
+    f.p()["Edit3"].SetText("bbq.txt不存在");
+    f.desktop.RefuseKeys(refused);
+    f.Announce(std::to_string(kTarget));
+    f.p().state.OutputText = "中";
+    f.Click("Panel2");
+    f.Down("Panel61", R);
+    EXPECT_EQ(f.p()["Edit3"].Text(), refused ? std::string("bbq.txt不存在") + output::kInputRefusedMessage
+                                             : std::string("bbq.txt不存在"))
+        << "refused " << refused;
+  }
+}
+
 TEST(Output, MemoDoubleClickClearsTheTextWindow) {
   OutputFixture f;
   for (const char* memo : {"Memo3", "Memo1"}) {

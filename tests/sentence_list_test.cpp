@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "library/sentence_list.h"
+#include "model/errors.h"
+#include "shell/startup.h"
 
 namespace ziziz {
 namespace {
@@ -172,6 +175,52 @@ TEST(SentenceList, DoubleClickDeletesAnyLineAndPanel4SparesTheMarkers) {
   for (std::size_t i : {0u, 2u, 4u, 5u}) f.List().SetSelected(i, true);
   f.p().Fire("Panel4", EventKind::Click);
   EXPECT_EQ(f.List().Items(), (V{kTemp, kLabel, "乙句", kSaved}));
+}
+
+}  // namespace
+}  // namespace ziziz
+
+namespace ziziz {
+namespace {
+
+// Files as on disk, except that the sentence file exists but cannot be read.
+class UnreadableSentences final : public FileService {
+ public:
+  explicit UnreadableSentences(DiskFiles& disk) : disk_(disk) {}
+  bool Exists(const std::string& name) override { return disk_.Exists(name); }
+  std::vector<std::string> LoadLines(const std::string& name) override {
+    if (name == "email.txt") throw FileError("Cannot open file \"email.txt\". Access is denied.");
+    return disk_.LoadLines(name);
+  }
+  void SaveLines(const std::string& name, const std::vector<std::string>& lines) override { disk_.SaveLines(name, lines); }
+  void CheckBitmap(const std::string& name) override { disk_.CheckBitmap(name); }
+  std::string CurrentDirectory() override { return disk_.CurrentDirectory(); }
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t count) override {
+    return disk_.ReadHead(name, count);
+  }
+
+ private:
+  DiskFiles& disk_;
+};
+
+TEST(SentenceList, AnUnreadableFileIsReportedTheStartGoesOnAndTheCloseLeavesItAlone) {
+  testing::PanelFixture f;
+  f.WriteUserFiles();
+  f.WriteLines("email.txt", {"读不到的句子"});
+  f.files().Write("C:\\墨鼠台\\_墨鼠台.exe", "exe");
+  UnreadableSentences files(f.files());
+  MemoryDesktop& d = f.desktop;
+  Desktop desktop{d, d, d, d, d, d, d, files, d};
+  Panel panel(desktop);
+  StartProcess(panel);
+  ASSERT_EQ(d.Errors().size(), 1u);
+  EXPECT_NE(d.Errors()[0].find("email.txt"), std::string::npos);
+  EXPECT_EQ(panel["ListBox1"].Items(), V{kLabel});
+  EXPECT_EQ(panel.state.PinyinKeyCaptions[0], testing::TopLevelCaptions()[0]);  // the start went on
+  library::InsertSentence(panel, "这一句不会覆盖旧文件");
+  panel.Fire("mipForm1", EventKind::Close);
+  EXPECT_EQ(f.files().Read("email.txt"), "读不到的句子\r\n");
+  EXPECT_EQ(d.ExitCode(), 0);
 }
 
 }  // namespace

@@ -140,14 +140,14 @@ class PanelRig::TargetEditor final : public KeyInput {
  public:
   explicit TargetEditor(MemoryDesktop& memory) : memory_(memory) {}
 
-  void SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override {
+  bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override {
     memory_.SendKeyEvent(virtualKey, scanCode, flags);
     const bool press = (flags & win::KEYEVENTF_KEYUP) == 0;
     if (virtualKey == output::key::Ctrl) {
       ctrlDown_ = press;
-      return;
+      return true;
     }
-    if (!press) return;
+    if (!press) return true;
     if (virtualKey == output::key::V && ctrlDown_) {
       text_ += memory_.ClipboardText().value_or("");
     } else if (virtualKey == output::key::Backspace && !text_.empty()) {
@@ -159,6 +159,7 @@ class PanelRig::TargetEditor final : public KeyInput {
       }
       text_.erase(last);
     }
+    return true;
   }
 
   std::string Take() { return std::exchange(text_, {}); }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/errors.h"
 #include "platform/desktop.h"
 
 namespace ziziz::library {
@@ -17,15 +18,22 @@ void LoadSentenceList(Panel& panel) {
   Control& list = panel[kSentenceList];
   FileService& files = panel.desktop.files;
   std::vector<std::string> lines;
+  bool loaded = true;
   if (files.Exists(kSentenceFile)) {
-    // The label is the list's own, not a sentence: a file that holds it (from an older version, or
-    // edited by hand) does not get it twice.
-    for (std::string& line : files.LoadLines(kSentenceFile))
-      if (!IsClipboardLabel(line)) lines.push_back(std::move(line));
+    try {
+      // The label is the list's own, not a sentence: a file that holds it (from an older version,
+      // or edited by hand) does not get it twice.
+      for (std::string& line : files.LoadLines(kSentenceFile))
+        if (!IsClipboardLabel(line)) lines.push_back(std::move(line));
+    } catch (const FileError& error) {
+      // The user is told; the start goes on, and the close leaves the file as it is.
+      panel.desktop.feedback.ErrorBox(error.what());
+      loaded = false;
+    }
   }
   list.SetItems(std::move(lines));
   list.InsertItem(list.Items().empty() ? 0 : 1, kClipboardItem);
-  panel.state.SentenceListLoaded = true;
+  panel.state.SentenceListLoaded = loaded;
 }
 
 void SaveSentenceList(Panel& panel) {

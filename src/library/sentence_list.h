@@ -21,8 +21,9 @@ inline constexpr const char* kSavedAreaLine = "[--保存信息区--]";
 bool IsAreaMarker(const std::string& line);
 
 // Start-up: the lines of the sentence file, then the clipboard label as the second line. A missing
-// file gives a list holding only the label (the close creates the file). Throws FileError when the
-// file exists but cannot be read; the list is then not marked loaded and the close leaves it alone.
+// file gives a list holding only the label (the close creates the file). A file that exists but
+// cannot be read is reported in the error box and the start goes on with the label alone; the list
+// is then not marked loaded, so the close leaves that file alone.
 void LoadSentenceList(Panel& panel);
 
 // Close: writes every line but the clipboard label to the sentence file, atomically. Does nothing

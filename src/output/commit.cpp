@@ -36,12 +36,26 @@ ClipboardSession::ClipboardSession(ClipboardService& clipboard) : clipboard_(cli
 
 ClipboardSession::~ClipboardSession() { clipboard_.Close(); }
 
+namespace {
+
+// A key event the system refused: the text or key did not arrive, and the trace line says so, once
+// for a run of refused events.
+void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
+  if (panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, flags)) return;
+  const std::string& trace = panel["Edit3"].Text();
+  const std::string message = kInputRefusedMessage;
+  if (trace.size() < message.size() || trace.compare(trace.size() - message.size(), message.size(), message) != 0)
+    panel.Trace(message);
+}
+
+}  // namespace
+
 void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
-  panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, win::KEYEVENTF_EXTENDEDKEY);
+  SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_EXTENDEDKEY);
 }
 
 void Release(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
-  panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY);
+  SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY);
 }
 
 void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {

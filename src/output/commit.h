@@ -26,6 +26,8 @@ inline constexpr int kSignalCaptionLength = 30;
 inline constexpr int kClassNameLength = 30;
 
 inline constexpr const char* kClipboardBusyMessage = "Cannot open clipboard: another program is using it";
+// On the trace line when the system refuses synthesized keys (a target window of higher integrity).
+inline constexpr const char* kInputRefusedMessage = "系统拒绝了模拟按键,文字未送到目标窗口";
 
 // The clipboard, open for the lifetime of the object and closed on every way out.
 // Throws ClipboardError when another program keeps it.

@@ -73,7 +73,8 @@ class ActivationService {
 class KeyInput {
  public:
   virtual ~KeyInput() = default;
-  virtual void SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) = 0;
+  // False when the system refused the event (input to a window of higher integrity, a secure desktop).
+  virtual bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) = 0;
 };
 
 // One mouse message seen by the system-wide hook.

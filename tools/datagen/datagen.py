@@ -15,6 +15,7 @@ import banner      # noqa: E402
 import dbf         # noqa: E402
 import hanzi       # noqa: E402
 import helppage    # noqa: E402
+import install     # noqa: E402
 import keypics     # noqa: E402
 import phrases     # noqa: E402
 import pinyin      # noqa: E402
@@ -115,6 +116,7 @@ def build(out, cache, report_path, corpus, log=print):
     wubi_files, wubi_how = wubi.lists(table)
     texts.update(wubi_files)
     texts["email.txt"] = SENTENCES
+    texts["mcopy.bat"] = install.BATCH
     for name in sorted(texts):
         write_lines(os.path.join(out, name), texts[name])
     keypics.write_all(out, paths["font"])

@@ -8,9 +8,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -249,8 +251,32 @@ int Usage() {
                "       ziziz-probe expect-caption CLASS TEXT    a form's caption\n"
                "       ziziz-probe expect-clipboard TEXT        the clipboard's CF_TEXT\n"
                "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n"
-               "       ziziz-probe focus CONTROL                the keyboard focus into a panel control, no press\n");
+               "       ziziz-probe expect-list LIST holds|lacks ITEM   a list box's items\n"
+               "       ziziz-probe where-item LIST ITEM         screen point of a list item\n"
+               "       ziziz-probe close|end-session CLASS      close button, log-off of a top-level window\n"
+               "       ziziz-probe wait-gone CLASS SECONDS      until no window of CLASS exists\n"
+               "       ziziz-probe expect-held-capture TEXT MS  clipboard held MS ms: no capture, then one\n"
+               "       ziziz-probe focus CONTROL                the keyboard focus into a panel control, no press\n"
+               "       ziziz-probe expect-count CLASS N         exactly N top-level windows of CLASS\n");
   return 2;
+}
+
+// The index of an item of a list box, -1 when it holds none such. Read as UTF-16: Wine does not
+// convert LB_GETTEXT between processes for the ANSI call.
+int ListIndexOf(HWND list, const std::string& item) {
+  if (!list) return -1;
+  std::wstring wanted(item.size() + 1, L'\0');
+  wanted.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, item.c_str(), static_cast<int>(item.size()), wanted.data(), static_cast<int>(wanted.size()))));
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length == LB_ERR) continue;
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer.data()));
+    if (wanted == buffer.data()) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 // Polls `test` for up to two seconds.
@@ -693,6 +719,88 @@ int main(int argc, char** argv) {
     const HWND window = std::string(argv[2]) == "desktop" ? GetDesktopWindow() : FindWindowA(argv[2], nullptr);
     return window && SetForegroundWindow(window) ? 0 : 1;
   }
+  // The sentence list and the close, from outside.
+  if (command == "expect-list" && argc == 5) {
+    // A list box of the panel holds (or lacks) an item, read with LB_GETTEXT in the system code page.
+    const bool wanted = std::string(argv[3]) == "holds";
+    const bool ok = Within2s([&] { return (ListIndexOf(WindowNamed(argv[2]), argv[4]) >= 0) == wanted; });
+    Check(ok, std::string(argv[2]) + (wanted ? " lists \"" : " does not list \"") + argv[4] + "\"");
+    return ok ? 0 : 1;
+  }
+  if (command == "where-item" && argc == 4) {
+    // Screen point in the middle of a list item.
+    const HWND list = WindowNamed(argv[2]);
+    const int index = ListIndexOf(list, argv[3]);
+    RECT item{};
+    if (index < 0 || SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+      return 1;
+    POINT point{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &point);
+    std::printf("%ld %ld\n", point.x, point.y);
+    return 0;
+  }
+  if (command == "close" && argc == 3) {
+    // What the close button of a window's caption does.
+    const HWND window = FindWindowA(argv[2], nullptr);
+    return window && PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+  }
+  if (command == "end-session" && argc == 3) {
+    // What Windows sends every top-level window at log-off.
+    const HWND window = FindWindowA(argv[2], nullptr);
+    DWORD_PTR answer = 0;
+    if (!window || !SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &answer))
+      return 1;
+    return SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &answer) ? 0 : 1;
+  }
+  if (command == "wait-gone" && argc == 4) {
+    const DWORD deadline = GetTickCount() + static_cast<DWORD>(std::atoi(argv[3])) * 1000;
+    while (FindWindowA(argv[2], nullptr))
+      if (GetTickCount() > deadline) return 1; else Sleep(50);
+    return 0;
+  }
+  if (command == "expect-held-capture" && argc == 4) {
+    // Another program puts TEXT on the clipboard and keeps the clipboard open for MS milliseconds: the
+    // panel's text window must not take it meanwhile, and must take it once soon after the release.
+    const std::string text = argv[2];
+    const DWORD hold = static_cast<DWORD>(std::atoi(argv[3]));
+    const HWND memo = WindowNamed("Memo3");
+    auto occurrences = [&] {
+      const std::string memoText = TextOf(memo);
+      int n = 0;
+      for (std::size_t at = memoText.find(text); at != std::string::npos; at = memoText.find(text, at + text.size())) ++n;
+      return n;
+    };
+    const HWND owner = CreateWindowA("STATIC", "holder", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    bool opened = false;
+    for (int i = 0; i < 100 && !opened; ++i) opened = OpenClipboard(owner) || (Sleep(10), false);
+    if (!memo || !opened) {
+      Check(false, "the probe holds the clipboard (Memo3 found: " + std::to_string(memo != nullptr) + ")");
+      return 1;
+    }
+    EmptyClipboard();
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+      std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+      GlobalUnlock(block);
+      if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    }
+    const DWORD start = GetTickCount();
+    int during = 0;
+    while (GetTickCount() - start < hold) {
+      during = std::max(during, occurrences());
+      Sleep(20);
+    }
+    CloseClipboard();
+    const DWORD released = GetTickCount();
+    const bool taken = Within(2000, [&] { return occurrences() > 0; });
+    const DWORD after = GetTickCount() - released;
+    Sleep(500);
+    const int total = occurrences();
+    DestroyWindow(owner);
+    Check(during == 0, "nothing captured while the clipboard was held for " + std::to_string(hold) + " ms");
+    Check(taken, "captured " + std::to_string(after) + " ms after the release");
+    Check(total == 1, "captured once (" + std::to_string(total) + " time(s))");
+    return during == 0 && taken && total == 1 ? 0 : 1;
+  }
   if (command == "focus" && argc == 3) {
     // The keyboard focus into a windowed control of the panel without a press, as switching back to
     // the panel by keyboard does: the mouse hook sees nothing, so the target stays where it was.
@@ -710,6 +818,15 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   if (command == "expect-foreground") return ExpectForeground(argv[2]);
+  if (command == "expect-count" && argc == 4) {
+    // Exactly N top-level windows of CLASS (one panel, not two).
+    std::vector<HWND> windows;
+    EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+    int count = 0;
+    for (HWND window : windows) count += ClassOf(window) == argv[2];
+    Check(count == std::atoi(argv[3]), std::to_string(count) + " window(s) of class " + argv[2] + ", expected " + argv[3]);
+    return count == std::atoi(argv[3]) ? 0 : 1;
+  }
   if (command == "expect-signal") return ExpectSignal();
   if (command != "check") return Usage();
 

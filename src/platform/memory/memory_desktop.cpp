@@ -130,8 +130,10 @@ void MemoryDesktop::SetWindowPosTopmost(WindowHandle window, int x, int y) {
   Record("SetWindowPos(" + Num(window) + ", HWND_TOPMOST, " + Num(x) + ", " + Num(y) + ")");
 }
 
-void MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
-  Record("keybd_event(" + Num(virtualKey) + ", " + Num(scanCode) + ", " + Num(flags) + ")");
+bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
+  Record("keybd_event(" + Num(virtualKey) + ", " + Num(scanCode) + ", " + Num(flags) + ")" +
+         (refuseKeys_ ? " refused" : ""));
+  return !refuseKeys_;
 }
 
 std::int64_t MemoryDesktop::Install(Procedure procedure) {

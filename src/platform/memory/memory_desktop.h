@@ -66,6 +66,8 @@ class MemoryDesktop final : public WindowService,
   int Pauses() const { return pauses_; }
 
   void FailHookInstall(bool fail) { failHook_ = fail; }
+  // The system refuses synthesized keys (a target of higher integrity): logged as "refused".
+  void RefuseKeys(bool refuse) { refuseKeys_ = refuse; }
   bool HookInstalled() const { return static_cast<bool>(hookProcedure_); }
   void Press(const MouseHookEvent& event);  // a mouse message through the installed hook
 
@@ -98,7 +100,7 @@ class MemoryDesktop final : public WindowService,
   void SendSysCommand(WindowHandle window, std::uint32_t command) override;
   void SetWindowPosTopmost(WindowHandle window, int x, int y) override;
   // --- KeyInput ---
-  void SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
+  bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
   // --- MouseHookService ---
   std::int64_t Install(Procedure procedure) override;
   bool Remove(std::int64_t hook) override;
@@ -144,6 +146,7 @@ class MemoryDesktop final : public WindowService,
   int pauses_ = 0;
   std::optional<std::string> clipboard_;
   bool failHook_ = false;
+  bool refuseKeys_ = false;
   Procedure hookProcedure_;
   std::int64_t hookHandle_ = 0;
   std::string title_;

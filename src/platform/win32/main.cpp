@@ -14,6 +14,7 @@
 #include "win_clipboard.h"
 #include "win_files.h"
 #include "win_hook.h"
+#include "start_log.h"
 #include "win_shell.h"
 #include "win_tray.h"
 #include "win_windows.h"
@@ -37,8 +38,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   using namespace ziziz;
   using namespace ziziz::win32;
 
+  MarkStart("entry");
+  WinApplication app(instance);
+  // A second start shows the running panel and ends: two panels would fight over the hook and captions.
+  if (!app.ClaimSingleInstance()) return 0;
+
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
+  MarkStart("common controls");
 
   WinWindows windows;
   WinMouseHook hook(instance);
@@ -46,7 +53,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WinShell shell;
   WinFeedback feedback;
   WinFiles files;
-  WinApplication app(instance);
   clipboard.SetOwner(app.window());
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
@@ -57,12 +63,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The tray icon is read with the panel form, before its creation step; it goes when this ends.
   WinTray trayPlatform(app);
   tray::PanelTray tray(panel, trayPlatform);
+  MarkStart("services, panel, view");
   try {
     StartProcess(panel);
   } catch (const std::exception& error) {
     // As the framework does: the error is shown and the program goes on with what was created.
     feedback.ErrorBox(error.what());
   }
+  MarkStart("process start (forms, FormCreate)");
   feedback.SetOwner(app.MainForm());
   WriteFontReport(view);
   const int exitCode = app.Run();

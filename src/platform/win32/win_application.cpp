@@ -5,12 +5,16 @@
 
 #include "codepage.h"
 #include "handle_cast.h"
+#include "start_log.h"
+#include "shell/layout.h"
 
 namespace ziziz::win32 {
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 constexpr UINT kFollowState = WM_APP + 1;
+constexpr wchar_t kInstanceMutex[] = L"Local\\ziziz-panel";
+constexpr wchar_t kShowPanelMessage[] = L"ziziz-show-panel";
 constexpr int kFormButtonId = 1;
 
 WinApplication* g_application = nullptr;
@@ -68,6 +72,7 @@ void WinApplication::RegisterFormClass(const std::string& className) {
 
 WindowHandle WinApplication::CreateForm(const std::string& name, const std::string& className,
                                         const std::string& caption, bool shown) {
+  const double started = StartClockMs();
   RegisterFormClass(className);
   // Owned by the application window, like every form of the program; the host sets size and look.
   const HWND form = CreateWindowExW(0, WideFromGbk(className).c_str(), WideFromGbk(caption).c_str(),
@@ -80,12 +85,37 @@ WindowHandle WinApplication::CreateForm(const std::string& name, const std::stri
     CreateWindowExW(0, L"TButton", L"Button1", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 8, 8, 75, 25, form,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFormButtonId)), instance_, nullptr);
   }
+  AddStartWork("top-level form windows", StartClockMs() - started);
   if (host_) host_->FormCreated(name, form);
   return FromHwnd(form);
 }
 
 WindowHandle WinApplication::ControlWindow(const std::string& control) {
   return host_ ? FromHwnd(host_->ControlWindow(control)) : 0;
+}
+
+bool WinApplication::ClaimSingleInstance() {
+  instanceMutex_.Reset(CreateMutexW(nullptr, FALSE, kInstanceMutex));
+  if (!instanceMutex_ || GetLastError() != ERROR_ALREADY_EXISTS) return true;
+  instanceMutex_.Reset();
+  // The first panel may still be starting: its application window comes first, so wait for it briefly.
+  const UINT show = RegisterWindowMessageW(kShowPanelMessage);
+  for (int waited = 0; waited <= 5000; waited += 50) {
+    if (const HWND running = FindWindowW(kApplicationClass, WideFromGbk(kApplicationTitle).c_str())) {
+      PostMessageW(running, show, 0, 0);
+      break;
+    }
+    Sleep(50);
+  }
+  return false;
+}
+
+void WinApplication::ShowPanel() {
+  if (IsIconic(window_)) Restore();
+  if (const HWND main = MainForm()) {
+    ShowWindow(main, SW_SHOWNOACTIVATE);
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 void WinApplication::Minimize() { ShowWindow(window_, SW_SHOWMINNOACTIVE); }
@@ -128,6 +158,8 @@ int WinApplication::Run() {
       ShowWindow(form.window, SW_SHOWNOACTIVATE);
       UpdateWindow(form.window);
     }
+  MarkStart("forms shown and painted");
+  WriteStartLog();
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (host_ && host_->PreTranslate(message)) continue;
@@ -139,6 +171,11 @@ int WinApplication::Run() {
 
 LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   WinApplication* self = g_application;
+  static const UINT showPanel = RegisterWindowMessageW(kShowPanelMessage);
+  if (message == showPanel && showPanel != 0) {
+    if (self) self->ShowPanel();
+    return 0;
+  }
   switch (message) {
     case WM_SIZE:
     case WM_SHOWWINDOW:

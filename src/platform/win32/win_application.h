@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "handles.h"
 #include "platform/desktop.h"
 
 namespace ziziz::win32 {
@@ -59,6 +60,10 @@ class WinApplication final : public ApplicationService {
   void Restore() override;
   void CloseMainForm() override;
   void Terminate(int exitCode) override;
+
+  // One panel per session. True when this process is the first; otherwise the running panel is
+  // asked to come into view and this process should end.
+  bool ClaimSingleInstance();
   void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
 
  private:
@@ -73,7 +78,10 @@ class WinApplication final : public ApplicationService {
   void RegisterFormClass(const std::string& className);
   // Brings the forms in line with the application window: hidden while it is minimised.
   void FollowApplicationState();
+  // Brings the panel into view without activating it (a second start asked for it).
+  void ShowPanel();
 
+  File instanceMutex_;
   HINSTANCE instance_;
   HWND window_ = nullptr;
   FormHost* host_ = nullptr;

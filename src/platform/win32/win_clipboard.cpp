@@ -5,6 +5,7 @@
 
 #include "codepage.h"
 #include "handles.h"
+#include "start_log.h"
 #include "platform/clipboard_retry.h"
 
 namespace ziziz::win32 {
@@ -44,13 +45,17 @@ std::optional<std::basic_string<Char>> Read(UINT format) {
 
 bool WinClipboard::Open() {
   if (open_) return false;
+  const double started = StartClockMs();
   open_ = OpenClipboardWithRetry([this] { return OpenClipboard(owner_) != FALSE; },
                                  [](int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); });
+  AddStartWork("clipboard", StartClockMs() - started);
   return open_;
 }
 
 void WinClipboard::Empty() {
+  const double started = StartClockMs();
   if (open_) EmptyClipboard();
+  AddStartWork("clipboard", StartClockMs() - started);
 }
 
 void WinClipboard::SetText(const std::string& text) {
@@ -75,7 +80,9 @@ std::optional<std::string> WinClipboard::GetText() {
 }
 
 void WinClipboard::Close() {
+  const double started = StartClockMs();
   if (open_) CloseClipboard();
+  AddStartWork("clipboard", StartClockMs() - started);
   open_ = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "codepage.h"
 #include "handle_cast.h"
+#include "start_log.h"
 
 namespace ziziz::win32 {
 namespace {
@@ -49,7 +50,9 @@ std::int64_t WinMouseHook::Install(Procedure procedure) {
   hook_.Reset();
   // Without the window that carries the presses to the message loop the hook would see them in vain.
   if (!notify_) return 0;
+  const double started = StartClockMs();
   hook_.Reset(SetWindowsHookExW(WH_MOUSE_LL, &HookProc, instance_, 0));
+  AddStartWork("hook install", StartClockMs() - started);
   if (!hook_) return 0;
   procedure_ = std::move(procedure);
   active_ = this;

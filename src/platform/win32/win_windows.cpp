@@ -117,8 +117,13 @@ void WinWindows::SetWindowPosTopmost(WindowHandle window, int x, int y) {
   ::SetWindowPos(ToHwnd(window), HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void WinWindows::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
-  ::keybd_event(virtualKey, scanCode, flags, 0);
+bool WinWindows::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = scanCode;
+  input.ki.dwFlags = flags;  // KEYEVENTF_EXTENDEDKEY and KEYEVENTF_KEYUP: the same bits as keybd_event's
+  return ::SendInput(1, &input, sizeof input) == 1;
 }
 
 }  // namespace ziziz::win32

@@ -25,7 +25,8 @@ class WinWindows final : public WindowService, public ActivationService, public 
   void SendSysCommand(WindowHandle window, std::uint32_t command) override;
   void SetWindowPosTopmost(WindowHandle window, int x, int y) override;
   // KeyInput
-  void SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
+  // SendInput, one event per call so that the order holds; false when the system refused it.
+  bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
 };
 
 }  // namespace ziziz::win32

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../codepage.h"
+#include "../start_log.h"
 
 namespace ziziz::win32 {
 namespace {
@@ -66,7 +67,11 @@ HFONT FontCache::Get(const std::string& face, int height, bool bold) {
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return found->second.get();
   auto resolved = faces_.find(face);
-  if (resolved == faces_.end()) resolved = faces_.emplace(face, ResolveFace(face)).first;
+  if (resolved == faces_.end()) {
+    const double started = StartClockMs();
+    resolved = faces_.emplace(face, ResolveFace(face)).first;
+    AddStartWork("font look-ups", StartClockMs() - started);
+  }
   LOGFONTW lf{};
   lf.lfHeight = -height;  // character height, as the layout gives it
   lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "../codepage.h"
+#include "../start_log.h"
 #include "control_classes.h"
 
 namespace ziziz::win32 {
@@ -103,6 +104,7 @@ void PanelView::Build(HWND form) {
   SetWindowPos(form, HWND_TOPMOST, place.left, place.top, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
+  MarkStart("panel window");
   auto root = std::make_unique<View>();
   root->control = &self;
   root->window = form;
@@ -145,7 +147,9 @@ void PanelView::Build(HWND form) {
       if (design.kind == Kind::Image) LoadPicture(view);
     }
   }
+  MarkStart("control windows");
   AddTooltips();
+  MarkStart("tooltips");
   SetWindowTextW(form, WideFromGbk(self.Text()).c_str());
 }
 
@@ -158,11 +162,13 @@ void PanelView::CreateWindowFor(View& view) {
                          design.kind == Kind::Panel;
   const std::wstring text = showsText ? WideFromGbk(view.control->Text()) : std::wstring();
   ++syncing_;
+  const double started = StartClockMs();
   HWND window = CreateWindowExW(ExStyleOf(design), ClassNameOf(design.kind), text.c_str(), StyleOf(design),
                                 view.rect.left, view.rect.top, view.rect.right - view.rect.left,
                                 view.rect.bottom - view.rect.top, view.parent->window,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.order)), app_.instance(), nullptr);
   --syncing_;
+  AddStartWork("CreateWindowEx (controls)", StartClockMs() - started);
   if (!window) return;
   view.window = window;
   byWindow_[window] = &view;
@@ -174,6 +180,7 @@ void PanelView::CreateWindowFor(View& view) {
     // Classic drawing, so that the designed text and background colours show on check and radio boxes.
     if (design.kind == Kind::CheckBox || design.kind == Kind::RadioButton) SetWindowTheme(window, L"", L"");
   }
+  AddStartWork("control set-up", StartClockMs() - started);
   switch (design.kind) {
     case Kind::ListBox:
       if (design.itemHeight > 0) SendMessageW(window, LB_SETITEMHEIGHT, 0, design.itemHeight);

@@ -1,0 +1,28 @@
+// Captions another program can write, read as numbers: the signal caption of mipForm2 (target poll,
+// commit, phrase delivery) and the panel's own caption (Timer1), and the number parser itself.
+#include "fuzz_desktop.h"
+#include "text/gbk.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ziziz;
+  const std::string caption(fuzz::AsText(data, size));
+  if (const auto number = text::ParseDecimal(caption)) {
+    if (text::ParseDecimal(text::Decimal(*number)) != number) std::abort();
+  }
+  fuzz::FuzzPanel f;
+  fuzz::WriteUserFiles(f.files);
+  f.Start();
+  const WindowHandle signal = f.memory.FormWindow("mipForm2");
+  const WindowHandle position = f.memory.FormWindow("mipForm3");
+  if (signal) f.memory.SetWindowText(signal, caption);
+  if (position) f.memory.SetWindowText(position, caption);
+  f.Fire("Timer6", EventKind::Timer);
+  f.Fire("l6", EventKind::MouseDown, MouseButton::Left);
+  f.panel->state.OutputText = "中";
+  f.Fire("Panel2", EventKind::Click);
+  f.Fire("Panel22", EventKind::Click);
+  if (f.panel->FormWindow()) f.memory.SetWindowText(f.panel->FormWindow(), caption);
+  f.panel->state.BannerCheckFailed = 0;
+  f.Fire("Timer1", EventKind::Timer);
+  return 0;
+}
