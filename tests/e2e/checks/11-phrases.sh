@@ -1,0 +1,41 @@
+# Phrase association: a grid key enters its character, the phrase grid DBGrid2 lists the phrases of cz.dbf
+# that begin with it (stored order), and a click on a row replaces the character in notepad with the phrase.
+# The scroll bar moves the rows shown; a click then picks the row under the pointer.
+
+# The phrases of the running table that begin with $1 (UTF-8), one a line, as python3-dbfread lists them.
+phrases_beginning_with() {
+  /usr/bin/python3 - "$work/run/cz.dbf" "$1" <<'PY'
+import sys, dbfread
+for record in dbfread.DBF(sys.argv[1], encoding="gbk"):
+    if record["CIZU"].startswith(sys.argv[2]):
+        print(record["CIZU"])
+PY
+}
+# A click on DBGrid2 at a point of the panel's client area (the grid lies at 366,100, 100 x 207).
+click_phrase_grid() {
+  local x y
+  read -r x y < <(probe where-client "$1" "$2")
+  xdotool mousemove "$x" "$y" click 1
+}
+mapfile -t key_phrases < <(phrases_beginning_with "$key_char")
+step "cz.dbf holds more phrases beginning with \"$key_char\" than the grid shows (${#key_phrases[@]})" \
+  test "${#key_phrases[@]}" -gt 12
+
+probe set-text Notepad ""
+click_on 1 l6
+step "grid key l6 enters \"$key_char\"" probe expect-text Notepad "$key_char"
+# The first row, just below the title row.
+click_phrase_grid 400 124
+step "a click on DBGrid2's first row replaces \"$key_char\" with \"${key_phrases[0]}\"" \
+  probe expect-text Notepad "${key_phrases[0]}"
+step "a click on the phrase grid leaves the focus with notepad" probe expect-foreground Notepad
+step "no modifier key is down after the phrase" probe expect-modifiers-up "the phrase pick"
+
+# Again, with one click on the scroll bar's down arrow (the lower right corner of the grid) first.
+click_on 1 l6
+step "l6 enters \"$key_char\" after the phrase" probe expect-text Notepad "${key_phrases[0]}$key_char"
+click_phrase_grid 456 298
+click_phrase_grid 400 124
+step "after a click on the scroll bar's arrow the first row shown is \"${key_phrases[1]}\"" \
+  probe expect-text Notepad "${key_phrases[0]}${key_phrases[1]}"
+step "notepad keeps the focus" probe expect-foreground Notepad
