@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 out="$root/build/fuzz"
-command -v clang++ >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang >/dev/null; }
+# clang and its runtime (libFuzzer, the sanitizers): not on every fresh machine.
+scripts/install-packages.sh fuzz clang libclang-rt-14-dev >&2
 
 mkdir -p "$out/src" "$out/obj"
 # A converted file is replaced only when it changed, so that a second build compiles only what changed.
