@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs every test of the project: the core's unit and behaviour tests (plain and under
-# AddressSanitizer + UndefinedBehaviorSanitizer), the data checks, and the Windows program end to end
-# under Wine (64-bit from its release ZIP, and the 32-bit program). Installs what it needs on a fresh
-# Debian machine. Prints each stage with its time and ends with one summary line of the tests counted:
-# "test-all: N passed, M failed". Writes only under build/ (logs in build/logs/).
+# AddressSanitizer + UndefinedBehaviorSanitizer), the data checks, the Windows program end to end
+# under Wine (64-bit from its release ZIP, and the 32-bit program), its reliability runs under Wine
+# (starts and closes, one instance, code page 1252), and a bounded fuzzing run of the readers.
+# Installs what it needs on a fresh Debian machine. Prints each stage with its time and ends with one
+# summary line of the tests counted: "test-all: N passed, M failed". Writes only under build/ (logs in build/logs/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -62,3 +63,9 @@ run datagen tools/datagen/check.sh
 
 stage "end to end under Wine"
 run e2e tests/e2e/run.sh
+
+stage "reliability under Wine: 50 starts and closes, one instance, code page 1252"
+run reliability tests/e2e/reliability.sh 50
+
+stage "fuzzing the readers (20 s per target)"
+run fuzz tests/fuzz/run.sh 20

@@ -73,7 +73,12 @@ for i in $(seq "$runs"); do
 done
 echo "reliability: $runs starts and closes, $bad with a non-zero exit code or output on stderr"
 step "the panel started and closed $runs times: every exit 0, nothing on stderr" test "$bad" -eq 0
-step "no error box in $runs starts" test ! -s "$work/run/ziziz-boxes.log"
+# The first close installs the program (C:\墨鼠台 does not exist yet) and says "安装完毕!"; nothing else.
+no_other_box() {  # box log: holds no message but that one
+  ! { [[ -f "$1" ]] && iconv -f GBK -t UTF-8 "$1" | tr -d '\r' | grep -q -v -x -F 'message: 安装完毕!'; }
+}
+cp "$work/run/ziziz-boxes.log" "$artefacts/boxes-start-close.log" 2>/dev/null || true
+step "no error box in $runs starts and closes (the first close's \"安装完毕!\" aside)" no_other_box "$work/run/ziziz-boxes.log"
 
 # --- 3 (with 2 inside). Code page 1252, a working folder with a Chinese name.
 west=(env LANG=C.UTF-8 LC_ALL=C.UTF-8)

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 out="$root/build/fuzz"
-command -v clang++ >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang >/dev/null; }
+# clang and its runtime (libFuzzer, the sanitizers): not on every fresh machine.
+scripts/install-packages.sh fuzz clang libclang-rt-14-dev >&2
 
 mkdir -p "$out/src" "$out/obj"
 # A converted file is replaced only when it changed, so that a second build compiles only what changed.
@@ -23,6 +24,11 @@ while IFS= read -r file; do convert "src/$file" "$out/src/$file"; done < <(
   cd src && find . -path ./platform/win32 -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 for file in tests/fuzz/*.cpp tests/fuzz/*.h; do convert "$file" "$out/src/fuzz/$(basename "$file")"; done
 
+# Any header that differs from the last build's (or a build that stopped half way) rebuilds everything.
+sum=$(cd "$out/src" && find . -name '*.h' -print0 | sort -z | xargs -0 cat | md5sum | cut -d' ' -f1)
+[[ "$(cat "$out/obj/headers.sum" 2>/dev/null)" == "$sum" ]] || headers_changed=1
+rm -f "$out/obj/headers.sum"
+
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
        -Wno-invalid-source-encoding -I"$out/src" -DZIZIZ_VERSION="\"$(head -1 VERSION)\"")
 # The core and the in-memory desktop, once, two compilers at a time.
@@ -37,6 +43,7 @@ while IFS= read -r file; do
   if ((running == 2)); then wait -n; running=$((running - 1)); fi
 done < <(cd "$out/src" && find . -path ./fuzz -prune -o -name '*.cpp' -print)
 wait
+echo "$sum" >"$out/obj/headers.sum"
 for target in line_file level_file user_lists captions; do
   clang++ "${flags[@]}" -fsanitize=fuzzer "$out/src/fuzz/${target}_fuzz.cpp" "${objects[@]}" -o "$out/${target}_fuzz"
   echo "$out/${target}_fuzz"

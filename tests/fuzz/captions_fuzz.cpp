@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::FuzzPanel f;
   fuzz::WriteUserFiles(f.files);
-  f.Start();
+  if (!f.Start()) return 0;
   const WindowHandle signal = f.memory.FormWindow("mipForm2");
   const WindowHandle position = f.memory.FormWindow("mipForm3");
   if (signal) f.memory.SetWindowText(signal, caption);

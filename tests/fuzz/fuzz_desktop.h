@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extras/banner.h"
 #include "model/errors.h"
 #include "platform/memory/memory_desktop.h"
 #include "shell/panel.h"
@@ -58,6 +59,12 @@ class MemoryFiles final : public FileService {
   std::string CurrentDirectory() override { return "C:\\fuzz"; }
 };
 
+// A banner movie that passes the start's check.
+inline void WriteBanner(MemoryFiles& files) {
+  files.files[extras::kBannerFile] =
+      std::string(extras::kBannerMarkerOffset, 'x') + extras::kBannerMarker + std::string(200, '\0');
+}
+
 // The 27 top-level captions and the other user lists of a normal start.
 inline void WriteUserFiles(MemoryFiles& files) {
   static const char* const kLayout[] = {"q求", "w万", "e了", "r软", "t同", "y有", "u出", "i是", "o我",
@@ -68,6 +75,7 @@ inline void WriteUserFiles(MemoryFiles& files) {
   for (int k = 0; k < 5; ++k) files.files["user" + std::to_string(k) + ".txt"] = "天\r\n不\r\n";
   files.files["user5.txt"] = layout;
   files.files["email.txt"] = "[--临时信息区--]\r\n[--保存信息区--]\r\n";
+  WriteBanner(files);
 }
 
 // A panel on the in-memory desktop with in-memory files.
@@ -86,11 +94,14 @@ struct FuzzPanel {
     args.virtualKey = &virtualKey;
     panel->Fire(control, kind, args);
   }
-  void Start() {
+  // False when the start ended the process (a failed banner check closes the panel at once):
+  // no event reaches a panel after that.
+  bool Start() {
     try {
       StartProcess(*panel);
     } catch (const PanelError&) {
     }
+    return !memory.MainFormClosed() && !memory.ExitCode();
   }
 };
 

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(fuzz::AsText(data, size));
   fuzz::FuzzPanel f;
   fuzz::WriteUserFiles(f.files);
-  f.Start();
+  if (!f.Start()) return 0;
   f.files.fallback = [&input](const std::string& name, std::string& bytes) {
     if (name.rfind("new", 0) != 0 && name.rfind("bb", 0) != 0 && name.rfind("wb", 0) != 0) return false;
     bytes = input;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.files.files[name] = std::string(input.substr(from, end - from));
     from = end + 1;
   }
-  f.Start();
+  fuzz::WriteBanner(f.files);
+  if (!f.Start()) return 0;
   f.Fire("l6", EventKind::MouseDown, MouseButton::Left);
   f.Fire("l6", EventKind::MouseDown, MouseButton::Right);
   f.Fire("ListBox1", EventKind::MouseDown, MouseButton::Right);

@@ -236,6 +236,9 @@ int Usage() {
                "usage: ziziz-probe wait SECONDS                 wait until the five forms exist and the panel shows\n"
                "       ziziz-probe check REFERENCE.tsv          check the running panel\n"
                "       ziziz-probe where CONTROL|frame          screen x y of a control's centre, or the panel's frame\n"
+               "       ziziz-probe where-client X Y             screen point of a point in the panel's client area\n"
+               "       ziziz-probe where-tray-icon              screen point of the first icon in Wine's notification area\n"
+               "       ziziz-probe expect-position X Y          the mouse hook saw the last press at X Y\n"
                "       ziziz-probe expect-foreground CLASS      the foreground window is of CLASS (within 2 s)\n"
                "       ziziz-probe expect-signal                mipForm2's caption names notepad's edit (within 2 s)\n"
                "       ziziz-probe place CLASS X Y W H          move a top-level window of CLASS\n"
@@ -573,11 +576,24 @@ int ExpectPanel(bool shown, const int* at) {
 
 }  // namespace
 
+// Screen point of the first icon in Wine's notification area, a window of its own without a desktop:
+// icons sit in square cells as high as its client area, the first at the left.
+int WhereTrayIcon() {
+  const HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+  RECT client{};
+  if (!tray || !GetClientRect(tray, &client) || client.bottom <= 0) return 1;
+  POINT point{client.bottom / 2, client.bottom / 2};
+  ClientToScreen(tray, &point);
+  std::printf("%ld %ld\n", point.x, point.y);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);  // every line reaches the log, even if the probe dies
   if (argc == 2 && std::string(argv[1]) == "expect-signal") return ExpectSignal();
   if (argc == 2 && std::string(argv[1]) == "expect-minimize-restore") return ExpectMinimizeRestore();
   if (argc == 2 && std::string(argv[1]) == "expect-tooltip") return ExpectTooltip("");
+  if (argc == 2 && std::string(argv[1]) == "where-tray-icon") return WhereTrayIcon();
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "wait") {

@@ -32,15 +32,17 @@ step "a left click on \"?帮助\" has the shell open _墨鼠台使用说明.html
 step "the help page exists beside the exe" test -s "$work/run/_墨鼠台使用说明.html"
 
 # --- The tray icon. Without a desktop Wine shows the notification area as a window of its own,
-# "Wine System Tray" at the top left, its first icon 13,32 from its corner; only the panel has an icon
-# there. Notepad, placed at the top left too, steps aside meanwhile.
+# "Wine System Tray" at the top left; only the panel has an icon there, and the probe says where (the
+# X window xdotool finds may be the frame or the client area alone, depending on Wine's version).
+# Notepad, placed at the top left too, steps aside meanwhile.
 probe place Notepad 0 120 400 300 || true
 sleep 0.5
 tray_win=$(xdotool search --name '^Wine System Tray$' 2>/dev/null | head -1 || true)
 step "the panel's icon is in Wine's notification area" test -n "$tray_win"
 if [[ -n "$tray_win" ]]; then
   read -r tray_x tray_y < <(xdotool getwindowgeometry "$tray_win" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-  icon_x=$((tray_x + 13)) icon_y=$((tray_y + 32))
+  read -r icon_x icon_y < <(probe where-tray-icon) || true
+  icon_x=${icon_x:-$((tray_x + 13))} icon_y=${icon_y:-$((tray_y + 32))}
   import -window root -crop 160x50+"$tray_x"+"$tray_y" +repage "$artefacts/tray.png" 2>/dev/null || true
 
   probe minimize panel || true
