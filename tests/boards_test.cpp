@@ -18,9 +18,9 @@ using testing::TopLevelCaptions;
 using V = std::vector<std::string>;
 
 // The files of the working directory, where chosen files exist but cannot be read.
-class UnreadableFiles final : public FileService {
+class UnreadableFiles final : public testing::ForwardingFiles {
  public:
-  explicit UnreadableFiles(FileService& inner) : inner_(inner) {}
+  using ForwardingFiles::ForwardingFiles;
   std::set<std::string> unreadable;
 
   bool Exists(const std::string& name) override { return inner_.Exists(name) || unreadable.count(name); }
@@ -28,18 +28,6 @@ class UnreadableFiles final : public FileService {
     if (unreadable.count(name)) throw FileError("Cannot read file \"" + name + "\"");
     return inner_.LoadLines(name);
   }
-  void SaveLines(const std::string& name, const std::vector<std::string>& lines) override {
-    inner_.SaveLines(name, lines);
-  }
-  void CheckBitmap(const std::string& name) override { inner_.CheckBitmap(name); }
-  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
-    return inner_.ReadHead(name, maxBytes);
-  }
-  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  std::unique_ptr<DataFile> OpenData(const std::string& name) override { return inner_.OpenData(name); }
-
- private:
-  FileService& inner_;
 };
 
 // A started panel whose lists carry their designed items (the letter lists are letter lists

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,27 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// A file service that passes every call on to another one; a test overrides the calls it changes
+// (files that cannot be read, writes cut short, saves watched).
+class ForwardingFiles : public FileService {
+ public:
+  explicit ForwardingFiles(FileService& inner) : inner_(inner) {}
+  bool Exists(const std::string& name) override { return inner_.Exists(name); }
+  std::vector<std::string> LoadLines(const std::string& name) override { return inner_.LoadLines(name); }
+  void SaveLines(const std::string& name, const std::vector<std::string>& lines) override {
+    inner_.SaveLines(name, lines);
+  }
+  void CheckBitmap(const std::string& name) override { inner_.CheckBitmap(name); }
+  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
+    return inner_.ReadHead(name, maxBytes);
+  }
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  std::unique_ptr<DataFile> OpenData(const std::string& name) override { return inner_.OpenData(name); }
+
+ protected:
+  FileService& inner_;
 };
 
 // The 27 top-level captions of the layout list the tests use.

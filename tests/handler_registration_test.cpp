@@ -13,10 +13,6 @@ namespace {
 // Handlers of features still being built. Each subsystem removes its names here when it lands
 // them; the list ends empty.
 const std::set<std::string> kPending = {
-  "FormActivate",
-  "FormKeyDown",
-  "FormKeyPress",
-  "Memo1KeyPress",
 };
 
 std::string Listed(const std::set<std::string>& names) {

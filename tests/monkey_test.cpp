@@ -41,29 +41,21 @@ long EnvNumber(const char* name, long fallback) {
 
 // The files of the working directory as the panel sees them, with every save remembered: a save
 // must leave exactly what it was given, or the old file when it raised.
-class WatchedFiles final : public FileService {
+class WatchedFiles final : public testing::ForwardingFiles {
  public:
-  explicit WatchedFiles(DiskFiles& disk) : disk_(disk) {}
-  bool Exists(const std::string& name) override { return disk_.Exists(name); }
-  std::vector<std::string> LoadLines(const std::string& name) override { return disk_.LoadLines(name); }
+  using ForwardingFiles::ForwardingFiles;
   void SaveLines(const std::string& name, const std::vector<std::string>& lines) override {
-    disk_.SaveLines(name, lines);
+    inner_.SaveLines(name, lines);
     saved_[name] = text::JoinLines(lines);
     ++saves_;
   }
   long saves() const { return saves_; }
-  void CheckBitmap(const std::string& name) override { disk_.CheckBitmap(name); }
-  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
-    return disk_.ReadHead(name, maxBytes);
-  }
-  std::string CurrentDirectory() override { return disk_.CurrentDirectory(); }
 
   // The monkey changed the file behind the panel's back: its last save no longer stands.
   void Forget(const std::string& name) { saved_.erase(name); }
   const std::map<std::string, std::string>& Saved() const { return saved_; }
 
  private:
-  DiskFiles& disk_;
   std::map<std::string, std::string> saved_;
   long saves_ = 0;
 };

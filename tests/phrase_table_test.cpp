@@ -110,19 +110,11 @@ TEST_F(PhraseTableFile, WhatWeAppendAndDeleteIsWhatDbfreadLists) {
 
 // A file that stops taking writes after a number of them, as a process killed between two of its
 // writes leaves the table.
-class CutFiles final : public FileService {
+class CutFiles final : public testing::ForwardingFiles {
  public:
-  CutFiles(DiskFiles& files, int writes) : files_(files), writes_(writes) {}
-  bool Exists(const std::string& name) override { return files_.Exists(name); }
-  std::vector<std::string> LoadLines(const std::string& name) override { return files_.LoadLines(name); }
-  void SaveLines(const std::string& name, const std::vector<std::string>& lines) override { files_.SaveLines(name, lines); }
-  void CheckBitmap(const std::string& name) override { files_.CheckBitmap(name); }
-  std::optional<std::string> ReadHead(const std::string& name, std::size_t maxBytes) override {
-    return files_.ReadHead(name, maxBytes);
-  }
-  std::string CurrentDirectory() override { return files_.CurrentDirectory(); }
+  CutFiles(DiskFiles& files, int writes) : ForwardingFiles(files), writes_(writes) {}
   std::unique_ptr<DataFile> OpenData(const std::string& name) override {
-    return std::make_unique<Cut>(files_.OpenData(name), writes_);
+    return std::make_unique<Cut>(inner_.OpenData(name), writes_);
   }
 
  private:
@@ -138,7 +130,6 @@ class CutFiles final : public FileService {
     std::unique_ptr<DataFile> file;
     int writes;
   };
-  DiskFiles& files_;
   int writes_;
 };
 

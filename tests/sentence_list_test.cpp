@@ -184,23 +184,13 @@ namespace ziziz {
 namespace {
 
 // Files as on disk, except that the sentence file exists but cannot be read.
-class UnreadableSentences final : public FileService {
+class UnreadableSentences final : public testing::ForwardingFiles {
  public:
-  explicit UnreadableSentences(DiskFiles& disk) : disk_(disk) {}
-  bool Exists(const std::string& name) override { return disk_.Exists(name); }
+  using ForwardingFiles::ForwardingFiles;
   std::vector<std::string> LoadLines(const std::string& name) override {
     if (name == "email.txt") throw FileError("Cannot open file \"email.txt\". Access is denied.");
-    return disk_.LoadLines(name);
+    return inner_.LoadLines(name);
   }
-  void SaveLines(const std::string& name, const std::vector<std::string>& lines) override { disk_.SaveLines(name, lines); }
-  void CheckBitmap(const std::string& name) override { disk_.CheckBitmap(name); }
-  std::string CurrentDirectory() override { return disk_.CurrentDirectory(); }
-  std::optional<std::string> ReadHead(const std::string& name, std::size_t count) override {
-    return disk_.ReadHead(name, count);
-  }
-
- private:
-  DiskFiles& disk_;
 };
 
 TEST(SentenceList, AnUnreadableFileIsReportedTheStartGoesOnAndTheCloseLeavesItAlone) {

@@ -82,6 +82,8 @@ Files Prepare() {
   Write(f.dir / ziziz::kInstalledProgram, "installed");
   // The banner movie the start checks.
   fs::copy_file(fs::path(ZIZIZ_DATA_DIR) / "readme.swf", f.dir / "readme.swf", fs::copy_options::overwrite_existing);
+  // The phrase table the start opens.
+  fs::copy_file(fs::path(ZIZIZ_DATA_DIR) / "cz.dbf", f.dir / "cz.dbf", fs::copy_options::overwrite_existing);
   const Lines oldSentences = Numbered("old sentence", kOldSentences);
   f.oldEmail = ziziz::text::JoinLines(oldSentences);
   f.oldWubi = ziziz::text::JoinLines(Numbered("old wubi", kWubiEntries / 2));

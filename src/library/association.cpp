@@ -132,7 +132,7 @@ void RegisterAssociationHandlers(HandlerTable& table) {
   table.Add("Query1FilterRecord", [](Panel&, Control&, EventArgs& args) {
     if (args.accept) *args.accept = true;
   });
-  for (const char* name : {"DBGrid2Enter", "DBGrid2ColEnter", "DBGrid2EditButtonClick"})
+  for (const char* name : {"DBGrid2Enter", "DBGrid2ColEnter", "DBGrid2EditButtonClick", "Memo1KeyPress"})
     table.Add(name, [](Panel&, Control&, EventArgs&) {});
 }
 

@@ -102,6 +102,10 @@ void FormCreate(Panel& panel) {
 
 void RegisterShellHandlers(HandlerTable& table) {
   table.Add("FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
+  // The form sees keys before the focused control, and is told when it is activated; it leaves both
+  // to the controls.
+  for (const char* name : {"FormActivate", "FormKeyDown", "FormKeyPress"})
+    table.Add(name, [](Panel&, Control&, EventArgs&) {});
 }
 
 }  // namespace ziziz

@@ -2,6 +2,7 @@
 // target can hand its input to the panel as any data file.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,25 @@ namespace ziziz::fuzz {
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
+
+// A file of MemoryFiles opened in place: reads and writes go to its bytes in the map.
+class MemoryDataFile final : public DataFile {
+ public:
+  explicit MemoryDataFile(std::string& bytes) : bytes_(bytes) {}
+  std::uint64_t Size() override { return bytes_.size(); }
+  std::string Read(std::uint64_t offset, std::size_t count) override {
+    return offset < bytes_.size() ? bytes_.substr(static_cast<std::size_t>(offset), count) : std::string();
+  }
+  void Write(std::uint64_t offset, std::string_view bytes) override {
+    const auto at = static_cast<std::size_t>(offset);
+    if (at > bytes_.size()) bytes_.resize(at, '\0');
+    bytes_.replace(at, std::min(bytes.size(), bytes_.size() - at), bytes);
+  }
+  void Sync() override {}
+
+ private:
+  std::string& bytes_;
+};
 
 // Files by name, in memory. `fallback` answers names that were never written (the fuzz input as
 // every level file, for example).
@@ -57,7 +77,39 @@ class MemoryFiles final : public FileService {
     return found->second.substr(0, maxBytes);
   }
   std::string CurrentDirectory() override { return "C:\\fuzz"; }
+  std::unique_ptr<DataFile> OpenData(const std::string& name) override {
+    auto found = files.find(name);
+    if (found == files.end()) {
+      std::string bytes;
+      if (!fallback || !fallback(name, bytes)) throw FileError("Cannot open file \"" + name + "\".");
+      found = files.emplace(name, std::move(bytes)).first;
+    }
+    return std::make_unique<MemoryDataFile>(found->second);
+  }
 };
+
+// A dBASE III table with the phrase table's one field, CIZU C(18), of these live phrases.
+inline std::string PhraseTableBytes(const std::vector<std::string>& phrases) {
+  const auto le = [](std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  std::string out{'\x03', '\x7E', '\x0C', '\x0F'};  // dBASE III, last changed 2026-12-15
+  le(out, static_cast<std::uint32_t>(phrases.size()), 4);
+  le(out, 32 + 32 + 1, 2);  // header: itself, one field descriptor, the end mark
+  le(out, 1 + 18, 2);       // record: the deletion flag and the field
+  out.append(20, '\0');
+  std::string field("CIZU");
+  field.resize(11, '\0');
+  out += field + 'C' + std::string(4, '\0') + static_cast<char>(18) + std::string(15, '\0');
+  out += '\x0D';
+  for (const std::string& phrase : phrases) {
+    std::string value = phrase.substr(0, 18);
+    value.resize(18, ' ');
+    out += ' ' + value;
+  }
+  out += '\x1A';
+  return out;
+}
 
 // A banner movie that passes the start's check.
 inline void WriteBanner(MemoryFiles& files) {
@@ -75,6 +127,7 @@ inline void WriteUserFiles(MemoryFiles& files) {
   for (int k = 0; k < 5; ++k) files.files["user" + std::to_string(k) + ".txt"] = "天\r\n不\r\n";
   files.files["user5.txt"] = layout;
   files.files["email.txt"] = "[--临时信息区--]\r\n[--保存信息区--]\r\n";
+  files.files["cz.dbf"] = PhraseTableBytes({"有人", "有的", "中国", "中间", "天下", "不同"});
   WriteBanner(files);
 }
 

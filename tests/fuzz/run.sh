@@ -12,7 +12,7 @@ tests/fuzz/build.sh >/dev/null
 
 # Seed corpora: files of the shipped data of the kind each target reads.
 corpus="$out/corpus"
-rm -rf "$corpus" && mkdir -p "$corpus"/{line_file,level_file,user_lists,captions} "$out/crashes"
+rm -rf "$corpus" && mkdir -p "$corpus"/{line_file,level_file,user_lists,captions,phrase_table} "$out/crashes"
 cp data/user5.txt data/email.txt data/newq.dat data/bbzhong.txt "$corpus/line_file/" 2>/dev/null || true
 for f in data/new*.dat data/bbzhong.txt data/bbshi.txt data/wbxx.txt data/wb一.txt data/wb一b.txt; do
   [[ -f "$f" ]] && cp "$f" "$corpus/level_file/"
@@ -20,11 +20,21 @@ done
 { for k in 0 1 2 3 4 5; do cat "data/user$k.txt"; printf '\0'; done; cat data/email.txt; } >"$corpus/user_lists/data" 2>/dev/null || true
 printf '%s' 12345 >"$corpus/captions/handle"; printf '%s' -5 >"$corpus/captions/negative"
 printf '%s' mipForm2 >"$corpus/captions/design"; printf '%s' "" >"$corpus/captions/empty"
+# cz.dbf's header and first 200 records as a table of its own (the whole table is longer than -max_len).
+python3 - data/cz.dbf "$corpus/phrase_table/cz-200.dbf" <<'PY' || true
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+header, record = struct.unpack_from('<HH', data, 8)
+count = min(200, struct.unpack_from('<I', data, 4)[0])
+out = bytearray(data[:header + count * record]) + b'\x1a'
+struct.pack_into('<I', out, 4, count)
+open(sys.argv[2], 'wb').write(out)
+PY
 
 status=0
 passes=0
 failures=0
-for target in line_file level_file user_lists captions; do
+for target in line_file level_file user_lists captions phrase_table; do
   binary="$out/${target}_fuzz"
   regressions="$root/tests/fuzz/regressions/$target"
   if [[ -d "$regressions" ]] && compgen -G "$regressions/*" >/dev/null; then
