@@ -40,23 +40,13 @@ class Boards : public ::testing::Test {
     f.Start();
     ASSERT_TRUE(f.desktop.Errors().empty());
     ResetLists();
-    target = f.desktop.AddWindow("Notepad", "note");
-    f.desktop.AddWindow("Edit", "", target);
-    f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = text::Decimal(target);
+    target = f.AnnounceNotepad();
     s().TargetWindow = target;  // as the target poll would have taken it up
     f.desktop.ClearLog();
   }
 
   // The texts pasted: what the clipboard held at each synthesized Ctrl+V.
-  V Committed() {
-    V out;
-    std::string clip;
-    for (const auto& entry : f.desktop.Log()) {
-      if (entry.rfind("SetClipboardText(\"", 0) == 0) clip = entry.substr(18, entry.size() - 20);
-      if (entry == "keybd_event(86, 47, 1)") out.push_back(clip);
-    }
-    return out;
-  }
+  V Committed() { return f.Committed(); }
   // Key strokes other than the Ctrl+V of a paste.
   V Keys() {
     V out;

@@ -6,6 +6,7 @@
 
 #include "extras/banner.h"
 #include "shell/startup.h"
+#include "text/gbk.h"
 #include "text/line_file.h"
 
 namespace ziziz::testing {
@@ -95,6 +96,23 @@ void PanelFixture::WriteBanner(const std::string& marker) {
 }
 
 void PanelFixture::Start() { StartProcess(*panel); }
+
+WindowHandle PanelFixture::AnnounceNotepad() {
+  const WindowHandle notepad = desktop.AddWindow("Notepad", "note");
+  desktop.AddWindow("Edit", "", notepad);
+  desktop.window(desktop.FormWindow("mipForm2")).caption = text::Decimal(notepad);
+  return notepad;
+}
+
+std::vector<std::string> PanelFixture::Committed() {
+  std::vector<std::string> out;
+  std::string clip;
+  for (const auto& entry : desktop.Log()) {
+    if (entry.rfind("SetClipboardText(\"", 0) == 0) clip = entry.substr(18, entry.size() - 20);
+    if (entry == "keybd_event(86, 47, 1)") out.push_back(clip);
+  }
+  return out;
+}
 
 std::vector<std::string> PanelFixture::KeyCaptions() {
   std::vector<std::string> out;

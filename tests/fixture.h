@@ -73,6 +73,11 @@ struct PanelFixture {
   void WriteBanner(const std::string& marker = "MST");
   // The whole process start on the current files.
   void Start();
+  // Notepad with its edit, announced as the target on the signal caption as the hook would;
+  // returns notepad's window.
+  WindowHandle AnnounceNotepad();
+  // The texts pasted: what the clipboard held at each synthesized Ctrl+V since the log was cleared.
+  std::vector<std::string> Committed();
   std::vector<std::string> KeyCaptions();
   std::vector<std::string> TipCaptions();
 };

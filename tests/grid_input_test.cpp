@@ -24,22 +24,12 @@ class GridInput : public ::testing::Test {
     f.WriteLines("newi.dat", {"是i", "上ang"});
     f.Start();
     ASSERT_TRUE(f.desktop.Errors().empty());
-    target = f.desktop.AddWindow("Notepad", "note");
-    f.desktop.AddWindow("Edit", "", target);
-    f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = text::Decimal(target);
+    target = f.AnnounceNotepad();
     f.desktop.ClearLog();
   }
 
   // The texts pasted: what the clipboard held at each synthesized Ctrl+V.
-  V Committed() {
-    V out;
-    std::string clip;
-    for (const auto& entry : f.desktop.Log()) {
-      if (entry.rfind("SetClipboardText(\"", 0) == 0) clip = entry.substr(18, entry.size() - 20);
-      if (entry == "keybd_event(86, 47, 1)") out.push_back(clip);
-    }
-    return out;
-  }
+  V Committed() { return f.Committed(); }
 
   void Mouse(int key, MouseButton button) {
     EventArgs args;

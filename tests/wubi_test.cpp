@@ -52,22 +52,12 @@ class Wubi : public ::testing::Test {
     f.WriteLines("wb人q.txt", WubiList(kSecondPool, 2));
     f.Start();
     ASSERT_TRUE(f.desktop.Errors().empty());
-    target = f.desktop.AddWindow("Notepad", "note");
-    f.desktop.AddWindow("Edit", "", target);
-    f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = text::Decimal(target);
+    target = f.AnnounceNotepad();
     f.desktop.ClearLog();
   }
 
   // The texts pasted into the target: what the clipboard held at each synthesized Ctrl+V.
-  V Committed() {
-    V out;
-    std::string clip;
-    for (const auto& entry : f.desktop.Log()) {
-      if (entry.rfind("SetClipboardText(\"", 0) == 0) clip = entry.substr(18, entry.size() - 20);
-      if (entry == "keybd_event(86, 47, 1)") out.push_back(clip);
-    }
-    return out;
-  }
+  V Committed() { return f.Committed(); }
   // Types a key into Memo3; returns the key as Memo3 gets it (0: swallowed).
   char Type(char key) {
     EventArgs args;
