@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixture.h"
@@ -145,7 +146,8 @@ class Monkey {
     args.shift = static_cast<unsigned>(Pick(128));
     args.x = Pick(120) - 10;
     args.y = Pick(60) - 10;
-    key = static_cast<char>(Pick(4) == 0 ? Pick(256) : "abcdefghijklmnopqrstuvwxyz ;\b\r0123456789"[Pick(42)]);
+    static constexpr std::string_view kTyped = "abcdefghijklmnopqrstuvwxyz ;\b\r0123456789";
+    key = static_cast<char>(Pick(4) == 0 ? Pick(256) : kTyped[static_cast<std::size_t>(Pick(static_cast<int>(kTyped.size())))]);
     virtualKey = Pick(2) ? Pick(256) : 0x25 + Pick(4);
     args.key = &key;
     args.virtualKey = &virtualKey;
