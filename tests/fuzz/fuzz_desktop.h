@@ -117,6 +117,12 @@ inline void WriteBanner(MemoryFiles& files) {
       std::string(extras::kBannerMarkerOffset, 'x') + extras::kBannerMarker + std::string(200, '\0');
 }
 
+// What a start needs besides the user lists: the banner movie and a small phrase table.
+inline void WriteSharedFiles(MemoryFiles& files) {
+  WriteBanner(files);
+  files.files["cz.dbf"] = PhraseTableBytes({"有人", "有的", "中国", "中间", "天下", "不同"});
+}
+
 // The 27 top-level captions and the other user lists of a normal start.
 inline void WriteUserFiles(MemoryFiles& files) {
   static const char* const kLayout[] = {"q求", "w万", "e了", "r软", "t同", "y有", "u出", "i是", "o我",
@@ -127,8 +133,7 @@ inline void WriteUserFiles(MemoryFiles& files) {
   for (int k = 0; k < 5; ++k) files.files["user" + std::to_string(k) + ".txt"] = "天\r\n不\r\n";
   files.files["user5.txt"] = layout;
   files.files["email.txt"] = "[--临时信息区--]\r\n[--保存信息区--]\r\n";
-  files.files["cz.dbf"] = PhraseTableBytes({"有人", "有的", "中国", "中间", "天下", "不同"});
-  WriteBanner(files);
+  WriteSharedFiles(files);
 }
 
 // A panel on the in-memory desktop with in-memory files.

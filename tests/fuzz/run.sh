@@ -12,12 +12,14 @@ tests/fuzz/build.sh >/dev/null
 
 # Seed corpora: files of the shipped data of the kind each target reads.
 corpus="$out/corpus"
-rm -rf "$corpus" && mkdir -p "$corpus"/{line_file,level_file,user_lists,captions,phrase_table} "$out/crashes"
+rm -rf "$corpus" && mkdir -p "$corpus"/{line_file,level_file,user_lists,captions,phrase_table,banner} "$out/crashes"
 cp data/user5.txt data/email.txt data/newq.dat data/bbzhong.txt "$corpus/line_file/" 2>/dev/null || true
 for f in data/new*.dat data/bbzhong.txt data/bbshi.txt data/wbxx.txt data/wb一.txt data/wb一b.txt; do
   [[ -f "$f" ]] && cp "$f" "$corpus/level_file/"
 done
-{ for k in 0 1 2 3 4 5; do cat "data/user$k.txt"; printf '\0'; done; cat data/email.txt; } >"$corpus/user_lists/data" 2>/dev/null || true
+{ for k in 0 1 2 3 4 5; do cat "data/user$k.txt"; printf '\0'; done; cat data/email.txt; printf '\0'; printf '%s\r\n' 工 了 | iconv -f UTF-8 -t GBK; } \
+  >"$corpus/user_lists/data" 2>/dev/null || true
+cp data/readme.swf "$corpus/banner/" 2>/dev/null || true
 printf '%s' 12345 >"$corpus/captions/handle"; printf '%s' -5 >"$corpus/captions/negative"
 printf '%s' mipForm2 >"$corpus/captions/design"; printf '%s' "" >"$corpus/captions/empty"
 # cz.dbf's header and first 200 records as a table of its own (the whole table is longer than -max_len).
@@ -34,7 +36,7 @@ PY
 status=0
 passes=0
 failures=0
-for target in line_file level_file user_lists captions phrase_table; do
+for target in line_file level_file user_lists captions phrase_table banner; do
   binary="$out/${target}_fuzz"
   regressions="$root/tests/fuzz/regressions/$target"
   if [[ -d "$regressions" ]] && compgen -G "$regressions/*" >/dev/null; then
