@@ -2,19 +2,14 @@
 # Clicks per character on the tuning corpus, with the pinyin keyboard yardsticks.
 #
 # usage: bench/clicks/run.sh [--sample N]
-#   reads ../shared/corpus/tuning when it exists (CORPUS=DIR to choose another folder),
-#   otherwise builds the corpus with bench/corpus.sh into build/corpus.
+#   reads the corpus bench/tuning-corpus.sh names: ../shared/corpus/tuning when it exists
+#   (CORPUS=DIR to choose another folder), otherwise build/corpus, built by bench/corpus.sh.
 # Needs: cmake, ninja, g++, /usr/bin/python3 (for the yardstick table, from the same Debian
 # packages as the data: tools/datagen/sources.py; fetched into build/datagen-cache).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$(pwd)
 
-corpus="${CORPUS:-$root/../shared/corpus/tuning}"
-if [[ ! -d "$corpus" ]]; then
-  corpus="$root/build/corpus"
-  [[ -s "$corpus/libreoffice_help_zh.txt" ]] || bench/corpus.sh "$corpus"
-fi
+corpus=$(bench/tuning-corpus.sh)
 
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIZIZ_TESTS=OFF >/dev/null
 cmake --build build/bench --target ziziz_clicks >/dev/null
