@@ -39,3 +39,22 @@ click_phrase_grid 400 124
 step "after a click on the scroll bar's arrow the first row shown is \"${key_phrases[1]}\"" \
   probe expect-text Notepad "${key_phrases[0]}${key_phrases[1]}"
 step "notepad keeps the focus" probe expect-foreground Notepad
+
+# Learning: letters entered in English mode gather before the marker, and a phrase picked after the
+# next character is learnt with them; cz.dbf holds the new phrase at once, as python3-dbfread reads it.
+table_has_prefix() {
+  /usr/bin/python3 - "$work/run/cz.dbf" "$1" <<'PY'
+import sys, dbfread
+sys.exit(0 if any(r["CIZU"].startswith(sys.argv[2]) for r in dbfread.DBF(sys.argv[1], encoding="gbk")) else 1)
+PY
+}
+table_lacks_prefix() { ! table_has_prefix "$1"; }
+step "before: cz.dbf holds no phrase beginning with \"qb$key_char\"" table_lacks_prefix "qb$key_char"
+click_on 1 RadioButton2
+click_on 1 l1
+click_on 1 l25
+click_on 1 RadioButton1
+click_on 1 l6
+click_phrase_grid 400 124
+step "after q and b in English mode, $key_char and a phrase pick, cz.dbf holds a learnt \"qb$key_char…\"" \
+  table_has_prefix "qb$key_char"
