@@ -155,8 +155,12 @@ void WinApplication::FollowApplicationState() {
 int WinApplication::Run() {
   for (auto& form : forms_)
     if (form.showAtStart) {
+      double started = StartClockMs();
       ShowWindow(form.window, SW_SHOWNOACTIVATE);
+      AddStartWork("ShowWindow (forms shown at start)", StartClockMs() - started);
+      started = StartClockMs();
       UpdateWindow(form.window);
+      AddStartWork("UpdateWindow (the first paint)", StartClockMs() - started);
     }
   MarkStart("forms shown and painted");
   WriteStartLog();

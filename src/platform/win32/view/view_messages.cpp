@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "../codepage.h"
+#include "../start_log.h"
 #include "panel_view.h"
 #include "shell/shutdown.h"
 
@@ -511,6 +512,7 @@ bool PanelView::PreTranslate(MSG& message) {
 }
 
 void PanelView::Paint(View& view, HWND window) {
+  const double started = StartClockMs();
   PaintScope paint(window);
   RECT client{};
   GetClientRect(window, &client);
@@ -554,6 +556,7 @@ void PanelView::Paint(View& view, HWND window) {
       if (graphic->control->Visible()) PaintGraphic(memory, *graphic);
     BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
   }
+  AddStartWork("WM_PAINT of the panel's windows", StartClockMs() - started);
 }
 
 void PanelView::PaintGraphic(HDC dc, View& graphic) {
