@@ -13,15 +13,6 @@ constexpr char kBackspace = 8;
 
 bool IsGridLetter(char c) { return (c >= 'a' && c <= 'z') || c == ';'; }
 
-// Enters OutputText as the keyboard does: commit, remember it, refresh the phrases.
-void EnterOutput(Panel& panel) {
-  PanelState& s = panel.state;
-  s.PanelUsesClipboard = 1;
-  if (panel["CheckBox2"].Checked()) panel.Click("Panel2");
-  s.LastCharacter = s.OutputText;
-  panel.Click("Button5");
-}
-
 void Edit6KeyPress(Panel& panel, Control&, EventArgs& args) {
   PanelState& s = panel.state;
   char& key = *args.key;
@@ -95,6 +86,14 @@ void Memo3KeyPress(Panel& panel, Control& sender, EventArgs& args) {
 }
 
 }  // namespace
+
+void EnterOutput(Panel& panel) {
+  PanelState& s = panel.state;
+  s.PanelUsesClipboard = 1;
+  if (panel["CheckBox2"].Checked()) panel.Click("Panel2");
+  s.LastCharacter = s.OutputText;
+  panel.Click("Button5");
+}
 
 void RegisterKeyboardHandlers(HandlerTable& table) {
   table.Add("Memo3KeyPress", Memo3KeyPress);

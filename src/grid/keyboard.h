@@ -5,6 +5,9 @@
 
 namespace ziziz::grid {
 
+// Enters OutputText as the keyboard does: commit, remember it, refresh the phrases.
+void EnterOutput(Panel& panel);
+
 void RegisterKeyboardHandlers(HandlerTable& table);
 
 }  // namespace ziziz::grid

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "grid/grid_tables.h"
+#include "grid/keyboard.h"
 #include "wubi/controls.h"
 #include "wubi/wubi_lists.h"
 
@@ -34,10 +35,7 @@ void LoadList(Panel& panel, const std::string& name) {
 
 void EnterWithSpace(Panel& panel) {
   PanelState& s = panel.state;
-  s.PanelUsesClipboard = 1;
-  if (panel["CheckBox2"].Checked()) panel.Click("Panel2");
-  s.LastCharacter = s.OutputText;
-  panel.Click("Button5");
+  grid::EnterOutput(panel);
   s.WubiKeyCount = 0;
   s.Level = 0;
   grid::ShowTopLevel(panel);

@@ -28,6 +28,12 @@ bool Enabled() {
   return enabled;
 }
 
+// Set once the log is written: the paints and look-ups after the start are not counted.
+bool g_written = false;
+
+// The clock runs only while the start is being logged.
+bool Measuring() { return Enabled() && !g_written; }
+
 double MsSinceCreation() {
   FILETIME created{}, exited{}, kernel{}, user{}, now{};
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
@@ -46,7 +52,7 @@ std::vector<Phase>& Work() {
 }
 
 void AddStartWork(const char* kind, double ms) {
-  if (!Enabled()) return;
+  if (!Measuring()) return;
   for (Phase& entry : Work())
     if (std::string(entry.name) == kind) {
       entry.ms += ms;
@@ -56,6 +62,7 @@ void AddStartWork(const char* kind, double ms) {
 }
 
 double StartClockMs() {
+  if (!Measuring()) return 0;
   LARGE_INTEGER now{}, frequency{};
   QueryPerformanceCounter(&now);
   QueryPerformanceFrequency(&frequency);
@@ -67,7 +74,8 @@ void MarkStart(const char* phase) {
 }
 
 void WriteStartLog() {
-  if (!Enabled()) return;
+  if (!Measuring()) return;
+  g_written = true;
   if (std::FILE* file = std::fopen(std::getenv("ZIZIZ_START_LOG"), "ab")) {
     double previous = 0;
     for (const Phase& phase : Phases()) {

@@ -8,7 +8,7 @@ namespace ziziz::win32 {
 void MarkStart(const char* phase);
 // Adds time spent in a kind of work spread over the phases (font look-ups), reported on its own line.
 void AddStartWork(const char* kind, double ms);
-// A clock in milliseconds for AddStartWork.
+// A clock in milliseconds for AddStartWork; 0 unless the start is being logged (no clock read after it).
 double StartClockMs();
 // Writes the phases noted so far.
 void WriteStartLog();
