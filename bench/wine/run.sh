@@ -2,12 +2,14 @@
 # The panel's figures under Wine (not a test: it prints figures and asserts no speed):
 #   1. commit latency: a click on grid key l6 to its character in notepad, against one synthesized letter
 #      and against the same clipboard + Ctrl+V sent by another program;
-#   2. process start to a ready panel with the full data, median of 10, from inside Wine and as a whole
+#   2. process start to a panel shown, painted and answering, and to one with all its windows (the full data,
+#      median of 10), from inside Wine and as a whole
 #      `wine` command (farm-bench);
 #   3. the peak working set of the panel after start.
 # Starts its own Xvfb (first free display from :97 up), its own Wine prefix under the Chinese locale
 # (code page 936; kept in build/winbench/prefix, made once) and ends only the processes it started.
 # Usage: bench/wine/run.sh [RUNS_LATENCY [RUNS_START]]   (defaults 100 and 10); output in build/winbench/.
+# With ZIZIZ_WINBENCH_BEFORE=EXE the start is measured for that exe too, in the same run (before/after).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -90,8 +92,15 @@ echo "  after the commits: $(bench memory); wine process: $(vm "$panel_pid")"
 kill "$panel_pid" "$panel_shell" 2>/dev/null || true
 for _ in $(seq 100); do xdotool search --onlyvisible --class ziziz.exe >/dev/null 2>&1 || break; sleep 0.1; done
 sleep 1
-echo "winbench: process start to a ready panel ($controls windows), $start_runs runs, from CreateProcess inside Wine"
-bench start ziziz.exe "$start_runs" "$controls" | tee "$out/start.txt"
+echo "winbench: process start to a panel shown, painted and answering, $start_runs runs, from CreateProcess inside Wine"
+bench start ziziz.exe "$start_runs" 0 | tee "$out/start.txt"
+echo "winbench: process start to a panel with all its $controls windows (those out of sight are made after the first paint)"
+bench start ziziz.exe "$start_runs" "$controls" | tee -a "$out/start.txt"
+if [[ -n "${ZIZIZ_WINBENCH_BEFORE:-}" ]]; then
+  cp "$ZIZIZ_WINBENCH_BEFORE" ziziz-before.exe
+  echo "winbench: the same for the exe before the change ($ZIZIZ_WINBENCH_BEFORE), all $controls windows"
+  bench start ziziz-before.exe "$start_runs" "$controls" | tee -a "$out/start.txt"
+fi
 echo "winbench: the same for a program that does nothing (CreateProcess to its exit)"
 bench spawn "$start_runs" | tee -a "$out/start.txt"
 

@@ -207,6 +207,71 @@ void Teardown(HINSTANCE instance) {
   Check(app.ControlWindow("Memo3") == 0, "and the application no longer asks it");
 }
 
+int CountChildren(HWND form) {
+  int count = 0;
+  EnumChildWindows(
+      form, [](HWND, LPARAM data) { return ++*reinterpret_cast<int*>(data), TRUE; }, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// Siblings lie in creation order, the later on top, whenever their windows were made.
+bool StackedInCreationOrder(HWND parent) {
+  int above = 1 << 30;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetDlgCtrlID(child) >= above || !StackedInCreationOrder(child)) return false;
+    above = GetDlgCtrlID(child);
+  }
+  return true;
+}
+
+// The windows nobody sees at start (hidden, or outside the form) are made after the first paint, at
+// idle; one asked for or shown earlier is made at once.
+void WindowsOutOfSight(HINSTANCE instance) {
+  WinWindows windows;
+  WinMouseHook hook(instance);
+  WinClipboard clipboard;
+  WinShell shell;
+  WinFeedback feedback;
+  WinFiles files;
+  WinApplication app(instance);
+  Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
+  Panel panel(desktop);
+  PanelView view(panel, app, feedback);
+  app.SetHost(&view);
+  const HWND form = ToHwnd(app.CreateForm("mipForm1", "TmipForm1", "1728", false));
+  int windowed = 0;
+  for (const auto& control : panel.form.Controls())
+    if (IsWindowed(control->GetKind()) && control->GetKind() != Kind::Form) ++windowed;
+  const int atFirst = CountChildren(form);
+  Check(atFirst > 0 && atFirst < windowed, "only the windows in sight are made with the form (" +
+                                               std::to_string(atFirst) + " of " + std::to_string(windowed) + ")");
+  const HWND list = ToHwnd(app.ControlWindow("ListB3"));
+  Check(list && IsWindow(list) && CountChildren(form) == atFirst + 1, "a window out of sight asked for is made at once");
+  panel["Panel8"].SetVisible(true);
+  const HWND shown = ToHwnd(app.ControlWindow("Panel8"));
+  Check(shown && (GetWindowLongW(shown, GWL_STYLE) & WS_VISIBLE) && CountChildren(form) == atFirst + 2,
+        "a hidden control shown before its turn gets its window at once, visible");
+  Check(view.BuildPending(), "the rest is still to be made");
+  const DWORD deadline = GetTickCount() + 5000;
+  MSG message{};
+  while (view.BuildPending() && GetTickCount() < deadline) {
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageW(&message);
+    } else {
+      Sleep(1);
+    }
+  }
+  Check(!view.BuildPending() && CountChildren(form) == windowed, "at idle every windowed control gets its window");
+  Check(StackedInCreationOrder(form), "and every window lies in creation order among its siblings");
+  bool tooltips = false;
+  for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
+    wchar_t name[64] = {};
+    GetClassNameW(top, name, 64);
+    if (GetWindow(top, GW_OWNER) == form && std::wstring(name) == TOOLTIPS_CLASSW) tooltips = true;
+  }
+  Check(tooltips, "and the tooltips come last");
+}
+
 void Windows(HWND window) {
   WinWindows windows;
   Check(windows.GetWindowText(0, 100).empty(), "no window: empty caption");
@@ -259,6 +324,7 @@ int main() {
   Handles();
   Batch();
   Teardown(instance);
+  WindowsOutOfSight(instance);
   DestroyWindow(window);
   std::printf("%s\n", failures ? "services: some checks failed" : "services: all checks passed");
   return failures ? 1 : 0;

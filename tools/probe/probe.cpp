@@ -375,6 +375,28 @@ int ExpectSignal() {
 }
 
 
+// The panel makes its windows out of sight, then its tooltips, after the first paint: built once
+// every windowed control of the form has its window and the panel's tooltip window exists.
+bool PanelBuilt(HWND panel) {
+  const Form form(PanelLayout());
+  std::size_t windowed = 0;
+  for (const auto& control : form.Controls())
+    if (IsWindowed(control->Design().kind) && control->Design().kind != Kind::Form) ++windowed;
+  std::size_t windows = 0;
+  for (const auto& [id, found] : ChildrenById(panel)) windows += found.size();
+  DWORD panelProcess = 0;
+  GetWindowThreadProcessId(panel, &panelProcess);
+  std::vector<HWND> topLevel;
+  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&topLevel));
+  bool tooltips = false;
+  for (HWND window : topLevel) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == panelProcess && ClassOf(window) == "tooltips_class32") tooltips = true;
+  }
+  return tooltips && windows >= windowed;
+}
+
 // ---- The panel at work: target, texts, keys, placement ----
 
 HWND PanelForm() { return FindWindowA("TmipForm1", nullptr); }
@@ -600,7 +622,7 @@ int main(int argc, char** argv) {
     const DWORD deadline = GetTickCount() + static_cast<DWORD>(std::atoi(argv[2])) * 1000;
     while (GetTickCount() < deadline) {
       const HWND panel = FindWindowA("TmipForm1", nullptr);
-      if (FindWindowA("TmipForm5", nullptr) && panel && IsWindowVisible(panel)) return 0;
+      if (FindWindowA("TmipForm5", nullptr) && panel && IsWindowVisible(panel) && PanelBuilt(panel)) return 0;
       Sleep(100);
     }
     std::printf("FAIL the panel did not start within %s s\n", argv[2]);

@@ -163,7 +163,7 @@ int WinApplication::Run() {
       AddStartWork("UpdateWindow (the first paint)", StartClockMs() - started);
     }
   MarkStart("forms shown and painted");
-  WriteStartLog();
+  if (!host_ || !host_->BuildPending()) WriteStartLog();
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (host_ && host_->PreTranslate(message)) continue;

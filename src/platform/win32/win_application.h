@@ -24,6 +24,8 @@ class FormHost {
   virtual bool PreTranslate(MSG& message) = 0;
   // The window of a windowed control of the panel form, null when it has none.
   virtual HWND ControlWindow(const std::string& control) = 0;
+  // True while part of the form is still being built after the first paint (the start log waits for it).
+  virtual bool BuildPending() const { return false; }
 };
 
 class WinApplication final : public ApplicationService {

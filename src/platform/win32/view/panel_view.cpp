@@ -17,15 +17,17 @@ PanelView* g_view = nullptr;
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT_PTR kFirstTimerId = 1000;
+constexpr std::size_t kWindowsPerTick = 4;
 
 RECT RectOf(const Place& place) {
   return {place.left, place.top, place.left + place.width, place.top + place.height};
 }
 
-DWORD StyleOf(const ControlDesign& design) {
+DWORD StyleOf(const Control& control) {
+  const ControlDesign& design = control.Design();
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-  if (design.visible) style |= WS_VISIBLE;
-  if (!design.enabled) style |= WS_DISABLED;
+  if (control.Visible()) style |= WS_VISIBLE;
+  if (!control.Enabled()) style |= WS_DISABLED;
   if (design.border == Border::Single) style |= WS_BORDER;
   switch (design.kind) {
     case Kind::Panel: return style | WS_CLIPCHILDREN;
@@ -61,6 +63,7 @@ PanelView::PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback)
 
 PanelView::~PanelView() {
   // The windows go while this view still serves their messages; then the application forgets it.
+  idleBuild_.Stop();
   for (auto& view : views_) view->timer.Stop();
   app_.DestroyForms();
   app_.SetHost(nullptr);
@@ -73,7 +76,8 @@ void PanelView::FormCreated(const std::string& name, HWND window) {
 
 HWND PanelView::ControlWindow(const std::string& control) {
   const Control* found = panel_.form.Find(control);
-  const View* view = found ? ViewOf(*found) : nullptr;
+  View* view = found ? ViewOf(*found) : nullptr;
+  if (view) EnsureWindow(*view);
   return view ? view->window : nullptr;
 }
 
@@ -141,16 +145,53 @@ void PanelView::Build(HWND form) {
     if (!view.parent) view.parent = views_.front().get();
     view.rect = RectOf(design.place);
     if (IsWindowed(design.kind)) {
-      CreateWindowFor(view);
+      // A window nobody can see yet (hidden, or outside the form) is made after the first paint.
+      if (view.parent->deferred || !InSightAtStart(view)) {
+        view.deferred = true;
+        deferred_.push_back(&view);
+      } else {
+        CreateWindowFor(view);
+      }
     } else {
       view.parent->graphics.push_back(&view);
       if (design.kind == Kind::Image) LoadPicture(view);
     }
   }
-  MarkStart("control windows");
-  AddTooltips();
-  MarkStart("tooltips");
+  MarkStart("control windows in sight");
+  idleBuild_.Start(form_, kIdleBuildTimerId, USER_TIMER_MINIMUM);
   SetWindowTextW(form, WideFromGbk(self.Text()).c_str());
+}
+
+bool PanelView::InSightAtStart(const View& view) const {
+  // Visible itself and up its parents, and some of it inside each parent and the form's client area.
+  RECT rect = view.rect;
+  for (const View* at = &view; at->parent; at = at->parent) {
+    if (!at->control->Visible()) return false;
+    const View& parent = *at->parent;
+    const RECT client{0, 0, parent.rect.right - parent.rect.left, parent.rect.bottom - parent.rect.top};
+    if (!IntersectRect(&rect, &rect, &client)) return false;
+    OffsetRect(&rect, parent.rect.left, parent.rect.top);
+  }
+  return true;
+}
+
+void PanelView::EnsureWindow(View& view) {
+  if (!view.deferred) return;
+  if (view.parent) EnsureWindow(*view.parent);
+  view.deferred = false;
+  deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), &view), deferred_.end());
+  CreateWindowFor(view);
+  // Rows that came while the grid had no window.
+  if (view.window && view.control->GetKind() == Kind::DataGrid) KeepCurrentRowInView(view);
+}
+
+void PanelView::BuildAtIdle() {
+  for (std::size_t made = 0; made < kWindowsPerTick && !deferred_.empty(); ++made) EnsureWindow(*deferred_.front());
+  if (!deferred_.empty()) return;
+  idleBuild_.Stop();
+  AddTooltips();
+  MarkStart("windows out of sight, tooltips");
+  WriteStartLog();
 }
 
 void PanelView::CreateWindowFor(View& view) {
@@ -163,7 +204,7 @@ void PanelView::CreateWindowFor(View& view) {
   const std::wstring text = showsText ? WideFromGbk(view.control->Text()) : std::wstring();
   ++syncing_;
   const double started = StartClockMs();
-  HWND window = CreateWindowExW(ExStyleOf(design), ClassNameOf(design.kind), text.c_str(), StyleOf(design),
+  HWND window = CreateWindowExW(ExStyleOf(design), ClassNameOf(design.kind), text.c_str(), StyleOf(*view.control),
                                 view.rect.left, view.rect.top, view.rect.right - view.rect.left,
                                 view.rect.bottom - view.rect.top, view.parent->window,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.order)), app_.instance(), nullptr);
@@ -172,8 +213,14 @@ void PanelView::CreateWindowFor(View& view) {
   if (!window) return;
   view.window = window;
   byWindow_[window] = &view;
-  // A later control lies on top of the earlier ones of the same parent.
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // A later control lies on top of the earlier ones of the same parent: beneath the first later
+  // sibling that has its window already, else on top.
+  HWND above = HWND_TOP;
+  for (const auto& other : views_)
+    if (other->window && other->parent == view.parent && other->control->Design().order > design.order &&
+        (above == HWND_TOP || other->control->Design().order < ViewOf(above)->control->Design().order))
+      above = other->window;
+  SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(view)), FALSE);
   if (!ownClass) {
     SetWindowSubclass(window, &ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -355,7 +402,16 @@ void PanelView::OnModelChange(const Control& control, Property property) {
       Invalidate(view);
       break;
     case Property::Visible:
-      if (view.window) {
+      if (view.deferred && control.Visible()) {
+        // Shown before its turn at idle: made now, with whatever of it is still waiting.
+        EnsureWindow(view);
+        for (View* waiting : std::vector<View*>(deferred_))
+          for (const View* up = waiting->parent; up; up = up->parent)
+            if (up == &view) {
+              EnsureWindow(*waiting);
+              break;
+            }
+      } else if (view.window) {
         ShowWindow(view.window, control.Visible() ? SW_SHOWNA : SW_HIDE);
       } else {
         Invalidate(view);

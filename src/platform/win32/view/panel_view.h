@@ -31,6 +31,7 @@ class PanelView final : public FormHost {
   bool FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
   bool PreTranslate(MSG& message) override;
   HWND ControlWindow(const std::string& control) override;
+  bool BuildPending() const override { return idleBuild_.Running(); }
 
   std::string FontReport() const { return fonts_.Report(); }
 
@@ -52,10 +53,18 @@ class PanelView final : public FormHost {
     bool pressed = false;             // left button went down on it and is still held
     int anchor = -1;                  // lists: where a shift-click range starts
     int top = 0;                      // grids: the first row shown
+    bool deferred = false;            // windowed, but its window is made at idle (out of sight at start)
   };
 
+  // Builds the windows out of sight at start a few per tick of this timer; input and paint come
+  // before timers, so the panel answers while they are made.
+  static constexpr UINT_PTR kIdleBuildTimerId = 999;
+
   void Build(HWND form);
+  bool InSightAtStart(const View& view) const;
   void CreateWindowFor(View& view);
+  void EnsureWindow(View& view);
+  void BuildAtIdle();
   void AddTooltips();
   TTTOOLINFOW ToolOf(const View& view) const;
   void UpdateHint(View& view);
@@ -103,6 +112,8 @@ class PanelView final : public FormHost {
   HWND form_ = nullptr;
   HWND tooltip_ = nullptr;
   std::vector<std::unique_ptr<View>> views_;
+  std::vector<View*> deferred_;  // windows still to make, in creation order
+  Timer idleBuild_;
   std::unordered_map<HWND, View*> byWindow_;
   std::unordered_map<const Control*, View*> byControl_;
   int syncing_ = 0;  // > 0 while the view itself writes a window, so its notifications are not user changes
