@@ -16,6 +16,7 @@
 #include "handles.h"
 #include "model/errors.h"
 #include "shell/panel.h"
+#include "view/board_keys.h"
 #include "view/panel_view.h"
 #include "win_application.h"
 #include "win_clipboard.h"
@@ -207,10 +208,14 @@ void Teardown(HINSTANCE instance) {
   Check(app.ControlWindow("Memo3") == 0, "and the application no longer asks it");
 }
 
+BOOL CALLBACK CountOne(HWND, LPARAM data) {
+  ++*reinterpret_cast<int*>(data);
+  return TRUE;
+}
+
 int CountChildren(HWND form) {
   int count = 0;
-  EnumChildWindows(
-      form, [](HWND, LPARAM data) { return ++*reinterpret_cast<int*>(data), TRUE; }, reinterpret_cast<LPARAM>(&count));
+  EnumChildWindows(form, &CountOne, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 
@@ -241,7 +246,8 @@ void WindowsOutOfSight(HINSTANCE instance) {
   const HWND form = ToHwnd(app.CreateForm("mipForm1", "TmipForm1", "1728", false));
   int windowed = 0;
   for (const auto& control : panel.form.Controls())
-    if (IsWindowed(control->GetKind()) && control->GetKind() != Kind::Form) ++windowed;
+    if (IsWindowed(control->GetKind()) && control->GetKind() != Kind::Form && !IsBoardKey(panel.form, *control))
+      ++windowed;
   const int atFirst = CountChildren(form);
   Check(atFirst > 0 && atFirst < windowed, "only the windows in sight are made with the form (" +
                                                std::to_string(atFirst) + " of " + std::to_string(windowed) + ")");

@@ -2,6 +2,7 @@
 // against the form model and the reference layout. Prints one line per check; exit code 1 when any failed.
 // The panel's headers first: their names collide with macros of <windows.h>.
 #include "model/form.h"
+#include "platform/win32/view/board_keys.h"
 #include "reference.h"
 #include "shell/layout.h"
 #include "shell/panel_state.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace ziziz;
+using ziziz::win32::IsBoardKey;
 
 int failures = 0;
 int passes = 0;
@@ -145,9 +147,21 @@ void CheckPanelWindow(HWND panel, const Form& form) {
 
 void CheckControls(HWND panel, const Form& form, const std::vector<probe::ReferenceRow>& reference) {
   const auto byId = ChildrenById(panel);
-  int windowed = 0, placed = 0;
+  int windowed = 0, placed = 0, keys = 0, keysOnBoard = 0;
   for (const auto& control : form.Controls()) {
     const ControlDesign& design = control->Design();
+    if (IsBoardKey(form, *control)) {
+      // No window of its own: a press on it lands in its board's window.
+      ++keys;
+      const Control* board = form.Find(design.parent);
+      const RECT r = ModelClientRect(form, *control);
+      POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      ClientToScreen(panel, &point);
+      const HWND hit = WindowFromPoint(point);
+      if (board && GetDlgCtrlID(hit) == board->Design().order && byId.count(design.order) == 0) ++keysOnBoard;
+      else Check(false, design.name + ": painted by " + design.parent + ", no window of its own");
+      continue;
+    }
     if (!IsWindowed(design.kind) || design.kind == Kind::Form) continue;
     ++windowed;
     const auto found = byId.find(design.order);
@@ -171,6 +185,8 @@ void CheckControls(HWND panel, const Form& form, const std::vector<probe::Refere
   }
   Check(windowed > 0 && placed == windowed, "every windowed control of the form at its place, class and visibility (" +
                                                 std::to_string(placed) + " of " + std::to_string(windowed) + ")");
+  Check(keys > 0 && keysOnBoard == keys, "every board key painted by its board, a press on it landing there (" +
+                                             std::to_string(keysOnBoard) + " of " + std::to_string(keys) + ")");
 
   // The reference table: every windowed control the form has stands where the table says.
   int known = 0, matching = 0, pending = 0;
@@ -182,6 +198,7 @@ void CheckControls(HWND panel, const Form& form, const std::vector<probe::Refere
       ++pending;
       continue;
     }
+    if (IsBoardKey(form, *control)) continue;  // checked above
     ++known;
     const auto found = byId.find(row.order);
     const RECT expected{row.left, row.top, row.left + row.width, row.top + row.height};
@@ -376,12 +393,14 @@ int ExpectSignal() {
 
 
 // The panel makes its windows out of sight, then its tooltips, after the first paint: built once
-// every windowed control of the form has its window and the panel's tooltip window exists.
+// every windowed control of the form (but the board keys) has its window and the panel's tooltip
+// window exists.
 bool PanelBuilt(HWND panel) {
   const Form form(PanelLayout());
   std::size_t windowed = 0;
   for (const auto& control : form.Controls())
-    if (IsWindowed(control->Design().kind) && control->Design().kind != Kind::Form) ++windowed;
+    if (IsWindowed(control->Design().kind) && control->Design().kind != Kind::Form && !IsBoardKey(form, *control))
+      ++windowed;
   std::size_t windows = 0;
   for (const auto& [id, found] : ChildrenById(panel)) windows += found.size();
   DWORD panelProcess = 0;

@@ -49,6 +49,11 @@ sys.exit(0 if any(r["CIZU"].startswith(sys.argv[2]) for r in dbfread.DBF(sys.arg
 PY
 }
 table_lacks_prefix() { ! table_has_prefix "$1"; }
+# The clicks reach the panel after xdotool returns: the learnt phrase is waited for, up to 3 s.
+table_gets_prefix() {
+  for _ in $(seq 30); do table_has_prefix "$1" && return 0; sleep 0.1; done
+  return 1
+}
 step "before: cz.dbf holds no phrase beginning with \"qb$key_char\"" table_lacks_prefix "qb$key_char"
 click_on 1 RadioButton2
 click_on 1 l1
@@ -57,4 +62,4 @@ click_on 1 RadioButton1
 click_on 1 l6
 click_phrase_grid 400 124
 step "after q and b in English mode, $key_char and a phrase pick, cz.dbf holds a learnt \"qb$key_char…\"" \
-  table_has_prefix "qb$key_char"
+  table_gets_prefix "qb$key_char"

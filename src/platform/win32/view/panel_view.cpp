@@ -8,6 +8,7 @@
 
 #include "../codepage.h"
 #include "../start_log.h"
+#include "board_keys.h"
 #include "control_classes.h"
 
 namespace ziziz::win32 {
@@ -144,7 +145,9 @@ void PanelView::Build(HWND form) {
     view.parent = parent ? ViewOf(*parent) : views_.front().get();
     if (!view.parent) view.parent = views_.front().get();
     view.rect = RectOf(design.place);
-    if (IsWindowed(design.kind)) {
+    if (IsBoardKey(model, *control)) {
+      view.parent->keys.push_back(&view);
+    } else if (IsWindowed(design.kind)) {
       // A window nobody can see yet (hidden, or outside the form) is made after the first paint.
       if (view.parent->deferred || !InSightAtStart(view)) {
         view.deferred = true;
@@ -268,7 +271,10 @@ void PanelView::AddTooltips() {
   // wins; then the windows. A control without a hint is a tool with an empty text, which shows no tip.
   std::vector<View*> order;
   for (auto& host : views_)
-    if (host->window) order.insert(order.end(), host->graphics.rbegin(), host->graphics.rend());
+    if (host->window) {
+      order.insert(order.end(), host->keys.rbegin(), host->keys.rend());
+      order.insert(order.end(), host->graphics.rbegin(), host->graphics.rend());
+    }
   for (auto& view : views_)
     if (view->window && view->window != form_) order.push_back(view.get());
   for (View* view : order) {

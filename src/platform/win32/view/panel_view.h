@@ -47,6 +47,7 @@ class PanelView final : public FormHost {
     HWND window = nullptr;            // own window; null for labels and images
     RECT rect{};                      // place in the parent's client area
     std::vector<View*> graphics;      // labels and images this view paints, in creation order
+    std::vector<View*> keys;          // board keys this view paints above its labels, in creation order
     Bitmap picture;
     Timer timer;
     UINT_PTR timerId = 0;
@@ -83,6 +84,7 @@ class PanelView final : public FormHost {
   void Command(WPARAM wparam, LPARAM lparam);
   void Paint(View& view, HWND window);
   void PaintGraphic(HDC dc, View& graphic);
+  void PaintPanelFace(HDC dc, const View& panel, RECT rect);
   bool Keyboard(View& view, UINT message, WPARAM& wparam);
   void ListClick(View& view, POINT point, WPARAM keys);
   void UserToggles(View& view);

@@ -64,6 +64,11 @@ wchar_t AcceleratorOf(const std::wstring& caption) {
 }  // namespace
 
 PanelView::View& PanelView::HitTest(View& host, POINT point) {
+  // The keys lie above the labels, the later above the earlier.
+  for (auto it = host.keys.rbegin(); it != host.keys.rend(); ++it) {
+    View& key = **it;
+    if (key.control->Visible() && key.control->Enabled() && PtInRect(&key.rect, point)) return key;
+  }
   for (auto it = host.graphics.rbegin(); it != host.graphics.rend(); ++it) {
     View& graphic = **it;
     if (graphic.control->Visible() && graphic.control->Enabled() && PtInRect(&graphic.rect, point)) return graphic;
@@ -532,14 +537,9 @@ void PanelView::Paint(View& view, HWND window) {
     const Control& control = *view.control;
     const COLORREF background = ToColorRef(control.Background());
     switch (control.GetKind()) {
-      case Kind::Panel: {
-        DrawPanelFace(memory, client, background, control.Design().outerBevel);
-        RECT text = client;
-        InflateRect(&text, -1, -1);
-        DrawCaption(memory, text, control.Text(), FontOf(view), TextColorOf(view),
-                    DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+      case Kind::Panel:
+        PaintPanelFace(memory, view, client);
         break;
-      }
       case Kind::DataGrid: {
         // The rows from the first one shown, the last of them possibly cut by the bottom edge.
         std::vector<std::string> shown;
@@ -559,9 +559,18 @@ void PanelView::Paint(View& view, HWND window) {
     }
     for (View* graphic : view.graphics)
       if (graphic->control->Visible()) PaintGraphic(memory, *graphic);
+    for (View* key : view.keys)
+      if (key->control->Visible()) PaintPanelFace(memory, *key, key->rect);
     BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
   }
   AddStartWork("WM_PAINT of the panel's windows", StartClockMs() - started);
+}
+
+void PanelView::PaintPanelFace(HDC dc, const View& panel, RECT rect) {
+  const Control& control = *panel.control;
+  DrawPanelFace(dc, rect, ToColorRef(control.Background()), control.Design().outerBevel);
+  InflateRect(&rect, -1, -1);
+  DrawCaption(dc, rect, control.Text(), FontOf(panel), TextColorOf(panel), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
 
 void PanelView::PaintGraphic(HDC dc, View& graphic) {
