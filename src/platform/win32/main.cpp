@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "shell/panel.h"
 #include "shell/startup.h"
@@ -60,9 +61,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Panel panel(desktop);
   PanelView view(panel, app, feedback);
   app.SetHost(&view);
-  // The tray icon is read with the panel form, before its creation step; it goes when this ends.
+  // The tray icon comes once the panel is painted: the shell's answer to its add takes as long as a
+  // third of the panel's own windows, and nothing of the start needs it. It goes when this ends.
   WinTray trayPlatform(app);
-  tray::PanelTray tray(panel, trayPlatform);
+  std::optional<tray::PanelTray> tray;
+  app.AfterFirstPaint([&] {
+    tray.emplace(panel, trayPlatform);
+    MarkStart("tray icon");
+  });
   MarkStart("services, panel, view");
   try {
     StartProcess(panel);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 constexpr UINT kFollowState = WM_APP + 1;
+constexpr UINT kAfterFirstPaint = WM_APP + 2;
 constexpr wchar_t kInstanceMutex[] = L"Local\\ziziz-panel";
 constexpr wchar_t kShowPanelMessage[] = L"ziziz-show-panel";
 constexpr int kFormButtonId = 1;
@@ -163,6 +164,8 @@ int WinApplication::Run() {
       AddStartWork("UpdateWindow (the first paint)", StartClockMs() - started);
     }
   MarkStart("forms shown and painted");
+  // Posted messages come before input: what waited for the first paint is done before any click.
+  if (!afterFirstPaint_.empty()) PostMessageW(window_, kAfterFirstPaint, 0, 0);
   if (!host_ || !host_->BuildPending()) WriteStartLog();
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -187,6 +190,13 @@ LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wpara
       break;
     case kFollowState:
       if (self && self->window_ == window) self->FollowApplicationState();
+      return 0;
+    case kAfterFirstPaint:
+      if (self && self->window_ == window) {
+        const auto actions = std::move(self->afterFirstPaint_);
+        self->afterFirstPaint_.clear();
+        for (const auto& action : actions) action();
+      }
       return 0;
     case WM_WINDOWPOSCHANGING:
       // Minimised and restored, but never shown nor activated: a restore from the minimised state

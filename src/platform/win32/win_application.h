@@ -38,6 +38,8 @@ class WinApplication final : public ApplicationService {
   void SetHost(FormHost* host) { host_ = host; }
   // Run by Terminate before the process ends (it ends at once: no destructor runs after it).
   void BeforeTerminate(std::function<void()> action) { beforeTerminate_.push_back(std::move(action)); }
+  // Run from the message loop once the forms shown at start are painted, before any input.
+  void AfterFirstPaint(std::function<void()> action) { afterFirstPaint_.push_back(std::move(action)); }
   // Told after the application went to the minimised state or came back from it, whoever asked.
   void SetStateEvents(std::function<void()> minimized, std::function<void()> restored) {
     onMinimized_ = std::move(minimized);
@@ -93,6 +95,7 @@ class WinApplication final : public ApplicationService {
   bool showMainForm_ = true;
   std::function<void()> onMinimized_, onRestored_;
   std::vector<std::function<void()>> beforeTerminate_;
+  std::vector<std::function<void()>> afterFirstPaint_;
 };
 
 }  // namespace ziziz::win32

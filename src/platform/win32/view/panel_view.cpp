@@ -217,14 +217,15 @@ void PanelView::CreateWindowFor(View& view) {
   view.window = window;
   byWindow_[window] = &view;
   // A later control lies on top of the earlier ones of the same parent: beneath the first later
-  // sibling that has its window already, else on top.
+  // sibling that has its window already (made before it at start), else on top.
   HWND above = HWND_TOP;
   for (const auto& other : views_)
     if (other->window && other->parent == view.parent && other->control->Design().order > design.order &&
         (above == HWND_TOP || other->control->Design().order < ViewOf(above)->control->Design().order))
       above = other->window;
   SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(view)), FALSE);
+  // The panel's own classes paint with the view's fonts; the standard controls take theirs.
+  if (!ownClass) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(view)), FALSE);
   if (!ownClass) {
     SetWindowSubclass(window, &ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     // Classic drawing, so that the designed text and background colours show on check and radio boxes.
