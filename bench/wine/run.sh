@@ -9,7 +9,8 @@
 # Starts its own Xvfb (first free display from :97 up), its own Wine prefix under the Chinese locale
 # (code page 936; kept in build/winbench/prefix, made once) and ends only the processes it started.
 # Usage: bench/wine/run.sh [RUNS_LATENCY [RUNS_START]]   (defaults 100 and 10); output in build/winbench/.
-# With ZIZIZ_WINBENCH_BEFORE=EXE the start is measured for that exe too, in the same run (before/after).
+# With ZIZIZ_WINBENCH_BEFORE=EXE the start is measured for that exe too, in the same run (before/after);
+# ZIZIZ_WINBENCH_BEFORE_CONTROLS gives its number of windows when it differs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -98,8 +99,9 @@ echo "winbench: process start to a panel with all its $controls windows (those o
 bench start ziziz.exe "$start_runs" "$controls" | tee -a "$out/start.txt"
 if [[ -n "${ZIZIZ_WINBENCH_BEFORE:-}" ]]; then
   cp "$ZIZIZ_WINBENCH_BEFORE" ziziz-before.exe
-  echo "winbench: the same for the exe before the change ($ZIZIZ_WINBENCH_BEFORE), all $controls windows"
-  bench start ziziz-before.exe "$start_runs" "$controls" | tee -a "$out/start.txt"
+  before_controls=${ZIZIZ_WINBENCH_BEFORE_CONTROLS:-$controls}
+  echo "winbench: the same for the exe before the change ($ZIZIZ_WINBENCH_BEFORE), all $before_controls windows"
+  bench start ziziz-before.exe "$start_runs" "$before_controls" | tee -a "$out/start.txt"
 fi
 echo "winbench: the same for a program that does nothing (CreateProcess to its exit)"
 bench spawn "$start_runs" | tee -a "$out/start.txt"

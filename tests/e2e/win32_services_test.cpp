@@ -258,15 +258,9 @@ void WindowsOutOfSight(HINSTANCE instance) {
   Check(shown && (GetWindowLongW(shown, GWL_STYLE) & WS_VISIBLE) && CountChildren(form) == atFirst + 2,
         "a hidden control shown before its turn gets its window at once, visible");
   Check(view.BuildPending(), "the rest is still to be made");
-  const DWORD deadline = GetTickCount() + 5000;
-  MSG message{};
-  while (view.BuildPending() && GetTickCount() < deadline) {
-    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessageW(&message);
-    } else {
-      Sleep(1);
-    }
-  }
+  // What the message loop does while no message waits.
+  int steps = 0;
+  while (view.IdleStep() && steps < 1000) ++steps;
   Check(!view.BuildPending() && CountChildren(form) == windowed, "at idle every windowed control gets its window");
   Check(StackedInCreationOrder(form), "and every window lies in creation order among its siblings");
   bool tooltips = false;

@@ -168,7 +168,10 @@ int WinApplication::Run() {
   if (!afterFirstPaint_.empty()) PostMessageW(window_, kAfterFirstPaint, 0, 0);
   if (!host_ || !host_->BuildPending()) WriteStartLog();
   MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+  for (;;) {
+    // Input, paint and timers come first; the host's idle work runs a step at a time between them.
+    if (host_ && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && host_->IdleStep()) continue;
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
     if (host_ && host_->PreTranslate(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

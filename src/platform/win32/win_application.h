@@ -24,7 +24,10 @@ class FormHost {
   virtual bool PreTranslate(MSG& message) = 0;
   // The window of a windowed control of the panel form, null when it has none.
   virtual HWND ControlWindow(const std::string& control) = 0;
-  // True while part of the form is still being built after the first paint (the start log waits for it).
+  // Work left for when no message waits (the form's windows out of sight): does one step and
+  // returns true, or returns false when there is none. The message loop calls it between messages.
+  virtual bool IdleStep() { return false; }
+  // True while such work is left (the start log waits for it).
   virtual bool BuildPending() const { return false; }
 };
 

@@ -18,7 +18,6 @@ PanelView* g_view = nullptr;
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT_PTR kFirstTimerId = 1000;
-constexpr std::size_t kWindowsPerTick = 4;
 
 RECT RectOf(const Place& place) {
   return {place.left, place.top, place.left + place.width, place.top + place.height};
@@ -64,7 +63,6 @@ PanelView::PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback)
 
 PanelView::~PanelView() {
   // The windows go while this view still serves their messages; then the application forgets it.
-  idleBuild_.Stop();
   for (auto& view : views_) view->timer.Stop();
   app_.DestroyForms();
   app_.SetHost(nullptr);
@@ -161,7 +159,6 @@ void PanelView::Build(HWND form) {
     }
   }
   MarkStart("control windows in sight");
-  idleBuild_.Start(form_, kIdleBuildTimerId, USER_TIMER_MINIMUM);
   SetWindowTextW(form, WideFromGbk(self.Text()).c_str());
 }
 
@@ -188,13 +185,18 @@ void PanelView::EnsureWindow(View& view) {
   if (view.window && view.control->GetKind() == Kind::DataGrid) KeepCurrentRowInView(view);
 }
 
-void PanelView::BuildAtIdle() {
-  for (std::size_t made = 0; made < kWindowsPerTick && !deferred_.empty(); ++made) EnsureWindow(*deferred_.front());
-  if (!deferred_.empty()) return;
-  idleBuild_.Stop();
+bool PanelView::IdleStep() {
+  if (!form_) return false;
+  if (!deferred_.empty()) {
+    EnsureWindow(*deferred_.front());
+    return true;
+  }
+  if (tooltipsAdded_) return false;
+  tooltipsAdded_ = true;
   AddTooltips();
   MarkStart("windows out of sight, tooltips");
   WriteStartLog();
+  return true;
 }
 
 void PanelView::CreateWindowFor(View& view) {

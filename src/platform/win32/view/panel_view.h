@@ -31,7 +31,9 @@ class PanelView final : public FormHost {
   bool FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
   bool PreTranslate(MSG& message) override;
   HWND ControlWindow(const std::string& control) override;
-  bool BuildPending() const override { return idleBuild_.Running(); }
+  // Makes one window out of sight, or at last the tooltips.
+  bool IdleStep() override;
+  bool BuildPending() const override { return !deferred_.empty() || !tooltipsAdded_; }
 
   std::string FontReport() const { return fonts_.Report(); }
 
@@ -57,15 +59,10 @@ class PanelView final : public FormHost {
     bool deferred = false;            // windowed, but its window is made at idle (out of sight at start)
   };
 
-  // Builds the windows out of sight at start a few per tick of this timer; input and paint come
-  // before timers, so the panel answers while they are made.
-  static constexpr UINT_PTR kIdleBuildTimerId = 999;
-
   void Build(HWND form);
   bool InSightAtStart(const View& view) const;
   void CreateWindowFor(View& view);
   void EnsureWindow(View& view);
-  void BuildAtIdle();
   void AddTooltips();
   TTTOOLINFOW ToolOf(const View& view) const;
   void UpdateHint(View& view);
@@ -115,7 +112,7 @@ class PanelView final : public FormHost {
   HWND tooltip_ = nullptr;
   std::vector<std::unique_ptr<View>> views_;
   std::vector<View*> deferred_;  // windows still to make, in creation order
-  Timer idleBuild_;
+  bool tooltipsAdded_ = false;
   std::unordered_map<HWND, View*> byWindow_;
   std::unordered_map<const Control*, View*> byControl_;
   int syncing_ = 0;  // > 0 while the view itself writes a window, so its notifications are not user changes

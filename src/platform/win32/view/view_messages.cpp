@@ -456,11 +456,6 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   View& form = *views_.front();
   switch (message) {
     case WM_TIMER:
-      if (wparam == kIdleBuildTimerId) {
-        BuildAtIdle();
-        result = 0;
-        return true;
-      }
       for (auto& view : views_)
         if (view->timerId == wparam && view->timer.Running()) {
           if (!feedback_.ShowingBox()) Fire(*view, EventKind::Timer);
