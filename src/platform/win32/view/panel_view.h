@@ -1,5 +1,6 @@
-// The panel form on screen: a window per windowed control, labels and images painted by their parent,
-// model changes mirrored at once, window messages turned into the panel's named events.
+// The panel form on screen: a window per windowed control (those out of sight at start made after the
+// first paint, between messages), labels, images and a board's keys painted by their parent, model
+// changes mirrored at once, window messages turned into the panel's named events.
 #pragma once
 #include "../windows_api.h"
 
