@@ -183,18 +183,27 @@ void Batch() {
   DeleteFileW(L"ziziz-test.out");
 }
 
-// The panel's view goes before the application at exit: the forms must be gone by then, or their
-// window procedures would call into the destroyed view.
-void Teardown(HINSTANCE instance) {
+// The real desktop services and a panel on them, as the program builds them.
+struct RealPanel {
+  explicit RealPanel(HINSTANCE instance) : hook(instance), app(instance) {}
   WinWindows windows;
-  WinMouseHook hook(instance);
+  WinMouseHook hook;
   WinClipboard clipboard;
   WinShell shell;
   WinFeedback feedback;
   WinFiles files;
-  WinApplication app(instance);
+  WinApplication app;
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
-  Panel panel(desktop);
+  Panel panel{desktop};
+};
+
+// The panel's view goes before the application at exit: the forms must be gone by then, or their
+// window procedures would call into the destroyed view.
+void Teardown(HINSTANCE instance) {
+  RealPanel real(instance);
+  WinApplication& app = real.app;
+  Panel& panel = real.panel;
+  WinFeedback& feedback = real.feedback;
   HWND form = nullptr;
   HWND control = nullptr;
   {
@@ -232,15 +241,10 @@ bool StackedInCreationOrder(HWND parent) {
 // The windows nobody sees at start (hidden, or outside the form) are made after the first paint, at
 // idle; one asked for or shown earlier is made at once.
 void WindowsOutOfSight(HINSTANCE instance) {
-  WinWindows windows;
-  WinMouseHook hook(instance);
-  WinClipboard clipboard;
-  WinShell shell;
-  WinFeedback feedback;
-  WinFiles files;
-  WinApplication app(instance);
-  Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
-  Panel panel(desktop);
+  RealPanel real(instance);
+  WinApplication& app = real.app;
+  Panel& panel = real.panel;
+  WinFeedback& feedback = real.feedback;
   PanelView view(panel, app, feedback);
   app.SetHost(&view);
   const HWND form = ToHwnd(app.CreateForm("mipForm1", "TmipForm1", "1728", false));
