@@ -61,8 +61,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Panel panel(desktop);
   PanelView view(panel, app, feedback);
   app.SetHost(&view);
-  // The tray icon comes once the panel is painted: the shell's answer to its add takes as long as a
-  // third of the panel's own windows, and nothing of the start needs it. It goes when this ends.
+  // The tray icon comes once the panel is painted, before any input: adding it waits for the shell's
+  // answer (some 20 ms under Wine) and nothing of the start needs it. It goes when this ends.
   WinTray trayPlatform(app);
   std::optional<tray::PanelTray> tray;
   app.AfterFirstPaint([&] {

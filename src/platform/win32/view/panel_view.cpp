@@ -226,9 +226,9 @@ void PanelView::CreateWindowFor(View& view) {
         (above == HWND_TOP || other->control->Design().order < ViewOf(above)->control->Design().order))
       above = other->window;
   SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  // The panel's own classes paint with the view's fonts; the standard controls take theirs.
-  if (!ownClass) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(view)), FALSE);
   if (!ownClass) {
+    // The panel's own classes paint with the view's fonts; the standard controls take theirs.
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(view)), FALSE);
     SetWindowSubclass(window, &ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     // Classic drawing, so that the designed text and background colours show on check and radio boxes.
     if (design.kind == Kind::CheckBox || design.kind == Kind::RadioButton) SetWindowTheme(window, L"", L"");
