@@ -52,7 +52,7 @@ for run in $(seq "$runs"); do
   done
 done
 
-echo "start-phases: $runs starts each, $(nproc) processors, $(wine --version), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "start-phases: $(date -u +%Y-%m-%dT%H:%MZ), $runs starts each, $(nproc) processors, $(wine --version), load $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in "${!exes[@]}"; do echo "  [$i] ${exes[$i]}"; done
 # Phase lines "name  END ms  (+DELTA)" and work lines "  of which KIND  MS ms"; medians per name and exe.
 awk '
