@@ -125,8 +125,18 @@ void PanelView::Build(HWND form) {
   for (Control* control : controls) {
     auto view = std::make_unique<View>();
     view->control = control;
+    view->boardKey = IsBoardKey(model, *control);
     byControl_[control] = view.get();
     views_.push_back(std::move(view));
+  }
+  // Every control's parent and place first: whether a window is in sight depends on later ones.
+  for (Control* control : controls) {
+    if (IsComponent(control->GetKind())) continue;
+    View& view = *byControl_[control];
+    const Control* parent = model.Find(control->Design().parent);
+    view.parent = parent ? ViewOf(*parent) : views_.front().get();
+    if (!view.parent) view.parent = views_.front().get();
+    view.rect = RectOf(control->Design().place);
   }
   UINT_PTR nextTimer = kFirstTimerId;
   for (Control* control : controls) {
@@ -139,14 +149,11 @@ void PanelView::Build(HWND form) {
       }
       continue;
     }
-    const Control* parent = model.Find(design.parent);
-    view.parent = parent ? ViewOf(*parent) : views_.front().get();
-    if (!view.parent) view.parent = views_.front().get();
-    view.rect = RectOf(design.place);
-    if (IsBoardKey(model, *control)) {
+    if (view.boardKey) {
       view.parent->keys.push_back(&view);
     } else if (IsWindowed(design.kind)) {
-      // A window nobody can see yet (hidden, or outside the form) is made after the first paint.
+      // A window nobody can see yet (hidden, outside the form, or beneath another window) is made
+      // after the first paint.
       if (view.parent->deferred || !InSightAtStart(view)) {
         view.deferred = true;
         deferred_.push_back(&view);
@@ -163,13 +170,22 @@ void PanelView::Build(HWND form) {
 }
 
 bool PanelView::InSightAtStart(const View& view) const {
-  // Visible itself and up its parents, and some of it inside each parent and the form's client area.
+  // Visible itself and up its parents, some of it inside each parent and the form's client area,
+  // and that part not wholly beneath one later window of the same parent (itself or an ancestor's).
   RECT rect = view.rect;
   for (const View* at = &view; at->parent; at = at->parent) {
     if (!at->control->Visible()) return false;
     const View& parent = *at->parent;
     const RECT client{0, 0, parent.rect.right - parent.rect.left, parent.rect.bottom - parent.rect.top};
     if (!IntersectRect(&rect, &rect, &client)) return false;
+    for (const auto& other : views_) {
+      const Control& above = *other->control;
+      if (other->parent != &parent || above.Design().order <= at->control->Design().order ||
+          !IsWindowed(above.GetKind()) || other->boardKey || !above.Visible())
+        continue;
+      RECT covered{};
+      if (IntersectRect(&covered, &rect, &other->rect) && EqualRect(&covered, &rect)) return false;
+    }
     OffsetRect(&rect, parent.rect.left, parent.rect.top);
   }
   return true;
@@ -422,6 +438,9 @@ void PanelView::OnModelChange(const Control& control, Property property) {
             }
       } else if (view.window) {
         ShowWindow(view.window, control.Visible() ? SW_SHOWNA : SW_HIDE);
+        // A window going may uncover one still waiting beneath it: the rest are made now.
+        if (!control.Visible())
+          while (!deferred_.empty()) EnsureWindow(*deferred_.front());
       } else {
         Invalidate(view);
       }

@@ -58,6 +58,7 @@ class PanelView final : public FormHost {
     int anchor = -1;                  // lists: where a shift-click range starts
     int top = 0;                      // grids: the first row shown
     bool deferred = false;            // windowed, but its window is made at idle (out of sight at start)
+    bool boardKey = false;            // a panel its board paints: no window of its own
   };
 
   void Build(HWND form);
