@@ -261,11 +261,19 @@ void WindowsOutOfSight(HINSTANCE instance) {
   const HWND shown = ToHwnd(app.ControlWindow("Panel8"));
   Check(shown && (GetWindowLongW(shown, GWL_STYLE) & WS_VISIBLE) && CountChildren(form) == atFirst + 2,
         "a hidden control shown before its turn gets its window at once, visible");
-  Check(view.BuildPending(), "the rest is still to be made");
+  // ListB5 lies wholly beneath the phrase grid DBGrid2, a later window of the form.
+  const HWND back = ToHwnd(app.ControlWindow("Panel53"));
+  const int listB5 = panel["ListB5"].Design().order;
+  Check(back && !GetDlgItem(back, listB5), "a window wholly beneath a later window waits too");
+  panel["DBGrid2"].SetVisible(false);
+  Check(GetDlgItem(back, listB5) && CountChildren(form) == windowed,
+        "a window hidden while some wait has them all made at once: one may come into view");
+  panel["DBGrid2"].SetVisible(true);
+  Check(view.BuildPending(), "the tooltips are still to come");
   // What the message loop does while no message waits.
   int steps = 0;
   while (view.IdleStep() && steps < 1000) ++steps;
-  Check(!view.BuildPending() && CountChildren(form) == windowed, "at idle every windowed control gets its window");
+  Check(!view.BuildPending() && CountChildren(form) == windowed, "after the idle steps every windowed control has its window");
   Check(StackedInCreationOrder(form), "and every window lies in creation order among its siblings");
   bool tooltips = false;
   for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
