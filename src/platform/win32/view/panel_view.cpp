@@ -194,6 +194,7 @@ bool PanelView::InSightAtStart(const View& view) const {
 void PanelView::EnsureWindow(View& view) {
   if (!view.deferred) return;
   if (view.parent) EnsureWindow(*view.parent);
+  if (!view.deferred) return;  // made while its parent was
   view.deferred = false;
   deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), &view), deferred_.end());
   CreateWindowFor(view);
