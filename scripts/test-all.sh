@@ -11,6 +11,7 @@ root=$(pwd)
 source scripts/stages.sh
 logs="$root/build/logs"
 mkdir -p "$logs"
+rm -f "$logs"/*.log  # this run's logs only
 
 passed=0
 failed=0
@@ -34,6 +35,9 @@ finish() {
   local status=$?
   stage_end
   stage_summary test-all
+  # The failures again, so that the end of the output names them.
+  grep -h -E '^(e2e|reliability) FAIL |^\[  FAILED  \] [A-Za-z]|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^fuzz: .*CRASH|^datagen: .*FAIL' "$logs"/*.log 2>/dev/null \
+    | sort -u | head -40 | sed 's/^/test-all: failed: /' || true
   if ((status)); then
     echo "test-all: FAILED (exit status $status); logs in build/logs/"
     echo "test-all: $passed passed, $((failed > 0 ? failed : 1)) failed"

@@ -5,6 +5,7 @@
 
 passed=0
 failures=0
+failed_steps=()  # their descriptions, repeated at the end of the run
 step() {  # description, command...: one checked step; counted, and its failure does not stop the run
   local what=$1; shift
   local rc=0
@@ -13,6 +14,7 @@ step() {  # description, command...: one checked step; counted, and its failure 
     echo "e2e ok   $what"; passed=$((passed + 1))
   else
     echo "e2e FAIL $what (exit status $rc)"; failures=$((failures + 1))
+    failed_steps+=("$what (exit status $rc)")
   fi
 }
 

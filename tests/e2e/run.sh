@@ -37,6 +37,7 @@ cleanup() {
   rm -rf "$work"
   stage_summary e2e
   echo "e2e: artefacts in ${artefacts#"$root"/}"
+  for what in "${failed_steps[@]}"; do echo "e2e: failed: $what"; done
   if ((status == 0 && failures == 0)); then
     echo "e2e: $passed passed, $failures failed"
   else
