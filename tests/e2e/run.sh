@@ -54,8 +54,8 @@ scripts/setup-wine.sh | { grep -v '^setup-wine: ready$' || true; }
 stage "build (64-bit exe, probe, services test)"
 scripts/build-windows.sh | tail -1
 # The 32-bit exe builds while Wine works, in a process group of its own so that an early exit can
-# stop the compilers with it.
-setsid scripts/build-windows.sh --32 >"$work/build-win32.log" 2>&1 &
+# stop the compilers with it, and niced: the checks' timing comes first.
+setsid nice -n 19 scripts/build-windows.sh --32 >"$work/build-win32.log" 2>&1 &
 build32_pid=$!
 cp "$root/build/win64/src/platform/win32/probe/ziziz-probe.exe" "$work/ziziz-probe.exe"
 cp "$root/build/win64/src/platform/win32/e2e/ziziz-services-test.exe" "$work/"

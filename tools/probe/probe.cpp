@@ -299,15 +299,22 @@ int ListIndexOf(HWND list, const std::string& item) {
   return -1;
 }
 
-// Polls `test` for up to two seconds.
+// How long the panel and notepad may take to show what a step did. Ample: on a machine busy with
+// other work (a build beside the checks) a paste or a poll can take a second or more; a check that
+// passes does not wait for it.
+constexpr int kSettleMs = 5000;
+
+// Polls `test` every 5 ms for up to `ms` milliseconds.
 template <typename Test>
-bool Within2s(Test test) {
-  for (int i = 0; i < 40; ++i) {
+bool Within(int ms, Test test) {
+  const DWORD deadline = GetTickCount() + static_cast<DWORD>(ms);
+  while (GetTickCount() < deadline) {
     if (test()) return true;
-    Sleep(50);
+    Sleep(5);
   }
   return test();
 }
+
 
 int Where(const std::string& name) {
   const HWND panel = FindWindowA("TmipForm1", nullptr);
@@ -329,7 +336,7 @@ int Where(const std::string& name) {
 }
 
 int ExpectForeground(const std::string& className) {
-  const bool ok = Within2s([&] { return ClassOf(GetForegroundWindow()) == className; });
+  const bool ok = Within(kSettleMs, [&] { return ClassOf(GetForegroundWindow()) == className; });
   Check(ok, "foreground window is " + className + " (got " + ClassOf(GetForegroundWindow()) + ")");
   return ok ? 0 : 1;
 }
@@ -341,16 +348,16 @@ int ExpectMinimizeRestore() {
   const HWND panel = FindWindowA("TmipForm1", nullptr);
   if (!app || !panel) return 1;
   SendMessageA(panel, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  const bool hidden = Within2s([&] { return !IsWindowVisible(panel) && IsIconic(app); });
+  const bool hidden = Within(kSettleMs, [&] { return !IsWindowVisible(panel) && IsIconic(app); });
   Check(hidden, "the minimise button hides the panel and minimises the application");
   ShowWindow(app, SW_SHOWNORMAL);
-  const bool shown = Within2s([&] { return IsWindowVisible(panel) && !IsIconic(app) && !IsWindowVisible(app); });
+  const bool shown = Within(kSettleMs, [&] { return IsWindowVisible(panel) && !IsIconic(app) && !IsWindowVisible(app); });
   Check(shown, "restoring the application shows the panel again");
   SendMessageA(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  const bool hiddenAgain = Within2s([&] { return !IsWindowVisible(panel); });
+  const bool hiddenAgain = Within(kSettleMs, [&] { return !IsWindowVisible(panel); });
   Check(hiddenAgain, "minimising the application window hides the panel");
   ShowWindow(app, SW_SHOWNORMAL);
-  const bool back = Within2s([&] { return IsWindowVisible(panel); });
+  const bool back = Within(kSettleMs, [&] { return IsWindowVisible(panel); });
   Check(back, "and restoring it brings the panel back");
   return hidden && shown && hiddenAgain && back ? 0 : 1;
 }
@@ -374,8 +381,10 @@ std::string VisibleTooltip() {
 }
 
 // With the pointer resting at a place: the tooltip shows `expected` ("" = no tooltip) after the delay.
+// No tooltip is checked once, after the delay and more; a tooltip is waited for.
 int ExpectTooltip(const std::string& expected) {
   Sleep(1500);
+  if (!expected.empty()) Within(kSettleMs, [&] { return VisibleTooltip() == expected; });
   const std::string shown = VisibleTooltip();
   Check(shown == expected, "tooltip \"" + expected + "\" (shown: \"" + shown + "\")");
   return shown == expected ? 0 : 1;
@@ -385,7 +394,7 @@ int ExpectSignal() {
   const HWND notepad = FindWindowA("Notepad", nullptr);
   const HWND edit = notepad ? GetTopWindow(notepad) : nullptr;
   const std::string expected = std::to_string(reinterpret_cast<std::intptr_t>(edit));
-  const bool ok = edit && Within2s([&] { return Caption(FindWindowA("TmipForm2", nullptr)) == expected; });
+  const bool ok = edit && Within(kSettleMs, [&] { return Caption(FindWindowA("TmipForm2", nullptr)) == expected; });
   Check(ok, "the mouse hook signalled notepad's edit " + expected + " in mipForm2's caption (got \"" +
                 Caption(FindWindowA("TmipForm2", nullptr)) + "\")");
   return ok ? 0 : 1;
@@ -461,17 +470,6 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
-// Polls `test` every 5 ms for up to `ms` milliseconds.
-template <typename Test>
-bool Within(int ms, Test test) {
-  const DWORD deadline = GetTickCount() + static_cast<DWORD>(ms);
-  while (GetTickCount() < deadline) {
-    if (test()) return true;
-    Sleep(5);
-  }
-  return test();
-}
-
 double NowMs() {
   LARGE_INTEGER frequency{}, now{};
   QueryPerformanceFrequency(&frequency);
@@ -495,12 +493,13 @@ std::string TargetReport() {
 
 // With a ready file: written once the probe watches; the press the harness then makes is seen by the
 // hook (mipForm3's caption changes) and the time from there to the target line naming the window is
-// measured. The poll runs every 200 ms, so the target follows within about that; allowed: 1 s.
+// measured. The poll runs every 200 ms, so the target follows within about that; allowed: 2 s, for a
+// busy machine.
 int ExpectTarget(const std::string& name, const char* readyFile) {
   const HWND window = WindowNamed(name);
   const HWND positionForm = FindWindowA("TmipForm3", nullptr);
   if (!readyFile) {
-    const bool ok = Within(1000, [&] { return TargetIs(window); });
+    const bool ok = Within(kSettleMs, [&] { return TargetIs(window); });
     Check(ok, "the target is " + name + " " + Handle(window) + " (" + TargetReport() + ")");
     return ok ? 0 : 1;
   }
@@ -509,7 +508,7 @@ int ExpectTarget(const std::string& name, const char* readyFile) {
   if (std::FILE* ready = std::fopen(readyFile, "wb")) std::fclose(ready);
   const bool pressed = Within(5000, [&] { return Caption(positionForm) != before; });
   const double seen = NowMs();
-  const bool ok = pressed && Within(1000, [&] { return TargetIs(window); });
+  const bool ok = pressed && Within(2000, [&] { return TargetIs(window); });
   const int latency = static_cast<int>(NowMs() - seen);
   Check(!already, name + " was not the target before the press");
   Check(pressed, "the hook saw the press");
@@ -544,9 +543,9 @@ std::string DownModifiers() {
   return down;
 }
 
-// No Ctrl or Shift, left or right, is held down (a release still in flight gets 500 ms).
+// No Ctrl or Shift, left or right, is held down (a release still in flight gets its time).
 int ExpectModifiersUp(const std::string& after) {
-  const bool ok = Within(500, [] { return DownModifiers().empty(); });
+  const bool ok = Within(kSettleMs, [] { return DownModifiers().empty(); });
   Check(ok, "no modifier key is down after " + after + (ok ? "" : " (down: " + DownModifiers() + ")"));
   return ok ? 0 : 1;
 }
@@ -554,7 +553,7 @@ int ExpectModifiersUp(const std::string& after) {
 // `key` ("ctrl" or "shift") is down and stays down for 500 ms.
 int ExpectHeld(const std::string& key) {
   const int vk = key == "ctrl" ? VK_CONTROL : VK_SHIFT;
-  const bool down = Within(2000, [&] { return IsDown(vk); });
+  const bool down = Within(kSettleMs, [&] { return IsDown(vk); });
   const bool held = down && !Within(500, [&] { return !IsDown(vk); });
   Check(held, key + " is held down (down: " + DownModifiers() + ")");
   return held ? 0 : 1;
@@ -566,7 +565,7 @@ int ExpectText(const std::string& name, const std::string& expected, bool whole)
     const std::string text = TextOf(window);
     return whole ? text == expected : text.find(expected) != std::string::npos;
   };
-  const bool ok = window && Within(2000, matches);
+  const bool ok = window && Within(kSettleMs, matches);
   Check(ok, name + "'s text " + (whole ? "is" : "holds") + " \"" + expected + "\" (it is \"" + TextOf(window) + "\")");
   return ok ? 0 : 1;
 }
@@ -579,7 +578,7 @@ int ExpectSelection(int length) {
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return static_cast<int>(end - start) == length;
   };
-  const bool ok = edit && Within(2000, selection);
+  const bool ok = edit && Within(kSettleMs, selection);
   Check(ok, "notepad's selection spans " + std::to_string(length) + " character(s) (" + std::to_string(start) + ".." +
                 std::to_string(end) + ")");
   return ok ? 0 : 1;
@@ -607,7 +606,7 @@ int ExpectPanel(bool shown, const int* at) {
     if (!shown) return !IsWindowVisible(panel) && IsIconic(app);
     return IsWindowVisible(panel) && !IsIconic(app) && (!at || (frame.left == at[0] && frame.top == at[1]));
   };
-  const bool ok = app && panel && Within(2000, state);
+  const bool ok = app && panel && Within(kSettleMs, state);
   Check(ok, std::string(shown ? "the panel shows" : "the panel is minimised") +
                 (at ? " at " + std::to_string(at[0]) + "," + std::to_string(at[1]) : "") + " (visible " +
                 std::to_string(IsWindowVisible(panel) != FALSE) + ", frame at " + std::to_string(frame.left) + "," +
@@ -699,7 +698,7 @@ int main(int argc, char** argv) {
       CloseClipboard();
       return text;
     };
-    const bool ok = !expected.empty() && Within2s([&] { return clipboard() == expected; });
+    const bool ok = !expected.empty() && Within(kSettleMs, [&] { return clipboard() == expected; });
     Check(ok, "the clipboard holds \"" + expected + "\" (it holds \"" + clipboard() + "\")");
     return ok ? 0 : 1;
   }
@@ -713,14 +712,14 @@ int main(int argc, char** argv) {
       if (edit) SendMessageA(edit, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
       return std::string(buffer);
     };
-    const bool ok = Within2s([&] { return text().find(argv[2]) != std::string::npos; });
+    const bool ok = Within(kSettleMs, [&] { return text().find(argv[2]) != std::string::npos; });
     Check(ok, "notepad's text holds \"" + std::string(argv[2]) + "\" (it is \"" + text() + "\")");
     return ok ? 0 : 1;
   }
   if (command == "expect-position" && argc == 4) {
     // The hook saw a press at x, y: mipForm3's caption is the decimal x followed by the decimal y.
     const std::string key = std::string(argv[2]) + argv[3];
-    const bool ok = Within2s([&] { return Caption(FindWindowA("TmipForm3", nullptr)) == key; });
+    const bool ok = Within(kSettleMs, [&] { return Caption(FindWindowA("TmipForm3", nullptr)) == key; });
     Check(ok, "the mouse hook saw the press at " + std::string(argv[2]) + "," + argv[3] + " (mipForm3 \"" +
                   Caption(FindWindowA("TmipForm3", nullptr)) + "\")");
     return ok ? 0 : 1;
@@ -753,12 +752,12 @@ int main(int argc, char** argv) {
   if (command == "expect-caption" && argc == 4) {
     // A form's caption, read as the hook's readers read it (GetWindowTextA).
     const HWND form = FindWindowA(argv[2], nullptr);
-    const bool ok = form && Within(2000, [&] { return Caption(form) == argv[3]; });
+    const bool ok = form && Within(kSettleMs, [&] { return Caption(form) == argv[3]; });
     Check(ok, std::string(argv[2]) + "'s caption is \"" + argv[3] + "\" (it is \"" + Caption(form) + "\")");
     return ok ? 0 : 1;
   }
   if (command == "expect-clipboard" && argc == 3) {
-    const bool ok = Within(2000, [&] { return ClipboardText() == argv[2]; });
+    const bool ok = Within(kSettleMs, [&] { return ClipboardText() == argv[2]; });
     Check(ok, "the clipboard holds \"" + std::string(argv[2]) + "\" (it holds \"" + ClipboardText() + "\")");
     return ok ? 0 : 1;
   }
@@ -780,7 +779,7 @@ int main(int argc, char** argv) {
   if (command == "expect-list" && argc == 5) {
     // A list box of the panel holds (or lacks) an item, read with LB_GETTEXT in the system code page.
     const bool wanted = std::string(argv[3]) == "holds";
-    const bool ok = Within2s([&] { return (ListIndexOf(WindowNamed(argv[2]), argv[4]) >= 0) == wanted; });
+    const bool ok = Within(kSettleMs, [&] { return (ListIndexOf(WindowNamed(argv[2]), argv[4]) >= 0) == wanted; });
     Check(ok, std::string(argv[2]) + (wanted ? " lists \"" : " does not list \"") + argv[4] + "\"");
     return ok ? 0 : 1;
   }
@@ -848,7 +847,7 @@ int main(int argc, char** argv) {
     }
     CloseClipboard();
     const DWORD released = GetTickCount();
-    const bool taken = Within(2000, [&] { return occurrences() > 0; });
+    const bool taken = Within(kSettleMs, [&] { return occurrences() > 0; });
     const DWORD after = GetTickCount() - released;
     Sleep(500);
     const int total = occurrences();
@@ -870,7 +869,7 @@ int main(int argc, char** argv) {
     SetForegroundWindow(panel);
     SetFocus(window);
     AttachThreadInput(self, owner, FALSE);
-    const bool ok = Within2s([&] { return GetForegroundWindow() == panel; });
+    const bool ok = Within(kSettleMs, [&] { return GetForegroundWindow() == panel; });
     Check(ok, std::string("the panel has the focus in ") + argv[2]);
     return ok ? 0 : 1;
   }

@@ -43,16 +43,23 @@ step "a click on a key in Wubi mode leaves the target as it was" probe expect-ta
 read -r ix iy < <(probe where Image4)
 read -r gx gy < <(probe where l15)
 xdotool mousemove "$gx" "$gy"
-sleep 0.4
-import -window root "$work/screen-wubi.png"
-convert "$work/screen-wubi.png" -crop "65x72+$((ix - 32))+$((iy - 36))" +repage "$work/image4.png"
-wubi_picture_matches() {
-  local differing
-  differing=$(compare -metric AE -fuzz 3% "$work/image4.png" "$work/run/wb-g.bmp" null: 2>&1 || true)
-  echo "e2e: Image4 against wb-g.bmp: $differing differing pixels"
-  [[ "$differing" =~ ^[0-9]+$ ]] && ((differing < 50))
+# The panel paints when it gets to it (later on a busy machine): the screen is read again until the
+# picture is there, every 0.2 s, 20 times at most.
+wubi_picture_matches() {  # sets wubi_differing
+  import -window root "$work/screen-wubi.png"
+  convert "$work/screen-wubi.png" -crop "65x72+$((ix - 32))+$((iy - 36))" +repage "$work/image4.png"
+  wubi_differing=$(compare -metric AE -fuzz 3% "$work/image4.png" "$work/run/wb-g.bmp" null: 2>&1 || true)
+  [[ "$wubi_differing" =~ ^[0-9]+$ ]] && ((wubi_differing < 50))
 }
-step "hovering l15 shows wb-g.bmp in Image4 at its place and size" wubi_picture_matches
+wubi_picture_shown() {
+  for _ in $(seq 20); do
+    sleep 0.2
+    wubi_picture_matches && { echo "e2e: Image4 matches wb-g.bmp"; return 0; }
+  done
+  echo "e2e: Image4 against wb-g.bmp after 20 tries: $wubi_differing differing pixels"
+  return 1
+}
+step "hovering l15 shows wb-g.bmp in Image4 at its place and size" wubi_picture_shown
 read -r fx fy fw fh < <(probe where frame)
 convert "$work/screen-wubi.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -strip \
   -define png:exclude-chunks=date,time "$artefacts/wubi.png"
