@@ -64,14 +64,20 @@ for i in $(seq "$runs"); do
   panel=$!
   probe wait 60 >/dev/null || true
   probe close TmipForm1 >/dev/null || true
+  # A panel that does not end within 30 s counts as bad and is stopped, so that one hang does not
+  # hold up the run.
+  for _ in $(seq 300); do kill -0 "$panel" 2>/dev/null || break; sleep 0.1; done
+  hung=0
+  kill -0 "$panel" 2>/dev/null && { hung=1; kill "$panel" 2>/dev/null; wineserver -k 2>/dev/null; } || true
   rc=0
   wait "$panel" || rc=$?
-  if ((rc != 0)) || [[ -s "$work/err.txt" ]]; then
+  if ((rc != 0 || hung)) || [[ -s "$work/err.txt" ]]; then
     bad=$((bad + 1))
-    { echo "run $i: exit code $rc; stderr:"; cat "$work/err.txt"; } >>"$work/start-close.log"
+    { echo "run $i: exit code $rc$( ((hung)) && echo ", still running 30 s after the close"); stderr:"; cat "$work/err.txt"; } >>"$work/start-close.log"
   fi
 done
 echo "reliability: $runs starts and closes, $bad with a non-zero exit code or output on stderr"
+((bad == 0)) || head -40 "$work/start-close.log"
 step "the panel started and closed $runs times: every exit 0, nothing on stderr" test "$bad" -eq 0
 # The first close installs the program (C:\墨鼠台 does not exist yet) and says "安装完毕!"; nothing else.
 no_other_box() {  # box log: holds no message but that one
