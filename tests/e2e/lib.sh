@@ -21,9 +21,26 @@ step() {  # description, command...: one checked step; counted, and its failure 
 # The probe prints GBK (code page 936); the log shows it as UTF-8.
 probe() { wine "$work/ziziz-probe.exe" "$@" | tr -d '\r' | { iconv -f GBK -t UTF-8 -c || true; }; }
 
+# locate where|where-client ARGS...: the probe's answer, a screen point (or the frame), asked for
+# again when the probe gives none; what it gave instead goes to the log.
+locate() {
+  local answer rc try
+  for try in 1 2 3; do
+    rc=0
+    answer=$(probe "$@") || rc=$?
+    if ((rc == 0)) && [[ "$answer" =~ ^-?[0-9]+\ -?[0-9]+ ]]; then
+      echo "$answer"
+      return 0
+    fi
+    echo "e2e: probe $* answered \"$answer\" (exit status $rc), try $try of 3" >&2
+    sleep 0.3
+  done
+  return 1
+}
+
 click_on() {  # button control [dx]: a click on a control of the panel (labels too, by their place in the client area)
   local x y
-  read -r x y < <(probe where "$2")
+  read -r x y < <(locate where "$2")
   xdotool mousemove $((x + ${3:-0})) "$y" click "$1"
 }
 

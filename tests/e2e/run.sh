@@ -25,8 +25,15 @@ xvfb_pid=""
 build32_pid=""
 panel_pid=0
 panel_wrapper=""
+failed_at=""  # the command outside the counted steps that stopped the run, and where
 cleanup() {
-  local status=$?
+  local status=$? command=$BASH_COMMAND
+  if ((status)); then
+    # Say which command stopped the run (inside a function only its text is known), and what ran then.
+    echo "e2e: stopped: ${failed_at:-\"$command\"} failed (exit status $status)"
+    [[ -n "$xvfb_pid" ]] && echo "e2e:   panel windows: $(xdotool search --class ziziz.exe 2>/dev/null | wc -l)," \
+      "the probe finds the panel at: \"$(probe where frame 2>&1 || true)\""
+  fi
   stage_end
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   [[ -n "$build32_pid" ]] && kill -- -"$build32_pid" 2>/dev/null || true
@@ -47,6 +54,7 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+trap 'failed_at="\"$BASH_COMMAND\" at ${BASH_SOURCE[0]##*/}:$LINENO"' ERR
 
 stage "set-up"
 scripts/setup-wine.sh | { grep -v '^setup-wine: ready$' || true; }
@@ -108,7 +116,7 @@ step "no error box during the start" test ! -s "$work/run/ziziz-boxes.log"
 
 # The picture of the panel as it starts (the pointer rests on notepad: no tooltip), cut from the screen.
 sleep 1
-read -r fx fy fw fh < <(probe where frame)
+read -r fx fy fw fh < <(locate where frame)
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -strip -define png:exclude-chunks=date,time "$artefacts/panel.png"
 cp "$work/screen.png" "$artefacts/screen-start.png"
@@ -116,10 +124,10 @@ step "screenshot saved" test -s "$artefacts/panel.png"
 
 # Hints: a key shows its hint as a tooltip; a tip label, which has none, shows no tooltip although the
 # panel beneath it has one (client point 40,120 lies on tip0 only).
-read -r tx ty < <(probe where-client 40 120)
+read -r tx ty < <(locate where-client 40 120)
 xdotool mousemove "$tx" "$ty"
 step "no tooltip over a tip label" probe expect-tooltip
-read -r kx ky < <(probe where l6)
+read -r kx ky < <(locate where l6)
 xdotool mousemove "$kx" "$ky"
 step "a grid key shows its hint as a tooltip" probe expect-hint-of l6
 xdotool mousemove 100 100
@@ -131,7 +139,7 @@ eval "$(xdotool getwindowgeometry --shell "$notepad_win")"
 xdotool mousemove $((X + 150)) $((Y + 150)) click 1
 step "the mouse hook signals the window pressed last" probe expect-signal
 step "notepad is the foreground window" probe expect-foreground Notepad
-read -r kx ky < <(probe where l6)
+read -r kx ky < <(locate where l6)
 xdotool mousemove "$kx" "$ky" click 1
 step "the hook sees the press on the grid key" probe expect-position "$kx" "$ky"
 step "a press on a grid key leaves the focus with notepad" probe expect-foreground Notepad
@@ -145,7 +153,7 @@ step "a press on a mode key leaves the focus with notepad" probe expect-foregrou
 step "the Shift latch Panel45 holds Shift down" probe expect-held shift
 click_on 1 Panel45 8
 step "its second press lets go of Shift" probe expect-modifiers-up "the second press on Panel45"
-read -r mx my < <(probe where Memo3)
+read -r mx my < <(locate where Memo3)
 xdotool mousemove "$mx" "$my" click 1
 step "a press into Memo3 gives the panel the focus" probe expect-foreground TmipForm1
 # Alt+F presses the send button 发送&f, which puts the text window's text on the clipboard.

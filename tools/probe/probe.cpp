@@ -318,7 +318,10 @@ bool Within(int ms, Test test) {
 
 int Where(const std::string& name) {
   const HWND panel = FindWindowA("TmipForm1", nullptr);
-  if (!panel) return 1;
+  if (!panel) {
+    std::printf("no panel window (TmipForm1)\n");
+    return 1;
+  }
   if (name == "frame") {
     RECT frame{};
     GetWindowRect(panel, &frame);
@@ -327,7 +330,10 @@ int Where(const std::string& name) {
   }
   Form form(PanelLayout());
   const Control* control = form.Find(name);
-  if (!control) return 1;
+  if (!control) {
+    std::printf("no control %s in the layout\n", name.c_str());
+    return 1;
+  }
   const RECT r = ModelClientRect(form, *control);
   POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   ClientToScreen(panel, &point);

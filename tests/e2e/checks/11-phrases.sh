@@ -14,7 +14,7 @@ PY
 # A click on DBGrid2 at a point of the panel's client area (the grid lies at 366,100, 100 x 207).
 click_phrase_grid() {
   local x y
-  read -r x y < <(probe where-client "$1" "$2")
+  read -r x y < <(locate where-client "$1" "$2")
   xdotool mousemove "$x" "$y" click 1
 }
 mapfile -t key_phrases < <(phrases_beginning_with "$key_char")

@@ -40,8 +40,8 @@ step "a click on a key in Wubi mode leaves the target as it was" probe expect-ta
 
 # The key picture: the pointer over l15 (g) puts wb-g.bmp into Image4, drawn at Image4's place at its
 # size. Image4 is 65 x 72; `where` gives its centre.
-read -r ix iy < <(probe where Image4)
-read -r gx gy < <(probe where l15)
+read -r ix iy < <(locate where Image4)
+read -r gx gy < <(locate where l15)
 xdotool mousemove "$gx" "$gy"
 # The panel paints when it gets to it (later on a busy machine): the screen is read again until the
 # picture is there, every 0.2 s, 20 times at most.
@@ -60,7 +60,7 @@ wubi_picture_shown() {
   return 1
 }
 step "hovering l15 shows wb-g.bmp in Image4 at its place and size" wubi_picture_shown
-read -r fx fy fw fh < <(probe where frame)
+read -r fx fy fw fh < <(locate where frame)
 convert "$work/screen-wubi.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -strip \
   -define png:exclude-chunks=date,time "$artefacts/wubi.png"
 step "screenshot of Wubi mode saved" test -s "$artefacts/wubi.png"

@@ -9,7 +9,7 @@ click_on 1 l25
 step "English mode: a left click on grid key l25 (b) types \"b\"" probe expect-text Notepad "b"
 click_on 3 l25
 step "its right click types \"B\"" probe expect-text Notepad "bB"
-read -r fx fy fw fh < <(probe where frame)
+read -r fx fy fw fh < <(locate where frame)
 import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$artefacts/panel-english.png" 2>/dev/null || true
 
 # The symbol board: "&7" right then left, "《》" left, the free background left then right.
@@ -20,7 +20,7 @@ step "its left click types \"&\"" probe expect-text Notepad "bB7&"
 click_on 1 Panel37
 step "a left click on \"《》\" types \"《\" alone" probe expect-text Notepad "bB7&《"
 # The board's free strip under its last row of keys (the centre of Panel48 + (90, 46)).
-read -r bx by < <(probe where Panel48)
+read -r bx by < <(locate where Panel48)
 xdotool mousemove $((bx + 90)) $((by + 46)) click 1
 step "a left click on the board's background types a space" probe expect-text Notepad "bB7&《 "
 xdotool click 3
@@ -29,7 +29,7 @@ step "no modifier key is down after the symbol board" probe expect-modifiers-up 
 
 # Alt+J reaches the panel while it has the keyboard: a press into Memo3 gives it, and makes Memo3
 # the target; a press into notepad makes notepad's edit the target again.
-read -r mx my < <(probe where Memo3)
+read -r mx my < <(locate where Memo3)
 xdotool mousemove "$mx" "$my" click 1
 probe expect-foreground TmipForm1 >/dev/null
 xdotool key alt+j

@@ -75,7 +75,7 @@ step "a right click on the line types it into notepad" probe expect-text Notepad
 step "no modifier key is down after it" probe expect-modifiers-up "the sentence's paste"
 
 # --- Alt+F4 on the panel: the installed program is there, so no installation and no box; exit code 0.
-read -r s14_mx s14_my < <(probe where Memo3) || true
+read -r s14_mx s14_my < <(locate where Memo3) || true
 xdotool mousemove "${s14_mx:-0}" "${s14_my:-0}" click 1
 probe expect-foreground TmipForm1 >/dev/null || true
 xdotool key alt+F4

@@ -7,8 +7,8 @@ key_char=$(sed -n 6p "$work/run/user5.txt" | iconv -f GBK -t UTF-8 | tr -d '\r' 
 # The title bar lies between the frame's top edge and the client area's.
 own_title_point() {  # -> x y: a point on the title bar, left of its buttons
   local fx fy fw fh cx cy
-  read -r fx fy fw fh < <(probe where frame)
-  read -r cx cy < <(probe where-client 0 0)
+  read -r fx fy fw fh < <(locate where frame)
+  read -r cx cy < <(locate where-client 0 0)
   echo "$((fx + fw / 3)) $(((fy + cy) / 2))"
 }
 
@@ -32,14 +32,14 @@ own_press "the panel's title bar" "$tx" "$ty"
 own_key_types "a press on the title bar"
 
 # 英 then 中: the mode switches, the target stays.
-read -r rx ry < <(probe where RadioButton2)
+read -r rx ry < <(locate where RadioButton2)
 own_press "the radio button 英" "$rx" "$ry"
-read -r rx ry < <(probe where RadioButton1)
+read -r rx ry < <(locate where RadioButton1)
 own_press "the radio button 中" "$rx" "$ry"
 own_key_types "presses on 英 and 中"
 
 # The phrase grid. A press on a phrase may deliver it into notepad; the key check starts from empty text.
-read -r gx gy < <(probe where DBGrid2)
+read -r gx gy < <(locate where DBGrid2)
 own_press "the phrase grid DBGrid2" "$gx" "$gy"
 sleep 0.3
 own_key_types "a press on the phrase grid"
@@ -54,13 +54,13 @@ step "typing v, t, q into Memo3 enters 中 there" probe expect-text Memo3 "中"
 xdotool mousemove $((X + 120)) $((Y + 170)) click 1
 step "a click into notepad makes it the target again" probe expect-target Notepad
 probe set-text Notepad ""
-read -r bx by < <(probe where Button11)
+read -r bx by < <(locate where Button11)
 own_press "the send button 发送" "$bx" "$by"
 step "the send button pastes the text window's \"中\" into notepad" probe expect-text Notepad "中"
 own_key_types "a press on the send button"
 
 # A drag by the title bar moves the panel; a key then still types into notepad.
-read -r fx fy _ _ < <(probe where frame)
+read -r fx fy _ _ < <(locate where frame)
 read -r tx ty < <(own_title_point)
 xdotool mousemove "$tx" "$ty" mousedown 1
 for step_px in 10 20 30 40 50 60; do
@@ -73,7 +73,7 @@ step "the drag leaves notepad the target" probe expect-target-stays Notepad 500
 own_key_types "the drag"
 
 # Back to the place the other checks expect.
-read -r _ _ fw fh < <(probe where frame)
+read -r _ _ fw fh < <(locate where frame)
 probe place TmipForm1 423 327 "$fw" "$fh"
 step "the panel is back at its place" probe expect-panel shown 423 327
 probe set-text Notepad ""
