@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "extras/banner.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
@@ -71,6 +73,11 @@ const std::vector<std::string>& FixturePhrases() {
 }
 
 PanelFixture::PanelFixture() { WritePhraseTable(FixturePhrases()); }
+
+PanelFixture::~PanelFixture() {
+  EXPECT_EQ(desktop.KeysDown(), std::vector<std::uint8_t>{}) << "keys left down";
+  EXPECT_FALSE(desktop.ClipboardOpen()) << "the clipboard was left open";
+}
 
 void PanelFixture::WritePhraseTable(const std::vector<std::string>& phrases) {
   std::vector<std::vector<std::string>> records;

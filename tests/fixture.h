@@ -56,6 +56,8 @@ const std::vector<std::string>& FixturePhrases();
 struct PanelFixture {
   // Writes cz.dbf with FixturePhrases().
   PanelFixture();
+  // Checks what every test must leave behind: no key held down, the clipboard closed.
+  ~PanelFixture();
 
   TempDir dir;
   MemoryDesktop desktop{dir.path()};

@@ -158,7 +158,7 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
       EXPECT_TRUE(parentKind == Kind::Form || parentKind == Kind::Panel) << "parent " << d.parent;
     }
   }
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u);
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 1u);  // and the output queue's own timer
 }
 
 // Every handler of the panel form, and only these, is bound to some event.
@@ -178,7 +178,7 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "Panel14Click", "Panel15Click", "Panel17MouseDown", "Panel1Click", "Panel22Click", "Panel2Click",
       "Panel37MouseDown", "Panel44Click", "Panel44MouseDown", "Panel45Click", "Panel48MouseDown",
       "Panel4Click", "Panel53Click", "Panel53MouseDown", "Panel58Click", "Panel61MouseDown", "Panel62MouseDown",
-      "Query1FilterRecord", "RadioButton1Click", "Restore1Click", "Timer1Timer", "Timer2Timer", "Timer6Timer", "TrayComp1LButtonDown",
+      "OutboxTimerTimer", "Query1FilterRecord", "RadioButton1Click", "Restore1Click", "Timer1Timer", "Timer2Timer", "Timer6Timer", "TrayComp1LButtonDown",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())

@@ -24,7 +24,7 @@ std::vector<std::string> Matching(const std::vector<std::string>& log, const std
 TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   PanelFixture f;
   f.WriteUserFiles();
-  f.desktop.SetClipboardText("old text");
+  f.desktop.OtherProgramCopies("old text", {{"HTML Format", "<b>old text</b>"}});
   f.Start();
   const PanelState& s = f.p().state;
 
@@ -61,7 +61,10 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   EXPECT_EQ(s.UserLists[5], &f.p()["ListB5"]);
   EXPECT_EQ(f.p()["ListB0"].Items(), (V{"天", "不"}));
   EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"[--临时信息区--]", "智能粘贴板", "[--保存信息区--]"}));
-  EXPECT_FALSE(f.desktop.ClipboardText().has_value());
+  // The user's copy stays on the clipboard, with its other formats, and is not taken in.
+  EXPECT_EQ(f.desktop.ClipboardText(), "old text");
+  EXPECT_EQ(f.desktop.ClipboardFormats().count("HTML Format"), 1u);
+  EXPECT_FALSE(f.desktop.ClipboardOwnedByPanel());
   EXPECT_FALSE(f.desktop.ClipboardOpen());
   EXPECT_FALSE(f.desktop.ShowMainForm());
 }

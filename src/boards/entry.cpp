@@ -24,12 +24,6 @@ std::string LeadingPair(std::string_view item) {
   return second.size() == 1 ? first + second : first;
 }
 
-void PutOnClipboard(Panel& panel, const std::string& text) {
-  output::ClipboardSession clipboard(panel.desktop.clipboard);
-  clipboard->Empty();
-  clipboard->SetText(text);
-}
-
 void CommitIfExternal(Panel& panel) {
   if (panel[kCommitSwitch].Checked()) panel.Click(kCommitKey);
 }

@@ -7,6 +7,7 @@
 #include "boards/entry.h"
 #include "boards/roles.h"
 #include "output/commit.h"
+#include "output/commit.h"
 #include "text/gbk.h"
 
 namespace ziziz::boards {
@@ -26,7 +27,7 @@ std::string SyllableFile(const std::string& initial, const std::string& item) {
 // Clipboard, OutputText and commit; nothing while the clipboard capture is at work.
 void EnterFromList(Panel& panel, const std::string& entered, bool trace) {
   if (panel.state.ClipboardCaptureBusy == 1) return;
-  PutOnClipboard(panel, entered);
+  output::PutOnClipboard(panel, entered);
   if (trace) panel.Trace(entered);
   Enter(panel, entered);
 }

@@ -58,7 +58,7 @@ void ListBox5MouseDown(Panel& panel, Control& list, EventArgs& args) {
   const std::string* item = SelectedItem(list);
   if (!item) return;
   const std::string entered = CharacterAt(*item, Left(args) ? 2 : 1);
-  PutOnClipboard(panel, entered);
+  output::PutOnClipboard(panel, entered);
   Enter(panel, entered);
 }
 

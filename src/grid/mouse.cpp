@@ -50,10 +50,7 @@ void l1MouseDown(Panel& panel, Control& sender, EventArgs& args) {
   s.Level = 0;
   panel.Trace(s.OutputText);
   if (s.ClipboardCaptureBusy == 1) return;
-  {
-    output::ClipboardSession clipboard(panel.desktop.clipboard);
-    clipboard->SetText(s.OutputText);
-  }
+  output::PutOnClipboard(panel, s.OutputText, false);
   CommitIfExternal(panel);
 }
 

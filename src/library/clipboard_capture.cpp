@@ -61,6 +61,8 @@ void CaptureClipboard(Panel& panel) {
   if (text::Length(c) > kShortCapture) InsertSentence(panel, c);
 }
 
+void IgnoreCurrentClip(Panel& panel) { panel.state.LastSeenClipSequence = panel.desktop.clipboard.SequenceNumber(); }
+
 void SwitchCapture(Panel& panel, MouseButton button) {
   panel[kCaptureTimer].SetEnabled(button == MouseButton::Left);
 }

@@ -25,6 +25,9 @@ void SwitchCapture(Panel& panel, MouseButton button);
 // panel the active and foreground window. Throws ClipboardError when the clipboard stays held.
 void HandToCapture(Panel& panel, const std::string& text);
 
+// The start: what the clipboard holds now was there before the panel and is never captured.
+void IgnoreCurrentClip(Panel& panel);
+
 void RegisterClipboardCaptureHandlers(HandlerTable& table);
 
 }  // namespace ziziz::library

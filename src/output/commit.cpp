@@ -15,13 +15,6 @@ constexpr const char* kPhraseMarker = "▲";
 // Texts of this length or shorter are not worth a line in the sentence list.
 constexpr long long kShortText = 6;
 
-// Open, empty, set, close: the clipboard holds exactly text afterwards.
-void PutOnClipboard(Panel& panel, const std::string& text) {
-  ClipboardSession clipboard(panel.desktop.clipboard);
-  clipboard->Empty();
-  clipboard->SetText(text);
-}
-
 std::string Hex8(WindowHandle handle) {
   char buffer[9];
   std::snprintf(buffer, sizeof buffer, "%08X", static_cast<unsigned>(static_cast<std::uint32_t>(handle)));
@@ -40,15 +33,53 @@ namespace {
 
 // A key event the system refused: the text or key did not arrive, and the trace line says so, once
 // for a run of refused events.
-void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
-  if (panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, flags)) return;
+void TraceOnce(Panel& panel, const std::string& message) {
   const std::string& trace = panel["Edit3"].Text();
-  const std::string message = kInputRefusedMessage;
   if (trace.size() < message.size() || trace.compare(trace.size() - message.size(), message.size(), message) != 0)
     panel.Trace(message);
 }
 
+void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
+  panel.outbox.Post([&panel, virtualKey, scanCode, flags] {
+    if (!panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, flags)) {
+      TraceOnce(panel, kInputRefusedMessage);
+      return StepResult::Done;
+    }
+    auto& held = panel.outbox.HeldKeys();
+    if (flags & win::KEYEVENTF_KEYUP) {
+      held.erase(virtualKey);
+    } else {
+      held[virtualKey] = scanCode;
+      if (virtualKey == key::V && held.count(key::Ctrl)) panel.outbox.SetPasteSent(true);
+    }
+    return StepResult::Done;
+  });
+}
+
 }  // namespace
+
+void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
+  struct Wait {
+    std::int64_t since = -1;
+  };
+  panel.outbox.Post([&panel, text, empty, wait = Wait{}]() mutable {
+    ClipboardService& clipboard = panel.desktop.clipboard;
+    if (panel.outbox.PasteSent() && !clipboard.TextTaken()) {
+      const std::int64_t now = panel.desktop.app.NowMs();
+      if (wait.since < 0) wait.since = now;
+      if (now - wait.since < kPasteReadWaitMs) return StepResult::Wait;
+    }
+    if (!clipboard.Open()) {
+      TraceOnce(panel, kClipboardWriteFailedMessage);
+      return StepResult::Abandon;
+    }
+    if (empty) clipboard.Empty();
+    clipboard.SetText(text);
+    clipboard.Close();
+    panel.outbox.SetPasteSent(false);
+    return StepResult::Done;
+  });
+}
 
 void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
   SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_EXTENDEDKEY);
@@ -63,10 +94,41 @@ void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
   Release(panel, virtualKey, scanCode);
 }
 
-void ActivateTarget(Panel& panel) {
-  const WindowHandle target = panel.state.TargetWindow;
-  panel.desktop.activation.SetActiveWindow(target);
-  panel.desktop.activation.SetForegroundWindow(target);
+void ActivateWindow(Panel& panel, WindowHandle window) {
+  struct Wait {
+    std::int64_t since = -1;
+  };
+  panel.outbox.Post([&panel, window] {
+    panel.desktop.activation.SetActiveWindow(window);
+    panel.desktop.activation.SetForegroundWindow(window);
+    return StepResult::Done;
+  });
+  // Keys sent before the switch lands would reach the window that is leaving: wait for it, bounded.
+  panel.outbox.Post([&panel, window, wait = Wait{}]() mutable {
+    if (panel.desktop.activation.ForegroundReached(window)) return StepResult::Done;
+    const std::int64_t now = panel.desktop.app.NowMs();
+    if (wait.since < 0) wait.since = now;
+    return now - wait.since < kForegroundWaitMs ? StepResult::Wait : StepResult::Done;
+  });
+}
+
+void ActivateTarget(Panel& panel) { ActivateWindow(panel, panel.state.TargetWindow); }
+
+void ReleaseHeldKeys(Panel& panel) {
+  panel.outbox.Drop();
+  auto& held = panel.outbox.HeldKeys();
+  for (const auto& [virtualKey, scanCode] : held)
+    panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY);
+  held.clear();
+  PanelState& s = panel.state;
+  if (s.CtrlLatched == 1) {
+    s.CtrlLatched = 0;
+    panel["Panel44"].SetBackground(clSilver);
+  }
+  if (s.ShiftWithKey == 1) {
+    s.ShiftWithKey = 0;
+    panel["Panel45"].SetBackground(clSilver);
+  }
 }
 
 void SendKeyStroke(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, bool withShift) {
@@ -111,7 +173,7 @@ void CommitText(Panel& panel) {
     Tap(panel, key::Left, s.PendingScanCode);
     Tap(panel, key::Right, key::RightScan);
   }
-  PutOnClipboard(panel, s.OutputText);
+  PutOnClipboard(panel, s.OutputText, true);
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);
@@ -144,10 +206,7 @@ void DeliverPhrase(Panel& panel) {
   // The marker lines of the sentence list are never delivered as phrases.
   if (library::IsAreaMarker(phrase) || phrase == library::kClipboardItem) return;
 
-  {
-    ClipboardSession clipboard(panel.desktop.clipboard);
-    clipboard->SetText(phrase);
-  }
+  PutOnClipboard(panel, phrase, false);
   s.SkipNextCapture = 1;
 
   const std::optional<WindowHandle> announced = ReadSignalledTarget(panel, kSignalCaptionLength);
@@ -165,7 +224,7 @@ void DeliverPhrase(Panel& panel) {
 void SendPanelText(Panel& panel) {
   Control& memo = panel["Memo3"];
   const std::string t = memo.Text();
-  PutOnClipboard(panel, t);
+  PutOnClipboard(panel, t, true);
   if (text::Length(t) > kShortText) library::InsertSentence(panel, t);
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
@@ -202,6 +261,7 @@ void RegisterOutputHandlers(HandlerTable& table) {
   table.Add("Panel62MouseDown",
             [](Panel& panel, Control&, EventArgs& args) { EnterOrBackspaceBar(panel, args.button, true); });
   table.Add("Memo1DblClick", [](Panel& panel, Control&, EventArgs&) { panel["Memo3"].SetText(""); });
+  table.Add("OutboxTimerTimer", [](Panel& panel, Control&, EventArgs&) { panel.outbox.Pump(); });
   RegisterEditingKeyHandlers(table);
 }
 

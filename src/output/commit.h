@@ -26,6 +26,11 @@ inline constexpr int kSignalCaptionLength = 30;
 inline constexpr int kClassNameLength = 30;
 
 inline constexpr const char* kClipboardBusyMessage = "Cannot open clipboard: another program is using it";
+// On the trace line when a delivery could not put its text on the clipboard: nothing was pasted.
+inline constexpr const char* kClipboardWriteFailedMessage = "剪贴板被其他程序占用,文字未送出";
+// How long a paste waits for the target to read the one before it, and keys for a foreground switch.
+inline constexpr std::int64_t kPasteReadWaitMs = 1000;
+inline constexpr std::int64_t kForegroundWaitMs = 200;
 // On the trace line when the system refuses synthesized keys (a target window of higher integrity).
 inline constexpr const char* kInputRefusedMessage = "系统拒绝了模拟按键,文字未送到目标窗口";
 
@@ -49,8 +54,20 @@ void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
 void Release(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
 void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);  // press, then release
 
-// SetActiveWindow, then SetForegroundWindow, on TargetWindow; results are not examined.
+// Queues text for the clipboard (emptied first when `empty`). A text the panel pasted before is kept
+// until the target has read it, or kPasteReadWaitMs have passed; a clipboard that stays held drops
+// the rest of the delivery (its Ctrl+V would paste someone else's text), and the trace line says so.
+void PutOnClipboard(Panel& panel, const std::string& text, bool empty = true);
+
+// SetActiveWindow, then SetForegroundWindow, on TargetWindow; results are not examined. What is
+// queued after it waits until the switch has landed, at most kForegroundWaitMs.
 void ActivateTarget(Panel& panel);
+void ActivateWindow(Panel& panel, WindowHandle window);
+
+// Lets go of every key the panel holds down (the Ctrl and Shift latches, a chord cut short) and
+// forgets what still waits to be sent; the latches show released. The close and the end of the
+// session run it: no key stays down for the desktop.
+void ReleaseHeldKeys(Panel& panel);
 
 // Remembers the key as the pending key, activates the target and strokes the key, wrapped
 // in Shift when withShift is set.

@@ -59,7 +59,11 @@ class ActivationService {
  public:
   virtual ~ActivationService() = default;
   virtual void SetActiveWindow(WindowHandle window) = 0;
+  // Asks for the switch and returns at once; the switch may land later (ForegroundReached tells).
   virtual void SetForegroundWindow(WindowHandle window) = 0;
+  // True when the top-level window the window belongs to is the foreground window, or when there
+  // is no such window, so nothing to wait for.
+  virtual bool ForegroundReached(WindowHandle window) = 0;
   // True only when the window owns the text caret.
   virtual bool OwnsCaret(WindowHandle window) = 0;
   virtual bool IsIconic(WindowHandle window) = 0;
@@ -106,6 +110,23 @@ class ClipboardService {
   virtual void SetText(const std::string& text) = 0;
   virtual std::optional<std::string> GetText() = 0;  // nullopt: no text on the clipboard
   virtual void Close() = 0;
+
+  // Changes with every change of the clipboard's content, by any program. No Open needed.
+  virtual std::uint32_t SequenceNumber() = 0;
+  // True while what the clipboard holds was put there by the panel itself. No Open needed.
+  virtual bool OwnedByPanel() = 0;
+  // While open: the clipboard holds a format registered under this name.
+  virtual bool HasFormat(const std::string& registeredName) = 0;
+  // While open: the first four bytes of that format as a little-endian number; nullopt when the
+  // format is absent or shorter.
+  virtual std::optional<std::uint32_t> FormatNumber(const std::string& registeredName) = 0;
+  // While open: the text GetText gives holds every character of the clipboard's text (none of
+  // them was lost to the panel's code page).
+  virtual bool TextIsExact() = 0;
+  // True once some program has read the text the panel put on the clipboard last (the platform
+  // renders it only when asked), or once the clipboard no longer holds it; true before the panel
+  // has put any. No Open needed.
+  virtual bool TextTaken() = 0;
 };
 
 class ShellService {
@@ -173,6 +194,8 @@ class ApplicationService {
   virtual void Terminate(int exitCode) = 0;
   // Waits without doing anything else (the installation wait of the close).
   virtual void Pause(int milliseconds) = 0;
+  // A monotonic clock in milliseconds, for waits that must not block (the output queue, saves).
+  virtual std::int64_t NowMs() = 0;
 };
 
 // Everything the logic may touch, one reference per family.

@@ -493,6 +493,9 @@ std::vector<ControlDesign> PanelLayout() {
       TimerComponent("Timer1", 60, false, "Timer1Timer"),
       TimerComponent("Timer2", 50, true, "Timer2Timer"),
       TimerComponent("Timer6", 200, true, "Timer6Timer"),
+      // Sends what waits in the output queue once it may go (the target read the last paste, a
+      // foreground switch landed).
+      TimerComponent("OutboxTimer", 15, true, "OutboxTimerTimer"),
       // Tray icon: menu PopupMenu1, icons ImageList1, animation off
       {.order = 0, .name = "TrayComp1", .kind = Kind::TrayIcon, .parent = kForm, .hint = "欢迎使用墨鼠台",
        .interval = 100, .events = {{LButtonDown, "TrayComp1LButtonDown"}}},

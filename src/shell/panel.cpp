@@ -30,6 +30,9 @@ bool Panel::Fire(std::string_view control, EventKind event, EventArgs args) {
   Control* sender = nullptr;
   const Handler* handler = HandlerOf(control, event, sender);
   if (!handler) return false;
+  // What one event sends to the target is one delivery: a failed clipboard write drops its own
+  // Ctrl+V, not the keys of the next event.
+  outbox.BeginDelivery();
   try {
     (*handler)(*this, *sender, args);
   } catch (const PanelError& error) {

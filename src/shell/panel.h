@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/form.h"
+#include "output/outbox.h"
 #include "platform/desktop.h"
 #include "shell/panel_state.h"
 
@@ -63,6 +64,8 @@ class Panel {
   Desktop& desktop;
   // The phrase table and its two queries, open from the process start on; null before.
   std::unique_ptr<library::PhraseLibrary> phrases;
+  // Key events, activations and clipboard writes for the target, in order (output/outbox.h).
+  output::Outbox outbox;
 
   Control& operator[](std::string_view name) { return form[name]; }
 

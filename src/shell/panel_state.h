@@ -34,6 +34,8 @@ struct PanelState {
   int RemoteCopyPending = 0;
   int SkipNextCapture = 0;
   std::string LastCapturedClip;
+  // The clipboard's sequence number when the capture last looked at it (or at the start).
+  std::uint32_t LastSeenClipSequence = 0;
 
   // Key synthesis
   int PendingVirtualKey = 0;

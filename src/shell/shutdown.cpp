@@ -2,6 +2,7 @@
 
 #include "library/sentence_list.h"
 #include "model/errors.h"
+#include "output/commit.h"
 
 namespace ziziz {
 namespace {
@@ -35,6 +36,7 @@ void InstallOnFirstClose(Panel& panel) {
 }
 
 void FormClose(Panel& panel) {
+  output::ReleaseHeldKeys(panel);
   library::SaveSentenceList(panel);
   SaveWubiUserList(panel);
   RemoveMouseHook(panel);
@@ -45,6 +47,7 @@ void FormClose(Panel& panel) {
 void Exit1Click(Panel& panel) { panel.desktop.app.CloseMainForm(); }
 
 void EndSession(Panel& panel) {
+  output::ReleaseHeldKeys(panel);
   try {
     library::SaveSentenceList(panel);
   } catch (const PanelError&) {

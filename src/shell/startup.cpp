@@ -5,6 +5,7 @@
 #include "extras/banner.h"
 #include "grid/grid_tables.h"
 #include "library/association.h"
+#include "library/clipboard_capture.h"
 #include "library/sentence_list.h"
 #include "model/errors.h"
 #include "shell/layout.h"
@@ -85,12 +86,8 @@ void FormCreate(Panel& panel) {
       s.LevelKeyCaptions[j][i] = s.KeyLabels[i]->Text();
       s.LevelKeyTips[j][i] = "";
     }
-  // 17: a clipboard another program holds stays as it is; the start goes on.
-  auto& clipboard = panel.desktop.clipboard;
-  if (clipboard.Open()) {
-    clipboard.Empty();
-    clipboard.Close();
-  }
+  // 17: the clipboard stays as the user left it; what it holds now is not captured.
+  library::IgnoreCurrentClip(panel);
   // 18
   grid::FillWubiTables(s);
   wubi::LoadUserWubiList(panel);

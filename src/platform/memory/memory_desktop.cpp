@@ -96,7 +96,30 @@ bool MemoryDesktop::IsOwnWindow(WindowHandle window) {
 
 void MemoryDesktop::SetActiveWindow(WindowHandle window) { Record("SetActiveWindow(" + Num(window) + ")"); }
 
-void MemoryDesktop::SetForegroundWindow(WindowHandle window) { Record("SetForegroundWindow(" + Num(window) + ")"); }
+WindowHandle MemoryDesktop::RootOf(WindowHandle window) const {
+  for (int depth = 0; depth < 64; ++depth) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end() || found->second.parent == 0 || !windows_.count(found->second.parent)) break;
+    window = found->second.parent;
+  }
+  return window;
+}
+
+void MemoryDesktop::SetForegroundWindow(WindowHandle window) {
+  Record("SetForegroundWindow(" + Num(window) + ")");
+  // A handle of no window changes nothing, as the system refuses it.
+  if (!windows_.count(window)) return;
+  foregroundAsked_ = RootOf(window);
+  if (!deferForeground_) foreground_ = foregroundAsked_;
+}
+
+void MemoryDesktop::CompleteForegroundSwitch() {
+  if (foregroundAsked_) foreground_ = foregroundAsked_;
+}
+
+bool MemoryDesktop::ForegroundReached(WindowHandle window) {
+  return !windows_.count(window) || RootOf(window) == foreground_;
+}
 
 bool MemoryDesktop::OwnsCaret(WindowHandle window) {
   Record("OwnsCaret(" + Num(window) + ")");
@@ -133,7 +156,33 @@ void MemoryDesktop::SetWindowPosTopmost(WindowHandle window, int x, int y) {
 bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
   Record("keybd_event(" + Num(virtualKey) + ", " + Num(scanCode) + ", " + Num(flags) + ")" +
          (refuseKeys_ ? " refused" : ""));
-  return !refuseKeys_;
+  if (refuseKeys_) return false;
+  constexpr std::uint8_t kCtrl = 0x11, kV = 0x56;
+  if (flags & win::KEYEVENTF_KEYUP) {
+    keysDown_.erase(virtualKey);
+  } else {
+    keysDown_.insert(virtualKey);
+    if (virtualKey == kV && keysDown_.count(kCtrl)) PasteInto(foreground_);
+  }
+  return true;
+}
+
+void MemoryDesktop::PasteInto(WindowHandle window) {
+  if (deferReads_) {
+    pendingReads_.push_back(window);
+    return;
+  }
+  if (ownedByPanel_) taken_ = true;
+  pastes_.push_back({window, clipboard_});
+}
+
+bool MemoryDesktop::ReadPendingPaste() {
+  if (pendingReads_.empty()) return false;
+  const WindowHandle window = pendingReads_.front();
+  pendingReads_.pop_front();
+  if (ownedByPanel_) taken_ = true;
+  pastes_.push_back({window, clipboard_});
+  return true;
 }
 
 std::int64_t MemoryDesktop::Install(Procedure procedure) {
@@ -171,17 +220,55 @@ bool MemoryDesktop::Open() {
 
 void MemoryDesktop::Empty() {
   Record("EmptyClipboard()");
-  if (clipboardOpen_) clipboard_.reset();
+  if (!clipboardOpen_) return;
+  clipboard_.reset();
+  formats_.clear();
+  ownedByPanel_ = true;
+  exact_ = true;
+  taken_ = true;
+  ++sequence_;
 }
 
 void MemoryDesktop::SetText(const std::string& text) {
   Record("SetClipboardText(" + Quote(text) + ")");
-  if (clipboardOpen_) clipboard_ = text;
+  if (!clipboardOpen_) return;
+  // The text replaces whatever the clipboard held, its other formats too.
+  clipboard_ = text;
+  formats_.clear();
+  ownedByPanel_ = true;
+  exact_ = true;
+  taken_ = false;
+  ++sequence_;
+}
+
+void MemoryDesktop::OtherProgramCopies(std::optional<std::string> text, std::map<std::string, std::string> formats,
+                                       bool exact) {
+  clipboard_ = std::move(text);
+  formats_ = std::move(formats);
+  exact_ = exact;
+  ownedByPanel_ = false;
+  taken_ = true;
+  ++sequence_;
+}
+
+bool MemoryDesktop::HasFormat(const std::string& registeredName) {
+  return clipboardOpen_ && formats_.count(registeredName) != 0;
+}
+
+std::optional<std::uint32_t> MemoryDesktop::FormatNumber(const std::string& registeredName) {
+  if (!clipboardOpen_) return std::nullopt;
+  const auto found = formats_.find(registeredName);
+  if (found == formats_.end() || found->second.size() < 4) return std::nullopt;
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(found->second[static_cast<std::size_t>(i)]);
+  return value;
 }
 
 std::optional<std::string> MemoryDesktop::GetText() {
   Record("GetClipboardText()");
-  return clipboardOpen_ ? clipboard_ : std::nullopt;
+  if (!clipboardOpen_) return std::nullopt;
+  taken_ = true;  // a read by anyone renders the panel's text
+  return clipboard_;
 }
 
 void MemoryDesktop::Close() {
@@ -256,6 +343,7 @@ void MemoryDesktop::Terminate(int exitCode) {
 void MemoryDesktop::Pause(int milliseconds) {
   Record("Sleep(" + Num(milliseconds) + ")");
   ++pauses_;
+  now_ += milliseconds;
   if (onPause_) onPause_(pauses_);
 }
 

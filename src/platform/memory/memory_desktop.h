@@ -1,9 +1,13 @@
-// An in-memory desktop for tests: windows with classes and captions, a clipboard another program
-// can hold, and a log of every platform call in order with its arguments.
+// An in-memory desktop for tests that keeps the desktop's state: windows with classes and captions,
+// the foreground window, the keys held down, a clipboard with its owner, sequence number and formats
+// that another program can hold, the texts targets pasted, a clock; and a log of the panel's calls in
+// order with their arguments.
 #pragma once
 
 #include <functional>
+#include <deque>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +58,39 @@ class MemoryDesktop final : public WindowService,
   void HoldClipboard(bool held) { clipboardHeld_ = held; }  // another program has it open
   bool ClipboardOpen() const { return clipboardOpen_; }
   const std::optional<std::string>& ClipboardText() const { return clipboard_; }
-  void SetClipboardText(std::optional<std::string> text) { clipboard_ = std::move(text); }
+  // Another program copies: the text (none for a picture alone), its other formats by registered
+  // name (their bytes), and whether the panel's code page holds every character of the text.
+  void OtherProgramCopies(std::optional<std::string> text, std::map<std::string, std::string> formats = {},
+                          bool exact = true);
+  void SetClipboardText(std::optional<std::string> text) { OtherProgramCopies(std::move(text)); }
+  const std::map<std::string, std::string>& ClipboardFormats() const { return formats_; }
+  std::uint32_t ClipboardSequence() const { return sequence_; }
+  bool ClipboardOwnedByPanel() const { return ownedByPanel_; }
+
+  // Keys the synthesized events hold down now (virtual keys), in key order.
+  std::vector<std::uint8_t> KeysDown() const { return {keysDown_.begin(), keysDown_.end()}; }
+  bool KeyDown(std::uint8_t virtualKey) const { return keysDown_.count(virtualKey) != 0; }
+
+  // The foreground window (a top-level window; 0 for none). A switch the panel asks for lands at
+  // once, unless switches are deferred: then it lands at CompleteForegroundSwitch.
+  WindowHandle Foreground() const { return foreground_; }
+  void SetForeground(WindowHandle window) { foreground_ = window; }
+  void DeferForegroundSwitches(bool defer) { deferForeground_ = defer; }
+  void CompleteForegroundSwitch();
+
+  // Ctrl+V makes the foreground window paste: it reads the clipboard's text at once, or, while
+  // reads are deferred, at ReadPendingPaste (the oldest first), whatever the clipboard holds then.
+  struct Paste {
+    WindowHandle window = 0;
+    std::optional<std::string> text;
+  };
+  const std::vector<Paste>& Pastes() const { return pastes_; }
+  void DeferPasteReads(bool defer) { deferReads_ = defer; }
+  std::size_t PendingPastes() const { return pendingReads_.size(); }
+  bool ReadPendingPaste();  // false when none was pending
+
+  // The clock NowMs reads; Pause moves it on too.
+  void AdvanceClock(std::int64_t milliseconds) { now_ += milliseconds; }
 
   // Another program holds the clipboard for a moment: it refuses `refusals` attempts to open it
   // (Open tries kClipboardOpenAttempts times), then it is free.
@@ -94,6 +130,7 @@ class MemoryDesktop final : public WindowService,
   // --- ActivationService ---
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;
+  bool ForegroundReached(WindowHandle window) override;
   bool OwnsCaret(WindowHandle window) override;
   bool IsIconic(WindowHandle window) override;
   void ShowWindow(WindowHandle window, int command) override;
@@ -110,6 +147,12 @@ class MemoryDesktop final : public WindowService,
   void SetText(const std::string& text) override;
   std::optional<std::string> GetText() override;
   void Close() override;
+  std::uint32_t SequenceNumber() override { return sequence_; }
+  bool OwnedByPanel() override { return ownedByPanel_; }
+  bool HasFormat(const std::string& registeredName) override;
+  std::optional<std::uint32_t> FormatNumber(const std::string& registeredName) override;
+  bool TextIsExact() override { return clipboardOpen_ && exact_; }
+  bool TextTaken() override { return taken_ || !ownedByPanel_; }
   // --- ShellService ---
   void Open(const std::string& document) override;
   unsigned RunBatch(const std::string& file, int show) override;
@@ -128,8 +171,11 @@ class MemoryDesktop final : public WindowService,
   void CloseMainForm() override;
   void Terminate(int exitCode) override;
   void Pause(int milliseconds) override;
+  std::int64_t NowMs() override { return now_; }
 
  private:
+  WindowHandle RootOf(WindowHandle window) const;
+  void PasteInto(WindowHandle window);
   void Record(std::string entry) { log_.push_back(std::move(entry)); }
 
   DiskFiles files_;
@@ -145,6 +191,19 @@ class MemoryDesktop final : public WindowService,
   std::function<void(int)> onPause_;
   int pauses_ = 0;
   std::optional<std::string> clipboard_;
+  std::map<std::string, std::string> formats_;
+  std::uint32_t sequence_ = 1;
+  bool ownedByPanel_ = false;
+  bool exact_ = true;
+  bool taken_ = true;
+  std::set<std::uint8_t> keysDown_;
+  WindowHandle foreground_ = 0;
+  WindowHandle foregroundAsked_ = 0;
+  bool deferForeground_ = false;
+  std::vector<Paste> pastes_;
+  std::deque<WindowHandle> pendingReads_;
+  bool deferReads_ = false;
+  std::int64_t now_ = 1000000;
   bool failHook_ = false;
   bool refuseKeys_ = false;
   Procedure hookProcedure_;

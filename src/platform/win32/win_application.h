@@ -72,6 +72,7 @@ class WinApplication final : public ApplicationService {
   // asked to come into view and this process should end.
   bool ClaimSingleInstance();
   void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
+  std::int64_t NowMs() override { return static_cast<std::int64_t>(GetTickCount64()); }
 
  private:
   struct FormWindow {

@@ -86,4 +86,42 @@ void WinClipboard::Close() {
   open_ = false;
 }
 
+std::uint32_t WinClipboard::SequenceNumber() { return static_cast<std::uint32_t>(GetClipboardSequenceNumber()); }
+
+bool WinClipboard::OwnedByPanel() {
+  const HWND owner = GetClipboardOwner();
+  if (!owner) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(owner, &process);
+  return process == GetCurrentProcessId();
+}
+
+bool WinClipboard::HasFormat(const std::string& registeredName) {
+  if (!open_) return false;
+  const UINT format = RegisterClipboardFormatW(WideFromGbk(registeredName).c_str());
+  return format != 0 && IsClipboardFormatAvailable(format);
+}
+
+std::optional<std::uint32_t> WinClipboard::FormatNumber(const std::string& registeredName) {
+  if (!open_) return std::nullopt;
+  const UINT format = RegisterClipboardFormatW(WideFromGbk(registeredName).c_str());
+  if (!format || !IsClipboardFormatAvailable(format)) return std::nullopt;
+  HANDLE data = GetClipboardData(format);
+  if (!data) return std::nullopt;
+  GlobalLocked locked(data);
+  const auto* bytes = static_cast<const unsigned char*>(locked.get());
+  if (!bytes || locked.size() < 4) return std::nullopt;
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+bool WinClipboard::TextIsExact() {
+  if (!open_) return false;
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return true;
+  const auto wide = Read<wchar_t>(CF_UNICODETEXT);
+  return !wide || WideFromGbk(GbkFromWide(*wide)) == *wide;
+}
+
+bool WinClipboard::TextTaken() { return true; }
+
 }  // namespace ziziz::win32

@@ -22,6 +22,12 @@ class WinClipboard final : public ClipboardService {
   void SetText(const std::string& text) override;
   std::optional<std::string> GetText() override;
   void Close() override;
+  std::uint32_t SequenceNumber() override;
+  bool OwnedByPanel() override;
+  bool HasFormat(const std::string& registeredName) override;
+  std::optional<std::uint32_t> FormatNumber(const std::string& registeredName) override;
+  bool TextIsExact() override;
+  bool TextTaken() override;
 
  private:
   HWND owner_ = nullptr;

@@ -82,16 +82,18 @@ void WinWindows::SetActiveWindow(WindowHandle window) { ::SetActiveWindow(ToHwnd
 void WinWindows::SetForegroundWindow(WindowHandle window) {
   // Targets are child windows (notepad's edit, the panel's own text window); the foreground is a
   // top-level window, which gives the focus back to its child. Wine ignores a child handle here.
+  // The switch completes asynchronously (under Wine through the X server): callers that send keys
+  // next wait for ForegroundReached, without blocking.
   const HWND hwnd = ToHwnd(window);
   const HWND root = hwnd && ::IsWindow(hwnd) ? ::GetAncestor(hwnd, GA_ROOT) : nullptr;
-  if (!root || ::GetForegroundWindow() == root) {
-    ::SetForegroundWindow(root ? root : hwnd);
-    return;
-  }
-  // The switch completes asynchronously (under Wine through the X server): keys synthesized
-  // before it lands go to the window that is leaving. Wait for it, briefly and bounded.
-  ::SetForegroundWindow(root);
-  for (int waited = 0; waited < 200 && ::GetForegroundWindow() != root; waited += 5) ::Sleep(5);
+  if (root && ::GetForegroundWindow() == root) return;
+  ::SetForegroundWindow(root ? root : hwnd);
+}
+
+bool WinWindows::ForegroundReached(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  if (!hwnd || !::IsWindow(hwnd)) return true;
+  return ::GetForegroundWindow() == ::GetAncestor(hwnd, GA_ROOT);
 }
 
 bool WinWindows::OwnsCaret(WindowHandle window) {

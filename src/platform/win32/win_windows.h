@@ -19,6 +19,7 @@ class WinWindows final : public WindowService, public ActivationService, public 
   // ActivationService
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;
+  bool ForegroundReached(WindowHandle window) override;
   bool OwnsCaret(WindowHandle window) override;
   bool IsIconic(WindowHandle window) override;
   void ShowWindow(WindowHandle window, int command) override;

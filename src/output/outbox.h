@@ -1,0 +1,53 @@
+// The output queue: every key event, activation and clipboard write the panel makes for a target
+// goes through it, in order. A step runs at once when nothing waits before it; a step that has to
+// wait (the target has not read the last paste yet, a foreground switch has not landed) keeps its
+// place, and the steps after it wait too, until a later Pump finds it ready. Nothing here blocks.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+
+namespace ziziz::output {
+
+enum class StepResult {
+  Done,     // the step is over; the next one may run
+  Wait,     // not yet: ask again at the next Pump
+  Abandon,  // the step failed: the rest of its delivery is dropped
+};
+
+class Outbox {
+ public:
+  using Step = std::function<StepResult()>;
+
+  // Starts a new delivery: a step that abandons drops the steps after it up to the next start.
+  void BeginDelivery() { ++delivery_; }
+  // Queues a step; runs it, and what follows, at once when nothing waits before it.
+  void Post(Step step);
+  // Runs the waiting steps in order until one has to wait again or none is left.
+  void Pump();
+  bool Empty() const { return queue_.empty(); }
+  std::size_t Waiting() const { return queue_.size(); }
+  // Forgets every waiting step (the panel closes).
+  void Drop() { queue_.clear(); }
+
+  // The keys the queue's steps hold down now: virtual key -> the scan code it was pressed with.
+  std::map<std::uint8_t, std::uint8_t>& HeldKeys() { return held_; }
+  // A Ctrl+V went out after the last clipboard write: the next write waits for the target's read.
+  bool PasteSent() const { return pasteSent_; }
+  void SetPasteSent(bool sent) { pasteSent_ = sent; }
+
+ private:
+  struct Entry {
+    Step step;
+    unsigned delivery;
+  };
+  std::deque<Entry> queue_;
+  unsigned delivery_ = 0;
+  bool pumping_ = false;
+  std::map<std::uint8_t, std::uint8_t> held_;
+  bool pasteSent_ = false;
+};
+
+}  // namespace ziziz::output
