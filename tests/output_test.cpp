@@ -2,13 +2,16 @@
 // call, whole, against what the in-memory desktop recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "output/commit.h"
+#include "shell/shutdown.h"
 
 namespace ziziz {
 namespace {
@@ -154,7 +157,6 @@ std::vector<SequenceCase> Cases() {
   const WindowHandle T = kTarget;
   const Calls kSelectLine = Calls().Act(kStaleTarget).Tap(0x23, 0x4F).Down(0x10, 0x2A).Tap(0x24, 0x47)
                                 .Up(0x10, 0x2A).Act(kPanelWindow);
-  const std::string kBusyBox = std::string("ErrorBox(\"") + output::kClipboardBusyMessage + "\")";
 
   return {
       // --- CommitText: what the signal caption announces ---
@@ -295,10 +297,10 @@ std::vector<SequenceCase> Cases() {
 
       // --- Chord keys ---
       {"cut", remoteCopyPending(1), [](OutputFixture& f) { f.Click("Label13"); },
-       Calls().Act(kStaleTarget).Chord(0x43, 0x2E).Tap(0x2E, 0x53).Act(kStaleTarget).Tap(0x08, 0x53).v,
-       pendingAfterwards(0)},
+       Calls().Act(kStaleTarget).Chord(0x58, 0x2D).Act(kStaleTarget).v, pendingAfterwards(0)},
+      // The clipboard is the target's to write: the copy key does not open it.
       {"copy", [](OutputFixture& f) { f.p().state.PanelUsesClipboard = 1; }, [](OutputFixture& f) { f.Click("Label11"); },
-       Calls().Act(kStaleTarget).Call("OpenClipboard()").Chord(0x43, 0x2E).Call("CloseClipboard()").v,
+       Calls().Act(kStaleTarget).Chord(0x43, 0x2E).v,
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().state.RemoteCopyPending, 1);
          EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);
@@ -332,7 +334,7 @@ std::vector<SequenceCase> Cases() {
          EXPECT_EQ(f.p().state.PendingVirtualKey, 0x24);
        }},
       {"select line and cut", none, [](OutputFixture& f) { f.Down("Label25", L), f.Click("Label25"); },
-       Calls(kSelectLine).Act(kStaleTarget).Chord(0x43, 0x2E).Tap(0x2E, 0x53).Act(kStaleTarget).Tap(0x08, 0x53).v,
+       Calls(kSelectLine).Act(kStaleTarget).Chord(0x58, 0x2D).Act(kStaleTarget).v,
        none},
 
       // --- Latches: the key stays down until the second click ---
@@ -383,26 +385,6 @@ std::vector<SequenceCase> Cases() {
          EXPECT_TRUE(f.p()["Panel16"].Visible());
        }},
 
-      // --- Clipboard held by another program: the operation stops with a message, no paste follows ---
-      {"commit, clipboard held", [=](OutputFixture& f) { announce("260")(f), f.desktop.HoldClipboard(true); }, commit,
-       Calls().ReadSignal().Call("GetTopWindow(260)").Act(T).Call("OpenClipboard()").Call(kBusyBox).v,
-       [](OutputFixture& f) {
-         EXPECT_TRUE(f.clicks.empty());
-         EXPECT_EQ(f.desktop.Errors(), V{output::kClipboardBusyMessage});
-       }},
-      {"phrase, clipboard held",
-       [=](OutputFixture& f) { phrase("中国▲", "260")(f), f.desktop.HoldClipboard(true); },
-       [](OutputFixture& f) { f.Click("Panel22"); }, Calls().Call("OpenClipboard()").Call(kBusyBox).v,
-       [](OutputFixture& f) { EXPECT_EQ(f.p().state.SkipNextCapture, 0); }},
-      {"send, clipboard held", [=](OutputFixture& f) { panelText("中文字a", 1)(f), f.desktop.HoldClipboard(true); },
-       [](OutputFixture& f) { f.Click("Button11"); }, Calls().Call("OpenClipboard()").Call(kBusyBox).v,
-       [](OutputFixture& f) {
-         EXPECT_EQ(f.p()["Memo3"].Text(), "中文字a");  // the user's text is not lost
-         EXPECT_EQ(f.p()["ListBox1"].Items().size(), 3u);
-       }},
-      {"copy, clipboard held", [](OutputFixture& f) { f.desktop.HoldClipboard(true); },
-       [](OutputFixture& f) { f.Click("Label11"); },
-       Calls().Act(kStaleTarget).Call("OpenClipboard()").Call(kBusyBox).v, none},
   };
 }
 
@@ -465,6 +447,291 @@ TEST(Output, RefusedKeysAreReportedOnTheTraceLineOnce) {
                                              : std::string("bbq.txt不存在"))
         << "refused " << refused;
   }
+}
+
+// The synthesized key events in order: "down 17/29", "up 86/47".
+V KeyEvents(MemoryDesktop& desktop) {
+  V out;
+  for (const std::string& entry : desktop.Log()) {
+    int vk = 0, scan = 0;
+    unsigned flags = 0;
+    if (std::sscanf(entry.c_str(), "keybd_event(%d, %d, %u)", &vk, &scan, &flags) != 3) continue;
+    if (entry.find("refused") != std::string::npos) continue;
+    out.push_back(std::string(flags & 2 ? "up " : "down ") + std::to_string(vk) + "/" + std::to_string(scan));
+  }
+  return out;
+}
+
+bool TraceEndsWith(Panel& panel, const std::string& tail) {
+  const std::string& trace = panel["Edit3"].Text();
+  return trace.size() >= tail.size() && trace.compare(trace.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Another program holds the clipboard at the write: nothing is pasted (a Ctrl+V would paste what
+// the clipboard held before), the trace line says so, no error box, and the user's text stays
+// for a second try, which pastes it once the clipboard is free.
+TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
+  struct Case {
+    const char* name;
+    std::function<void(OutputFixture&)> arrange;
+    const char* control;
+    std::string pasted;
+    std::function<void(OutputFixture&)> kept;
+  };
+  const std::vector<Case> cases = {
+      {"commit", [](OutputFixture& f) { f.p().state.OutputText = "中"; }, "Panel2", "中",
+       [](OutputFixture& f) { EXPECT_EQ(f.p().state.OutputText, "中"); }},
+      {"phrase: no Backspace either, the character entered stays", [](OutputFixture& f) { f.p()["Memo1"].SetText("中国▲"); },
+       "Panel22", "中国", [](OutputFixture& f) { EXPECT_EQ(f.p().state.SkipNextCapture, 0); }},
+      {"send key",
+       [](OutputFixture& f) {
+         f.p()["Memo3"].SetText("中文字a");
+         f.p()["ListBox1"].SetItems({"一", "二", "三"});
+         f.p().state.TargetWindow = kTarget;
+       },
+       "Button11", "中文字a",
+       [](OutputFixture& f) {
+         EXPECT_EQ(f.p()["Memo3"].Text(), "中文字a");
+         EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"一", "二", "三"}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputFixture f;
+    f.Announce("260");
+    c.arrange(f);
+    f.desktop.HoldClipboard(true);
+    f.desktop.ClearLog();
+    f.Click(c.control);
+    EXPECT_TRUE(f.desktop.Pastes().empty());
+    EXPECT_EQ(KeyEvents(f.desktop), V{});
+    EXPECT_TRUE(TraceEndsWith(f.p(), output::kClipboardWriteFailedMessage)) << f.p()["Edit3"].Text();
+    EXPECT_TRUE(f.desktop.Errors().empty());
+    EXPECT_TRUE(f.p().outbox.Empty());
+    c.kept(f);
+
+    f.desktop.HoldClipboard(false);
+    f.Click(c.control);
+    ASSERT_EQ(f.desktop.Pastes().size(), 1u);
+    EXPECT_EQ(f.desktop.Pastes()[0].text, c.pasted);
+    EXPECT_EQ(f.desktop.Pastes()[0].window, kTarget);
+  }
+}
+
+// "剪切" and "※" leave the removing to the target's Ctrl+X: exactly the selection goes, onto the
+// clipboard; no Delete and no Backspace that would take a character more.
+TEST(EditingKeys, CutSendsCtrlXAndNothingThatDeletes) {
+  struct Case {
+    const char* name;
+    std::function<void(OutputFixture&)> act;
+    V keys;
+  };
+  const V selectLine = {"down 35/79", "up 35/79", "down 16/42", "down 36/71", "up 36/71", "up 16/42"};
+  const V cut = {"down 17/29", "down 88/45", "up 88/45", "up 17/29"};
+  V selectAndCut = selectLine;
+  selectAndCut.insert(selectAndCut.end(), cut.begin(), cut.end());
+  const std::vector<Case> cases = {
+      {"剪切", [](OutputFixture& f) { f.Click("Label13"); }, cut},
+      {"※, left button: select line, then cut", [](OutputFixture& f) { f.Down("Label25", L), f.Click("Label25"); },
+       selectAndCut},
+      {"※, right button", [](OutputFixture& f) { f.Down("Label25", R), f.Click("Label25"); }, selectAndCut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputFixture f;
+    f.p().state.RemoteCopyPending = 1;
+    f.desktop.ClearLog();
+    c.act(f);
+    EXPECT_EQ(KeyEvents(f.desktop), c.keys);
+    EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
+    EXPECT_EQ(f.p().state.RemoteCopyPending, 0);
+  }
+}
+
+// A started panel typing into notepad.
+struct StartedFixture : testing::PanelFixture {
+  WindowHandle notepad = 0;
+  StartedFixture() {
+    WriteUserFiles();
+    Start();
+    EXPECT_TRUE(desktop.Errors().empty());
+    notepad = AnnounceNotepad();
+    p().state.TargetWindow = notepad;
+    desktop.ClearLog();
+  }
+  void Key(int index, MouseButton button = MouseButton::Left) {
+    EventArgs args;
+    args.button = button;
+    ASSERT_TRUE(p().Fire("l" + std::to_string(index + 1), EventKind::MouseDown, args));
+  }
+  // The character grid key `index` enters with the left button.
+  static std::string CharacterOf(int index) { return testing::TopLevelCaptions()[static_cast<std::size_t>(index)].substr(1, 2); }
+  void Fire(const char* control, EventKind kind, MouseButton button = MouseButton::Left) {
+    EventArgs args;
+    args.button = button;
+    ASSERT_TRUE(p().Fire(control, kind, args)) << control;
+  }
+  V Pasted() {
+    V out;
+    for (const auto& paste : desktop.Pastes()) out.push_back(paste.text.value_or("(nothing)"));
+    return out;
+  }
+};
+
+// The latched Ctrl and Shift, and every other way a key can stay down, end released at the close
+// and at the end of the session; the latch panels show silver.
+TEST(EditingKeys, HeldKeysAreReleasedAtCloseAndAtSessionEnd) {
+  struct Case {
+    const char* name;
+    std::function<void(StartedFixture&)> act;
+    std::vector<std::uint8_t> downBefore;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl latch", [](StartedFixture& f) { f.Fire("Panel44", EventKind::MouseDown), f.Fire("Panel44", EventKind::Click); },
+       {0x11}},
+      {"Shift latch", [](StartedFixture& f) { f.Fire("Panel45", EventKind::Click); }, {0x10}},
+      {"both latches", [](StartedFixture& f) { f.Fire("Panel44", EventKind::Click), f.Fire("Panel45", EventKind::Click); },
+       {0x10, 0x11}},
+      // A left-button stroke takes ShiftWithKey back to 0 while the latch's Shift is still down.
+      {"Shift latch, then a left-button arrow",
+       [](StartedFixture& f) { f.Fire("Panel45", EventKind::Click), f.Fire("Label2", EventKind::MouseDown); },
+       {0x10}},
+      // The system refused the release: the latch shows silver, the key is still down.
+      {"Ctrl latch whose release was refused",
+       [](StartedFixture& f) {
+         f.Fire("Panel44", EventKind::Click);
+         f.desktop.RefuseKeys(true);
+         f.Fire("Panel44", EventKind::Click);
+         EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
+         f.desktop.RefuseKeys(false);
+       },
+       {0x11}},
+      // A commit waits behind a foreground switch that has not landed, with the Ctrl latch down:
+      // the waiting keys are never sent.
+      {"Ctrl latch and a commit waiting for the foreground",
+       [](StartedFixture& f) {
+         f.Fire("Panel44", EventKind::Click);
+         f.desktop.SetForeground(0);
+         f.desktop.DeferForegroundSwitches(true);
+         f.Key(5);
+         EXPECT_FALSE(f.p().outbox.Empty());
+       },
+       {0x11}},
+  };
+  for (const bool sessionEnd : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (sessionEnd ? ", session end" : ", close"));
+      StartedFixture f;
+      f.files().Write(kInstalledProgram, "exe");
+      c.act(f);
+      EXPECT_EQ(f.desktop.KeysDown(), c.downBefore);
+      if (sessionEnd)
+        EndSession(f.p());
+      else
+        FormClose(f.p());
+      EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
+      EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
+      EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
+      EXPECT_EQ(f.p().state.CtrlLatched, 0);
+      EXPECT_EQ(f.p().state.ShiftWithKey, 0);
+      // Nothing queued before the close is sent after it.
+      f.desktop.CompleteForegroundSwitch();
+      f.desktop.AdvanceClock(output::kPasteReadWaitMs);
+      f.Fire("OutboxTimer", EventKind::Timer);
+      EXPECT_TRUE(f.desktop.Pastes().empty());
+      EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
+    }
+  }
+}
+
+// Fast clicks: the clipboard is not written again until the target has read the paste before,
+// so each paste reads its own character.
+TEST(Output, EachPasteReadsItsOwnTextWhenTheTargetReadsLate) {
+  StartedFixture f;
+  f.desktop.DeferPasteReads(true);
+  const int keys[] = {5, 11, 20};
+  for (int key : keys) f.Key(key);
+  EXPECT_EQ(f.desktop.ClipboardText(), StartedFixture::CharacterOf(5));  // the second write waits
+  EXPECT_EQ(f.desktop.PendingPastes(), 1u);
+  EXPECT_FALSE(f.p().outbox.Empty());
+  while (f.desktop.ReadPendingPaste()) f.Fire("OutboxTimer", EventKind::Timer);
+  EXPECT_EQ(f.Pasted(), (V{StartedFixture::CharacterOf(5), StartedFixture::CharacterOf(11), StartedFixture::CharacterOf(20)}));
+  for (const auto& paste : f.desktop.Pastes()) EXPECT_EQ(paste.window, f.notepad);
+  EXPECT_TRUE(f.p().outbox.Empty());
+  EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
+}
+
+// A target that never reads: each write waits kPasteReadWaitMs, then goes on.
+TEST(Output, TheWaitForTheTargetsReadIsBounded) {
+  StartedFixture f;
+  f.desktop.DeferPasteReads(true);
+  f.Key(5);
+  f.Key(11);
+  f.Key(20);
+  for (const int key : {11, 20}) {
+    SCOPED_TRACE(key);
+    f.desktop.AdvanceClock(output::kPasteReadWaitMs - 1);
+    f.p().outbox.Pump();
+    EXPECT_NE(f.desktop.ClipboardText(), StartedFixture::CharacterOf(key));
+    f.desktop.AdvanceClock(1);
+    f.p().outbox.Pump();
+    EXPECT_EQ(f.desktop.ClipboardText(), StartedFixture::CharacterOf(key));
+  }
+  EXPECT_EQ(f.desktop.PendingPastes(), 3u);  // every Ctrl+V went out
+  EXPECT_TRUE(f.p().outbox.Empty());
+}
+
+// A foreground switch that lands late holds the paste until it lands, or until kForegroundWaitMs
+// have passed for each activation.
+TEST(Output, APasteWaitsForTheForegroundSwitch) {
+  for (const bool lands : {true, false}) {
+    SCOPED_TRACE(lands ? "the switch lands" : "the switch never lands");
+    StartedFixture f;
+    const WindowHandle other = f.desktop.AddWindow("Other", "other");
+    f.desktop.SetForeground(other);
+    f.desktop.DeferForegroundSwitches(true);
+    const std::optional<std::string> before = f.desktop.ClipboardText();
+    f.Key(5);
+    f.desktop.AdvanceClock(output::kForegroundWaitMs - 1);
+    f.p().outbox.Pump();
+    EXPECT_TRUE(f.desktop.Pastes().empty());
+    EXPECT_EQ(f.desktop.ClipboardText(), before);  // not even the clipboard write went ahead
+    if (lands) {
+      f.desktop.CompleteForegroundSwitch();
+      f.p().outbox.Pump();
+    } else {
+      for (int activation = 0; activation < 3; ++activation) {
+        f.desktop.AdvanceClock(output::kForegroundWaitMs);
+        f.p().outbox.Pump();
+      }
+    }
+    ASSERT_EQ(f.desktop.Pastes().size(), 1u);
+    EXPECT_EQ(f.desktop.Pastes()[0].text, StartedFixture::CharacterOf(5));
+    EXPECT_EQ(f.desktop.Pastes()[0].window, lands ? f.notepad : other);
+    EXPECT_TRUE(f.p().outbox.Empty());
+  }
+}
+
+// Keys clicked while a paste waits go after it, in the order clicked.
+TEST(Output, KeysClickedWhileAPasteWaitsFollowIt) {
+  StartedFixture f;
+  f.desktop.DeferPasteReads(true);
+  f.Key(5);
+  f.Key(11);                                 // its clipboard write waits for the first read
+  f.Fire("Panel61", EventKind::MouseDown);   // Enter
+  f.Fire("Label2", EventKind::MouseDown);    // Left
+  const V before = KeyEvents(f.desktop);
+  EXPECT_EQ(std::count(before.begin(), before.end(), "down 86/47"), 1);
+  EXPECT_EQ(std::count(before.begin(), before.end(), "down 13/28"), 0);
+  EXPECT_EQ(std::count(before.begin(), before.end(), "down 37/75"), 0);
+  f.desktop.ReadPendingPaste();
+  f.Fire("OutboxTimer", EventKind::Timer);
+  const V after = KeyEvents(f.desktop);
+  const V tail(after.end() - 8, after.end());
+  EXPECT_EQ(tail, (V{"down 17/29", "down 86/47", "up 86/47", "up 17/29", "down 13/28", "up 13/28", "down 37/75",
+                     "up 37/75"}));
+  f.desktop.ReadPendingPaste();
+  EXPECT_EQ(f.Pasted(), (V{StartedFixture::CharacterOf(5), StartedFixture::CharacterOf(11)}));
 }
 
 TEST(Output, MemoDoubleClickClearsTheTextWindow) {

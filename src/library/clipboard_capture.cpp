@@ -1,9 +1,10 @@
 #include "library/clipboard_capture.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "library/sentence_list.h"
-#include "model/errors.h"
+#include "output/commit.h"
 #include "text/gbk.h"
 
 namespace ziziz::library {
@@ -21,12 +22,46 @@ class BusyTick {
   PanelState& state_;
 };
 
-// The clipboard's text, "" when it holds none; nullopt when another program holds the clipboard.
-std::optional<std::string> ReadClipboard(ClipboardService& clipboard) {
+// What one look at a new clip found.
+struct Clip {
+  std::uint32_t sequence = 0;
+  bool own = false;       // the panel put it there
+  bool takeable = false;  // another program's text that is neither private nor lossy
+  std::string text;       // "" when the clip holds no text or is not takeable
+};
+
+// A clip its program marked as private. A history flag that cannot be read counts as private.
+bool IsPrivate(ClipboardService& clipboard) {
+  if (clipboard.HasFormat(kExcludeFromMonitorFormat) || clipboard.HasFormat(kViewerIgnoreFormat)) return true;
+  if (!clipboard.HasFormat(kHistoryFormat)) return false;
+  const std::optional<std::uint32_t> history = clipboard.FormatNumber(kHistoryFormat);
+  return !history || *history == 0;
+}
+
+// Looks at the clipboard while it is open, so that no program changes it in between; the text of
+// a private or lossy clip is not even read. nullopt when another program holds the clipboard.
+std::optional<Clip> LookAtClipboard(ClipboardService& clipboard) {
   if (!clipboard.Open()) return std::nullopt;
-  std::optional<std::string> text = clipboard.GetText();
+  Clip clip;
+  clip.sequence = clipboard.SequenceNumber();
+  clip.own = clipboard.OwnedByPanel();
+  clip.takeable = !clip.own && !IsPrivate(clipboard) && clipboard.TextIsExact();
+  if (clip.takeable) clip.text = clipboard.GetText().value_or("");
   clipboard.Close();
-  return text.value_or("");
+  return clip;
+}
+
+// The marker lines and the clipboard label are never taken in, nor is an empty text.
+bool IsCapturable(const std::string& text) {
+  return !text.empty() && text != kSavedAreaLine && text != kClipboardItem;
+}
+
+// Where a captured text goes: the end of the text window, and the sentence list when long enough.
+void TakeIn(Panel& panel, const std::string& text) {
+  panel.state.LastCapturedClip = text;
+  Control& memo = panel["Memo3"];
+  memo.SetText(memo.Text() + text);
+  if (text::Length(text) > kShortCapture) InsertSentence(panel, text);
 }
 
 }  // namespace
@@ -39,26 +74,28 @@ void CaptureClipboard(Panel& panel) {
   }
   BusyTick busy(s);
   ClipboardService& clipboard = panel.desktop.clipboard;
-  // Held by another program: this tick captures nothing; a later one will.
-  const std::optional<std::string> read = ReadClipboard(clipboard);
-  if (!read) return;
-  const std::string& c = *read;
-  if (c == kSavedAreaLine) return;
-  if (c.empty() || c == kClipboardItem || c == s.LastCapturedClip) return;
+  const std::uint32_t sequence = clipboard.SequenceNumber();
+  if (sequence == s.LastSeenClipSequence) return;
+  // The panel's own text (a commit, a phrase) is never taken in; it is the text SkipNextCapture
+  // was set for.
+  if (clipboard.OwnedByPanel()) {
+    s.LastSeenClipSequence = sequence;
+    s.SkipNextCapture = 0;
+    return;
+  }
+  // Held by another program: this tick captures nothing; a later one looks again.
+  const std::optional<Clip> clip = LookAtClipboard(clipboard);
+  if (!clip) return;
+  s.LastSeenClipSequence = clip->sequence;  // looked at once, whatever follows
+  if (clip->own) s.SkipNextCapture = 0;
+  if (!clip->takeable) return;
+  const std::string& c = clip->text;
+  if (!IsCapturable(c) || c == s.LastCapturedClip) return;
   if (s.SkipNextCapture == 1) {
     s.SkipNextCapture = 0;
     return;
   }
-  s.LastCapturedClip = c;
-  Control& memo = panel["Memo3"];
-  memo.SetText(memo.Text() + c);
-  // The text leaves the clipboard; should another program take it in between, it stays there,
-  // and the next tick sees it as the text just captured.
-  if (clipboard.Open()) {
-    clipboard.Empty();
-    clipboard.Close();
-  }
-  if (text::Length(c) > kShortCapture) InsertSentence(panel, c);
+  TakeIn(panel, c);
 }
 
 void IgnoreCurrentClip(Panel& panel) { panel.state.LastSeenClipSequence = panel.desktop.clipboard.SequenceNumber(); }
@@ -68,15 +105,13 @@ void SwitchCapture(Panel& panel, MouseButton button) {
 }
 
 void HandToCapture(Panel& panel, const std::string& text) {
-  ClipboardService& clipboard = panel.desktop.clipboard;
-  if (!clipboard.Open()) throw ClipboardError("Cannot open clipboard: another program is using it");
-  clipboard.Empty();
-  clipboard.SetText(text);
-  clipboard.Close();
   PanelState& s = panel.state;
+  // The capture skips the panel's own clips, so the text is taken in here, as a tick would; it
+  // stays on the clipboard as a captured text does.
+  output::PutOnClipboard(panel, text, true);
+  if (IsCapturable(text)) TakeIn(panel, text);
   s.PanelUsesClipboard = 0;
-  panel.desktop.activation.SetActiveWindow(s.PanelWindow);
-  panel.desktop.activation.SetForegroundWindow(s.PanelWindow);
+  output::ActivateWindow(panel, s.PanelWindow);
 }
 
 void RegisterClipboardCaptureHandlers(HandlerTable& table) {

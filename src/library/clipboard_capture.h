@@ -1,5 +1,6 @@
-// The smart clipboard: twenty times a second a new text on the system clipboard is taken into the
-// panel's text window (and, when long enough, the sentence list) and removed from the clipboard.
+// The smart clipboard: twenty times a second a text another program put on the system clipboard is
+// taken into the panel's text window (and, when long enough, the sentence list). The clipboard is
+// left as it is: the text, and every other format with it, stays for the user to paste.
 #pragma once
 
 #include <string>
@@ -13,16 +14,26 @@ inline constexpr const char* kCaptureTimer = "Timer2";
 // Captured texts longer than this many bytes also become a line of the sentence list.
 inline constexpr long long kShortCapture = 6;
 
-// One capture tick (Timer2Timer). A clipboard that another program holds ends the tick without a
-// capture and without a message; ClipboardCaptureBusy is 0 again on every way out.
+// Clipboard formats by which a program marks its clip as private (password managers): such a clip
+// is never captured. The history flag marks it only when its number is 0.
+inline constexpr const char* kExcludeFromMonitorFormat = "ExcludeClipboardContentFromMonitorProcessing";
+inline constexpr const char* kHistoryFormat = "CanIncludeInClipboardHistory";
+inline constexpr const char* kViewerIgnoreFormat = "Clipboard Viewer Ignore";
+
+// One capture tick (Timer2Timer). A clip is looked at once, when the clipboard's sequence number
+// has changed since the last look; an unchanged number ends the tick without opening the
+// clipboard. Never captured: the panel's own clips, private clips, text the panel's code page
+// cannot hold exactly. A clipboard that another program holds ends the tick without a capture and
+// without a message (a later tick looks again); ClipboardCaptureBusy is 0 again on every way out.
 void CaptureClipboard(Panel& panel);
 
 // Button9MouseDown: the left button switches the capture on, any other button off.
 void SwitchCapture(Panel& panel, MouseButton button);
 
-// For boards that enter their text through the capture (ListBox6): puts text on the clipboard,
-// clears PanelUsesClipboard so that the next tick takes it into the text window, and makes the
-// panel the active and foreground window. Throws ClipboardError when the clipboard stays held.
+// For boards that enter their text through the capture (ListBox6): the text goes into the text
+// window (and the sentence list) as a capture would take it, and onto the clipboard as a captured
+// text stays there; PanelUsesClipboard is cleared and the panel becomes the active and foreground
+// window.
 void HandToCapture(Panel& panel, const std::string& text);
 
 // The start: what the clipboard holds now was there before the panel and is never captured.

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "library/sentence_list.h"
-#include "model/errors.h"
 #include "output/editing_keys.h"
 #include "shell/layout.h"
 #include "text/gbk.h"
@@ -22,12 +21,6 @@ std::string Hex8(WindowHandle handle) {
 }
 
 }  // namespace
-
-ClipboardSession::ClipboardSession(ClipboardService& clipboard) : clipboard_(clipboard) {
-  if (!clipboard_.Open()) throw ClipboardError(kClipboardBusyMessage);
-}
-
-ClipboardSession::~ClipboardSession() { clipboard_.Close(); }
 
 namespace {
 
@@ -120,15 +113,13 @@ void ReleaseHeldKeys(Panel& panel) {
   for (const auto& [virtualKey, scanCode] : held)
     panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY);
   held.clear();
+  // A latch may show white with its key already up (a chord or a Shift stroke let go of it) and
+  // ShiftWithKey may be 1 with no Shift down (a right-button stroke): both end released.
   PanelState& s = panel.state;
-  if (s.CtrlLatched == 1) {
-    s.CtrlLatched = 0;
-    panel["Panel44"].SetBackground(clSilver);
-  }
-  if (s.ShiftWithKey == 1) {
-    s.ShiftWithKey = 0;
-    panel["Panel45"].SetBackground(clSilver);
-  }
+  s.CtrlLatched = 0;
+  s.ShiftWithKey = 0;
+  panel["Panel44"].SetBackground(clSilver);
+  panel["Panel45"].SetBackground(clSilver);
 }
 
 void SendKeyStroke(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, bool withShift) {
@@ -189,7 +180,11 @@ void CommitText(Panel& panel) {
 void PasteIntoTarget(Panel& panel) {
   PanelState& s = panel.state;
   s.WubiKeyCount = 0;
-  panel["Edit3"].SetText(Hex8(s.TargetWindow) + "...Bsendid");
+  // Said when the paste goes out: a delivery whose clipboard write failed keeps that on the trace line.
+  panel.outbox.Post([&panel, line = Hex8(s.TargetWindow) + "...Bsendid"] {
+    panel["Edit3"].SetText(line);
+    return StepResult::Done;
+  });
   ActivateTarget(panel);
   Press(panel, key::Ctrl, key::CtrlPasteScan);
   Tap(panel, key::V, key::VPasteScan);
@@ -207,7 +202,11 @@ void DeliverPhrase(Panel& panel) {
   if (library::IsAreaMarker(phrase) || phrase == library::kClipboardItem) return;
 
   PutOnClipboard(panel, phrase, false);
-  s.SkipNextCapture = 1;
+  // Set once the phrase is on the clipboard: a write that fails leaves the next copy to be captured.
+  panel.outbox.Post([&panel] {
+    panel.state.SkipNextCapture = 1;
+    return StepResult::Done;
+  });
 
   const std::optional<WindowHandle> announced = ReadSignalledTarget(panel, kSignalCaptionLength);
   if (!announced) return;
@@ -222,14 +221,24 @@ void DeliverPhrase(Panel& panel) {
 }
 
 void SendPanelText(Panel& panel) {
-  Control& memo = panel["Memo3"];
-  const std::string t = memo.Text();
+  const std::string t = panel["Memo3"].Text();
   PutOnClipboard(panel, t, true);
-  if (text::Length(t) > kShortText) library::InsertSentence(panel, t);
+  // The sentence and the emptied text window follow the clipboard write: a write that fails leaves
+  // the user's text where it was.
+  panel.outbox.Post([&panel, t] {
+    if (text::Length(t) > kShortText) library::InsertSentence(panel, t);
+    return StepResult::Done;
+  });
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);
-  memo.SetText("");
+  panel.outbox.Post([&panel, t] {
+    // What was typed or captured while the paste waited stays.
+    Control& memo = panel["Memo3"];
+    const std::string now = memo.Text();
+    if (now.compare(0, t.size(), t) == 0) memo.SetText(now.substr(t.size()));
+    return StepResult::Done;
+  });
 }
 
 void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {

@@ -25,7 +25,6 @@ inline constexpr std::uint8_t Left = 0x25, Right = 0x27, RightScan = 0x4D;
 inline constexpr int kSignalCaptionLength = 30;
 inline constexpr int kClassNameLength = 30;
 
-inline constexpr const char* kClipboardBusyMessage = "Cannot open clipboard: another program is using it";
 // On the trace line when a delivery could not put its text on the clipboard: nothing was pasted.
 inline constexpr const char* kClipboardWriteFailedMessage = "剪贴板被其他程序占用,文字未送出";
 // How long a paste waits for the target to read the one before it, and keys for a foreground switch.
@@ -33,20 +32,6 @@ inline constexpr std::int64_t kPasteReadWaitMs = 1000;
 inline constexpr std::int64_t kForegroundWaitMs = 200;
 // On the trace line when the system refuses synthesized keys (a target window of higher integrity).
 inline constexpr const char* kInputRefusedMessage = "系统拒绝了模拟按键,文字未送到目标窗口";
-
-// The clipboard, open for the lifetime of the object and closed on every way out.
-// Throws ClipboardError when another program keeps it.
-class ClipboardSession {
- public:
-  explicit ClipboardSession(ClipboardService& clipboard);
-  ~ClipboardSession();
-  ClipboardSession(const ClipboardSession&) = delete;
-  ClipboardSession& operator=(const ClipboardSession&) = delete;
-  ClipboardService* operator->() { return &clipboard_; }
-
- private:
-  ClipboardService& clipboard_;
-};
 
 // One key event: a press carries the extended-key bit, the release carries it too, so that
 // the system lets go of the very key it pressed (an extended Ctrl is the right Ctrl).
@@ -65,8 +50,8 @@ void ActivateTarget(Panel& panel);
 void ActivateWindow(Panel& panel, WindowHandle window);
 
 // Lets go of every key the panel holds down (the Ctrl and Shift latches, a chord cut short) and
-// forgets what still waits to be sent; the latches show released. The close and the end of the
-// session run it: no key stays down for the desktop.
+// forgets what still waits to be sent; both latches show released, whichever way their keys went
+// up. The close and the end of the session run it: no key stays down for the desktop.
 void ReleaseHeldKeys(Panel& panel);
 
 // Remembers the key as the pending key, activates the target and strokes the key, wrapped

@@ -62,27 +62,24 @@ void RemoteUndo(Panel& panel) {
 void RemoteCopy(Panel& panel) {
   PanelState& s = panel.state;
   // The capture must not take in what the target copies: it stays off until "?帮助" turns it on.
+  // The clipboard itself is the target's to write: the panel keeps out of it.
   s.RemoteCopyPending = 1;
   ActivateTarget(panel);
   s.PanelUsesClipboard = 0;
   panel["Timer2"].SetEnabled(false);
-  ClipboardSession clipboard(panel.desktop.clipboard);
   SetPendingKey(panel, key::C, key::CScan);
   SendCtrlChord(panel, key::C, key::CScan);
 }
 
 void RemoteCut(Panel& panel) {
   PanelState& s = panel.state;
+  // Ctrl+X: the target removes exactly its selection and puts it on the clipboard.
   s.RemoteCopyPending = 1;
   ActivateTarget(panel);
-  SetPendingKey(panel, key::C, key::CScan);
-  SendCtrlChord(panel, key::C, key::CScan);
-  SetPendingKey(panel, key::Delete, key::DeleteScan);
-  Tap(panel, key::Delete, key::DeleteScan);
+  SetPendingKey(panel, key::X, key::XScan);
+  SendCtrlChord(panel, key::X, key::XScan);
   s.RemoteCopyPending = 0;
   ActivateTarget(panel);
-  // Backspace on the scan code still pending, that of Delete.
-  Tap(panel, key::Backspace, s.PendingScanCode);
 }
 
 void ShiftDelete(Panel& panel, MouseButton button) {

@@ -20,6 +20,7 @@ inline constexpr std::uint8_t PageDown = 0x22, PageDownScan = 0x51;
 inline constexpr std::uint8_t Delete = 0x2E, DeleteScan = 0x53;
 inline constexpr std::uint8_t DotScan = 0x34;  // " > .": virtual key 0x2E on the scan code of '.'
 inline constexpr std::uint8_t C = 0x43, CScan = 0x2E;
+inline constexpr std::uint8_t X = 0x58, XScan = 0x2D;
 inline constexpr std::uint8_t Z = 0x5A, ZScan = 0x2C;
 inline constexpr std::uint8_t Tab = 0x09, TabScan = 0x0F;
 inline constexpr std::uint8_t CtrlLatchScan = 0x38;
@@ -35,7 +36,7 @@ void RemotePaste(Panel& panel);
 void RemoteUndo(Panel& panel);
 // "复制": Ctrl+C with the clipboard capture switched off; RemoteCopyPending stays 1.
 void RemoteCopy(Panel& panel);
-// "剪切", "※": Ctrl+C, Delete, Backspace.
+// "剪切", "※": Ctrl+X, which moves the selection, and only it, to the clipboard.
 void RemoteCut(Panel& panel);
 // " > .": key 0x2E on scan code 0x34, Shift for the left button.
 void ShiftDelete(Panel& panel, MouseButton button);

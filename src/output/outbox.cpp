@@ -5,6 +5,7 @@
 namespace ziziz::output {
 
 void Outbox::Post(Step step) {
+  if (abandoned_ == delivery_) return;
   queue_.push_back({std::move(step), delivery_});
   Pump();
 }
@@ -18,8 +19,10 @@ void Outbox::Pump() {
     if (result == StepResult::Wait) break;
     const unsigned delivery = queue_.front().delivery;
     queue_.pop_front();
-    if (result == StepResult::Abandon)
+    if (result == StepResult::Abandon) {
+      abandoned_ = delivery;
       while (!queue_.empty() && queue_.front().delivery == delivery) queue_.pop_front();
+    }
   }
   pumping_ = false;
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace ziziz::output {
 
@@ -21,7 +22,8 @@ class Outbox {
  public:
   using Step = std::function<StepResult()>;
 
-  // Starts a new delivery: a step that abandons drops the steps after it up to the next start.
+  // Starts a new delivery: a step that abandons drops the steps after it up to the next start,
+  // those already waiting and those its delivery posts later.
   void BeginDelivery() { ++delivery_; }
   // Queues a step; runs it, and what follows, at once when nothing waits before it.
   void Post(Step step);
@@ -45,6 +47,7 @@ class Outbox {
   };
   std::deque<Entry> queue_;
   unsigned delivery_ = 0;
+  std::optional<unsigned> abandoned_;  // the delivery whose step failed, while it is current
   bool pumping_ = false;
   std::map<std::uint8_t, std::uint8_t> held_;
   bool pasteSent_ = false;
