@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "output/commit.h"
 
 namespace ziziz {
 namespace {
@@ -68,14 +69,15 @@ const BadInput kBadInputs[] = {
        }
      },
      nullptr, "user0.txt", "", false},
-    {"a clipboard another program holds open: the commit stops with the clipboard error",
+    {"a clipboard another program holds open: nothing is pasted, and the trace line says so",
      nullptr,
      [](PanelFixture& f) {
        f.desktop.HoldClipboard(true);
        f.desktop.SetWindowText(f.desktop.FormWindow("mipForm2"), "4242");
        f.p().Fire("l6", EventKind::MouseDown);
+       EXPECT_TRUE(f.desktop.Pastes().empty());  // a Ctrl+V would paste what the clipboard held before
      },
-     "Cannot open clipboard", "", true},
+     "", output::kClipboardWriteFailedMessage, true},
     {"a target window that closed between the click and the paste: the keys go nowhere, nothing breaks",
      nullptr,
      [](PanelFixture& f) {

@@ -1,7 +1,11 @@
-// The smart clipboard: what a capture tick takes from the clipboard, what it leaves, and the flags
-// and the switch that keep it out of the panel's own clipboard traffic.
+// The smart clipboard: what a capture tick takes from the clipboard (and that it takes nothing
+// away), which clips it never takes, and the flags and the switch that keep it out of the panel's
+// own clipboard traffic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,7 +55,7 @@ TEST(ClipboardCapture, NewTextGoesToTheTextWindowAndLongTextAlsoToTheSentenceLis
     f.Copy(c.text);
     EXPECT_EQ(f.Memo(), "前文" + c.text);  // no separator
     EXPECT_EQ(f.Sentences(), c.sentences);
-    EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // it left the clipboard
+    EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>(c.text));  // still there to paste
     EXPECT_EQ(f.p().state.LastCapturedClip, c.text);
     EXPECT_EQ(f.p().state.ClipboardCaptureBusy, 0);
     EXPECT_FALSE(f.desktop.ClipboardOpen());
@@ -84,15 +88,135 @@ TEST(ClipboardCapture, TheSameTextTwiceInARowIsCapturedOnce) {
   EXPECT_EQ(f.Memo(), "复制的文字复制的文字");
 }
 
-TEST(ClipboardCapture, TheSentenceKeysOwnTextIsSkippedAndTheNextOneTaken) {
+// Another program's copy: taken in, and left on the clipboard as it was, with every format.
+TEST(ClipboardCapture, ACopyInAnotherProgramStaysOnTheClipboardWithItsOtherFormats) {
   CaptureFixture f;
-  f.p().state.SkipNextCapture = 1;
-  f.Copy("短语送出");
+  const std::map<std::string, std::string> formats = {{"HTML Format", "<b>复制的文字</b>"},
+                                                      {"Rich Text Format", "{\\rtf1 x}"}};
+  f.desktop.OtherProgramCopies("复制的文字", formats);
+  const std::uint32_t sequence = f.desktop.ClipboardSequence();
+  f.Tick();
+  EXPECT_EQ(f.Memo(), "复制的文字");
+  EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>("复制的文字"));
+  EXPECT_EQ(f.desktop.ClipboardFormats(), formats);
+  EXPECT_EQ(f.desktop.ClipboardSequence(), sequence);  // nothing was written
+  EXPECT_FALSE(f.desktop.ClipboardOwnedByPanel());
+}
+
+std::string Dword(std::uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// The convention for private data (password managers): such a clip is never captured, nor is its
+// text read; the history flag marks it only when it is 0.
+TEST(ClipboardCapture, APrivateClipIsNeverCaptured) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> formats;
+    bool captured;
+  };
+  const std::vector<Case> cases = {
+      {"excluded from monitors", {{"ExcludeClipboardContentFromMonitorProcessing", ""}}, false},
+      {"kept out of the history", {{"CanIncludeInClipboardHistory", Dword(0)}}, false},
+      {"viewers told to ignore it", {{"Clipboard Viewer Ignore", ""}}, false},
+      {"a history flag too short to read", {{"CanIncludeInClipboardHistory", "\x01"}}, false},
+      {"allowed into the history", {{"CanIncludeInClipboardHistory", Dword(1)}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaptureFixture f;
+    f.desktop.OtherProgramCopies("密码是12345678", c.formats);
+    f.Tick();
+    // Not later either, once the panel's own traffic has come and gone.
+    f.p().state.PanelUsesClipboard = 1;
+    f.Tick();
+    f.p().state.PanelUsesClipboard = 0;
+    f.Tick();
+    const bool read = std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "GetClipboardText()") > 0;
+    EXPECT_EQ(read, c.captured);
+    EXPECT_EQ(f.Memo(), c.captured ? "密码是12345678" : "");
+    EXPECT_EQ(f.p().state.LastCapturedClip, c.captured ? "密码是12345678" : "");
+    EXPECT_EQ(f.Sentences(), c.captured ? (V{"甲句", "密码是12345678", kLabel, "乙句"}) : (V{"甲句", kLabel, "乙句"}));
+    EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>("密码是12345678"));
+    EXPECT_EQ(f.desktop.ClipboardFormats(), c.formats);
+  }
+}
+
+// Text the panel's code page cannot hold exactly would come back with "?" in it: it is left alone.
+TEST(ClipboardCapture, AClipGbkCannotHoldIsLeftAlone) {
+  CaptureFixture f;
+  f.desktop.OtherProgramCopies("emoji ?", {{"HTML Format", "emoji &#128512;"}}, false);
+  const std::uint32_t sequence = f.desktop.ClipboardSequence();
+  f.Tick();
+  f.Tick();
   EXPECT_EQ(f.Memo(), "");
-  EXPECT_EQ(f.p().state.SkipNextCapture, 0);
-  EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>("短语送出"));
-  f.Copy("别的文字");
-  EXPECT_EQ(f.Memo(), "别的文字");
+  EXPECT_EQ(f.Sentences(), (V{"甲句", kLabel, "乙句"}));
+  EXPECT_EQ(f.desktop.ClipboardSequence(), sequence);
+  EXPECT_EQ(f.desktop.ClipboardFormats().size(), 1u);
+  f.Copy("其后的文字");  // the next clip is taken as usual
+  EXPECT_EQ(f.Memo(), "其后的文字");
+}
+
+// A clip is looked at once: later ticks do not open the clipboard, and do not take it again even
+// after an entering handler forgot the last captured text. Copied again, it is a new clip.
+TEST(ClipboardCapture, AClipIsCapturedOnce) {
+  CaptureFixture f;
+  f.Copy("一次就够了");
+  EXPECT_EQ(f.Memo(), "一次就够了");
+  f.desktop.ClearLog();
+  f.p().state.LastCapturedClip = "";  // a grid key entered something
+  for (int tick = 0; tick < 5; ++tick) f.Tick();
+  EXPECT_EQ(f.Memo(), "一次就够了");
+  EXPECT_EQ(std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "OpenClipboard()"), 0);
+  f.Copy("一次就够了");
+  EXPECT_EQ(f.Memo(), "一次就够了一次就够了");
+}
+
+// What the panel put on the clipboard itself (a commit, a phrase, the send key) is never taken
+// back into the text window; SkipNextCapture, set for the phrase, is cleared by the tick that meets
+// it, and the next copy of another program is taken.
+TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
+  struct Case {
+    const char* name;
+    std::function<void(CaptureFixture&)> act;
+    std::string memoAfter;
+  };
+  const std::vector<Case> cases = {
+      {"a grid key's commit, then the capture on again",
+       [](CaptureFixture& f) {
+         f.p().Fire("l6", EventKind::MouseDown);
+         EXPECT_EQ(f.desktop.Pastes().size(), 1u);
+         f.p().state.PanelUsesClipboard = 0;  // the copy key or the Wubi path
+       },
+       ""},
+      {"the phrase key",
+       [](CaptureFixture& f) {
+         f.p()["Memo1"].SetText("短语送出▲");
+         f.p().Fire("Panel22", EventKind::Click);
+         EXPECT_EQ(f.p().state.SkipNextCapture, 1);
+         f.p().state.PanelUsesClipboard = 0;
+       },
+       ""},
+      {"the send key", [](CaptureFixture& f) { f.p()["Memo3"].SetText("送出的文字"), f.p().Fire("Button11", EventKind::Click); },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaptureFixture f;
+    f.AnnounceNotepad();
+    c.act(f);
+    ASSERT_TRUE(f.desktop.ClipboardOwnedByPanel());
+    const V sentences = f.Sentences();
+    f.Tick();
+    f.Tick();
+    EXPECT_EQ(f.Memo(), c.memoAfter);
+    EXPECT_EQ(f.Sentences(), sentences);
+    EXPECT_EQ(f.p().state.SkipNextCapture, 0);
+    f.Copy("别的文字");
+    EXPECT_EQ(f.Memo(), c.memoAfter + "别的文字");
+  }
 }
 
 TEST(ClipboardCapture, PanelTrafficFlagsBlockEveryTick) {
@@ -169,16 +293,22 @@ TEST(ClipboardCapture, HelpButtonPressesSwitchTheCaptureOffAndOn) {
   EXPECT_TRUE(f.p()["Timer2"].Enabled());
 }
 
-TEST(ClipboardCapture, ABoardHandsItsTextToTheNextTick) {
+// ListBox6 enters its symbol as a capture would: into the text window at once, and onto the
+// clipboard, where a captured text stays; the ticks after it do not take it a second time.
+TEST(ClipboardCapture, ABoardHandsItsTextToTheCapture) {
   CaptureFixture f;
+  f.p()["Memo3"].SetText("前文");
   f.p().state.PanelUsesClipboard = 1;
   f.p().state.PanelWindow = 0x500;
   library::HandToCapture(f.p(), "。");
+  EXPECT_EQ(f.Memo(), "前文。");
+  EXPECT_EQ(f.p().state.LastCapturedClip, "。");
   EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>("。"));
   EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);
   f.Tick();
-  EXPECT_EQ(f.Memo(), "。");
-  EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);
+  f.Tick();
+  EXPECT_EQ(f.Memo(), "前文。");
+  EXPECT_EQ(f.Sentences(), (V{"甲句", kLabel, "乙句"}));  // one character: no sentence
 }
 
 }  // namespace
