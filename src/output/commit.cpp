@@ -256,7 +256,11 @@ void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
   if (minimise) {
     const std::string title = kApplicationTitle;
     const WindowHandle application = panel.desktop.windows.FindWindow(kApplicationClass, &title);
-    panel.desktop.activation.ShowWindow(application, win::SW_SHOWMINIMIZED);
+    // After the key has gone out to the target.
+    panel.outbox.Post([&panel, application] {
+      panel.desktop.activation.ShowWindow(application, win::SW_SHOWMINIMIZED);
+      return StepResult::Done;
+    });
   }
 }
 

@@ -109,8 +109,8 @@ void SelectLine(Panel& panel) {
   Press(panel, key::Shift, key::ShiftScan);
   Tap(panel, key::Home, key::HomeScan);
   Release(panel, key::Shift, key::ShiftScan);
-  panel.desktop.activation.SetActiveWindow(s.PanelWindow);
-  panel.desktop.activation.SetForegroundWindow(s.PanelWindow);
+  // In turn after the keys: the panel must not take the focus before they have gone out.
+  ActivateWindow(panel, s.PanelWindow);
 }
 
 void ToggleCtrlLatch(Panel& panel) {
