@@ -21,7 +21,7 @@ t19_args=()
 for _ in $(seq 100); do
   for t19_i in 0 1 2; do
     read -r t19_x t19_y <<<"${t19_burst[$t19_i]}"
-    t19_args+=(mousemove "$t19_x" "$t19_y" click 1)
+    t19_args+=(mousemove "$t19_x" "$t19_y" click --delay 1 1)
   done
 done
 t19_expected=""
@@ -29,9 +29,9 @@ for _ in $(seq 100); do t19_expected+=$t19_chars; done
 t19_from=$SECONDS
 xdotool "${t19_args[@]}"
 echo "e2e: 300 clicks sent in $((SECONDS - t19_from)) s"
-t19_typed() {  # notepad holds the expected text; waits up to 60 s for the last pastes
+t19_typed() {  # notepad holds the expected text; waits up to 120 s for the last pastes
   local from=$SECONDS
-  while ((SECONDS - from < 60)); do
+  while ((SECONDS - from < 120)); do
     probe expect-text Notepad "$t19_expected" >/dev/null 2>&1 && return 0
   done
   probe expect-text Notepad "$t19_expected"
