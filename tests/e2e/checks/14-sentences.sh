@@ -66,7 +66,10 @@ probe set-text Notepad "$s14_long" >/dev/null || true
 xdotool key shift+Home ctrl+c
 step "Ctrl+C in notepad: a longer text goes to the text window" probe expect-text-holds Memo3 "$s14_long"
 step "and becomes a line of the sentence list" probe expect-list ListBox1 holds "$s14_long"
-step "the clipboard is empty after the capture" probe expect-clipboard ""
+step "the copied text stays on the clipboard after the capture" probe expect-clipboard "$s14_long"
+# And notepad can paste what it copied: the capture took nothing away.
+xdotool key End ctrl+v
+step "Ctrl+V in notepad pastes the text it copied while the panel runs" probe expect-text Notepad "$s14_long$s14_long"
 # A right click on that line types it into notepad (the line carries the focus frame since its insertion).
 probe set-text Notepad "" >/dev/null || true
 read -r s14_x s14_y < <(probe where-item ListBox1 "$s14_long") || true
