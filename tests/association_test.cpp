@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "extras/help_text.h"
 #include "fixture.h"
 #include "library/association.h"
 #include "output/commit.h"
@@ -135,17 +136,25 @@ TEST(PhraseAssociation, LettersGatherBeforeTheMarkerAndAreLearntWithThePickedPhr
   EXPECT_EQ(Listed("DBGrid2", f), (V{"ab中国人"}));
 }
 
-TEST(PhraseAssociation, ALongPickKeepsWholeCharactersAndPutsTheTextWindowInTheSentenceList) {
+TEST(PhraseAssociation, ALongPickKeepsWholeCharactersAndPutsThePhraseNotTheTextWindowInTheSentenceList) {
   Association f(V{"九十", "爱情"});
   f.p()["ListBox1"].SetItemIndex(0);
-  f.p()["Memo3"].SetText("窗口里的文字");
+  // The text window still holds its help text, some 2 KB: it must not reach the sentence list.
+  ASSERT_EQ(f.p()["Memo3"].Text(), extras::kHelpText);
+  const std::size_t before = f.p()["ListBox1"].Items().size();
   SetBuffer(f.p(), "a一二三四五六七八▲");
   f.Entered("九");
   f.ClickRow("DBGrid2", 0);
   EXPECT_EQ(f.desktop.ClipboardText(), "a一二三四五六七八九十");
   // 21 bytes: the field keeps the first 17, since byte 18 is half of a character.
   EXPECT_EQ(f.TableOnDisk(), (V{"九十", "爱情", "a一二三四五六七八"}));
-  EXPECT_EQ(f.p()["ListBox1"].Items().at(1), "窗口里的文字");
+  EXPECT_EQ(f.p()["ListBox1"].Items().at(1), "a一二三四五六七八九十");
+  EXPECT_EQ(f.p()["ListBox1"].Items().size(), before + 1);
+  // The same pick again adds no copy.
+  SetBuffer(f.p(), "a一二三四五六七八▲");
+  f.Entered("九");
+  f.ClickRow("DBGrid2", 0);
+  EXPECT_EQ(f.p()["ListBox1"].Items().size(), before + 1);
 }
 
 TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {

@@ -51,12 +51,12 @@ const BadInput kBadInputs[] = {
     {"a missing level file is named on the trace line", nullptr, DescendQ, "", "newq.dat不存在", true},
     {"a 0-byte layout list stops the start with the list-index error",
      [](PanelFixture& f) { f.files().Write("user5.txt", ""); }, nullptr, "List index out of bounds (0)", "", false},
-    {"a missing data folder: the six user lists are created, the start stops at the short layout list",
+    {"a missing data folder: the six user lists are created with their defaults, the start succeeds",
      [](PanelFixture& f) {
        for (int k = 0; k < 6; ++k) std::filesystem::remove(f.files().PathOf("user" + std::to_string(k) + ".txt"));
        std::filesystem::remove(f.files().PathOf("email.txt"));
      },
-     nullptr, "List index out of bounds", "", false},
+     nullptr, "", "", true},
     // As root a read-only folder is writable all the same: the write is refused by a folder that
     // holds the name of the temporary file instead.
     {"a data folder that cannot be written on a first start: the error box names the file",

@@ -11,6 +11,7 @@
 
 #include "extras/help_text.h"
 #include "shell/layout.h"
+#include "shell/user_files.h"
 
 namespace ziziz {
 namespace {
@@ -158,7 +159,7 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
       EXPECT_TRUE(parentKind == Kind::Form || parentKind == Kind::Panel) << "parent " << d.parent;
     }
   }
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 1u);  // and the output queue's own timer
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u);  // and the output queue's and the save timers
 }
 
 // Every handler of the panel form, and only these, is bound to some event.
@@ -178,7 +179,7 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "Panel14Click", "Panel15Click", "Panel17MouseDown", "Panel1Click", "Panel22Click", "Panel2Click",
       "Panel37MouseDown", "Panel44Click", "Panel44MouseDown", "Panel45Click", "Panel48MouseDown",
       "Panel4Click", "Panel53Click", "Panel53MouseDown", "Panel58Click", "Panel61MouseDown", "Panel62MouseDown",
-      "OutboxTimerTimer", "Query1FilterRecord", "RadioButton1Click", "Restore1Click", "Timer1Timer", "Timer2Timer", "Timer6Timer", "TrayComp1LButtonDown",
+      "OutboxTimerTimer", "Query1FilterRecord", "RadioButton1Click", "Restore1Click", "SaveTimerTimer", "Timer1Timer", "Timer2Timer", "Timer6Timer", "TrayComp1LButtonDown",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())
@@ -228,6 +229,7 @@ TEST(Layout, BindingsOfControlsFromEveryGroup) {
       {"DBGrid2", "CellClick>DBGrid2CellClick TitleClick>DBGrid2TitleClick Enter>DBGrid2Enter "
                   "ColEnter>DBGrid2ColEnter EditButtonClick>DBGrid2EditButtonClick"},
       {"Timer2", "Timer>Timer2Timer"},
+      {"SaveTimer", "Timer>SaveTimerTimer"},
       {"TrayComp1", "LButtonDown>TrayComp1LButtonDown"},
       {"Query2", "FilterRecord>Query1FilterRecord"},
       {"N1", ""},
@@ -421,7 +423,8 @@ TEST(Layout, Components) {
     int interval;
     bool enabled;
   };
-  for (const auto& c : {TimerCase{"Timer1", 60, false}, TimerCase{"Timer2", 50, true}, TimerCase{"Timer6", 200, true}}) {
+  for (const auto& c : {TimerCase{"Timer1", 60, false}, TimerCase{"Timer2", 50, true}, TimerCase{"Timer6", 200, true},
+                        TimerCase{"SaveTimer", kSaveTickMs, true}}) {
     EXPECT_EQ(Find(c.name).kind, Kind::Timer) << c.name;
     EXPECT_EQ(Find(c.name).interval, c.interval) << c.name;
     EXPECT_EQ(Find(c.name).enabled, c.enabled) << c.name;

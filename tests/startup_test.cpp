@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "fixture.h"
 #include "grid/grid_tables.h"
 #include "shell/startup.h"
+#include "shell/user_files.h"
+#include "text/line_file.h"
 
 namespace ziziz {
 namespace {
@@ -89,36 +92,35 @@ TEST(Startup, PanelWindowIsThePanelsOwnWindowWhateverLiesAtAScreenPoint) {
   for (const std::string& call : f.desktop.Log()) EXPECT_EQ(call.find(std::to_string(other)), std::string::npos) << call;
 }
 
-TEST(Startup, MissingUserListStopsTheCreationAtThatList) {
-  PanelFixture f;
-  f.WriteUserFiles();
-  std::filesystem::remove(f.files().PathOf("user3.txt"));
-  f.desktop.SetClipboardText("kept");
-  f.Start();
+// A missing user list is created with its default and the start goes on; the lists that exist are
+// loaded and never rewritten, whichever one is missing (user0.txt included).
+TEST(Startup, AMissingUserListIsCreatedWithItsDefaultAndTheOthersAreLeftAsTheyAre) {
+  for (int missing = 0; missing < 6; ++missing) {
+    SCOPED_TRACE(missing);
+    PanelFixture f;
+    f.WriteUserFiles();
+    const std::string name = "user" + std::to_string(missing) + ".txt";
+    std::filesystem::remove(f.files().PathOf(name));
+    std::map<int, std::string> before;
+    for (int k = 0; k < 6; ++k)
+      if (k != missing) before[k] = f.files().Read("user" + std::to_string(k) + ".txt");
+    f.Start();
 
-  ASSERT_EQ(f.desktop.Errors().size(), 1u);
-  EXPECT_NE(f.desktop.Errors()[0].find("user3.txt"), std::string::npos);
-  EXPECT_EQ(f.p()["ListB2"].Items(), (V{"天", "不"}));
-  EXPECT_EQ(f.p()["ListB3"].Items().front(), "aA");  // still the designed items
-  EXPECT_EQ(f.p()["l1"].Text(), "b别");                // step 12 did not run
-  EXPECT_EQ(f.p().state.PinyinKeyCaptions[0], "");
-  EXPECT_EQ(f.desktop.ClipboardText(), "kept");
-  EXPECT_EQ(f.p()["Panel14"].Text(), "固定");
-  // The hidden forms are still created after the failed creation step.
-  EXPECT_NE(f.desktop.FormWindow("mipForm5"), 0);
+    EXPECT_TRUE(f.desktop.Errors().empty());
+    EXPECT_EQ(f.p().state.WubiKeyCaptions[25], "zz");  // the start ran to its end
+    const Control& list = f.p()["ListB" + std::to_string(missing)];
+    const V expected = missing == 5 ? V(kDefaultLayout.begin(), kDefaultLayout.end()) : list.Design().items;
+    EXPECT_EQ(f.files().LoadLines(name), expected);
+    EXPECT_EQ(list.Items(), expected);
+    for (const auto& [k, bytes] : before) EXPECT_EQ(f.files().Read("user" + std::to_string(k) + ".txt"), bytes) << k;
+    EXPECT_EQ(f.KeyCaptions(), missing == 5 ? expected : TopLevelCaptions());
+  }
 }
 
-TEST(Startup, FirstStartWritesTheDesignedListsAndStopsAtTheShortLayoutList) {
-  PanelFixture f;
-  f.WriteBanner();
-  f.Start();
-  EXPECT_EQ(f.files().Read("user5.txt"), "1!\r\n2@\r\n3#\r\n4$\r\n5%\r\n");
-  EXPECT_EQ(f.files().LoadLines("user0.txt").front(), "天");
-  EXPECT_EQ(f.files().LoadLines("user2.txt").size(), 24u);
-  ASSERT_EQ(f.desktop.Errors().size(), 1u);
-  EXPECT_NE(f.desktop.Errors()[0].find("user5.txt"), std::string::npos);
-  EXPECT_EQ(f.p()["l1"].Text(), "b别");
-  EXPECT_FALSE(f.p().state.SentenceListLoaded);
+// The layout list's default is the layout the shipped data holds, byte for byte.
+TEST(Startup, TheDefaultLayoutIsTheShippedLayoutList) {
+  const std::string shipped = text::ReadFile(std::string(ZIZIZ_TEST_DATA) + "/../../data/user5.txt");
+  EXPECT_EQ(text::JoinLines(V(kDefaultLayout.begin(), kDefaultLayout.end())), shipped);
 }
 
 TEST(Startup, OnlyTheFirst27LayoutLinesBecomeKeyCaptions) {

@@ -86,7 +86,8 @@ void DeliverAndLearn(Panel& panel) {
   const std::string t = panel[kAssociationBuffer].Text();
   const long long p = text::PosChar(kMarker, t);
   const std::string picked = text::Bytes(t, 1, p - 1) + text::From(t, p + 2);
-  if (text::Length(picked) > kSentenceThreshold) InsertSentence(panel, panel[kTextWindow].Text());
+  // A long pick is kept as a sentence: the phrase itself, not the whole text window.
+  if (text::Length(picked) > kSentenceThreshold) InsertSentence(panel, picked);
   if (t == kMarker) {
     output::ActivateTarget(panel);
     return;

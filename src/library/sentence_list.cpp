@@ -1,54 +1,61 @@
 #include "library/sentence_list.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
+#include "extras/help_text.h"
 #include "model/errors.h"
 #include "platform/desktop.h"
+#include "shell/user_files.h"
 
 namespace ziziz::library {
 namespace {
 
-bool IsClipboardLabel(const std::string& line) { return line == kClipboardItem; }
+// Nothing but spaces, tabs, line breaks and full-width spaces (or nothing at all).
+bool IsBlank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0xA1 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA1) {
+      ++i;  // the full-width space
+    } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
 bool IsAreaMarker(const std::string& line) { return line == kTemporaryAreaLine || line == kSavedAreaLine; }
 
 void LoadSentenceList(Panel& panel) {
+  LoadSavingList(panel, ListFileRegistry::kSentences);
   Control& list = panel[kSentenceList];
-  FileService& files = panel.desktop.files;
-  std::vector<std::string> lines;
-  bool loaded = true;
-  if (files.Exists(kSentenceFile)) {
-    try {
-      // The label is the list's own, not a sentence: a file that holds it (from an older version,
-      // or edited by hand) does not get it twice.
-      for (std::string& line : files.LoadLines(kSentenceFile))
-        if (!IsClipboardLabel(line)) lines.push_back(std::move(line));
-    } catch (const FileError& error) {
-      // The user is told; the start goes on, and the close leaves the file as it is.
-      panel.desktop.feedback.ErrorBox(error.what());
-      loaded = false;
-    }
-  }
-  list.SetItems(std::move(lines));
   list.InsertItem(list.Items().empty() ? 0 : 1, kClipboardItem);
-  panel.state.SentenceListLoaded = loaded;
+  panel.state.SentenceListLoaded = panel.state.ListFiles[ListFileRegistry::kSentences].state == ListFileState::Loaded;
 }
 
-void SaveSentenceList(Panel& panel) {
-  if (!panel.state.SentenceListLoaded) return;
-  std::vector<std::string> lines;
-  for (const std::string& line : panel[kSentenceList].Items())
-    if (!IsClipboardLabel(line)) lines.push_back(line);
-  panel.desktop.files.SaveLines(kSentenceFile, lines);
-}
+void SaveSentenceList(Panel& panel) { SaveListNow(panel, ListFileRegistry::kSentences); }
 
-void InsertSentence(Panel& panel, const std::string& text) {
+bool InsertSentence(Panel& panel, const std::string& text) {
+  // The text window's help text is no sentence of the user's: sent or picked along with what the
+  // user wrote, only the user's part is kept.
+  std::string sentence = text;
+  const std::string_view help = extras::kHelpText;
+  for (std::size_t at; (at = sentence.find(help)) != std::string::npos;) sentence.erase(at, help.size());
+  if (IsBlank(sentence)) return false;
   Control& list = panel[kSentenceList];
+  const auto& items = list.Items();
+  const auto same = std::find(items.begin(), items.end(), sentence);
+  if (same != items.end()) {
+    list.SetItemIndex(static_cast<int>(same - items.begin()));
+    return false;
+  }
   const int at = list.ItemIndex() + 1;
-  list.InsertItem(static_cast<std::size_t>(at), text);
+  list.InsertItem(static_cast<std::size_t>(at), std::move(sentence));
   list.SetItemIndex(at);
+  return true;
 }
 
 const std::string* SentenceAt(Panel& panel, int index) {

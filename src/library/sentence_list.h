@@ -20,20 +20,26 @@ inline constexpr const char* kSavedAreaLine = "[--保存信息区--]";
 // The two area markers: never deleted by the multiple delete.
 bool IsAreaMarker(const std::string& line);
 
-// Start-up: the lines of the sentence file, then the clipboard label as the second line. A missing
-// file gives a list holding only the label (the close creates the file). A file that exists but
-// cannot be read is reported in the error box and the start goes on with the label alone; the list
-// is then not marked loaded, so the close leaves that file alone.
+// Start-up: the lines of the sentence file, then the clipboard label as the second line. Items were
+// saved with their line breaks escaped (text::EscapeLineBreaks); files without escapes load as they
+// are. A missing file gives a list holding only the label (the saves create the file). A file that
+// exists but cannot be read is reported in the error box and the start goes on with the label
+// alone; that file is then never written, and the session's sentences go to a new name beside it
+// (shell/user_files.h).
 void LoadSentenceList(Panel& panel);
 
-// Close: writes every line but the clipboard label to the sentence file, atomically. Does nothing
-// when the list was never loaded, so that an early close cannot wipe the saved sentences.
-// Throws FileError when the file cannot be written; the old file then stays whole.
+// Saves every line but the clipboard label to the sentence file now, atomically (the save timer and
+// the close do so through shell/user_files.h). Does nothing when the list was never loaded, so that
+// an early close cannot wipe the saved sentences. Throws FileError when the file cannot be written;
+// the old file then stays whole.
 void SaveSentenceList(Panel& panel);
 
-// Inserts text as a new line directly after the current line (at the top when there is none) and
-// moves the focus frame to it; the selection stays as it was.
-void InsertSentence(Panel& panel, const std::string& text);
+// Adds a sentence: inserts text as a new line directly after the current line (at the top when
+// there is none) and moves the focus frame to it; the selection stays as it was. The sentence list
+// takes only sentences: the help text of the text window is left out of text, and what remains is
+// not added when it is blank (nothing but spaces and line breaks) or already a line of the list;
+// in that last case the focus frame moves to that line. Returns whether a line was added.
+bool InsertSentence(Panel& panel, const std::string& text);
 
 // The line at a 0-based index of the sentence list, or nullptr when the list has no such line.
 const std::string* SentenceAt(Panel& panel, int index);

@@ -496,6 +496,8 @@ std::vector<ControlDesign> PanelLayout() {
       // Sends what waits in the output queue once it may go (the target read the last paste, a
       // foreground switch landed).
       TimerComponent("OutboxTimer", 15, true, "OutboxTimerTimer"),
+      // Saves the sentence list and the Wubi user list soon after each change (shell/user_files.h).
+      TimerComponent("SaveTimer", 250, true, "SaveTimerTimer"),
       // Tray icon: menu PopupMenu1, icons ImageList1, animation off
       {.order = 0, .name = "TrayComp1", .kind = Kind::TrayIcon, .parent = kForm, .hint = "欢迎使用墨鼠台",
        .interval = 100, .events = {{LButtonDown, "TrayComp1LButtonDown"}}},

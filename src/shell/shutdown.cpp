@@ -1,15 +1,10 @@
 #include "shell/shutdown.h"
 
-#include "library/sentence_list.h"
-#include "model/errors.h"
 #include "output/commit.h"
+#include "shell/user_files.h"
 
 namespace ziziz {
 namespace {
-
-void SaveWubiUserList(Panel& panel) {
-  panel.desktop.files.SaveLines(kWubiUserFile, panel[kWubiUserList].Items());
-}
 
 void RemoveMouseHook(Panel& panel) {
   // A hook that was never installed: the removal fails, and that is all.
@@ -37,8 +32,7 @@ void InstallOnFirstClose(Panel& panel) {
 
 void FormClose(Panel& panel) {
   output::ReleaseHeldKeys(panel);
-  library::SaveSentenceList(panel);
-  SaveWubiUserList(panel);
+  SaveListsAtClose(panel);
   RemoveMouseHook(panel);
   if (!panel.desktop.files.Exists(kInstalledProgram)) InstallOnFirstClose(panel);
   panel.desktop.app.Terminate(0);
@@ -48,15 +42,7 @@ void Exit1Click(Panel& panel) { panel.desktop.app.CloseMainForm(); }
 
 void EndSession(Panel& panel) {
   output::ReleaseHeldKeys(panel);
-  try {
-    library::SaveSentenceList(panel);
-  } catch (const PanelError&) {
-    // Nothing to be done at log-off; the file on disk is still the old one, whole.
-  }
-  try {
-    SaveWubiUserList(panel);
-  } catch (const PanelError&) {
-  }
+  SaveListsAtSessionEnd(panel);
   RemoveMouseHook(panel);
 }
 

@@ -6,7 +6,8 @@
 
 namespace ziziz {
 
-// The Wubi user list and its file: the start fills the list from the file, every close writes it.
+// The Wubi user list and its file: the start fills the list from the file, the save timer and the
+// close write it back (shell/user_files.h).
 inline constexpr const char* kWubiUserList = "ListBox3";
 inline constexpr const char* kWubiUserFile = "mywb.txt";
 
@@ -22,15 +23,18 @@ inline constexpr const char* kInstallTimedOutMessage = "安装没有完成：mco
 inline constexpr int kInstallPollMs = 200;
 inline constexpr int kInstallWaitMs = 120000;
 
-// The close event of the panel form (FormClose). A list that cannot be written raises FileError:
-// the rest does not run, the panel stays open, and the file on disk stays as it was.
+// The close event of the panel form (FormClose): lets go of held keys, saves the lists that were
+// loaded (a list never loaded leaves its file alone; the list of an unreadable file goes beside it,
+// and the user is told where), removes the hook, installs on the first close and ends the process.
+// A list that cannot be written raises FileError: the rest does not run, the panel stays open, and
+// the file on disk stays as it was.
 void FormClose(Panel& panel);
 
 // The tray menu's 退出 (Exit1Click): closes the panel form, which runs FormClose.
 void Exit1Click(Panel& panel);
 
-// Windows ends the session (log-off, shut-down): the same two lists are saved and the hook is
-// removed; no installation and no message, since nobody is there to answer one. A list that
+// Windows ends the session (log-off, shut-down): held keys are let go, the same lists are saved
+// and the hook is removed; no installation and no message, since nobody is there to answer one. A list that
 // cannot be written does not keep the other from being written.
 void EndSession(Panel& panel);
 

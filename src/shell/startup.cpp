@@ -9,6 +9,7 @@
 #include "library/sentence_list.h"
 #include "model/errors.h"
 #include "shell/layout.h"
+#include "shell/user_files.h"
 #include "text/gbk.h"
 #include "wubi/wubi_lists.h"
 
@@ -38,7 +39,6 @@ void StartProcess(Panel& panel) {
 void FormCreate(Panel& panel) {
   PanelState& s = panel.state;
   Form& form = panel.form;
-  FileService& files = panel.desktop.files;
 
   // 1
   library::SetBuffer(panel, library::kMarker);
@@ -62,12 +62,9 @@ void FormCreate(Panel& panel) {
   for (Control* tip : s.TipLabels) tip->SetText("");
   // 10
   for (int k = 0; k < kUserListCount; ++k) s.UserFileNames[k] = "user" + std::to_string(k) + ".txt";
-  // 11
-  if (files.Exists(s.UserFileNames[0])) {
-    for (int k = 0; k < kUserListCount; ++k) s.UserLists[k]->SetItems(files.LoadLines(s.UserFileNames[k]));
-  } else {
-    for (int k = 0; k < kUserListCount; ++k) files.SaveLines(s.UserFileNames[k], s.UserLists[k]->Items());
-  }
+  // 11: each user list from its file; a missing file is created with the list's default, so that
+  // a first start in an empty folder succeeds, and a file that exists is never rewritten.
+  for (int k = 0; k < kUserListCount; ++k) LoadUserList(panel, k);
   // 12: the layout list must hold a caption for every key.
   const auto& layout = s.UserLists[5]->Items();
   if (layout.size() < kKeyCount)
@@ -99,6 +96,7 @@ void FormCreate(Panel& panel) {
 
 void RegisterShellHandlers(HandlerTable& table) {
   table.Add("FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
+  table.Add("SaveTimerTimer", [](Panel& panel, Control&, EventArgs&) { SaveTick(panel); });
   // The form sees keys before the focused control, and is told when it is activated; it leaves both
   // to the controls.
   for (const char* name : {"FormActivate", "FormKeyDown", "FormKeyPress"})

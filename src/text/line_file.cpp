@@ -45,6 +45,42 @@ std::string JoinText(const std::vector<std::string>& lines) {
   return out;
 }
 
+std::string EscapeLineBreaks(std::string_view item) {
+  std::string out;
+  out.reserve(item.size());
+  for (const char c : item) {
+    if (c == '\r') {
+      out += kEscape;
+      out += 'r';
+    } else if (c == '\n') {
+      out += kEscape;
+      out += 'n';
+    } else if (c == kEscape) {
+      out += kEscape;
+      out += kEscape;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeLineBreaks(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (c == kEscape && (next == 'r' || next == 'n' || next == kEscape)) {
+      out += next == 'r' ? '\r' : next == 'n' ? '\n' : kEscape;
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(std::filesystem::path(path), std::ios::binary);
   if (!in) throw FileError("Cannot open file \"" + path + "\"");

@@ -17,6 +17,14 @@ std::string JoinLines(const std::vector<std::string>& lines);
 // Memo text: lines joined by CR LF, without one after the last.
 std::string JoinText(const std::vector<std::string>& lines);
 
+// Line breaks inside one item of a line file, which would otherwise split it into several items on
+// reading: CR is written as ESC 'r', LF as ESC 'n' and ESC itself as ESC ESC. ESC (0x1B) is no part
+// of a GBK character and text files do not hold it, so files written without escapes read back
+// unchanged. Unescaping keeps an ESC that is followed by anything else, or by nothing, as it is.
+inline constexpr char kEscape = '\x1B';
+std::string EscapeLineBreaks(std::string_view item);
+std::string UnescapeLineBreaks(std::string_view line);
+
 // Reads a whole file; throws FileError when it cannot be opened.
 std::string ReadFile(const std::string& path);
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "model/errors.h"
-#include "shell/shutdown.h"
+#include "shell/user_files.h"
 #include "wubi/controls.h"
 #include "text/gbk.h"
 
@@ -29,14 +28,6 @@ std::string Candidate(Panel& panel, int i) {
   return text::Bytes(panel.state.UserLists[0]->Item(static_cast<std::size_t>(i)), 2, 3);
 }
 
-void LoadUserWubiList(Panel& panel) {
-  FileService& files = panel.desktop.files;
-  if (!files.Exists(kWubiUserFile)) return;
-  try {
-    panel[kWubiUserList].SetItems(files.LoadLines(kWubiUserFile));
-  } catch (const FileError& error) {
-    panel.desktop.feedback.ErrorBox(error.what());
-  }
-}
+void LoadUserWubiList(Panel& panel) { LoadSavingList(panel, ListFileRegistry::kWubi); }
 
 }  // namespace ziziz::wubi

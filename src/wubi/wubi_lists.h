@@ -18,9 +18,9 @@ void RenderWubiList(Panel& panel);
 // Throws ListIndexError when the list has no line i.
 std::string Candidate(Panel& panel, int i);
 
-// Fills the hidden user Wubi list from mywb.txt, so that closing the panel, which writes the
-// list back, keeps what the file held. A missing file leaves the list empty; an unreadable
-// one too, and is reported.
+// Fills the hidden user Wubi list from mywb.txt, so that the saves, which write the list back, keep
+// what the file held. A missing file leaves the list empty; an unreadable one too, and is reported,
+// and that file is never written (shell/user_files.h).
 void LoadUserWubiList(Panel& panel);
 
 }  // namespace ziziz::wubi
