@@ -15,6 +15,7 @@
 #include "win_clipboard.h"
 #include "win_files.h"
 #include "win_hook.h"
+#include "run_figures.h"
 #include "start_log.h"
 #include "win_shell.h"
 #include "win_tray.h"
@@ -33,6 +34,21 @@ void WriteFontReport(const ziziz::win32::PanelView& view) {
   }
 }
 
+// The figures of the run (ZIZIZ_RUN_FIGURES): the hook's and the clipboard's, beside the stalls of
+// the panel's thread that the message loop keeps.
+void WriteRunReport(const ziziz::win32::WinMouseHook& hook, const ziziz::win32::WinClipboard& clipboard) {
+  using namespace ziziz::win32;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f us", hook.LongestCallbackUs());
+  SetRunFigure("longest hook callback", text);
+  std::snprintf(text, sizeof text, "%.2f ms", hook.LongestDeliveryMs());
+  SetRunFigure("longest hook delivery to the panel", text);
+  SetRunFigure("hook reinstalls", std::to_string(hook.Reinstalls()));
+  SetRunFigure("clipboard renders", std::to_string(clipboard.Renders()));
+  SetRunFigure("clipboard delayed rendering", clipboard.Delayed() ? "yes" : "no (text put on at once)");
+  WriteRunFigures();
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -41,8 +57,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   MarkStart("entry");
   WinApplication app(instance);
+  if (!app.CreationError().empty()) {
+    // Without its application window the program has no forms and no message loop to run.
+    WinFeedback().ErrorBox(app.CreationError());
+    NoteExit("no application window", 1);
+    return 1;
+  }
   // A second start shows the running panel and ends: two panels would fight over the hook and captions.
-  if (!app.ClaimSingleInstance()) return 0;
+  if (!app.ClaimSingleInstance()) {
+    NoteExit("a panel runs already", 0);
+    return 0;
+  }
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -54,7 +79,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WinShell shell;
   WinFeedback feedback;
   WinFiles files;
-  clipboard.SetOwner(app.window());
+  // The process ends by ExitProcess: the text the panel still only offers goes on the clipboard for
+  // good first, so that it stays there after the panel.
+  app.BeforeTerminate([&] {
+    clipboard.RenderPending();
+    WriteRunReport(hook, clipboard);
+  });
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
 
@@ -88,5 +118,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   feedback.SetOwner(nullptr);
   app.DestroyForms();
   app.SetHost(nullptr);
+  clipboard.RenderPending();
+  WriteRunReport(hook, clipboard);
+  NoteExit("message loop ended", exitCode);
   return exitCode;
 }
