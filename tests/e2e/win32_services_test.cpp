@@ -163,6 +163,31 @@ void Files() {
   files.SaveLines(big, std::vector<std::string>(20000, "0123456789"));
   Check(files.LoadLines(big).size() == 20000, "a file of many chunks reads whole");
   DeleteFileW(WideFromGbk(big).c_str());
+
+  // ReadHead: a missing file is none, an empty one is "".
+  Check(!files.ReadHead("no such file.txt", 16), "ReadHead of a missing file gives nothing");
+  files.SaveLines("头.txt", {});
+  const auto head = files.ReadHead("头.txt", 16);
+  Check(head && head->empty(), "ReadHead of an empty file gives \"\"");
+  files.SaveLines("头.txt", {"0123456789"});
+  Check(files.ReadHead("头.txt", 4) == std::optional<std::string>("0123"), "ReadHead gives at most its count");
+
+  // What one learnt phrase costs the panel's thread: three writes, each made durable (the table's append).
+  // A figure, not a check.
+  {
+    auto table = files.OpenData("头.txt");
+    LARGE_INTEGER frequency{}, started{}, ended{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&started);
+    for (int i = 0; i < 3; ++i) {
+      table->Write(static_cast<std::uint64_t>(i), "x");
+      table->Sync();
+    }
+    QueryPerformanceCounter(&ended);
+    std::printf("info three synced writes (one learnt phrase): %.2f ms\n",
+                static_cast<double>(ended.QuadPart - started.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart));
+  }
+  DeleteFileW(WideFromGbk("头.txt").c_str());
 }
 
 void Handles() {
