@@ -250,6 +250,9 @@ void DelayedRendering() {
     clipboard.Open();
     clipboard.SetText("别的线程");
     clipboard.Close();
+    // The system's own clipboard work (Wine's bridge to the X selection) asks for nothing by itself.
+    PumpUntil([] { return false; }, 1000);
+    Check(!clipboard.TextTaken() && clipboard.Renders() == 0, "an offer nobody asks for stays unmade (1 s)");
     struct Reader {
       std::atomic<bool> done{false};
       std::wstring seen;
