@@ -71,7 +71,7 @@ pids+=($!)
 notepad_pid=$(pid_of_window notepad.exe); [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
 probe place Notepad 0 0 400 300
 xdotool mousemove 100 100
-(ZIZIZ_RUN_FIGURES="$work/figures.txt" exec wine ziziz.exe >"$work/panel.log" 2>&1) &
+(ZIZIZ_RUN_FIGURES="$work/figures.txt" ZIZIZ_CLIPBOARD_IMMEDIATE="${ZIZIZ_CLIPBOARD_IMMEDIATE:-}" exec wine ziziz.exe >"$work/panel.log" 2>&1) &
 panel_shell=$!
 pids+=($panel_shell)
 probe wait 60

@@ -12,6 +12,7 @@ struct Longest {
   double ms = 0;
   UINT message = 0;
   std::uint64_t count = 0;
+  double total = 0;
 };
 
 std::map<std::string, Longest>& Dispatches() {
@@ -74,6 +75,7 @@ double PreciseMs() {
 void NoteDispatch(const MSG& message, double ms) {
   Longest& longest = Dispatches()[KindOf(message.message)];
   ++longest.count;
+  longest.total += ms;
   if (ms > longest.ms) {
     longest.ms = ms;
     longest.message = message.message;
@@ -83,6 +85,7 @@ void NoteDispatch(const MSG& message, double ms) {
 void NoteStall(const std::string& kind, double ms) {
   Longest& longest = Dispatches()[kind];
   ++longest.count;
+  longest.total += ms;
   if (ms > longest.ms) longest.ms = ms;
 }
 
@@ -95,8 +98,9 @@ void WriteRunFigures() {
   written = true;
   if (std::FILE* file = std::fopen(path, "ab")) {
     for (const auto& [kind, longest] : Dispatches())
-      std::fprintf(file, "longest dispatch, %s: %.2f ms (message 0x%04X; %llu dispatched)\n", kind.c_str(),
-                   longest.ms, longest.message, static_cast<unsigned long long>(longest.count));
+      std::fprintf(file, "longest dispatch, %s: %.2f ms (message 0x%04X; %llu dispatched, mean %.2f ms)\n",
+                   kind.c_str(), longest.ms, longest.message, static_cast<unsigned long long>(longest.count),
+                   longest.count ? longest.total / static_cast<double>(longest.count) : 0.0);
     for (const auto& [name, value] : Figures()) std::fprintf(file, "%s: %s\n", name.c_str(), value.c_str());
     std::fprintf(file, "--\n");
     std::fclose(file);

@@ -2,6 +2,7 @@
 // code page; offered by delayed rendering and made by the owner window when asked.
 #include "win_clipboard.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "codepage.h"
@@ -47,6 +48,10 @@ constexpr wchar_t kOwnerClass[] = L"ZizizClipboardOwner";
 }  // namespace
 
 WinClipboard::WinClipboard(HINSTANCE instance) {
+  // ZIZIZ_CLIPBOARD_IMMEDIATE=1 puts the text on at once, as a system without delayed rendering gets
+  // it (the benchmarks compare the two ways).
+  const char* immediate = std::getenv("ZIZIZ_CLIPBOARD_IMMEDIATE");
+  immediate_ = immediate && std::strcmp(immediate, "1") == 0;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = &WindowProc;
@@ -149,8 +154,10 @@ void WinClipboard::SetText(const std::string& text) {
   offered_ = true;
   renderedUnicode_ = renderedText_ = false;
   taken_ = false;
-  SetClipboardData(CF_UNICODETEXT, nullptr);
-  SetClipboardData(CF_TEXT, nullptr);
+  if (!immediate_) {
+    SetClipboardData(CF_UNICODETEXT, nullptr);
+    SetClipboardData(CF_TEXT, nullptr);
+  }
   // An offer without data returns no handle even when it is taken: the formats tell.
   delayed_ = IsClipboardFormatAvailable(CF_UNICODETEXT) && IsClipboardFormatAvailable(CF_TEXT);
   if (!delayed_) {

@@ -59,6 +59,7 @@ class WinClipboard final : public ClipboardService {
   bool renderedText_ = false;
   bool taken_ = true;
   bool delayed_ = true;
+  bool immediate_ = false;
   int renders_ = 0;
 };
 
