@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kPasteAnswerWaitMs = 25;
+
 // With ZIZIZ_FONT_LOG set, the faces the panel used are written to that file (tests read it).
 void WriteFontReport(const ziziz::win32::PanelView& view) {
   const char* path = std::getenv("ZIZIZ_FONT_LOG");
@@ -85,6 +87,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     clipboard.RenderPending();
     WriteRunReport(hook, clipboard);
   });
+  // A paste's text is asked for by the target a few milliseconds after the Ctrl+V; answered at once,
+  // the commit does not wait for the rest of the click's work on this thread. Bounded: 25 ms.
+  windows.SetAfterPaste([&clipboard] { clipboard.AwaitRead(kPasteAnswerWaitMs); });
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
 

@@ -171,6 +171,22 @@ void WinClipboard::SetText(const std::string& text) {
   }
 }
 
+bool WinClipboard::AwaitRead(int milliseconds) {
+  if (TextTaken()) return true;
+  const HWND foreground = GetForegroundWindow();
+  if (!foreground || GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId()) return false;
+  const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  for (;;) {
+    // Dispatches the messages other threads sent here (WM_RENDERFORMAT among them), nothing else.
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    if (TextTaken()) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= until) return false;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(until - now), QS_SENDMESSAGE, 0);
+  }
+}
+
 std::optional<std::string> WinClipboard::GetText() {
   if (!open_) return std::nullopt;
   // The panel reading its own offer makes nothing: the formats stay offered for the target.
