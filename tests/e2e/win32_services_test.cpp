@@ -495,12 +495,15 @@ void MouseHook(HINSTANCE instance) {
 
   // The watchdog: a pointer that moved while the hook heard it is left alone ...
   hook.CheckHookAlive();
+  const std::uint64_t before = hook.Callbacks();
   MoveCursor(360, 360);
-  PumpUntil([] { return false; }, 300);
+  PumpUntil([&] { return hook.Callbacks() != before; }, 3000);
   hook.CheckHookAlive();
   Check(hook.Reinstalls() == 0, "a hook that hears the pointer is not put in again");
   // ... one the system took out is put in again, and works.
   hook.DropHookForTest();
+  // The watchdog's view from here on: a late callback of the move above counts before it, not after.
+  hook.CheckHookAlive();
   MoveCursor(370, 370);
   PumpUntil([] { return false; }, 300);
   hook.CheckHookAlive();

@@ -41,6 +41,8 @@ class WinMouseHook final : public MouseHookService {
   // the hook was found removed and put in again; the longest run of the panel's procedure for one press.
   double LongestCallbackUs() const { return longestCallbackUs_.load(); }
   int Reinstalls() const { return reinstalls_.load(); }
+  // How many times the system called the hook procedure.
+  std::uint64_t Callbacks() const { return callbacks_.load(); }
   double LongestDeliveryMs() const { return longestDeliveryMs_; }
   // The check of the watchdog, run by its timer; public for the tests, which run it by hand.
   void CheckHookAlive();
