@@ -198,7 +198,14 @@ int WinApplication::Run() {
         continue;
       }
     }
-    if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) break;
+    if (got == -1) {
+      // Not expected with no window named. The loop must not end with the wParam left from the last
+      // message (a timer's id: 1) as if it were a quit's exit code: it ends with a code of its own and says so.
+      NoteExit("GetMessageW failed (error " + std::to_string(GetLastError()) + ")", kMessageLoopFailedExitCode);
+      return kMessageLoopFailedExitCode;
+    }
     // Each message's time on this thread, for the run's figures (the longest stall per kind).
     const double started = PreciseMs();
     if (!host_ || !host_->PreTranslate(message)) {

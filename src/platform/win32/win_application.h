@@ -60,7 +60,9 @@ class WinApplication final : public ApplicationService {
   const std::string& CreationError() const { return creationError_; }
   HWND MainForm() const { return forms_.empty() ? nullptr : forms_.front().window; }
 
-  // Shows the forms created visible, then dispatches messages until the main form closes.
+  // Shows the forms created visible, then dispatches messages until the main form closes; the quit's
+  // exit code, or kMessageLoopFailedExitCode when the system could not give the next message.
+  static constexpr int kMessageLoopFailedExitCode = 2;
   int Run();
 
   void SetTitle(const std::string& title) override;
