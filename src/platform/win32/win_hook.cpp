@@ -73,7 +73,8 @@ void WinMouseHook::StopThread() {
   if (!thread_) return;
   // The thread unhooks as its message loop ends.
   PostThreadMessageW(threadId_.load(), WM_QUIT, 0, 0);
-  WaitForSingleObject(thread_.get(), INFINITE);
+  // Bounded: a thread that does not end (it only ever waits for messages) must not hang the close.
+  WaitForSingleObject(thread_.get(), kThreadAnswerMs);
   thread_.Reset();
   threadId_ = 0;
 }
