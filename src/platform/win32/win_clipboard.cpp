@@ -7,6 +7,7 @@
 
 #include "codepage.h"
 #include "handles.h"
+#include "run_figures.h"
 #include "start_log.h"
 #include "platform/clipboard_retry.h"
 
@@ -76,7 +77,9 @@ LRESULT CALLBACK WinClipboard::WindowProc(HWND window, UINT message, WPARAM wpar
     case WM_RENDERFORMAT:
       // A program asks for a format: the system holds the clipboard open for it meanwhile.
       if (self->offered_ && (wparam == CF_UNICODETEXT || wparam == CF_TEXT)) {
+        const double started = PreciseMs();
         self->Render(static_cast<UINT>(wparam));
+        NoteStall("clipboard render (WM_RENDERFORMAT)", PreciseMs() - started);
         ++self->renders_;
         self->taken_ = true;
       }
@@ -134,8 +137,10 @@ void WinClipboard::RenderPending() {
 bool WinClipboard::Open() {
   if (open_) return false;
   const double started = StartClockMs();
+  const double opening = PreciseMs();
   open_ = OpenClipboardWithRetry([this] { return OpenClipboard(window_.get()) != FALSE; },
                                  [](int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); });
+  NoteStall(open_ ? "clipboard open" : "clipboard open (failed after its retries)", PreciseMs() - opening);
   AddStartWork("clipboard", StartClockMs() - started);
   return open_;
 }
@@ -148,6 +153,11 @@ void WinClipboard::Empty() {
 
 void WinClipboard::SetText(const std::string& text) {
   if (!open_) return;
+  const double started = PreciseMs();
+  struct Noted {
+    double started;
+    ~Noted() { NoteStall("clipboard SetText", PreciseMs() - started); }
+  } noted{started};
   // Makes the owner window the clipboard's owner; what the panel offered before is forgotten here.
   EmptyClipboard();
   text_ = text;
@@ -175,15 +185,17 @@ bool WinClipboard::AwaitRead(int milliseconds) {
   if (TextTaken()) return true;
   const HWND foreground = GetForegroundWindow();
   if (!foreground || GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId()) return false;
-  const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  const double until = PreciseMs() + milliseconds;
   for (;;) {
     // Dispatches the messages other threads sent here (WM_RENDERFORMAT among them), nothing else.
+    // A short sleep between the looks. Under Wine a look also takes in the display's pending input for
+    // this thread's windows: after a burst of clicks one look can take a few hundred milliseconds, which
+    // the message loop would spend on that input anyway.
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     if (TextTaken()) return true;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= until) return false;
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(until - now), QS_SENDMESSAGE, 0);
+    if (PreciseMs() >= until) return false;
+    Sleep(1);
   }
 }
 
