@@ -128,13 +128,24 @@ TEST_F(Extras, ScreenSaverOpensTheSettingsFileDefaultInTheSystemFolder) {
   const std::string& setting = f.p().state.ScreenSaverFile;
   EXPECT_EQ(setting.rfind("C:\\WINDOWS\\", 0), 0u);
   EXPECT_EQ(setting.substr(setting.size() - 4), ".SCR");
+  f.files().Write(setting, "MZ");
   ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
   EXPECT_EQ(f.desktop.Log(), V{"ShellExecuteA(\"Open\", \"" + setting + "\")"});
+  EXPECT_TRUE(f.desktop.Messages().empty());
 
   f.desktop.ClearLog();
   f.p().state.ScreenSaverFile = "D:\\屏保\\星空.scr";
+  f.files().Write(f.p().state.ScreenSaverFile, "MZ");
   f.p().Fire("pro", EventKind::Click);
   EXPECT_EQ(f.desktop.Log(), V{"ShellExecuteA(\"Open\", \"D:\\屏保\\星空.scr\")"});
+}
+
+TEST_F(Extras, AMissingScreenSaverIsNamedInAMessageAndNotOpened) {
+  const std::string setting = f.p().state.ScreenSaverFile;
+  ASSERT_FALSE(f.files().Exists(setting));
+  ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
+  EXPECT_EQ(f.desktop.Messages(), V{"找不到屏幕保护程序：" + setting});
+  for (const std::string& call : f.desktop.Log()) EXPECT_EQ(call.find("ShellExecute"), std::string::npos) << call;
 }
 
 TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {

@@ -71,7 +71,7 @@ pids+=($!)
 notepad_pid=$(pid_of_window notepad.exe); [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
 probe place Notepad 0 0 400 300
 xdotool mousemove 100 100
-(exec wine ziziz.exe >"$work/panel.log" 2>&1) &
+(ZIZIZ_RUN_FIGURES="$work/figures.txt" ZIZIZ_CLIPBOARD_IMMEDIATE="${ZIZIZ_CLIPBOARD_IMMEDIATE:-}" exec wine ziziz.exe >"$work/panel.log" 2>&1) &
 panel_shell=$!
 pids+=($panel_shell)
 probe wait 60
@@ -89,8 +89,27 @@ echo "winbench: commit latency, grid key l6 (\"$key_char\", U+$key_hex) at $kx,$
 bench latency "$kx" "$ky" "$latency_runs" "$key_hex" 100 "${ZIZIZ_WINBENCH_POLL_MS:-1}" | tee "$out/latency.txt"
 echo "  after the commits: $(bench memory); wine process: $(vm "$panel_pid")"
 
-# The start: the panel above is ended first (only one panel at a time).
+# A burst: 300 clicks on the key as fast as xdotool sends them, then the panel's own figures of the
+# whole run (written as it closes): the longest time inside the hook procedure, the longest message of
+# each kind on the panel's thread (a click's handling; the timer that runs the output queue).
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --class notepad.exe | head -1)")"
+xdotool mousemove $((X + 150)) $((Y + 150)) click 1
+sleep 0.5
+probe set-text Notepad "" >/dev/null || true
+xdotool mousemove "$kx" "$ky"
+burst_started=$(date +%s.%N)
+xdotool click --repeat 300 --delay 1 1
+burst_sent=$(awk -v a="$burst_started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+sleep 3
+echo "winbench: a burst of 300 clicks on l6 (xdotool, 1 ms apart, sent in $burst_sent s)"
+echo "  notepad then holds $(bench edit-length 2>/dev/null || echo '?') characters"
+
+# The start: the panel above is ended first (only one panel at a time), by its close, which writes its figures.
+probe close TmipForm1 >/dev/null || true
+for _ in $(seq 1200); do kill -0 "$panel_shell" 2>/dev/null || break; sleep 0.1; done
 kill "$panel_pid" "$panel_shell" 2>/dev/null || true
+echo "winbench: the panel's figures of the run (latency commits and the burst):"
+sed 's/^/  /' "$work/figures.txt" 2>/dev/null | tee "$out/figures.txt" || echo "  (none written)"
 for _ in $(seq 100); do xdotool search --onlyvisible --class ziziz.exe >/dev/null 2>&1 || break; sleep 0.1; done
 sleep 1
 echo "winbench: process start to a panel shown, painted and answering, $start_runs runs, from CreateProcess inside Wine"

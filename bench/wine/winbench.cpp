@@ -11,6 +11,7 @@
 //   ziziz-winbench spawn RUNS                     starts `ziziz-winbench noop` RUNS times: CreateProcess to its
 //                                                 exit, the cost of any process start under this system
 //   ziziz-winbench controls                       number of descendant windows of the running panel
+//   ziziz-winbench edit-length                    characters in notepad's edit
 //   ziziz-winbench memory                         working set figures of the running panel's process
 //   ziziz-winbench latency X Y RUNS EXPECTED_HEX [GAP_MS [POLL_MS]]
 //       clicks into notepad's edit (so that the panel's hook announces it as the target), then RUNS times, in
@@ -335,6 +336,9 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
   if (l.median > 0 && l.p95 > 0)
     std::printf("ratio panel / letter: median %.2f  p95 %.2f;  clipboard + Ctrl+V / letter: median %.2f  p95 %.2f\n",
                 p.median / l.median, p.p95 / l.p95, v.median / l.median, v.p95 / l.p95);
+  if (v.median > 0 && v.p95 > 0)
+    std::printf("ratio panel / clipboard + Ctrl+V from this program: median %.2f  p95 %.2f\n", p.median / v.median,
+                p.p95 / v.p95);
   std::printf("wrong text %d, nothing arrived within 5 s %d\n", wrong, lost);
   const bool ctrlDown = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
   if (ctrlDown) std::printf("note: a Ctrl key is still down after the run\n");
@@ -362,6 +366,18 @@ int main(int argc, char** argv) {
     const HWND panel = FindWindowA("TmipForm1", nullptr);
     if (!panel) return 1;
     std::printf("%d\n", CountControls(panel));
+    return 0;
+  }
+  if (command == "edit-length") {
+    // Characters in notepad's edit, and how many of them differ from the last one.
+    const HWND notepad = FindWindowA("Notepad", nullptr);
+    const HWND edit = notepad ? GetTopWindow(notepad) : nullptr;
+    if (!edit) return 1;
+    const std::wstring text = EditText(edit);
+    const long others = text.empty() ? 0 : static_cast<long>(std::count_if(text.begin(), text.end(), [&](wchar_t c) {
+      return c != text.back();
+    }));
+    std::printf("%zu (%ld of them not the last one)\n", text.size(), others);
     return 0;
   }
   if (command == "memory") {

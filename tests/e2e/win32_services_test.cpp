@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -73,11 +74,18 @@ void CodePage() {
 
 void Clipboard(HWND owner) {
   WinClipboard clipboard;
-  clipboard.SetOwner(owner);
+  Check(clipboard.TextTaken(), "nothing offered yet: taken");
   Check(clipboard.Open(), "clipboard opens");
   Check(!clipboard.Open(), "a second open while open fails");
   clipboard.SetText("墨鼠台abc");
   clipboard.Close();
+  Check(clipboard.Delayed(), "the text is offered by delayed rendering");
+  Check(!clipboard.TextTaken(), "an offered text nobody read is not taken");
+  clipboard.Open();
+  const auto own = clipboard.GetText();
+  clipboard.Close();
+  Check(own && *own == "墨鼠台abc" && !clipboard.TextTaken() && clipboard.Renders() == 0,
+        "the panel reads its own offer without making it");
 
   // What another program sees: both formats, each in its own encoding.
   OpenClipboard(nullptr);
@@ -94,6 +102,7 @@ void Clipboard(HWND owner) {
         "CF_TEXT holds the text in the system code page");
   if (bytes) GlobalUnlock(ansi);
   CloseClipboard();
+  Check(clipboard.TextTaken() && clipboard.Renders() == 2, "reading the formats makes them, and the text is taken");
 
   // Text another program put there only as UTF-16 reads back as GBK.
   OpenClipboard(owner);
@@ -104,6 +113,7 @@ void Clipboard(HWND owner) {
   GlobalUnlock(block);
   SetClipboardData(CF_UNICODETEXT, block);
   CloseClipboard();
+  Check(clipboard.TextTaken(), "another program's text on the clipboard: the panel's is taken");
   clipboard.Open();
   const auto read = clipboard.GetText();
   Check(read && *read == "你好", "UTF-16 clipboard text is read as GBK");
@@ -153,6 +163,31 @@ void Files() {
   files.SaveLines(big, std::vector<std::string>(20000, "0123456789"));
   Check(files.LoadLines(big).size() == 20000, "a file of many chunks reads whole");
   DeleteFileW(WideFromGbk(big).c_str());
+
+  // ReadHead: a missing file is none, an empty one is "".
+  Check(!files.ReadHead("no such file.txt", 16), "ReadHead of a missing file gives nothing");
+  files.SaveLines("头.txt", {});
+  const auto head = files.ReadHead("头.txt", 16);
+  Check(head && head->empty(), "ReadHead of an empty file gives \"\"");
+  files.SaveLines("头.txt", {"0123456789"});
+  Check(files.ReadHead("头.txt", 4) == std::optional<std::string>("0123"), "ReadHead gives at most its count");
+
+  // What one learnt phrase costs the panel's thread: three writes, each made durable (the table's append).
+  // A figure, not a check.
+  {
+    auto table = files.OpenData("头.txt");
+    LARGE_INTEGER frequency{}, started{}, ended{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&started);
+    for (int i = 0; i < 3; ++i) {
+      table->Write(static_cast<std::uint64_t>(i), "x");
+      table->Sync();
+    }
+    QueryPerformanceCounter(&ended);
+    std::printf("info three synced writes (one learnt phrase): %.2f ms\n",
+                static_cast<double>(ended.QuadPart - started.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart));
+  }
+  DeleteFileW(WideFromGbk("头.txt").c_str());
 }
 
 void Handles() {
@@ -181,6 +216,122 @@ void Batch() {
   Sleep(100);
   DeleteFileW(L"ziziz-test.bat");
   DeleteFileW(L"ziziz-test.out");
+}
+
+// Runs this thread's messages until done() or the time is up; true when done.
+template <typename Done>
+bool PumpUntil(Done done, DWORD milliseconds) {
+  const DWORD deadline = GetTickCount() + milliseconds;
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (done()) return true;
+    if (GetTickCount() > deadline) return false;
+    Sleep(2);
+  }
+}
+
+std::wstring UnicodeOnClipboard() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return L"(clipboard busy)";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) text = chars;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// The text is made when another thread or program asks for it, while the panel's thread runs its
+// messages; it stays on the clipboard after the panel's clipboard is gone.
+void DelayedRendering() {
+  {
+    WinClipboard clipboard;
+    clipboard.Open();
+    clipboard.SetText("别的线程");
+    clipboard.Close();
+    // The system's own clipboard work (Wine's bridge to the X selection) asks for nothing by itself.
+    PumpUntil([] { return false; }, 1000);
+    Check(!clipboard.TextTaken() && clipboard.Renders() == 0, "an offer nobody asks for stays unmade (1 s)");
+    struct Reader {
+      std::atomic<bool> done{false};
+      std::wstring seen;
+      static DWORD WINAPI Run(void* self) {
+        auto* reader = static_cast<Reader*>(self);
+        reader->seen = UnicodeOnClipboard();
+        reader->done = true;
+        return 0;
+      }
+    } reader;
+    File thread(CreateThread(nullptr, 0, &Reader::Run, &reader, 0, nullptr));
+    PumpUntil([&] { return reader.done.load(); }, 5000);
+    WaitForSingleObject(thread.get(), 5000);
+    const std::wstring& seen = reader.seen;
+    Check(seen == L"\u522B\u7684\u7EBF\u7A0B" && clipboard.TextTaken() && clipboard.Renders() == 1,
+          "another thread's read is answered by the owner's message loop, and the text is taken");
+  }
+  {
+    WinClipboard clipboard;
+    clipboard.Open();
+    clipboard.SetText("留下");
+    clipboard.Close();
+  }
+  Check(UnicodeOnClipboard() == L"\u7559\u4E0B", "a text offered at the end is made and stays after the panel");
+  {
+    WinClipboard clipboard;
+    clipboard.Open();
+    clipboard.SetText("第二");
+    clipboard.Close();
+    clipboard.RenderPending();
+    Check(UnicodeOnClipboard() == L"\u7B2C\u4E8C" && clipboard.Renders() == 0,
+          "RenderPending (before ExitProcess) puts the offered text on for good");
+  }
+}
+
+void SendChord(WORD modifier, WORD key) {
+  INPUT inputs[4] = {};
+  const WORD keys[4] = {modifier, key, key, modifier};
+  for (int i = 0; i < 4; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = keys[i];
+    inputs[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, inputs, sizeof(INPUT));
+}
+
+// Notepad's Ctrl+V asks the owner for the offered text: delayed rendering works with a real target.
+void NotepadPaste() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  wchar_t command[] = L"notepad.exe";
+  if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+    Check(false, "notepad starts");
+    return;
+  }
+  File process(started.hProcess);
+  File thread(started.hThread);
+  WaitForInputIdle(process.get(), 10000);
+  HWND notepad = nullptr;
+  PumpUntil([&] { return (notepad = FindWindowW(L"Notepad", nullptr)) != nullptr; }, 10000);
+  const HWND edit = notepad ? FindWindowExW(notepad, nullptr, L"Edit", nullptr) : nullptr;
+  WinClipboard clipboard;
+  clipboard.Open();
+  clipboard.SetText("记事本");
+  clipboard.Close();
+  SetForegroundWindow(notepad);
+  PumpUntil([&] { return GetForegroundWindow() == notepad; }, 2000);
+  SetFocus(edit);
+  SendChord(VK_CONTROL, 'V');
+  // Answering only the requests sent here, as the panel does right after its Ctrl+V.
+  const bool taken = clipboard.AwaitRead(5000);
+  Check(taken && clipboard.Renders() >= 1, "notepad's Ctrl+V makes the offered text (WM_RENDERFORMAT), answered by AwaitRead");
+  wchar_t text[64] = {};
+  DWORD_PTR got = 0;
+  if (edit) SendMessageTimeoutW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000, &got);
+  Check(std::wstring(text) == L"\u8BB0\u4E8B\u672C", "and notepad holds the text");
+  TerminateProcess(process.get(), 0);
+  WaitForSingleObject(process.get(), 5000);
 }
 
 // The real desktop services and a panel on them, as the program builds them.
@@ -307,12 +458,70 @@ void Windows(HWND window) {
   Check(!windows.IsOwnWindow(0), "no window is nobody's own");
 }
 
+void MoveCursor(int x, int y) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+}
+
 void MouseHook(HINSTANCE instance) {
   WinMouseHook hook(instance);
-  const std::int64_t handle = hook.Install([](const MouseHookEvent&) {});
+  std::vector<MouseHookEvent> seen;
+  const std::int64_t handle = hook.Install([&](const MouseHookEvent& event) { seen.push_back(event); });
   Check(handle != 0, "the low-level mouse hook installs");
-  Check(hook.Remove(handle), "and is removed");
+
+  // A window of this process under the pointer: the hook's thread sees the press, this one gets it.
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = instance;
+  wc.lpszClassName = L"ZizizHookTarget";
+  RegisterClassExW(&wc);
+  Window target(CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 300, 300, 200, 200,
+                                nullptr, nullptr, instance, nullptr));
+  PumpUntil([] { return false; }, 200);
+  MoveCursor(350, 350);
+  INPUT press[2] = {};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, press, sizeof(INPUT));
+  PumpUntil([&] { return !seen.empty(); }, 3000);
+  Check(seen.size() == 1 && seen[0].message == WM_LBUTTONDOWN && seen[0].className == "ZizizHookTarget",
+        "the hook on its own thread reports a press with its window's class to this thread");
+
+  // The watchdog: a pointer that moved while the hook heard it is left alone ...
+  hook.CheckHookAlive();
+  const std::uint64_t before = hook.Callbacks();
+  MoveCursor(360, 360);
+  PumpUntil([&] { return hook.Callbacks() != before; }, 3000);
+  hook.CheckHookAlive();
+  Check(hook.Reinstalls() == 0, "a hook that hears the pointer is not put in again");
+  // ... one the system took out is put in again, and works.
+  hook.DropHookForTest();
+  // The watchdog's view from here on: a late callback of the move above counts before it, not after.
+  hook.CheckHookAlive();
+  MoveCursor(370, 370);
+  PumpUntil([] { return false; }, 300);
+  hook.CheckHookAlive();
+  Check(hook.Reinstalls() == 1, "a hook that missed a pointer move is put in again");
+  seen.clear();
+  SendInput(2, press, sizeof(INPUT));
+  PumpUntil([&] { return !seen.empty(); }, 3000);
+  Check(seen.size() == 1, "and sees the next press");
+  Check(hook.LongestCallbackUs() > 0, "the hook's longest callback is measured");
+
+  Check(hook.Remove(handle), "the hook is removed by the handle Install gave");
   Check(!hook.Remove(handle), "a removed hook cannot be removed again");
+  seen.clear();
+  SendInput(2, press, sizeof(INPUT));
+  PumpUntil([] { return false; }, 300);
+  Check(seen.empty(), "a removed hook reports nothing");
+  Check(hook.Install([](const MouseHookEvent&) {}) != 0, "and installs again");
+  hook.Shutdown();
 }
 
 }  // namespace
@@ -330,6 +539,8 @@ int main() {
 
   CodePage();
   Clipboard(window);
+  DelayedRendering();
+  NotepadPaste();
   Files();
   Windows(window);
   MouseHook(instance);

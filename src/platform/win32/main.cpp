@@ -15,12 +15,15 @@
 #include "win_clipboard.h"
 #include "win_files.h"
 #include "win_hook.h"
+#include "run_figures.h"
 #include "start_log.h"
 #include "win_shell.h"
 #include "win_tray.h"
 #include "win_windows.h"
 
 namespace {
+
+constexpr int kPasteAnswerWaitMs = 25;
 
 // With ZIZIZ_FONT_LOG set, the faces the panel used are written to that file (tests read it).
 void WriteFontReport(const ziziz::win32::PanelView& view) {
@@ -33,6 +36,21 @@ void WriteFontReport(const ziziz::win32::PanelView& view) {
   }
 }
 
+// The figures of the run (ZIZIZ_RUN_FIGURES): the hook's and the clipboard's, beside the stalls of
+// the panel's thread that the message loop keeps.
+void WriteRunReport(const ziziz::win32::WinMouseHook& hook, const ziziz::win32::WinClipboard& clipboard) {
+  using namespace ziziz::win32;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f us", hook.LongestCallbackUs());
+  SetRunFigure("longest hook callback", text);
+  std::snprintf(text, sizeof text, "%.2f ms", hook.LongestDeliveryMs());
+  SetRunFigure("longest hook delivery to the panel", text);
+  SetRunFigure("hook reinstalls", std::to_string(hook.Reinstalls()));
+  SetRunFigure("clipboard renders", std::to_string(clipboard.Renders()));
+  SetRunFigure("clipboard delayed rendering", clipboard.Delayed() ? "yes" : "no (text put on at once)");
+  WriteRunFigures();
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -41,8 +59,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   MarkStart("entry");
   WinApplication app(instance);
+  if (!app.CreationError().empty()) {
+    // Without its application window the program has no forms and no message loop to run.
+    WinFeedback().ErrorBox(app.CreationError());
+    NoteExit("no application window", 1);
+    return 1;
+  }
   // A second start shows the running panel and ends: two panels would fight over the hook and captions.
-  if (!app.ClaimSingleInstance()) return 0;
+  if (!app.ClaimSingleInstance()) {
+    NoteExit("a panel runs already", 0);
+    return 0;
+  }
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -54,7 +81,25 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WinShell shell;
   WinFeedback feedback;
   WinFiles files;
-  clipboard.SetOwner(app.window());
+  // The process ends by ExitProcess: the text the panel still only offers goes on the clipboard for
+  // good first, so that it stays there after the panel.
+  app.BeforeTerminate([&] {
+    clipboard.RenderPending();
+    WriteRunReport(hook, clipboard);
+  });
+  // A paste's text is asked for by the target a few milliseconds after the Ctrl+V; answered at once,
+  // the commit does not wait for the rest of the click's work on this thread. Bounded: 25 ms, once per
+  // message handled (several commits that queued up behind a busy target go out without it).
+  LONG lastPasteWait = -1;
+  windows.SetAfterPaste([&clipboard, &lastPasteWait] {
+    const LONG message = GetMessageTime();
+    if (message == lastPasteWait) return;
+    lastPasteWait = message;
+    const double started = PreciseMs();
+    const bool read = clipboard.AwaitRead(kPasteAnswerWaitMs);
+    NoteStall(read ? "paste answered (wait for the target's read)" : "paste not read within the wait",
+              PreciseMs() - started);
+  });
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
 
@@ -88,5 +133,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   feedback.SetOwner(nullptr);
   app.DestroyForms();
   app.SetHost(nullptr);
+  clipboard.RenderPending();
+  WriteRunReport(hook, clipboard);
+  NoteExit("message loop ended", exitCode);
   return exitCode;
 }

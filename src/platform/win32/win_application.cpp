@@ -5,6 +5,7 @@
 
 #include "codepage.h"
 #include "handle_cast.h"
+#include "run_figures.h"
 #include "start_log.h"
 #include "shell/layout.h"
 
@@ -31,11 +32,27 @@ WinApplication::WinApplication(HINSTANCE instance) : instance_(instance) {
   wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kApplicationClass;
-  RegisterClassExW(&wc);
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    creationError_ = "Cannot register the window class TApplication (error " + std::to_string(GetLastError()) + ")";
+    return;
+  }
   // Zero size and never shown for long: the task-bar and minimise/restore window of the program.
   window_ = CreateWindowExW(0, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
                             nullptr, instance_, nullptr);
+  if (!window_)
+    creationError_ = "Cannot create the application window (error " + std::to_string(GetLastError()) + ")";
+}
+
+int WinApplication::BeforeTerminate(std::function<void()> action) {
+  beforeTerminate_.emplace_back(nextAction_, std::move(action));
+  return nextAction_++;
+}
+
+void WinApplication::RemoveBeforeTerminate(int action) {
+  beforeTerminate_.erase(std::remove_if(beforeTerminate_.begin(), beforeTerminate_.end(),
+                                        [action](const auto& entry) { return entry.first == action; }),
+                         beforeTerminate_.end());
 }
 
 WinApplication::~WinApplication() {
@@ -128,7 +145,10 @@ void WinApplication::CloseMainForm() {
 }
 
 void WinApplication::Terminate(int exitCode) {
-  for (auto& action : beforeTerminate_) action();
+  // A copy: an action may remove itself or another.
+  const auto actions = beforeTerminate_;
+  for (const auto& [id, action] : actions) action();
+  NoteExit("Terminate", exitCode);
   ExitProcess(static_cast<UINT>(exitCode));
 }
 
@@ -170,11 +190,29 @@ int WinApplication::Run() {
   MSG message{};
   for (;;) {
     // Input, paint and timers come first; the host's idle work runs a step at a time between them.
-    if (host_ && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && host_->IdleStep()) continue;
-    if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
-    if (host_ && host_->PreTranslate(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (host_ && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+      const double started = PreciseMs();
+      const bool worked = host_->IdleStep();
+      if (worked) {
+        NoteStall("idle build step", PreciseMs() - started);
+        continue;
+      }
+    }
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) break;
+    if (got == -1) {
+      // Not expected with no window named. The loop must not end with the wParam left from the last
+      // message (a timer's id: 1) as if it were a quit's exit code: it ends with a code of its own and says so.
+      NoteExit("GetMessageW failed (error " + std::to_string(GetLastError()) + ")", kMessageLoopFailedExitCode);
+      return kMessageLoopFailedExitCode;
+    }
+    // Each message's time on this thread, for the run's figures (the longest stall per kind).
+    const double started = PreciseMs();
+    if (!host_ || !host_->PreTranslate(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    NoteDispatch(message, PreciseMs() - started);
   }
   return static_cast<int>(message.wParam);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "handles.h"
@@ -39,8 +40,10 @@ class WinApplication final : public ApplicationService {
   ~WinApplication() override;
 
   void SetHost(FormHost* host) { host_ = host; }
-  // Run by Terminate before the process ends (it ends at once: no destructor runs after it).
-  void BeforeTerminate(std::function<void()> action) { beforeTerminate_.push_back(std::move(action)); }
+  // Run by Terminate before the process ends (it ends at once: no destructor runs after it), in the
+  // order given. The number names the action for RemoveBeforeTerminate, whose owner goes before the end.
+  int BeforeTerminate(std::function<void()> action);
+  void RemoveBeforeTerminate(int action);
   // Run from the message loop once the forms shown at start are painted, before any input.
   void AfterFirstPaint(std::function<void()> action) { afterFirstPaint_.push_back(std::move(action)); }
   // Told after the application went to the minimised state or came back from it, whoever asked.
@@ -53,9 +56,13 @@ class WinApplication final : public ApplicationService {
   void DestroyForms();
   HINSTANCE instance() const { return instance_; }
   HWND window() const { return window_; }
+  // Why the application window could not be made ("" when it was): the program cannot run without it.
+  const std::string& CreationError() const { return creationError_; }
   HWND MainForm() const { return forms_.empty() ? nullptr : forms_.front().window; }
 
-  // Shows the forms created visible, then dispatches messages until the main form closes.
+  // Shows the forms created visible, then dispatches messages until the main form closes; the quit's
+  // exit code, or kMessageLoopFailedExitCode when the system could not give the next message.
+  static constexpr int kMessageLoopFailedExitCode = 2;
   int Run();
 
   void SetTitle(const std::string& title) override;
@@ -98,7 +105,9 @@ class WinApplication final : public ApplicationService {
   bool minimized_ = false;
   bool showMainForm_ = true;
   std::function<void()> onMinimized_, onRestored_;
-  std::vector<std::function<void()>> beforeTerminate_;
+  std::vector<std::pair<int, std::function<void()>>> beforeTerminate_;
+  int nextAction_ = 1;
+  std::string creationError_;
   std::vector<std::function<void()>> afterFirstPaint_;
 };
 

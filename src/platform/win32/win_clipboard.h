@@ -1,21 +1,38 @@
-// The system clipboard as GBK text: CF_TEXT and CF_UNICODETEXT written, CF_UNICODETEXT preferred on read.
+// The system clipboard as GBK text. The panel's text is offered as CF_UNICODETEXT and CF_TEXT by
+// delayed rendering: the bytes are made when a program asks for them, which tells the panel that
+// its last text was read (TextTaken).
 #pragma once
 #include "windows_api.h"
 
+#include <string>
 
+#include "handles.h"
 #include "platform/desktop.h"
 
 namespace ziziz::win32 {
 
 class WinClipboard final : public ClipboardService {
  public:
-  WinClipboard() = default;
+  // Makes the message-only window that owns what the panel puts on the clipboard; it lives on the
+  // constructing thread, whose message loop answers the requests for the offered text.
+  explicit WinClipboard(HINSTANCE instance = GetModuleHandleW(nullptr));
   WinClipboard(const WinClipboard&) = delete;
   WinClipboard& operator=(const WinClipboard&) = delete;
-  ~WinClipboard() override { Close(); }
+  // Renders what is still offered (the window's end asks for it), so the text outlives the panel.
+  ~WinClipboard() override;
 
-  // The window that owns what the panel puts on the clipboard (set once it exists).
-  void SetOwner(HWND owner) { owner_ = owner; }
+  // Puts every format still only offered on the clipboard for good. For the process's end by
+  // ExitProcess, where no window is destroyed and no destructor runs.
+  void RenderPending();
+  // Waits at most `milliseconds` for a program to read the offered text, answering only the requests
+  // sent to this thread meanwhile (its input, timers and paints wait). True once it is read. A target
+  // of this thread (the panel's own text window) cannot read while this waits: no wait for it.
+  bool AwaitRead(int milliseconds);
+  // How many times a program asked for an offered format (tests and the run figures read it).
+  int Renders() const { return renders_; }
+  // False when the system refused the offer without data and the text was put on at once.
+  bool Delayed() const { return delayed_; }
+  HWND window() const { return window_.get(); }
 
   bool Open() override;
   void Empty() override;
@@ -30,8 +47,24 @@ class WinClipboard final : public ClipboardService {
   bool TextTaken() override;
 
  private:
-  HWND owner_ = nullptr;
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  // The clipboard holds the panel's text, at least one format of it not made yet.
+  bool Offering();
+  // Puts one format of the offered text on the clipboard, which the caller has open.
+  void Render(UINT format);
+  void Forget();
+
+  Window window_;
   bool open_ = false;
+  // The text offered last, and which of its formats were made.
+  std::string text_;
+  bool offered_ = false;
+  bool renderedUnicode_ = false;
+  bool renderedText_ = false;
+  bool taken_ = true;
+  bool delayed_ = true;
+  bool immediate_ = false;
+  int renders_ = 0;
 };
 
 }  // namespace ziziz::win32

@@ -6,13 +6,13 @@
 
 #include "codepage.h"
 #include "handles.h"
+#include "run_figures.h"
 #include "model/errors.h"
 #include "text/line_file.h"
 
 namespace ziziz::win32 {
-namespace {
 
-std::string SystemMessage(DWORD error) {
+std::string SystemMessage(unsigned long error) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
@@ -22,6 +22,8 @@ std::string SystemMessage(DWORD error) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   return text;
 }
+
+namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& name) {
   throw FileError(what + " \"" + name + "\". " + SystemMessage(GetLastError()));
@@ -93,7 +95,9 @@ class WinDataFile final : public DataFile {
   }
 
   void Sync() override {
+    const double started = PreciseMs();
     if (!FlushFileBuffers(file_.get())) Fail("Cannot write file", name_);
+    NoteStall("data file sync", PreciseMs() - started);
   }
 
  private:
@@ -156,10 +160,8 @@ void WinFiles::CheckBitmap(const std::string& name) {
 std::optional<std::string> WinFiles::ReadHead(const std::string& name, std::size_t maxBytes) {
   File file(CreateFileW(WideFromGbk(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) {
-    file.Release();
-    return std::nullopt;
-  }
+  // The owner holds no handle when the open failed (INVALID_HANDLE_VALUE is taken as none).
+  if (!file) return std::nullopt;
   std::string data(maxBytes, '\0');
   std::size_t have = 0;
   DWORD got = 0;

@@ -7,6 +7,9 @@
 
 namespace ziziz::win32 {
 
+// The system's text for an error code, without its line end.
+std::string SystemMessage(unsigned long error);
+
 // Reads one chunk into buffer (at most size bytes), setting got; 0 bytes at the end; false on error.
 using ChunkReader = std::function<bool(char* buffer, unsigned long size, unsigned long& got)>;
 

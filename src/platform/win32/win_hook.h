@@ -2,7 +2,7 @@
 #pragma once
 #include "windows_api.h"
 
-
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <string>
@@ -12,9 +12,14 @@
 
 namespace ziziz::win32 {
 
-// The hook procedure only records the press (point, window under it, its class) and returns;
-// the panel's procedure runs right after from the message loop, before the press itself
-// reaches any of the panel's windows.
+// The hook lives on a thread of its own, whose message loop does nothing else: the system calls the
+// hook procedure there, however long the panel's thread is busy. The procedure only records the press
+// (point, window under it, its class) and posts it; the panel's procedure runs on the thread that made
+// this object, from its message loop.
+//
+// Windows removes a low-level hook that answers too slowly, without a word. A check every 2 s on the
+// panel's thread sees the pointer moved while the hook heard nothing since the last check, and puts
+// the hook in again.
 class WinMouseHook final : public MouseHookService {
  public:
   explicit WinMouseHook(HINSTANCE instance);
@@ -25,25 +30,62 @@ class WinMouseHook final : public MouseHookService {
   // Where an error of the panel's procedure is reported (the message loop must not see it).
   void SetErrorSink(std::function<void(const std::string&)> sink) { errorSink_ = std::move(sink); }
 
-  // Removes the hook and forgets the procedure and the presses on their way (at exit, before the
-  // panel the procedure calls into goes).
+  // Removes the hook, ends its thread and forgets the procedure and the presses on their way (at
+  // exit, before the panel the procedure calls into goes).
   void Shutdown();
 
   std::int64_t Install(Procedure procedure) override;
   bool Remove(std::int64_t hook) override;
 
+  // Figures of the run: the longest time spent inside the hook procedure, in microseconds; how often
+  // the hook was found removed and put in again; the longest run of the panel's procedure for one press.
+  double LongestCallbackUs() const { return longestCallbackUs_.load(); }
+  int Reinstalls() const { return reinstalls_.load(); }
+  // How many times the system called the hook procedure.
+  std::uint64_t Callbacks() const { return callbacks_.load(); }
+  double LongestDeliveryMs() const { return longestDeliveryMs_; }
+  // The check of the watchdog, run by its timer; public for the tests, which run it by hand.
+  void CheckHookAlive();
+  // Takes the hook out as a slow procedure would have it taken out (the system's timeout), leaving
+  // the thread running: for the tests of the watchdog.
+  void DropHookForTest();
+
  private:
   static LRESULT CALLBACK HookProc(int code, WPARAM message, LPARAM data);
   static LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static DWORD WINAPI ThreadStart(void* self);
+  void ThreadMain();
+  // Posts a request to the hook thread and waits (bounded) for its answer: the handle it then holds.
+  HHOOK AskHookThread(UINT request);
   void Deliver();
+  void StopThread();
+  // Asks the hook thread to unhook and hook again; false when it could not.
+  bool Reinstall();
 
-  static WinMouseHook* active_;
+  static std::atomic<WinMouseHook*> active_;
   HINSTANCE instance_;
   Window notify_;
-  Hook hook_;
+  Timer watchdog_;
   Procedure procedure_;
+  std::int64_t installedId_ = 0;  // what Install returned; stays the panel's name for the hook
   std::function<void(const std::string&)> errorSink_;
+
+  // The hook thread and what it shares. The thread answers each request (its start included) by
+  // setting answered_ once hook_ holds the handle it now has.
+  File thread_;
+  File answered_;
+  std::atomic<DWORD> threadId_{0};
+  std::atomic<HHOOK> hook_{nullptr};
+  std::atomic<std::uint64_t> callbacks_{0};
+  SRWLOCK lock_ = SRWLOCK_INIT;  // guards pending_
   std::deque<MouseHookEvent> pending_;
+  std::atomic<double> longestCallbackUs_{0};
+  std::atomic<int> reinstalls_{0};
+  double longestDeliveryMs_ = 0;
+
+  // The watchdog's view at its last check.
+  std::uint64_t callbacksAtCheck_ = 0;
+  POINT cursorAtCheck_{};
 };
 
 }  // namespace ziziz::win32

@@ -9,11 +9,20 @@
 
 #include "codepage.h"
 #include "handles.h"
+#include "model/errors.h"
+#include "win_files.h"
 
 namespace ziziz::win32 {
 
 void WinShell::Open(const std::string& document) {
-  ShellExecuteW(nullptr, L"open", WideFromGbk(document).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", WideFromGbk(document).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  // 32 or less: nothing was started; the handler's error box says what and why.
+  if (result <= 32) {
+    const DWORD error = GetLastError();
+    throw PanelError("Cannot open \"" + document + "\". " +
+                     (error ? SystemMessage(error) : "The shell gave error " + std::to_string(result) + "."));
+  }
 }
 
 unsigned WinShell::RunBatch(const std::string& file, int show) {

@@ -40,10 +40,11 @@ WinTray::WinTray(WinApplication& app) : app_(app) {
   wc.hInstance = app_.instance();
   wc.lpszClassName = kWindowClass;
   RegisterClassExW(&wc);
-  app_.BeforeTerminate([this] { RemoveIcons(); });
+  beforeTerminate_ = app_.BeforeTerminate([this] { RemoveIcons(); });
 }
 
 WinTray::~WinTray() {
+  app_.RemoveBeforeTerminate(beforeTerminate_);
   app_.SetStateEvents(nullptr, nullptr);
   RemoveIcons();
 }

@@ -54,6 +54,7 @@ class WinTray final : public tray::TrayPlatform {
   Icon applicationIcon_;
   std::array<Icon, kImageCount> images_;
   bool logBoxes_ = false;
+  int beforeTerminate_ = 0;  // the application's action that takes the icons out at the end
 };
 
 }  // namespace ziziz::win32

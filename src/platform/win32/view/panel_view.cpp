@@ -246,7 +246,16 @@ void PanelView::CreateWindowFor(View& view) {
   if (!ownClass) {
     // The panel's own classes paint with the view's fonts; the standard controls take theirs.
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(view)), FALSE);
-    SetWindowSubclass(window, &ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    if (!SetWindowSubclass(window, &ControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
+      // A control the panel cannot hear would show but never answer: it goes, as one never made.
+      byWindow_.erase(window);
+      view.window = nullptr;
+      DestroyWindow(window);
+      AddStartWork("control set-up", StartClockMs() - started);
+      if (!subclassFailed_) feedback_.ErrorBox("Cannot attach to the window of control " + view.control->Name());
+      subclassFailed_ = true;
+      return;
+    }
     // Classic drawing, so that the designed text and background colours show on check and radio boxes.
     if (design.kind == Kind::CheckBox || design.kind == Kind::RadioButton) SetWindowTheme(window, L"", L"");
   }

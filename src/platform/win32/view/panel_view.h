@@ -115,6 +115,7 @@ class PanelView final : public FormHost {
   std::vector<std::unique_ptr<View>> views_;
   std::vector<View*> deferred_;  // windows still to make, in creation order
   bool tooltipsAdded_ = false;
+  bool subclassFailed_ = false;  // one error box for the first control that could not be attached
   std::unordered_map<HWND, View*> byWindow_;
   std::unordered_map<const Control*, View*> byControl_;
   int syncing_ = 0;  // > 0 while the view itself writes a window, so its notifications are not user changes
