@@ -75,6 +75,8 @@ const BadInput kBadInputs[] = {
        f.desktop.HoldClipboard(true);
        f.desktop.SetWindowText(f.desktop.FormWindow("mipForm2"), "4242");
        f.p().Fire("l6", EventKind::MouseDown);
+       f.desktop.AdvanceClock(output::kClipboardOpenWaitMs);  // asked again meanwhile, then given up
+       f.p().outbox.Pump();
        EXPECT_TRUE(f.desktop.Pastes().empty());  // a Ctrl+V would paste what the clipboard held before
      },
      "", output::kClipboardWriteFailedMessage, true},

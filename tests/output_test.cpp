@@ -503,6 +503,11 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
     f.desktop.HoldClipboard(true);
     f.desktop.ClearLog();
     f.Click(c.control);
+    // Asked again at later pumps while the clipboard stays held, then given up.
+    EXPECT_FALSE(f.p().outbox.Empty());
+    EXPECT_FALSE(TraceEndsWith(f.p(), output::kClipboardWriteFailedMessage));
+    f.desktop.AdvanceClock(output::kClipboardOpenWaitMs);
+    f.p().outbox.Pump();
     EXPECT_TRUE(f.desktop.Pastes().empty());
     EXPECT_EQ(KeyEvents(f.desktop), V{});
     EXPECT_TRUE(TraceEndsWith(f.p(), output::kClipboardWriteFailedMessage)) << f.p()["Edit3"].Text();
@@ -516,6 +521,29 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
     EXPECT_EQ(f.desktop.Pastes()[0].text, c.pasted);
     EXPECT_EQ(f.desktop.Pastes()[0].window, kTarget);
   }
+}
+
+// The target holds the clipboard for a moment while it pastes the text before (seen under load):
+// the next write asks again at the next pumps and then pastes, nothing lost, nothing out of order.
+TEST(Output, AClipboardHeldForAMomentDelaysThePasteAndLosesNothing) {
+  OutputFixture f;
+  f.Announce("260");
+  f.p().state.OutputText = "中";
+  f.desktop.HoldClipboard(true);
+  f.Click("Panel2");
+  f.p().state.OutputText = "文";
+  f.Click("Panel2");  // queued behind the first
+  EXPECT_TRUE(f.desktop.Pastes().empty());
+  f.desktop.AdvanceClock(output::kClipboardOpenWaitMs - 1);
+  f.p().outbox.Pump();
+  EXPECT_TRUE(f.desktop.Pastes().empty());
+  f.desktop.HoldClipboard(false);
+  f.p().outbox.Pump();
+  ASSERT_EQ(f.desktop.Pastes().size(), 2u);
+  EXPECT_EQ(f.desktop.Pastes()[0].text, "中");
+  EXPECT_EQ(f.desktop.Pastes()[1].text, "文");
+  EXPECT_FALSE(TraceEndsWith(f.p(), output::kClipboardWriteFailedMessage));
+  EXPECT_TRUE(f.p().outbox.Empty());
 }
 
 // "剪切" and "※" leave the removing to the target's Ctrl+X: exactly the selection goes, onto the

@@ -289,6 +289,7 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   EXPECT_EQ(area.Log().back(), "TrackPopupMenu(1200, 1000)");
   EXPECT_TRUE(f.desktop.Log().empty());  // dismissed: nothing ran
 
+  f.files().Write("C:\\WINDOWS\\ziziz.SCR", "MZ");  // the screen saver is there
   area.PickMenuItem(0);
   area.Mouse(nim::RButtonDown);
   EXPECT_EQ(f.desktop.Log(), (V{"ShellExecuteA(\"Open\", \"C:\\WINDOWS\\ziziz.SCR\")"}));

@@ -53,16 +53,21 @@ void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::
 
 void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
   struct Wait {
-    std::int64_t since = -1;
+    std::int64_t readSince = -1, openSince = -1;
   };
   panel.outbox.Post([&panel, text, empty, wait = Wait{}]() mutable {
     ClipboardService& clipboard = panel.desktop.clipboard;
     if (panel.outbox.PasteSent() && !clipboard.TextTaken()) {
       const std::int64_t now = panel.desktop.app.NowMs();
-      if (wait.since < 0) wait.since = now;
-      if (now - wait.since < kPasteReadWaitMs) return StepResult::Wait;
+      if (wait.readSince < 0) wait.readSince = now;
+      if (now - wait.readSince < kPasteReadWaitMs) return StepResult::Wait;
     }
     if (!clipboard.Open()) {
+      // The target may hold the clipboard while it pastes the text before: ask again at later
+      // pumps, the UI going on meanwhile, and give up only when it stays held.
+      const std::int64_t now = panel.desktop.app.NowMs();
+      if (wait.openSince < 0) wait.openSince = now;
+      if (now - wait.openSince < kClipboardOpenWaitMs) return StepResult::Wait;
       TraceOnce(panel, kClipboardWriteFailedMessage);
       return StepResult::Abandon;
     }

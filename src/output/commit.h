@@ -30,6 +30,8 @@ inline constexpr const char* kClipboardWriteFailedMessage = "剪贴板被其他�
 // How long a paste waits for the target to read the one before it, and keys for a foreground switch.
 inline constexpr std::int64_t kPasteReadWaitMs = 1000;
 inline constexpr std::int64_t kForegroundWaitMs = 200;
+// How long a clipboard write asks again, between other work, while another program holds the clipboard.
+inline constexpr std::int64_t kClipboardOpenWaitMs = 500;
 // On the trace line when the system refuses synthesized keys (a target window of higher integrity).
 inline constexpr const char* kInputRefusedMessage = "系统拒绝了模拟按键,文字未送到目标窗口";
 
