@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Reliability under Wine, beside run.sh, with a display and a prefix of its own:
-#   1. the panel started and closed N times (default 50; argument 1): every exit code 0, nothing on
-#      standard error;
+#   1. the panel started and closed N times (default 50; argument 1): every exit code 0, each run
+#      ended by the close (the program's exit log), nothing on standard error;
 #   2. one instance: a second start brings the running panel (minimised) back to view and ends with 0;
 #      the running one keeps working;
 #   3. a run under a Western code page (1252) from a working folder with a Chinese name: the files are
@@ -60,7 +60,10 @@ cp "$exe" "$work/run/ziziz.exe"
 bad=0
 : >"$work/start-close.log"
 for i in $(seq "$runs"); do
-  (cd "$work/run" && ZIZIZ_BOXES=log exec wine ziziz.exe >"$work/out.txt" 2>"$work/err.txt") &
+  # The program notes how it ended (ZIZIZ_EXIT_LOG): only "Terminate, exit code 0", the close, is good.
+  # A start that finds a panel still running ends at once with 0 too, and closes nothing.
+  rm -f "$work/exit.log"
+  (cd "$work/run" && ZIZIZ_BOXES=log ZIZIZ_EXIT_LOG="$work/exit.log" exec wine ziziz.exe >"$work/out.txt" 2>"$work/err.txt") &
   panel=$!
   probe wait 60 >/dev/null || true
   probe close TmipForm1 >/dev/null || true
@@ -71,14 +74,16 @@ for i in $(seq "$runs"); do
   kill -0 "$panel" 2>/dev/null && { hung=1; kill "$panel" 2>/dev/null; wineserver -k 2>/dev/null; } || true
   rc=0
   wait "$panel" || rc=$?
-  if ((rc != 0 || hung)) || [[ -s "$work/err.txt" ]]; then
+  ended=$(sed 's/^pid [0-9]*: //' "$work/exit.log" 2>/dev/null | tr -d '\r' | paste -sd ';' -)
+  if ((rc != 0 || hung)) || [[ -s "$work/err.txt" || "$ended" != "Terminate, exit code 0" ]]; then
     bad=$((bad + 1))
-    { echo "run $i: exit code $rc$( ((hung)) && echo ", still running 30 s after the close"); stderr:"; cat "$work/err.txt"; } >>"$work/start-close.log"
+    { echo "run $i: exit code $rc$( ((hung)) && echo ", still running 30 s after the close"), ended: \"${ended:-(no exit log)}\"; stderr:"
+      cat "$work/err.txt"; } >>"$work/start-close.log"
   fi
 done
-echo "reliability: $runs starts and closes, $bad with a non-zero exit code or output on stderr"
+echo "reliability: $runs starts and closes, $bad with a non-zero exit code, output on stderr or another end than the close"
 ((bad == 0)) || head -40 "$work/start-close.log"
-step "the panel started and closed $runs times: every exit 0, nothing on stderr" test "$bad" -eq 0
+step "the panel started and closed $runs times: every exit 0 through the close, nothing on stderr" test "$bad" -eq 0
 # The first close installs the program (C:\墨鼠台 does not exist yet) and says "安装完毕!"; nothing else.
 no_other_box() {  # box log: holds no message but that one
   ! { [[ -f "$1" ]] && iconv -f GBK -t UTF-8 "$1" | tr -d '\r' | grep -q -v -x -F 'message: 安装完毕!'; }
