@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "library/association.h"
 #include "output/commit.h"
 #include "shell/shutdown.h"
 
@@ -698,6 +699,9 @@ TEST(Output, TheWaitForTheTargetsReadIsBounded) {
   f.Key(20);
   for (const int key : {11, 20}) {
     SCOPED_TRACE(key);
+    // The association after the paste before waits its own while, then this key's write starts waiting.
+    f.desktop.AdvanceClock(output::kAfterPasteWaitMs);
+    f.p().outbox.Pump();
     f.desktop.AdvanceClock(output::kPasteReadWaitMs - 1);
     f.p().outbox.Pump();
     EXPECT_NE(f.desktop.ClipboardText(), StartedFixture::CharacterOf(key));
@@ -706,6 +710,8 @@ TEST(Output, TheWaitForTheTargetsReadIsBounded) {
     EXPECT_EQ(f.desktop.ClipboardText(), StartedFixture::CharacterOf(key));
   }
   EXPECT_EQ(f.desktop.PendingPastes(), 3u);  // every Ctrl+V went out
+  f.desktop.AdvanceClock(output::kAfterPasteWaitMs);
+  f.p().outbox.Pump();
   EXPECT_TRUE(f.p().outbox.Empty());
 }
 
@@ -741,6 +747,32 @@ TEST(Output, APasteWaitsForTheForegroundSwitch) {
 }
 
 // Keys clicked while a paste waits go after it, in the order clicked.
+// The phrase association after a commit waits for the target to read the text (the target's request
+// is answered before that work), at most kAfterPasteWaitMs; a target that reads at once sees no wait.
+TEST(Output, ThePhraseAssociationFollowsTheTargetsRead) {
+  StartedFixture f;
+  const std::string character = StartedFixture::CharacterOf(5);
+  f.desktop.DeferPasteReads(true);
+  f.Key(5);
+  EXPECT_NE(f.p().phrases->query2.Prefix(), character);
+  f.desktop.ReadPendingPaste();
+  f.p().outbox.Pump();
+  EXPECT_EQ(f.p().phrases->query2.Prefix(), character);
+
+  f.Key(11);  // never read: the association comes after the bounded wait
+  EXPECT_NE(f.p().phrases->query2.Prefix(), StartedFixture::CharacterOf(11));
+  f.p().outbox.Pump();
+  f.desktop.AdvanceClock(output::kAfterPasteWaitMs);
+  f.p().outbox.Pump();
+  EXPECT_EQ(f.p().phrases->query2.Prefix(), StartedFixture::CharacterOf(11));
+  EXPECT_TRUE(f.p().outbox.Empty());
+
+  f.desktop.ReadPendingPaste();  // late, but read
+  f.desktop.DeferPasteReads(false);
+  f.Key(20);
+  EXPECT_EQ(f.p().phrases->query2.Prefix(), StartedFixture::CharacterOf(20));
+}
+
 TEST(Output, KeysClickedWhileAPasteWaitsFollowIt) {
   StartedFixture f;
   f.desktop.DeferPasteReads(true);
@@ -752,14 +784,16 @@ TEST(Output, KeysClickedWhileAPasteWaitsFollowIt) {
   EXPECT_EQ(std::count(before.begin(), before.end(), "down 86/47"), 1);
   EXPECT_EQ(std::count(before.begin(), before.end(), "down 13/28"), 0);
   EXPECT_EQ(std::count(before.begin(), before.end(), "down 37/75"), 0);
-  f.desktop.ReadPendingPaste();
+  f.desktop.ReadPendingPaste();             // the target reads the first paste: the second goes out
+  f.Fire("OutboxTimer", EventKind::Timer);
+  f.desktop.ReadPendingPaste();             // and once it is read, the keys clicked meanwhile
   f.Fire("OutboxTimer", EventKind::Timer);
   const V after = KeyEvents(f.desktop);
   const V tail(after.end() - 8, after.end());
   EXPECT_EQ(tail, (V{"down 17/29", "down 86/47", "up 86/47", "up 17/29", "down 13/28", "up 13/28", "down 37/75",
                      "up 37/75"}));
-  f.desktop.ReadPendingPaste();
   EXPECT_EQ(f.Pasted(), (V{StartedFixture::CharacterOf(5), StartedFixture::CharacterOf(11)}));
+  EXPECT_TRUE(f.p().outbox.Empty());
 }
 
 TEST(Output, MemoDoubleClickClearsTheTextWindow) {

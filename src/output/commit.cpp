@@ -79,6 +79,21 @@ void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
   });
 }
 
+void AfterPasteRead(Panel& panel, std::function<void()> action) {
+  struct Wait {
+    std::int64_t since = -1;
+  };
+  panel.outbox.Post([&panel, action = std::move(action), wait = Wait{}]() mutable {
+    if (!panel.desktop.clipboard.TextTaken()) {
+      const std::int64_t now = panel.desktop.app.NowMs();
+      if (wait.since < 0) wait.since = now;
+      if (now - wait.since < kAfterPasteWaitMs) return StepResult::Wait;
+    }
+    action();
+    return StepResult::Done;
+  });
+}
+
 void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
   SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_EXTENDEDKEY);
 }
@@ -179,7 +194,9 @@ void CommitText(Panel& panel) {
     panel.Click("Panel15");
     panel.Click("Panel15");
   }
-  panel.Click("Button5");
+  // The phrase association comes once the target has read the text: its request for the text is
+  // answered first, not after this work.
+  AfterPasteRead(panel, [&panel] { panel.Click("Button5"); });
 }
 
 void PasteIntoTarget(Panel& panel) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,8 @@ inline constexpr std::int64_t kPasteReadWaitMs = 1000;
 inline constexpr std::int64_t kForegroundWaitMs = 200;
 // How long a clipboard write asks again, between other work, while another program holds the clipboard.
 inline constexpr std::int64_t kClipboardOpenWaitMs = 500;
+// How long the work that follows a paste waits for the target to read the text.
+inline constexpr std::int64_t kAfterPasteWaitMs = 30;
 // On the trace line when the system refuses synthesized keys (a target window of higher integrity).
 inline constexpr const char* kInputRefusedMessage = "系统拒绝了模拟按键,文字未送到目标窗口";
 
@@ -45,6 +48,10 @@ void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);  // pres
 // until the target has read it, or kPasteReadWaitMs have passed; a clipboard that stays held drops
 // the rest of the delivery (its Ctrl+V would paste someone else's text), and the trace line says so.
 void PutOnClipboard(Panel& panel, const std::string& text, bool empty = true);
+
+// Queues work that follows a paste (the phrase association): it runs once the target has read the
+// text, or after kAfterPasteWaitMs, so that the target's request is answered before it.
+void AfterPasteRead(Panel& panel, std::function<void()> action);
 
 // SetActiveWindow, then SetForegroundWindow, on TargetWindow; results are not examined. What is
 // queued after it waits until the switch has landed, at most kForegroundWaitMs.

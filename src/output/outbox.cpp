@@ -15,13 +15,23 @@ void Outbox::Pump() {
   if (pumping_) return;
   pumping_ = true;
   while (!queue_.empty()) {
-    const StepResult result = queue_.front().step();
-    if (result == StepResult::Wait) break;
-    const unsigned delivery = queue_.front().delivery;
+    // Taken out while it runs: a step that throws is gone, and the queue still pumps afterwards.
+    Entry entry = std::move(queue_.front());
     queue_.pop_front();
+    StepResult result = StepResult::Done;
+    try {
+      result = entry.step();
+    } catch (...) {
+      pumping_ = false;
+      throw;
+    }
+    if (result == StepResult::Wait) {
+      queue_.push_front(std::move(entry));
+      break;
+    }
     if (result == StepResult::Abandon) {
-      abandoned_ = delivery;
-      while (!queue_.empty() && queue_.front().delivery == delivery) queue_.pop_front();
+      abandoned_ = entry.delivery;
+      while (!queue_.empty() && queue_.front().delivery == entry.delivery) queue_.pop_front();
     }
   }
   pumping_ = false;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kPasteAnswerWaitMs = 25;
-
 // With ZIZIZ_FONT_LOG set, the faces the panel used are written to that file (tests read it).
 void WriteFontReport(const ziziz::win32::PanelView& view) {
   const char* path = std::getenv("ZIZIZ_FONT_LOG");
@@ -86,19 +84,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   app.BeforeTerminate([&] {
     clipboard.RenderPending();
     WriteRunReport(hook, clipboard);
-  });
-  // A paste's text is asked for by the target a few milliseconds after the Ctrl+V; answered at once,
-  // the commit does not wait for the rest of the click's work on this thread. Bounded: 25 ms, once per
-  // message handled (several commits that queued up behind a busy target go out without it).
-  LONG lastPasteWait = -1;
-  windows.SetAfterPaste([&clipboard, &lastPasteWait] {
-    const LONG message = GetMessageTime();
-    if (message == lastPasteWait) return;
-    lastPasteWait = message;
-    const double started = PreciseMs();
-    const bool read = clipboard.AwaitRead(kPasteAnswerWaitMs);
-    NoteStall(read ? "paste answered (wait for the target's read)" : "paste not read within the wait",
-              PreciseMs() - started);
   });
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};

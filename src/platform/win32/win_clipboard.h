@@ -26,7 +26,8 @@ class WinClipboard final : public ClipboardService {
   void RenderPending();
   // Waits at most `milliseconds` for a program to read the offered text, answering only the requests
   // sent to this thread meanwhile (its input, timers and paints wait). True once it is read. A target
-  // of this thread (the panel's own text window) cannot read while this waits: no wait for it.
+  // of this thread (the panel's own text window) cannot read while this waits: no wait for it. The
+  // panel never waits so (its output queue looks again later); the services test does.
   bool AwaitRead(int milliseconds);
   // How many times a program asked for an offered format (tests and the run figures read it).
   int Renders() const { return renders_; }

@@ -125,17 +125,7 @@ bool WinWindows::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, st
   input.ki.wVk = virtualKey;
   input.ki.wScan = scanCode;
   input.ki.dwFlags = flags;  // KEYEVENTF_EXTENDEDKEY and KEYEVENTF_KEYUP: the same bits as keybd_event's
-  const bool sent = ::SendInput(1, &input, sizeof input) == 1;
-  const bool up = (flags & KEYEVENTF_KEYUP) != 0;
-  if (virtualKey == VK_CONTROL) {
-    const bool chordDone = up && ctrlDown_ && pastedUnderCtrl_;
-    ctrlDown_ = !up && sent;
-    pastedUnderCtrl_ = false;
-    if (chordDone && afterPaste_) afterPaste_();
-  } else if (virtualKey == 'V' && !up && sent && ctrlDown_) {
-    pastedUnderCtrl_ = true;
-  }
-  return sent;
+  return ::SendInput(1, &input, sizeof input) == 1;
 }
 
 }  // namespace ziziz::win32

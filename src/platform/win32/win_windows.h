@@ -30,14 +30,6 @@ class WinWindows final : public WindowService, public ActivationService, public 
   // KeyInput
   // SendInput, one event per call so that the order holds; false when the system refused it.
   bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
-
-  // Run once a Ctrl+V chord is complete (the Ctrl released after a V pressed under it).
-  void SetAfterPaste(std::function<void()> action) { afterPaste_ = std::move(action); }
-
- private:
-  bool ctrlDown_ = false;
-  bool pastedUnderCtrl_ = false;
-  std::function<void()> afterPaste_;
 };
 
 }  // namespace ziziz::win32
