@@ -9,6 +9,16 @@ for t19_k in 1 2 3; do
   t19_chars+=$(sed -n "${t19_k}p" "$work/run/user5.txt" | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)
 done
 
+# --- Two quick clicks on one key (the system makes the second a double click) type its character twice,
+# as someone typing 哈哈 would click.
+probe set-text Notepad "" >/dev/null || true
+read -r t19_x t19_y < <(locate where l1)
+xdotool mousemove "$t19_x" "$t19_y" click --repeat 2 --delay 80 1
+t19_first=${t19_chars:0:1}
+step "two quick clicks on l1 (a double click) type \"$t19_first$t19_first\"" probe expect-text Notepad "$t19_first$t19_first"
+xdotool mousemove "$t19_x" "$t19_y" click --repeat 3 --delay 80 1
+step "three quick clicks on l1 type it three times more" probe expect-text Notepad "$t19_first$t19_first$t19_first$t19_first$t19_first"
+
 # --- 300 clicks on three grid keys in turn, as fast as xdotool sends them: notepad holds exactly the
 # 300 characters, in order (a paste that read the next character's clipboard would show here).
 t19_burst=()
