@@ -10,6 +10,7 @@
 #include "extras/extras.h"
 #include "extras/help_text.h"
 #include "fixture.h"
+#include "library/sentence_list.h"
 #include "text/line_file.h"
 
 namespace ziziz {
@@ -46,7 +47,7 @@ TEST(Banner, TheShippedMovieLoadsIntoThePlayerAndTheStartGoesOn) {
   EXPECT_TRUE(f.desktop.Messages().empty());
   EXPECT_FALSE(f.desktop.MainFormClosed());
   EXPECT_EQ(f.p().state.BannerCheckFailed, 0);
-  EXPECT_TRUE(f.p().state.SentenceListLoaded);
+  EXPECT_TRUE(library::SentenceListLoaded(f.p()));
 }
 
 TEST(Banner, AReadOnlyMovieStillPassesAndStaysUntouched) {
@@ -92,7 +93,7 @@ TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
     EXPECT_EQ(f.desktop.Messages(), V{"广告错误!"});
     EXPECT_EQ(f.p().state.BannerCheckFailed, 1);
     EXPECT_TRUE(f.desktop.MainFormClosed());
-    EXPECT_FALSE(f.p().state.SentenceListLoaded);
+    EXPECT_FALSE(library::SentenceListLoaded(f.p()));
     EXPECT_EQ(f.p()["l1"].Text(), f.p()["l1"].Design().text);  // the key captions were never taken
     EXPECT_EQ(f.p()[extras::kMoviePlayer].Picture(), "");
     EXPECT_EQ(f.files().Read("email.txt"), sentences);

@@ -7,7 +7,6 @@
 #include "boards/entry.h"
 #include "boards/roles.h"
 #include "output/commit.h"
-#include "output/commit.h"
 #include "text/gbk.h"
 
 namespace ziziz::boards {

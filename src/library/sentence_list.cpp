@@ -33,7 +33,10 @@ void LoadSentenceList(Panel& panel) {
   LoadSavingList(panel, ListFileRegistry::kSentences);
   Control& list = panel[kSentenceList];
   list.InsertItem(list.Items().empty() ? 0 : 1, kClipboardItem);
-  panel.state.SentenceListLoaded = panel.state.ListFiles[ListFileRegistry::kSentences].state == ListFileState::Loaded;
+}
+
+bool SentenceListLoaded(const Panel& panel) {
+  return panel.state.ListFiles[ListFileRegistry::kSentences].state == ListFileState::Loaded;
 }
 
 void SaveSentenceList(Panel& panel) { SaveListNow(panel, ListFileRegistry::kSentences); }

@@ -28,6 +28,9 @@ bool IsAreaMarker(const std::string& line);
 // (shell/user_files.h).
 void LoadSentenceList(Panel& panel);
 
+// The sentence file was read at the start (or was missing), so closing may save over it.
+bool SentenceListLoaded(const Panel& panel);
+
 // Saves every line but the clipboard label to the sentence file now, atomically (the save timer and
 // the close do so through shell/user_files.h). Does nothing when the list was never loaded, so that
 // an early close cannot wipe the saved sentences. Throws FileError when the file cannot be written;

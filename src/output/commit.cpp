@@ -32,6 +32,20 @@ void TraceOnce(Panel& panel, const std::string& message) {
     panel.Trace(message);
 }
 
+// How long a queued step has waited for something, counted from the first time it had to.
+class WaitClock {
+ public:
+  // True once the step has waited `limitMs` or longer.
+  bool Over(Panel& panel, std::int64_t limitMs) {
+    const std::int64_t now = panel.desktop.app.NowMs();
+    if (since_ < 0) since_ = now;
+    return now - since_ >= limitMs;
+  }
+
+ private:
+  std::int64_t since_ = -1;
+};
+
 void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
   panel.outbox.Post([&panel, virtualKey, scanCode, flags] {
     if (!panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, flags)) {
@@ -52,22 +66,14 @@ void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::
 }  // namespace
 
 void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
-  struct Wait {
-    std::int64_t readSince = -1, openSince = -1;
-  };
-  panel.outbox.Post([&panel, text, empty, wait = Wait{}]() mutable {
+  panel.outbox.Post([&panel, text, empty, read = WaitClock{}, open = WaitClock{}]() mutable {
     ClipboardService& clipboard = panel.desktop.clipboard;
-    if (panel.outbox.PasteSent() && !clipboard.TextTaken()) {
-      const std::int64_t now = panel.desktop.app.NowMs();
-      if (wait.readSince < 0) wait.readSince = now;
-      if (now - wait.readSince < kPasteReadWaitMs) return StepResult::Wait;
-    }
+    if (panel.outbox.PasteSent() && !clipboard.TextTaken() && !read.Over(panel, kPasteReadWaitMs))
+      return StepResult::Wait;
     if (!clipboard.Open()) {
       // The target may hold the clipboard while it pastes the text before: ask again at later
       // pumps, the UI going on meanwhile, and give up only when it stays held.
-      const std::int64_t now = panel.desktop.app.NowMs();
-      if (wait.openSince < 0) wait.openSince = now;
-      if (now - wait.openSince < kClipboardOpenWaitMs) return StepResult::Wait;
+      if (!open.Over(panel, kClipboardOpenWaitMs)) return StepResult::Wait;
       TraceOnce(panel, kClipboardWriteFailedMessage);
       return StepResult::Abandon;
     }
@@ -80,15 +86,8 @@ void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
 }
 
 void AfterPasteRead(Panel& panel, std::function<void()> action) {
-  struct Wait {
-    std::int64_t since = -1;
-  };
-  panel.outbox.Post([&panel, action = std::move(action), wait = Wait{}]() mutable {
-    if (!panel.desktop.clipboard.TextTaken()) {
-      const std::int64_t now = panel.desktop.app.NowMs();
-      if (wait.since < 0) wait.since = now;
-      if (now - wait.since < kAfterPasteWaitMs) return StepResult::Wait;
-    }
+  panel.outbox.Post([&panel, action = std::move(action), wait = WaitClock{}]() mutable {
+    if (!panel.desktop.clipboard.TextTaken() && !wait.Over(panel, kAfterPasteWaitMs)) return StepResult::Wait;
     action();
     return StepResult::Done;
   });
@@ -108,20 +107,15 @@ void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
 }
 
 void ActivateWindow(Panel& panel, WindowHandle window) {
-  struct Wait {
-    std::int64_t since = -1;
-  };
   panel.outbox.Post([&panel, window] {
     panel.desktop.activation.SetActiveWindow(window);
     panel.desktop.activation.SetForegroundWindow(window);
     return StepResult::Done;
   });
   // Keys sent before the switch lands would reach the window that is leaving: wait for it, bounded.
-  panel.outbox.Post([&panel, window, wait = Wait{}]() mutable {
-    if (panel.desktop.activation.ForegroundReached(window)) return StepResult::Done;
-    const std::int64_t now = panel.desktop.app.NowMs();
-    if (wait.since < 0) wait.since = now;
-    return now - wait.since < kForegroundWaitMs ? StepResult::Wait : StepResult::Done;
+  panel.outbox.Post([&panel, window, wait = WaitClock{}]() mutable {
+    const bool landed = panel.desktop.activation.ForegroundReached(window);
+    return landed || wait.Over(panel, kForegroundWaitMs) ? StepResult::Done : StepResult::Wait;
   });
 }
 

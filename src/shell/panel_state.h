@@ -85,9 +85,6 @@ struct PanelState {
   // Extras: the one setting, the full path of the screen-saver file the tray menu opens.
   std::string ScreenSaverFile = extras::kDefaultScreenSaver;
 
-  // Start-up bookkeeping: the sentence list was loaded, so closing may save it (the state of
-  // email.txt in ListFiles, for readers of the sentence list).
-  bool SentenceListLoaded = false;
   // The user's list files: loaded or not, where each saves, what was saved last.
   ListFileRegistry ListFiles;
 };

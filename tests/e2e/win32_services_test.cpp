@@ -323,9 +323,9 @@ void NotepadPaste() {
   PumpUntil([&] { return GetForegroundWindow() == notepad; }, 2000);
   SetFocus(edit);
   SendChord(VK_CONTROL, 'V');
-  // Answering only the requests sent here, as the panel does right after its Ctrl+V.
-  const bool taken = clipboard.AwaitRead(5000);
-  Check(taken && clipboard.Renders() >= 1, "notepad's Ctrl+V makes the offered text (WM_RENDERFORMAT), answered by AwaitRead");
+  // Answered from the message loop, as the panel's own loop answers it after its Ctrl+V.
+  const bool taken = PumpUntil([&] { return clipboard.TextTaken(); }, 5000);
+  Check(taken && clipboard.Renders() >= 1, "notepad's Ctrl+V makes the offered text (WM_RENDERFORMAT), answered by the message loop");
   wchar_t text[64] = {};
   DWORD_PTR got = 0;
   if (edit) SendMessageTimeoutW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 2000, &got);

@@ -181,24 +181,6 @@ void WinClipboard::SetText(const std::string& text) {
   }
 }
 
-bool WinClipboard::AwaitRead(int milliseconds) {
-  if (TextTaken()) return true;
-  const HWND foreground = GetForegroundWindow();
-  if (!foreground || GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId()) return false;
-  const double until = PreciseMs() + milliseconds;
-  for (;;) {
-    // Dispatches the messages other threads sent here (WM_RENDERFORMAT among them), nothing else.
-    // A short sleep between the looks. Under Wine a look also takes in the display's pending input for
-    // this thread's windows: after a burst of clicks one look can take a few hundred milliseconds, which
-    // the message loop would spend on that input anyway.
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    if (TextTaken()) return true;
-    if (PreciseMs() >= until) return false;
-    Sleep(1);
-  }
-}
-
 std::optional<std::string> WinClipboard::GetText() {
   if (!open_) return std::nullopt;
   // The panel reading its own offer makes nothing: the formats stay offered for the target.

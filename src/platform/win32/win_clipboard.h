@@ -24,11 +24,6 @@ class WinClipboard final : public ClipboardService {
   // Puts every format still only offered on the clipboard for good. For the process's end by
   // ExitProcess, where no window is destroyed and no destructor runs.
   void RenderPending();
-  // Waits at most `milliseconds` for a program to read the offered text, answering only the requests
-  // sent to this thread meanwhile (its input, timers and paints wait). True once it is read. A target
-  // of this thread (the panel's own text window) cannot read while this waits: no wait for it. The
-  // panel never waits so (its output queue looks again later); the services test does.
-  bool AwaitRead(int milliseconds);
   // How many times a program asked for an offered format (tests and the run figures read it).
   int Renders() const { return renders_; }
   // False when the system refused the offer without data and the text was put on at once.
