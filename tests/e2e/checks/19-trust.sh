@@ -1,5 +1,5 @@
 # What the user owns stays theirs: every one of a fast burst of clicks enters exactly the character it
-# shows, in order; a latched Ctrl is let go when the panel closes. The panel is closed and started
+# shows, in order; "剪切" takes exactly the selection; a latched Ctrl is let go when the panel closes. The panel is closed and started
 # again here, and left running beside notepad with notepad's edit the target.
 # shellcheck shell=bash
 
@@ -49,6 +49,15 @@ t19_typed() {  # notepad holds the expected text; waits up to 120 s for the last
 step "300 fast clicks on l1, l2, l3 type exactly their 300 characters into notepad, in order" t19_typed
 echo "e2e: notepad held the 300 characters $((SECONDS - t19_from)) s after the first click"
 step "no modifier key is down after the burst" probe expect-modifiers-up "300 clicks"
+
+# --- "剪切" removes exactly the selection and puts it on the clipboard (Ctrl+X): no character more.
+probe set-text Notepad "甲乙丙" >/dev/null || true
+click_on 3 Label24
+step "\"←\" with the right button selects the last character" probe expect-selection 1
+click_on 1 Label13
+step "\"剪切\" (Label13) removes exactly the selection: notepad holds \"甲乙\"" probe expect-text Notepad "甲乙"
+step "and puts it on the clipboard" probe expect-clipboard "丙"
+step "no modifier key is down after the cut" probe expect-modifiers-up "剪切"
 
 # --- A latched Ctrl is let go at the close.
 click_on 1 Panel44
