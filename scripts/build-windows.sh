@@ -10,7 +10,7 @@ build() {  # arch dir
   [[ -f "build/$2/CMakeCache.txt" ]] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$1.cmake")
   cmake -S . -B "build/$2" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DZIZIZ_TESTS=OFF "${toolchain[@]}" >/dev/null
   cmake --build "build/$2" >&2
-  echo "$(pwd)/build/$2/src/platform/win32/ziziz.exe"
+  echo "$(pwd)/build/$2/src/win32/ziziz.exe"
 }
 
 case "${1:-}" in

@@ -37,7 +37,7 @@ if [[ $arch == win32 ]] && ! { [[ -x /usr/lib/wine/wine ]] && /usr/lib/wine/wine
 fi
 say "building the $arch program (the first build takes a few minutes)"
 if [[ $arch == win32 ]]; then exe=$(scripts/build-windows.sh --32 | tail -1); else exe=$(scripts/build-windows.sh | tail -1); fi
-probe_exe="$root/build/$arch/src/platform/win32/probe/ziziz-probe.exe"
+probe_exe="$root/build/$arch/src/win32/probe/ziziz-probe.exe"
 
 # The panel's working directory: the data files (data/, or the test fixtures while data/ has none).
 run_dir="${ZIZIZ_RUN_DIR:-$root/build/run}"

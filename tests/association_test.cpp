@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "extras/help_text.h"
+#include "layout/help_text.h"
 #include "fixture.h"
 #include "library/association.h"
 #include "output/commit.h"
@@ -73,8 +73,8 @@ TEST(PhraseAssociation, TheStartLeavesTheMarkerAloneAndEveryPhraseListed) {
   EXPECT_EQ(f.s().BufferLength, 2);
   EXPECT_EQ(Listed("DBGrid2", f), FixturePhrases());
   EXPECT_EQ(Listed("DBGrid1", f), (V{"爱情", "爱国"}));
-  EXPECT_EQ(f.p().phrases->query1.FilterText(), "CIZU='爱*'");
-  EXPECT_EQ(f.p().phrases->query2.FilterText(), "CIZU='*'");
+  EXPECT_EQ(library::Phrases(f.p())->query1.FilterText(), "CIZU='爱*'");
+  EXPECT_EQ(library::Phrases(f.p())->query2.FilterText(), "CIZU='*'");
 }
 
 TEST(PhraseAssociation, TheBufferDecidesWhatTheGridOffers) {
@@ -162,7 +162,7 @@ TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
   const V before = f.p()["ListBox1"].Items();
   SetBuffer(f.p(), "中国人▲");  // 6 bytes before the marker
   f.s().LastCharacter = "爱";
-  f.p().phrases->query2.SetPrefix("爱");
+  library::Phrases(f.p())->query2.SetPrefix("爱");
   f.ClickRow("DBGrid2", 0);  // "中国人爱情": 10 bytes
   EXPECT_EQ(f.desktop.ClipboardText(), "中国人爱情");
   EXPECT_EQ(f.p()["ListBox1"].Items(), before);
@@ -193,7 +193,7 @@ TEST(PhraseAssociation, TheTitleOfThePhraseGridAssociatesFromTheCurrentPhrase) {
   f.p()["DBGrid2"].Rows()->SetCurrentRow(1);  // 中国人
   f.p().Fire("DBGrid2", EventKind::TitleClick);
   EXPECT_EQ(f.s().LastCharacter, "人");
-  EXPECT_EQ(f.p().phrases->query2.Prefix(), "人");
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "人");
 }
 
 TEST(PhraseAssociation, WithoutAPhraseForTheEmptyPendingKeyTheMarkerStopsAndTitleClickGivesYi) {
@@ -207,11 +207,11 @@ TEST(PhraseAssociation, WithoutAPhraseForTheEmptyPendingKeyTheMarkerStopsAndTitl
     f.s().LastEntry = "q";
     f.Entered("q");
     EXPECT_EQ(f.Buffer(), "q▲");
-    f.p().phrases->query2.SetPrefix("q");
+    library::Phrases(f.p())->query2.SetPrefix("q");
     EXPECT_EQ(Listed("DBGrid2", f), V{});
     f.p().Fire("DBGrid2", EventKind::TitleClick);
     EXPECT_EQ(f.s().LastCharacter, "一");
-    EXPECT_EQ(f.p().phrases->query2.FilterText(), "CIZU='一*'");
+    EXPECT_EQ(library::Phrases(f.p())->query2.FilterText(), "CIZU='一*'");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "shell/handlers.h"
 #include "boards/letter_lists.h"
 #include "fixture.h"
 #include "model/errors.h"
@@ -36,7 +37,7 @@ class Boards : public ::testing::Test {
  protected:
   void SetUp() override {
     f.WriteUserFiles();
-    f.panel = std::make_unique<Panel>(desktop);
+    f.panel = std::make_unique<Panel>(desktop, AllHandlers());
     f.Start();
     ASSERT_TRUE(f.desktop.Errors().empty());
     ResetLists();

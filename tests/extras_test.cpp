@@ -8,7 +8,7 @@
 
 #include "extras/banner.h"
 #include "extras/extras.h"
-#include "extras/help_text.h"
+#include "layout/help_text.h"
 #include "fixture.h"
 #include "library/sentence_list.h"
 #include "text/line_file.h"

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/memory_desktop.h"
-#include "shell/panel.h"
+#include "shell/handlers.h"
+#include "memory/memory_desktop.h"
+#include "panel/panel.h"
 
 namespace ziziz::testing {
 
@@ -61,7 +62,7 @@ struct PanelFixture {
 
   TempDir dir;
   MemoryDesktop desktop{dir.path()};
-  std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop.desktop());
+  std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop.desktop(), AllHandlers());
 
   Panel& p() { return *panel; }
   DiskFiles& files() { return desktop.files(); }

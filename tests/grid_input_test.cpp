@@ -144,7 +144,7 @@ TEST_F(GridInput, HoverTurnsExactlyOneKeyRed) {
 
 TEST_F(GridInput, WubiHoverLoadsTheKeyPictureAndKeepsItWhenOneIsMissing) {
   f.files().Write("wb-q.bmp", "BM" + std::string(60, '\0'));
-  f.p()["Panel15"].SetText("拼音");
+  f.p().context.SetChineseMode(Mode::Wubi);
   grid::ShowTopLevel(f.p());
   f.p().Fire("l1", EventKind::MouseMove);
   EXPECT_EQ(f.p()["Image4"].Picture(), "wb-q.bmp");
@@ -220,6 +220,7 @@ TEST_F(GridInput, ApostropheAtLevelTwoRestoresLevelOneExactly) {
 
 TEST_F(GridInput, EnglishModeLeavesKeysToTheTextWindow) {
   f.p()["RadioButton2"].SetChecked(true);
+  f.p().Fire("RadioButton2", EventKind::Click);
   EXPECT_EQ(Type('q'), 'q');
   EXPECT_EQ(s().Level, 0);
   Mouse(0, MouseButton::Left);

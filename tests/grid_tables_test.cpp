@@ -94,7 +94,7 @@ TEST_F(Grid, SecondDescentUsesTheFinalUnderTheKeyAndTheInitialRule) {
 
 TEST_F(Grid, WubiRenderingTakesTipFromByteOneAndCharacterFromBytesTwoAndThree) {
   f.WriteLines("wbtest.txt", {"k中", "a", "", "x以外的"});
-  f.p()["Panel15"].SetText("拼音");
+  f.p().context.SetChineseMode(Mode::Wubi);
   grid::ShowTopLevel(f.p());
   EXPECT_EQ(f.KeyCaptions()[25], "zz");
   EXPECT_EQ(f.KeyCaptions()[26], "");
@@ -110,7 +110,7 @@ TEST_F(Grid, WubiRenderingTakesTipFromByteOneAndCharacterFromBytesTwoAndThree) {
 }
 
 TEST_F(Grid, WubiDescentFromTheZzKeyMatchesKeyTwenty) {
-  f.p()["Panel15"].SetText("拼音");
+  f.p().context.SetChineseMode(Mode::Wubi);
   grid::ShowTopLevel(f.p());
   f.WriteLines("wbz.txt", {"a工"});
   s().Level = 1;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "extras/help_text.h"
-#include "shell/layout.h"
-#include "shell/user_files.h"
+#include "layout/help_text.h"
+#include "layout/layout.h"
+#include "panel/user_files.h"
 
 namespace ziziz {
 namespace {

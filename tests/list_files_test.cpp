@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "extras/help_text.h"
+#include "shell/handlers.h"
+#include "layout/help_text.h"
 #include "fixture.h"
 #include "library/sentence_list.h"
 #include "model/errors.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
-#include "shell/user_files.h"
+#include "panel/user_files.h"
 #include "text/line_file.h"
 
 namespace ziziz {
@@ -60,7 +61,7 @@ struct ListFilesFixture : PanelFixture {
     WriteLines("email.txt", {"[--临时信息区--]", "旧句子", "[--保存信息区--]"});
     WriteLines("mywb.txt", {"旧词"});
     files().Write(kInstalledProgram, "exe");
-    panel = std::make_unique<Panel>(filtered);
+    panel = std::make_unique<Panel>(filtered, AllHandlers());
   }
   void Tick() { p().Fire(kSaveTimer, EventKind::Timer); }
   void AddWord(const std::string& word) {
@@ -121,7 +122,7 @@ TEST(ListFiles, AnEmptyFolderStartsAndSoDoesTheNextStart) {
   const Folder afterFirst = Snapshot(f);
   EXPECT_EQ(afterFirst.at("email.txt"), "第一次的句子\r\n");
 
-  f.panel = std::make_unique<Panel>(f.desktop.desktop());
+  f.panel = std::make_unique<Panel>(f.desktop.desktop(), AllHandlers());
   f.Start();
   EXPECT_TRUE(f.desktop.Errors().empty());
   EXPECT_EQ(f.KeyCaptions(), V(kDefaultLayout.begin(), kDefaultLayout.end()));
@@ -143,7 +144,7 @@ TEST(ListFiles, SentencesKeepTheirLineBreaksThroughASaveAndALoad) {
   // One text line for each item: nothing but the ends of lines holds CR or LF.
   const V onDisk = f.files().LoadLines("email.txt");
   EXPECT_EQ(onDisk.size(), listed.size());
-  f.panel = std::make_unique<Panel>(f.desktop.desktop());
+  f.panel = std::make_unique<Panel>(f.desktop.desktop(), AllHandlers());
   f.Start();
   V loaded = f.p()["ListBox1"].Items();
   ASSERT_EQ(loaded.at(1), kLabel);
@@ -308,7 +309,7 @@ TEST(ListFiles, AKillBetweenChangesLosesOnlyWhatTheTimerHadNoTimeToSave) {
   f.Work("保存了的句子", "保存了的词");
   library::InsertSentence(f.p(), "来不及保存的句子");
   f.Tick();
-  f.panel = std::make_unique<Panel>(f.filtered);  // killed: no close ran
+  f.panel = std::make_unique<Panel>(f.filtered, AllHandlers());  // killed: no close ran
   f.Start();
   const V sentences = f.p()["ListBox1"].Items();
   EXPECT_NE(std::find(sentences.begin(), sentences.end(), "保存了的句子"), sentences.end());

@@ -21,10 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/handlers.h"
 #include "fixture.h"
 #include "model/errors.h"
-#include "platform/memory/disk_files.h"
-#include "platform/memory/memory_desktop.h"
+#include "memory/disk_files.h"
+#include "memory/memory_desktop.h"
 #include "shell/startup.h"
 #include "text/line_file.h"
 
@@ -118,7 +119,7 @@ class Monkey {
     memoryPtr_->HoldClipboard(held_);
     desktop_ = std::make_unique<Desktop>(Desktop{memory(), memory(), memory(), memory(), memory(), memory(),
                                                  memory(), files_, memory()});
-    panel_ = std::make_unique<Panel>(*desktop_);
+    panel_ = std::make_unique<Panel>(*desktop_, AllHandlers());
     down_.clear();
     try {
       StartProcess(*panel_);

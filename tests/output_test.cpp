@@ -70,7 +70,8 @@ struct OutputFixture : testing::PanelFixture {
     // Panel15 switches the mode on each click; Button5 refilters the phrase grid.
     p().Handlers().Add("Panel15Click", [this](Panel& panel, Control& sender, EventArgs&) {
       clicks.push_back("Panel15 after " + std::to_string(desktop.Log().size()));
-      sender.SetText(panel.WubiMode() ? "五笔" : "拼音");
+      panel.context.SetChineseMode(panel.WubiMode() ? Mode::Pinyin : Mode::Wubi);
+      sender.SetText(panel.WubiMode() ? "拼音" : "五笔");
     });
     p().Handlers().Add("Button5Click", [this](Panel&, Control&, EventArgs&) {
       clicks.push_back("Button5 after " + std::to_string(desktop.Log().size()));
@@ -189,7 +190,7 @@ std::vector<SequenceCase> Cases() {
       {"commit, edit child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("Edit"); }, commit,
        Calls().ReadSignal().Call("GetTopWindow(260)").Call("GetClassNameA(268, 30)").Then(kCommitToTarget).v, none},
       // --- CommitText in Wubi mode: two mode switches bring the grid back to the first Wubi level ---
-      {"commit, Wubi mode", [=](OutputFixture& f) { announce("260")(f), f.p()["Panel15"].SetText("拼音"); }, commit,
+      {"commit, Wubi mode", [=](OutputFixture& f) { announce("260")(f), f.p().context.SetChineseMode(Mode::Wubi), f.p()["Panel15"].SetText("拼音"); }, commit,
        Calls().ReadSignal().Call("GetTopWindow(260)").Then(kCommitToTarget).v,
        [](OutputFixture& f) {
          EXPECT_EQ(f.p()["Panel15"].Text(), "拼音");
@@ -754,23 +755,23 @@ TEST(Output, ThePhraseAssociationFollowsTheTargetsRead) {
   const std::string character = StartedFixture::CharacterOf(5);
   f.desktop.DeferPasteReads(true);
   f.Key(5);
-  EXPECT_NE(f.p().phrases->query2.Prefix(), character);
+  EXPECT_NE(library::Phrases(f.p())->query2.Prefix(), character);
   f.desktop.ReadPendingPaste();
   f.p().outbox.Pump();
-  EXPECT_EQ(f.p().phrases->query2.Prefix(), character);
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), character);
 
   f.Key(11);  // never read: the association comes after the bounded wait
-  EXPECT_NE(f.p().phrases->query2.Prefix(), StartedFixture::CharacterOf(11));
+  EXPECT_NE(library::Phrases(f.p())->query2.Prefix(), StartedFixture::CharacterOf(11));
   f.p().outbox.Pump();
   f.desktop.AdvanceClock(output::kAfterPasteWaitMs);
   f.p().outbox.Pump();
-  EXPECT_EQ(f.p().phrases->query2.Prefix(), StartedFixture::CharacterOf(11));
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), StartedFixture::CharacterOf(11));
   EXPECT_TRUE(f.p().outbox.Empty());
 
   f.desktop.ReadPendingPaste();  // late, but read
   f.desktop.DeferPasteReads(false);
   f.Key(20);
-  EXPECT_EQ(f.p().phrases->query2.Prefix(), StartedFixture::CharacterOf(20));
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), StartedFixture::CharacterOf(20));
 }
 
 TEST(Output, KeysClickedWhileAPasteWaitsFollowIt) {

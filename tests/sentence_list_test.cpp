@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/handlers.h"
 #include "fixture.h"
 #include "library/sentence_list.h"
 #include "model/errors.h"
@@ -75,7 +76,7 @@ TEST(SentenceList, TheLabelDoesNotMultiplyFromRunToRun) {
   f.WriteUserFiles();
   f.WriteLines("email.txt", {"甲句", "乙句"});
   for (int run = 0; run < 3; ++run) {
-    f.panel = std::make_unique<Panel>(f.desktop.desktop());
+    f.panel = std::make_unique<Panel>(f.desktop.desktop(), AllHandlers());
     f.Start();
     EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"甲句", kLabel, "乙句"}));
     library::SaveSentenceList(f.p());
@@ -201,7 +202,7 @@ TEST(SentenceList, AnUnreadableFileIsReportedTheStartGoesOnAndTheCloseLeavesItAl
   UnreadableSentences files(f.files());
   MemoryDesktop& d = f.desktop;
   Desktop desktop{d, d, d, d, d, d, d, files, d};
-  Panel panel(desktop);
+  Panel panel(desktop, AllHandlers());
   StartProcess(panel);
   ASSERT_EQ(d.Errors().size(), 1u);
   EXPECT_NE(d.Errors()[0].find("email.txt"), std::string::npos);

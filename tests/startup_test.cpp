@@ -7,7 +7,7 @@
 #include "fixture.h"
 #include "grid/grid_tables.h"
 #include "shell/startup.h"
-#include "shell/user_files.h"
+#include "panel/user_files.h"
 #include "text/line_file.h"
 
 namespace ziziz {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "shell/layout.h"
+#include "layout/layout.h"
 #include "text/gbk.h"
 #include "tracking/tracking.h"
 

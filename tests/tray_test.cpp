@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "platform/memory/memory_tray.h"
+#include "memory/memory_tray.h"
 #include "tray/panel_tray.h"
 
 namespace ziziz {

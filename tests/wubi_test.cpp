@@ -142,13 +142,15 @@ TEST_F(Wubi, ClipboardUseFollowsTheSteps) {
 
 TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
   f.p()["RadioButton2"].SetChecked(true);
+  f.p().Fire("RadioButton2", EventKind::Click);
   SwitchToWubi();
   EXPECT_EQ(Type('g'), 'g');
   EXPECT_EQ(Type(' '), ' ');
   EXPECT_EQ(s().WubiKeyCount, 0);
   EXPECT_EQ(ListName(), "Label1");
   EXPECT_TRUE(Committed().empty());
-  f.p()["RadioButton2"].SetChecked(false);
+  f.p()["RadioButton1"].SetChecked(true);
+  f.p().Fire("RadioButton1", EventKind::Click);
   f.p().Fire("Panel15", EventKind::Click);
   Type('g');  // pinyin: newg.dat is missing
   EXPECT_EQ(ListName(), "Label1");

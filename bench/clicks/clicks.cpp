@@ -1,3 +1,4 @@
+#include "shell/handlers.h"
 #include "clicks/clicks.h"
 
 #include <iconv.h>
@@ -188,13 +189,13 @@ std::string CopyToTemp(const std::string& dataDir) {
 }
 }  // namespace
 
-std::size_t PhraseCount(Panel& panel) { return panel.phrases ? panel.phrases->table.LiveCount() : 0; }
+std::size_t PhraseCount(Panel& panel) { return library::Phrases(panel) ? library::Phrases(panel)->table.LiveCount() : 0; }
 
 PanelRig::PanelRig(const std::string& dataDir)
     : workDir_(CopyToTemp(dataDir)), memory_(workDir_), editor_(std::make_unique<TargetEditor>(memory_)) {
   MemoryDesktop& m = memory_;
   desktop_ = std::make_unique<Desktop>(Desktop{m, m, *editor_, m, m, m, m, m.files(), m});
-  panel_ = std::make_unique<Panel>(*desktop_);
+  panel_ = std::make_unique<Panel>(*desktop_, AllHandlers());
   StartProcess(*panel_);
   if (!m.Errors().empty() || m.MainFormClosed()) {
     const std::string why = m.Errors().empty() ? "the panel closed at start in " + dataDir

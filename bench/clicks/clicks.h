@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/memory/memory_desktop.h"
-#include "shell/panel.h"
+#include "memory/memory_desktop.h"
+#include "panel/panel.h"
 
 namespace ziziz::bench {
 

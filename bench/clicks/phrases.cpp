@@ -19,8 +19,8 @@ enum State { Start = 0, AfterCharacter = 1, AfterPhrase = 2 };
 namespace {
 std::vector<std::string> LivePhrases(Panel& panel) {
   std::vector<std::string> out;
-  if (!panel.phrases) return out;
-  library::PhraseQuery all(panel.phrases->table);
+  if (!library::Phrases(panel)) return out;
+  library::PhraseQuery all(library::Phrases(panel)->table);
   for (int row = 0; row < all.RowCount(); ++row) out.push_back(all.RowText(row));
   return out;
 }

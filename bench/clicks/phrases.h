@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::bench {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "library/phrase_table.h"
-#include "platform/memory/disk_files.h"
+#include "memory/disk_files.h"
 
 int main(int argc, char** argv) {
   using namespace ziziz;

@@ -24,11 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/handlers.h"
 #include "library/sentence_list.h"
-#include "platform/memory/memory_desktop.h"
-#include "shell/panel.h"
+#include "memory/memory_desktop.h"
+#include "panel/panel.h"
 #include "shell/startup.h"
-#include "shell/user_files.h"
+#include "panel/user_files.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool Holds(const std::vector<std::string>& items, const std::string& item) {
 
 int Run(const std::string& dir, int run) {
   MemoryDesktop desktop(dir);
-  Panel panel(desktop.desktop());
+  Panel panel(desktop.desktop(), AllHandlers());
   const long long started = MonotonicMs();
   auto syncClock = [&] { desktop.AdvanceClock(MonotonicMs() - started - desktop.NowMs()); };
   StartProcess(panel);
@@ -137,7 +138,7 @@ int Check(const std::string& dir, long long killNs, int run) {
     in >> floor.sentences >> floor.words;
   }
   MemoryDesktop desktop(dir);
-  Panel panel(desktop.desktop());
+  Panel panel(desktop.desktop(), AllHandlers());
   StartProcess(panel);
   if (!desktop.Errors().empty()) {
     std::printf("FAIL: a file did not load: %s\n", desktop.Errors()[0].c_str());

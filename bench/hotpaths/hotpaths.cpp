@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/handlers.h"
 #include "grid/grid_tables.h"
 #include "library/association.h"
-#include "platform/memory/memory_desktop.h"
-#include "shell/panel.h"
+#include "memory/memory_desktop.h"
+#include "panel/panel.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
 
@@ -29,7 +30,7 @@ std::string g_data = ZIZIZ_DATA_DIR;
 
 struct Started {
   MemoryDesktop desktop{g_data};
-  Panel panel{desktop.desktop()};
+  Panel panel{desktop.desktop(), AllHandlers()};
   Started() {
     StartProcess(panel);
     if (!desktop.Errors().empty()) throw std::runtime_error("start failed: " + desktop.Errors()[0]);
@@ -56,7 +57,7 @@ struct Started {
 void BM_PanelForm(benchmark::State& state) {
   MemoryDesktop desktop(g_data);
   for (auto _ : state) {
-    Panel panel(desktop.desktop());
+    Panel panel(desktop.desktop(), AllHandlers());
     benchmark::DoNotOptimize(&panel);
   }
 }
@@ -68,7 +69,7 @@ void BM_FormCreate(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto desktop = std::make_unique<MemoryDesktop>(g_data);
-    auto panel = std::make_unique<Panel>(desktop->desktop());
+    auto panel = std::make_unique<Panel>(desktop->desktop(), AllHandlers());
     state.ResumeTiming();
     StartProcess(*panel);
     benchmark::DoNotOptimize(panel->state.PinyinKeyCaptions);
@@ -196,7 +197,7 @@ BENCHMARK(BM_OpenPhraseTable)->Arg(0)->Arg(300000)->Unit(benchmark::kMicrosecond
 void BM_Refilter(benchmark::State& state) {
   PhraseData data(static_cast<std::size_t>(state.range(0)));
   MemoryDesktop desktop(data.dir());
-  Panel panel(desktop.desktop());
+  Panel panel(desktop.desktop(), AllHandlers());
   StartProcess(panel);
   if (!desktop.Errors().empty()) state.SkipWithError(desktop.Errors()[0].c_str());
   const std::vector<std::string> characters = {"的", "中", "一", "不", "人", "是", "大", ""};
@@ -205,7 +206,7 @@ void BM_Refilter(benchmark::State& state) {
   for (auto _ : state) {
     panel.state.LastCharacter = characters[i++ % characters.size()];
     panel.Click("Button5");
-    rows += panel.phrases->query2.RowCount();
+    rows += library::Phrases(panel)->query2.RowCount();
   }
   state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
@@ -216,14 +217,14 @@ BENCHMARK(BM_Refilter)->Arg(0)->Arg(300000)->Unit(benchmark::kMicrosecond);
 void BM_RefilterLongKey(benchmark::State& state) {
   PhraseData data(static_cast<std::size_t>(state.range(0)));
   MemoryDesktop desktop(data.dir());
-  Panel panel(desktop.desktop());
+  Panel panel(desktop.desktop(), AllHandlers());
   StartProcess(panel);
   if (!desktop.Errors().empty()) state.SkipWithError(desktop.Errors()[0].c_str());
   for (auto _ : state) {
     panel.state.LastEntry = "中国";
     panel.state.LastCharacter = "国";
     panel.Click("Button5");
-    benchmark::DoNotOptimize(panel.phrases->query1.RowCount());
+    benchmark::DoNotOptimize(library::Phrases(panel)->query1.RowCount());
   }
 }
 BENCHMARK(BM_RefilterLongKey)->Arg(0)->Arg(300000)->Unit(benchmark::kMicrosecond);

@@ -24,9 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/handlers.h"
 #include "library/sentence_list.h"
-#include "platform/memory/memory_desktop.h"
-#include "shell/panel.h"
+#include "memory/memory_desktop.h"
+#include "panel/panel.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "text/line_file.h"
@@ -107,7 +108,7 @@ void Reset(const Files& f) {
 // The child: a panel at work, then its close. Writes one byte to `ready` just before the close.
 [[noreturn]] void Child(const Files& f, int ready) {
   ziziz::MemoryDesktop desktop(f.dir.string());
-  ziziz::Panel panel(desktop.desktop());
+  ziziz::Panel panel(desktop.desktop(), ziziz::AllHandlers());
   ziziz::StartProcess(panel);
   for (const std::string& sentence : f.newSentences) ziziz::library::InsertSentence(panel, sentence);
   panel["ListBox3"].SetItems(f.newWubiItems);

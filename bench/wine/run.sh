@@ -20,7 +20,7 @@ start_runs=${2:-10}
 scripts/setup-wine.sh >/dev/null
 command -v farm-bench >/dev/null || { echo "winbench: farm-bench is not on PATH" >&2; exit 2; }
 exe=$(scripts/build-windows.sh | tail -1)
-probe_exe="$root/build/win64/src/platform/win32/probe/ziziz-probe.exe"
+probe_exe="$root/build/win64/src/win32/probe/ziziz-probe.exe"
 out="$root/build/winbench"
 mkdir -p "$out"
 bench_exe=$(bench/wine/build.sh "$out")

@@ -14,7 +14,7 @@ exes=("$@")
 scripts/setup-wine.sh >/dev/null
 built=$(scripts/build-windows.sh | tail -1)
 [[ ${#exes[@]} -gt 0 ]] || exes=("$built")
-probe_exe="$root/build/win64/src/platform/win32/probe/ziziz-probe.exe"
+probe_exe="$root/build/win64/src/win32/probe/ziziz-probe.exe"
 
 work=$(mktemp -d /tmp/ziziz-phases.XXXXXX)
 mkdir -p "$work/run"

@@ -1,7 +1,7 @@
 // The letter and symbol boards: English mode, the list boards, the symbol board and lists.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::boards {
 

@@ -26,6 +26,7 @@ void SetEnglishMode(Panel& panel, bool english) {
   // Unchecking first: one checked button at any time, as the window's own radio group has it.
   panel[english ? kChineseModeButton : kEnglishModeButton].SetChecked(false);
   panel[english ? kEnglishModeButton : kChineseModeButton].SetChecked(true);
+  panel.context.SetEnglish(english);
 }
 
 // A click on "中" or "英": the window has already checked the button clicked.

@@ -1,7 +1,7 @@
 // English mode of the grid: the keys enter their letters, left lower case, right upper case.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::boards {
 

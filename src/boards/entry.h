@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::boards {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::boards {
 

@@ -1,7 +1,7 @@
 // The silver symbol board Panel48 (its keys and its background) and the symbol lists.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::boards {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::extras {
 

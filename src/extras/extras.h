@@ -2,7 +2,7 @@
 // through the shell or do nothing.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::extras {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/control.h"
-#include "shell/panel.h"
+#include "panel/panel.h"
 #include "text/gbk.h"
 
 namespace ziziz::grid {

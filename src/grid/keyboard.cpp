@@ -47,7 +47,7 @@ void Edit6KeyPress(Panel& panel, Control&, EventArgs& args) {
     return;
   }
 
-  if (key == kApostrophe && panel["RadioButton1"].Checked()) {
+  if (key == kApostrophe && !panel.context.EnglishMode()) {
     s.Level -= 1;
     key = 0;
     if (s.Level < 0) {

@@ -1,7 +1,7 @@
 // The grid by keyboard while the panel's text window has the focus.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::grid {
 

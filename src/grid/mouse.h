@@ -1,7 +1,7 @@
 // The grid by mouse: clicks on the keys, hover colours, the Wubi key pictures, the reset labels.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::grid {
 

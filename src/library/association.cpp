@@ -5,6 +5,14 @@
 #include "text/gbk.h"
 
 namespace ziziz::library {
+
+namespace {
+struct PhraseSlot {
+  std::unique_ptr<PhraseLibrary> phrases;
+};
+}  // namespace
+
+std::unique_ptr<PhraseLibrary>& Phrases(Panel& panel) { return panel.Get<PhraseSlot>().phrases; }
 namespace {
 
 // The first character of s: two bytes for a two-byte character, else the first two bytes unless
@@ -24,14 +32,14 @@ std::string PendingText(Panel& panel) {
 }  // namespace
 
 void OpenPhraseLibrary(Panel& panel) {
-  panel.phrases = std::make_unique<PhraseLibrary>(panel.desktop.files);
+  Phrases(panel) = std::make_unique<PhraseLibrary>(panel.desktop.files);
   auto bind = [&panel](PhraseQuery& query, const char* grid) {
     Control& control = panel[grid];
     control.SetRows(&query);
     query.OnChange([&control] { control.RowsChanged(); });
   };
-  bind(panel.phrases->query1, kEntryGrid);
-  bind(panel.phrases->query2, kPhraseGrid);
+  bind(Phrases(panel)->query1, kEntryGrid);
+  bind(Phrases(panel)->query2, kPhraseGrid);
 }
 
 void SetBuffer(Panel& panel, std::string text) {
@@ -56,8 +64,8 @@ void BufferChanged(Panel& panel) {
 
 void Refilter(Panel& panel) {
   PanelState& s = panel.state;
-  if (!panel.phrases) return;
-  PhraseLibrary& library = *panel.phrases;
+  if (!Phrases(panel)) return;
+  PhraseLibrary& library = *Phrases(panel);
   library.query1.SetPrefix(s.LastEntry);
   library.query2.SetPrefix(s.LastCharacter);
   if (!library.query1.CurrentText().empty()) return;
@@ -72,8 +80,8 @@ void Refilter(Panel& panel) {
 }
 
 void PickPhrase(Panel& panel, bool fromPhraseGrid) {
-  if (!panel.phrases) return;
-  PhraseQuery& query = fromPhraseGrid ? panel.phrases->query2 : panel.phrases->query1;
+  if (!Phrases(panel)) return;
+  PhraseQuery& query = fromPhraseGrid ? Phrases(panel)->query2 : Phrases(panel)->query1;
   const std::string p = query.CurrentText();
   const std::string t = panel[kAssociationBuffer].Text();
   SetBuffer(panel, text::Bytes(t, 1, panel.state.MarkerPosition - 1) + p + kMarker);
@@ -95,20 +103,20 @@ void DeliverAndLearn(Panel& panel) {
   // The focus move to the text window (CheckBox1) has nothing to do here: the panel never takes
   // the focus from the target on a click, and the delivery activates the target.
   if (panel[kDeliverFlag].Checked()) panel.Click(kDeliverPhrase);
-  if (panel.phrases) {
-    PhraseQuery& query = panel.phrases->query1;
+  if (Phrases(panel)) {
+    PhraseQuery& query = Phrases(panel)->query1;
     bool known = false;
     for (int row = 0; row < query.RowCount() && !known; ++row) known = query.RowText(row) == picked;
     if (!known && picked != s.LastPickedPhrase && text::Length(picked) > 2) {
-      panel.phrases->table.Append(picked);
+      Phrases(panel)->table.Append(picked);
     }
   }
   SetBuffer(panel, kMarker);
 }
 
 void AssociateFromCurrent(Panel& panel) {
-  if (!panel.phrases) return;
-  PhraseLibrary& library = *panel.phrases;
+  if (!Phrases(panel)) return;
+  PhraseLibrary& library = *Phrases(panel);
   std::string p = library.query2.CurrentText();
   if (p.empty()) p = library.query1.CurrentText();
   panel.state.LastCharacter = LastTwoBytes(p);
@@ -117,8 +125,8 @@ void AssociateFromCurrent(Panel& panel) {
 }
 
 void DeleteCurrentEntry(Panel& panel) {
-  if (!panel.phrases) return;
-  panel.phrases->query1.DeleteCurrentRow();
+  if (!Phrases(panel)) return;
+  Phrases(panel)->query1.DeleteCurrentRow();
 }
 
 void RegisterAssociationHandlers(HandlerTable& table) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "library/phrase_table.h"
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::library {
 
@@ -37,6 +37,9 @@ struct PhraseLibrary {
   PhraseQuery query1;
   PhraseQuery query2;
 };
+
+// The phrase library of this panel: open from the process start on, null before.
+std::unique_ptr<PhraseLibrary>& Phrases(Panel& panel);
 
 // Opens cz.dbf and binds the queries to the grids. Throws TableError when the table is missing or
 // unusable; the panel does not start then.

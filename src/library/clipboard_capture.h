@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::library {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "extras/help_text.h"
+#include "layout/help_text.h"
 #include "model/errors.h"
 #include "platform/desktop.h"
-#include "shell/user_files.h"
+#include "panel/user_files.h"
 
 namespace ziziz::library {
 namespace {
@@ -31,12 +31,12 @@ bool IsAreaMarker(const std::string& line) { return line == kTemporaryAreaLine |
 
 void LoadSentenceList(Panel& panel) {
   LoadSavingList(panel, ListFileRegistry::kSentences);
-  Control& list = panel[kSentenceList];
+  Control& list = panel[role::kSentenceList];
   list.InsertItem(list.Items().empty() ? 0 : 1, kClipboardItem);
 }
 
-bool SentenceListLoaded(const Panel& panel) {
-  return panel.state.ListFiles[ListFileRegistry::kSentences].state == ListFileState::Loaded;
+bool SentenceListLoaded(Panel& panel) {
+  return ListFiles(panel)[ListFileRegistry::kSentences].state == ListFileState::Loaded;
 }
 
 void SaveSentenceList(Panel& panel) { SaveListNow(panel, ListFileRegistry::kSentences); }
@@ -48,7 +48,7 @@ bool InsertSentence(Panel& panel, const std::string& text) {
   const std::string_view help = extras::kHelpText;
   for (std::size_t at; (at = sentence.find(help)) != std::string::npos;) sentence.erase(at, help.size());
   if (IsBlank(sentence)) return false;
-  Control& list = panel[kSentenceList];
+  Control& list = panel[role::kSentenceList];
   const auto& items = list.Items();
   const auto same = std::find(items.begin(), items.end(), sentence);
   if (same != items.end()) {
@@ -62,7 +62,7 @@ bool InsertSentence(Panel& panel, const std::string& text) {
 }
 
 const std::string* SentenceAt(Panel& panel, int index) {
-  const auto& items = panel[kSentenceList].Items();
+  const auto& items = panel[role::kSentenceList].Items();
   if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
   return &items[static_cast<std::size_t>(index)];
 }
@@ -80,18 +80,18 @@ void SentenceListMouseDown(Panel& panel, Control& sender, MouseButton button) {
   }
   // Left or middle: the sentence in full as the tooltip. A click on ListB5 shows the sentence at
   // ListB5's index, when the sentence list has that many lines.
-  if (const std::string* line = SentenceAt(panel, sender.ItemIndex())) panel[kSentenceList].SetHint(*line);
+  if (const std::string* line = SentenceAt(panel, sender.ItemIndex())) panel[role::kSentenceList].SetHint(*line);
 }
 
 void DeleteCurrentSentence(Panel& panel) {
-  Control& list = panel[kSentenceList];
+  Control& list = panel[role::kSentenceList];
   const int current = list.ItemIndex();
   if (current < 0 || current >= static_cast<int>(list.Items().size())) return;
   list.DeleteItem(static_cast<std::size_t>(current));
 }
 
 void DeleteSelectedSentences(Panel& panel) {
-  Control& list = panel[kSentenceList];
+  Control& list = panel[role::kSentenceList];
   for (std::size_t i = list.Items().size(); i-- > 0;)
     if (list.Selected()[i] && !IsAreaMarker(list.Items()[i])) list.DeleteItem(i);
 }

@@ -4,16 +4,12 @@
 
 #include <string>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
+#include "panel/user_files.h"
 
 namespace ziziz::library {
 
-// The list box that holds the sentences, and the file it is kept in.
-inline constexpr const char* kSentenceList = "ListBox1";
-inline constexpr const char* kSentenceFile = "email.txt";
-
 // Lines with a role of their own wherever they stand in the list.
-inline constexpr const char* kClipboardItem = "智能粘贴板";        // label of the smart clipboard
 inline constexpr const char* kTemporaryAreaLine = "[--临时信息区--]";
 inline constexpr const char* kSavedAreaLine = "[--保存信息区--]";
 
@@ -25,14 +21,14 @@ bool IsAreaMarker(const std::string& line);
 // are. A missing file gives a list holding only the label (the saves create the file). A file that
 // exists but cannot be read is reported in the error box and the start goes on with the label
 // alone; that file is then never written, and the session's sentences go to a new name beside it
-// (shell/user_files.h).
+// (panel/user_files.h).
 void LoadSentenceList(Panel& panel);
 
 // The sentence file was read at the start (or was missing), so closing may save over it.
-bool SentenceListLoaded(const Panel& panel);
+bool SentenceListLoaded(Panel& panel);
 
 // Saves every line but the clipboard label to the sentence file now, atomically (the save timer and
-// the close do so through shell/user_files.h). Does nothing when the list was never loaded, so that
+// the close do so through panel/user_files.h). Does nothing when the list was never loaded, so that
 // an early close cannot wipe the saved sentences. Throws FileError when the file cannot be written;
 // the old file then stays whole.
 void SaveSentenceList(Panel& panel);

@@ -4,7 +4,7 @@
 
 #include "library/sentence_list.h"
 #include "output/editing_keys.h"
-#include "shell/layout.h"
+#include "layout/layout.h"
 #include "text/gbk.h"
 
 namespace ziziz::output {
@@ -215,7 +215,7 @@ void DeliverPhrase(Panel& panel) {
   // Without a marker (m = 0) this drops the first byte.
   const std::string phrase = text::Bytes(t, 1, m - 1) + text::From(t, m + 2);
   // The marker lines of the sentence list are never delivered as phrases.
-  if (library::IsAreaMarker(phrase) || phrase == library::kClipboardItem) return;
+  if (library::IsAreaMarker(phrase) || phrase == kClipboardItem) return;
 
   PutOnClipboard(panel, phrase, false);
   // Set once the phrase is on the clipboard: a write that fails leaves the next copy to be captured.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::output {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::output {
 

@@ -7,7 +7,7 @@
 #include "library/clipboard_capture.h"
 #include "library/sentence_list.h"
 #include "output/commit.h"
-#include "shell/panel.h"
+#include "shell/handlers.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "tracking/tracking.h"
@@ -16,7 +16,8 @@
 
 namespace ziziz {
 
-void RegisterHandlers(HandlerTable& table) {
+HandlerTable AllHandlers() {
+  HandlerTable table;
   RegisterShellHandlers(table);
   grid::RegisterMouseHandlers(table);
   grid::RegisterKeyboardHandlers(table);
@@ -30,6 +31,7 @@ void RegisterHandlers(HandlerTable& table) {
   tray::RegisterTrayHandlers(table);
   extras::RegisterExtrasHandlers(table);
   library::RegisterAssociationHandlers(table);
+  return table;
 }
 
 }  // namespace ziziz

@@ -8,7 +8,6 @@
 
 #include "extras/settings.h"
 #include "platform/desktop.h"
-#include "shell/user_files.h"
 
 namespace ziziz {
 
@@ -84,9 +83,6 @@ struct PanelState {
 
   // Extras: the one setting, the full path of the screen-saver file the tray menu opens.
   std::string ScreenSaverFile = extras::kDefaultScreenSaver;
-
-  // The user's list files: loaded or not, where each saves, what was saved last.
-  ListFileRegistry ListFiles;
 };
 
 }  // namespace ziziz

@@ -1,7 +1,7 @@
 #include "shell/shutdown.h"
 
 #include "output/commit.h"
-#include "shell/user_files.h"
+#include "panel/user_files.h"
 
 namespace ziziz {
 namespace {

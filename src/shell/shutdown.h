@@ -2,14 +2,9 @@
 // the program installed on its first close, and the process ends.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz {
-
-// The Wubi user list and its file: the start fills the list from the file, the save timer and the
-// close write it back (shell/user_files.h).
-inline constexpr const char* kWubiUserList = "ListBox3";
-inline constexpr const char* kWubiUserFile = "mywb.txt";
 
 // First-run installation: the installed program, the batch file that installs it and the marker
 // the batch file leaves when it is done.

@@ -8,8 +8,8 @@
 #include "library/clipboard_capture.h"
 #include "library/sentence_list.h"
 #include "model/errors.h"
-#include "shell/layout.h"
-#include "shell/user_files.h"
+#include "layout/layout.h"
+#include "panel/user_files.h"
 #include "text/gbk.h"
 #include "wubi/wubi_lists.h"
 

@@ -1,7 +1,7 @@
 // Process start (application title, the five forms) and the panel's creation step.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "shell/layout.h"
-#include "shell/panel.h"
+#include "layout/layout.h"
+#include "panel/panel.h"
 
 namespace ziziz::tracking {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 #include "tray/tray_comp.h"
 
 namespace ziziz::tray {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tray/tray_platform.h"
+#include "platform/tray_platform.h"
 
 namespace ziziz::tray {
 

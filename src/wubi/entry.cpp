@@ -46,7 +46,8 @@ void EnterWithSpace(Panel& panel) {
 void SwitchMode(Panel& panel) {
   PanelState& s = panel.state;
   Control& modeSwitch = panel[kModeSwitch];
-  const bool toWubi = modeSwitch.Text() == kModeSwitchToWubi;
+  const bool toWubi = !panel.context.WubiMode();
+  panel.context.SetChineseMode(toWubi ? Mode::Wubi : Mode::Pinyin);
   modeSwitch.SetText(toWubi ? kModeSwitchToPinyin : kModeSwitchToWubi);
   panel[kCandidateList].SetVisible(toWubi);
   panel[kKeyPictureFrame].SetVisible(toWubi);

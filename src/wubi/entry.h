@@ -2,7 +2,7 @@
 // code letters typed into the text window into a character.
 #pragma once
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::wubi {
 

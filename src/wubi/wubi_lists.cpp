@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/user_files.h"
+#include "panel/user_files.h"
 #include "wubi/controls.h"
 #include "text/gbk.h"
 

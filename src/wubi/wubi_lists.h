@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::wubi {
 
@@ -20,7 +20,7 @@ std::string Candidate(Panel& panel, int i);
 
 // Fills the hidden user Wubi list from mywb.txt, so that the saves, which write the list back, keep
 // what the file held. A missing file leaves the list empty; an unreadable one too, and is reported,
-// and that file is never written (shell/user_files.h).
+// and that file is never written (panel/user_files.h).
 void LoadUserWubiList(Panel& panel);
 
 }  // namespace ziziz::wubi

@@ -16,7 +16,7 @@ started=$(date +%s)
 
 scripts/setup-wine.sh >/dev/null
 exe=$(scripts/build-windows.sh | tail -1)
-probe_exe="$root/build/win64/src/platform/win32/probe/ziziz-probe.exe"
+probe_exe="$root/build/win64/src/win32/probe/ziziz-probe.exe"
 artefacts="${ZIZIZ_ARTIFACTS:-$root/build/e2e-artifacts}/reliability"
 work=$(mktemp -d /tmp/ziziz-reliability.XXXXXX)
 rm -rf "$artefacts" && mkdir -p "$artefacts"

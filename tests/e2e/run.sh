@@ -65,8 +65,8 @@ scripts/build-windows.sh | tail -1
 # stop the compilers with it, and niced: the checks' timing comes first.
 setsid nice -n 19 scripts/build-windows.sh --32 >"$work/build-win32.log" 2>&1 &
 build32_pid=$!
-cp "$root/build/win64/src/platform/win32/probe/ziziz-probe.exe" "$work/ziziz-probe.exe"
-cp "$root/build/win64/src/platform/win32/e2e/ziziz-services-test.exe" "$work/"
+cp "$root/build/win64/src/win32/probe/ziziz-probe.exe" "$work/ziziz-probe.exe"
+cp "$root/build/win64/src/win32/e2e/ziziz-services-test.exe" "$work/"
 
 stage "64-bit release ZIP"
 unpack() {  # zip folder: the one folder the ZIP holds, unpacked as folder
@@ -291,5 +291,5 @@ else
 fi
 stage_end
 for arch in win64 win32; do
-  echo "e2e: $arch exe $(stat -c %s "$root/build/$arch/src/platform/win32/ziziz.exe") bytes"
+  echo "e2e: $arch exe $(stat -c %s "$root/build/$arch/src/win32/ziziz.exe") bytes"
 done

@@ -3,6 +3,7 @@
 // whatever the system code page), read errors, captions, the caret test, the hook, the batch start,
 // handle ownership and the teardown of the panel's windows.
 // Runs under Wine from tests/e2e/run.sh; prints one line per check, exit code 1 when any failed.
+#include "shell/handlers.h"
 #include "windows_api.h"
 
 #include <cstdio>
@@ -16,7 +17,7 @@
 #include "handle_cast.h"
 #include "handles.h"
 #include "model/errors.h"
-#include "shell/panel.h"
+#include "panel/panel.h"
 #include "view/board_keys.h"
 #include "view/panel_view.h"
 #include "win_application.h"
@@ -345,7 +346,7 @@ struct RealPanel {
   WinFiles files;
   WinApplication app;
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
-  Panel panel{desktop};
+  Panel panel{desktop, AllHandlers()};
 };
 
 // The panel's view goes before the application at exit: the forms must be gone by then, or their

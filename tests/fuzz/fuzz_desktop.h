@@ -13,10 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/handlers.h"
 #include "extras/banner.h"
 #include "model/errors.h"
-#include "platform/memory/memory_desktop.h"
-#include "shell/panel.h"
+#include "memory/memory_desktop.h"
+#include "panel/panel.h"
 #include "shell/startup.h"
 #include "text/line_file.h"
 
@@ -141,7 +142,7 @@ struct FuzzPanel {
   MemoryDesktop memory{"/nonexistent"};
   MemoryFiles files;
   Desktop desktop{memory, memory, memory, memory, memory, memory, memory, files, memory};
-  std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop);
+  std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop, AllHandlers());
 
   // Fires an event as the platform does; errors the framework shows in its box are expected.
   void Fire(const std::string& control, EventKind kind, MouseButton button = MouseButton::Left, char key = 0) {

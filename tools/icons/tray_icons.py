@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the 8 tray icons of the panel (16 x 16, one animation cycle) into
-src/platform/win32/res/tray0.ico .. tray7.ico.
+src/win32/res/tray0.ico .. tray7.ico.
 
 The icon is the panel in small: a green key with a silver mouse on it; a lime
 spark walks once around the key over the 8 frames. Run from anywhere:

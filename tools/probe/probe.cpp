@@ -2,9 +2,9 @@
 // against the form model and the reference layout. Prints one line per check; exit code 1 when any failed.
 // The panel's headers first: their names collide with macros of <windows.h>.
 #include "model/form.h"
-#include "platform/win32/view/board_keys.h"
+#include "win32/view/board_keys.h"
 #include "reference.h"
-#include "shell/layout.h"
+#include "layout/layout.h"
 #include "shell/panel_state.h"
 
 #include <windows.h>

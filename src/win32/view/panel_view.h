@@ -17,7 +17,7 @@
 #include "../win_shell.h"
 #include "fonts.h"
 #include "paint.h"
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 namespace ziziz::win32 {
 

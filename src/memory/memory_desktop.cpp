@@ -1,4 +1,4 @@
-#include "platform/memory/memory_desktop.h"
+#include "memory/memory_desktop.h"
 
 #include "model/errors.h"
 #include "platform/clipboard_retry.h"

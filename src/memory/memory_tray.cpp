@@ -1,4 +1,4 @@
-#include "platform/memory/memory_tray.h"
+#include "memory/memory_tray.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "output/outbox.h"
+#include "panel/outbox.h"
 
 #include <utility>
 

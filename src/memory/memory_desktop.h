@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/memory/disk_files.h"
+#include "memory/disk_files.h"
 
 namespace ziziz {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tray/tray_platform.h"
+#include "platform/tray_platform.h"
 
 namespace ziziz {
 

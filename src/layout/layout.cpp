@@ -2,9 +2,9 @@
 // caption, hint, look, events). Parent is Panel53 unless a row says otherwise. Places are relative
 // to the parent. Rows run in creation order; a comment names the group of the layout a run of rows
 // belongs to, so groups whose creation numbers interleave appear more than once.
-#include "shell/layout.h"
+#include "layout/layout.h"
 
-#include "extras/help_text.h"
+#include "layout/help_text.h"
 
 #include <string>
 #include <utility>
@@ -496,7 +496,7 @@ std::vector<ControlDesign> PanelLayout() {
       // Sends what waits in the output queue once it may go (the target read the last paste, a
       // foreground switch landed).
       TimerComponent("OutboxTimer", 15, true, "OutboxTimerTimer"),
-      // Saves the sentence list and the Wubi user list soon after each change (shell/user_files.h).
+      // Saves the sentence list and the Wubi user list soon after each change (panel/user_files.h).
       TimerComponent("SaveTimer", 250, true, "SaveTimerTimer"),
       // Tray icon: menu PopupMenu1, icons ImageList1, animation off
       {.order = 0, .name = "TrayComp1", .kind = Kind::TrayIcon, .parent = kForm, .hint = "欢迎使用墨鼠台",

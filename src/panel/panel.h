@@ -1,22 +1,22 @@
 // The panel form object: its controls, its state, the desktop it talks to, and event dispatch by name.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "layout/roles.h"
 #include "model/form.h"
-#include "output/outbox.h"
+#include "panel/context.h"
+#include "panel/outbox.h"
 #include "platform/desktop.h"
 #include "shell/panel_state.h"
 
 namespace ziziz {
-
-namespace library {
-struct PhraseLibrary;
-}
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -39,22 +39,29 @@ struct EventArgs {
 class Panel;
 using Handler = std::function<void(Panel&, Control& sender, EventArgs& args)>;
 
-// Handlers by method name ("l1MouseDown"); controls bind events to these names.
+// Handlers by method name ("l1MouseDown"); controls bind events to these names. Each handler also
+// names the function that does its work, for the table of controls (docs/CONTROLS.md).
 class HandlerTable {
  public:
-  void Add(std::string name, Handler handler);
+  void Add(std::string name, std::string implementedBy, Handler handler);
+  void Add(std::string name, Handler handler) { Add(std::move(name), "", std::move(handler)); }
   const Handler* Find(std::string_view name) const;
+  // The function that implements a handler ("" when not named).
+  std::string ImplementedBy(std::string_view name) const;
+  std::vector<std::string> Names() const;
 
  private:
-  std::map<std::string, Handler, std::less<>> handlers_;
+  struct Entry {
+    std::string implementedBy;
+    Handler handler;
+  };
+  std::map<std::string, Entry, std::less<>> handlers_;
 };
-
-// Fills the table with the handlers of every subsystem.
-void RegisterHandlers(HandlerTable& table);
 
 class Panel {
  public:
-  explicit Panel(Desktop& desktop);
+  // The panel with these handlers (shell/handlers.h has the table of every subsystem).
+  Panel(Desktop& desktop, HandlerTable handlers);
   ~Panel();
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
@@ -62,12 +69,22 @@ class Panel {
   Form form;
   PanelState state;
   Desktop& desktop;
-  // The phrase table and its two queries, open from the process start on; null before.
-  std::unique_ptr<library::PhraseLibrary> phrases;
-  // Key events, activations and clipboard writes for the target, in order (output/outbox.h).
+  // The target, the text to deliver, the mode: what the subsystems share.
+  Context context;
+  // Key events, activations and clipboard writes for the target, in order (panel/outbox.h).
   output::Outbox outbox;
 
+  Control& operator[](ControlId control) { return form[control.name]; }
   Control& operator[](std::string_view name) { return form[name]; }
+
+  // The state a subsystem keeps on this panel, made on first use and owned by the panel.
+  template <class Part>
+  Part& Get() {
+    const std::size_t slot = SlotOf<Part>();
+    if (parts_.size() <= slot) parts_.resize(slot + 1);
+    if (!parts_[slot]) parts_[slot] = std::make_shared<Part>();
+    return *static_cast<Part*>(parts_[slot].get());
+  }
 
   // An event from outside (a window message, a timer tick, the start of the process): runs
   // the handler bound to it. A PanelError stops the handler and is shown in the error box,
@@ -81,9 +98,8 @@ class Panel {
   void Click(std::string_view control) { Run(control, EventKind::Click); }
   void KeyPress(std::string_view control, char& key);
 
-  // The grid mode: Wubi while Panel15 shows "拼音"; English while RadioButton2 is checked.
-  bool WubiMode();
-  bool EnglishMode();
+  bool WubiMode() const { return context.WubiMode(); }
+  bool EnglishMode() const { return context.EnglishMode(); }
 
   // Appends text to the trace line Edit3.
   void Trace(const std::string& text);
@@ -98,8 +114,17 @@ class Panel {
  private:
   const Handler* HandlerOf(std::string_view control, EventKind event, Control*& sender);
 
+  template <class Part>
+  static std::size_t SlotOf() {
+    static const std::size_t slot = nextSlot_++;
+    return slot;
+  }
+  static inline std::size_t nextSlot_ = 0;
+
   HandlerTable handlers_;
   WindowHandle formWindow_ = 0;
+  // Declared last: destroyed first, while the form their pointers reach is still there.
+  std::vector<std::shared_ptr<void>> parts_;
 };
 
 }  // namespace ziziz

@@ -2,7 +2,7 @@
 // top-level window for the icon's messages, its timer and the shell's "TaskbarCreated"
 // broadcast, the icons of the resources, the application's minimise and restore, a popup menu.
 #pragma once
-#include "tray/tray_platform.h"
+#include "platform/tray_platform.h"
 #include "windows_api.h"
 
 #include <array>

@@ -17,9 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "layout/roles.h"
+
 namespace ziziz {
 
 class Panel;
+
+// The sentence list's file, and its own line that is never saved: the label of the smart clipboard.
+inline constexpr const char* kSentenceFile = "email.txt";
+inline constexpr const char* kClipboardItem = "智能粘贴板";
+// The Wubi user list's file.
+inline constexpr const char* kWubiUserFile = "mywb.txt";
 
 enum class ListFileState {
   NotLoaded,   // never reached in the start: the file is never written
@@ -30,7 +38,7 @@ enum class ListFileState {
 // One list box and its file.
 struct ListFile {
   const char* file;   // "email.txt"
-  const char* list;   // "ListBox1"
+  ControlId list;     // role::kSentenceList
   bool saves;         // saved during the session and at close (the user lists never are)
   bool escapesBreaks; // items may hold CR and LF: written escaped (text::EscapeLineBreaks)
   const char* ownLine;  // a line of the list that is not saved (the clipboard label), or nullptr
@@ -59,6 +67,9 @@ struct ListFileRegistry {
 
   std::array<ListFile, kCount> files;
 };
+
+// The registry of this panel.
+ListFileRegistry& ListFiles(Panel& panel);
 
 // The save timer: a tick every kSaveTickMs. A changed list is saved once it has been still for
 // kSaveStillMs, or once it has been different from its file for kSaveMaxDelayMs, whichever comes

@@ -7,7 +7,7 @@
 #include "handle_cast.h"
 #include "run_figures.h"
 #include "start_log.h"
-#include "shell/layout.h"
+#include "layout/layout.h"
 
 namespace ziziz::win32 {
 namespace {

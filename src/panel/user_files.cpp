@@ -1,9 +1,7 @@
-#include "shell/user_files.h"
+#include "panel/user_files.h"
 
-#include "library/sentence_list.h"
 #include "model/errors.h"
-#include "shell/panel.h"
-#include "shell/shutdown.h"
+#include "panel/panel.h"
 #include "text/line_file.h"
 
 namespace ziziz {
@@ -17,9 +15,9 @@ namespace {
 constexpr int kSavingLists[] = {ListFileRegistry::kSentences, ListFileRegistry::kWubi};
 
 const char* const kUserFiles[] = {"user0.txt", "user1.txt", "user2.txt", "user3.txt", "user4.txt", "user5.txt"};
-const char* const kUserListBoxes[] = {"ListB0", "ListB1", "ListB2", "ListB3", "ListB4", "ListB5"};
+const auto& kUserListBoxes = role::kUserLists;
 
-ListFile Entry(const char* file, const char* list, bool saves, bool escapesBreaks, const char* ownLine) {
+ListFile Entry(const char* file, ControlId list, bool saves, bool escapesBreaks, const char* ownLine) {
   ListFile entry{file, list, saves, escapesBreaks, ownLine};
   entry.saveTo = file;
   return entry;
@@ -30,14 +28,16 @@ std::string SaveFailedTrace(const ListFile& entry) { return entry.saveTo + " 保
 }  // namespace
 
 ListFileRegistry::ListFileRegistry()
-    : files{Entry(library::kSentenceFile, library::kSentenceList, true, true, library::kClipboardItem),
-            Entry(kWubiUserFile, kWubiUserList, true, false, nullptr),
+    : files{Entry(kSentenceFile, role::kSentenceList, true, true, kClipboardItem),
+            Entry(kWubiUserFile, role::kWubiUserList, true, false, nullptr),
             Entry(kUserFiles[0], kUserListBoxes[0], false, false, nullptr),
             Entry(kUserFiles[1], kUserListBoxes[1], false, false, nullptr),
             Entry(kUserFiles[2], kUserListBoxes[2], false, false, nullptr),
             Entry(kUserFiles[3], kUserListBoxes[3], false, false, nullptr),
             Entry(kUserFiles[4], kUserListBoxes[4], false, false, nullptr),
             Entry(kUserFiles[5], kUserListBoxes[5], false, false, nullptr)} {}
+
+ListFileRegistry& ListFiles(Panel& panel) { return panel.Get<ListFileRegistry>(); }
 
 std::string UnsavedFileMessage(const std::string& file, const std::string& savedAs) {
   return "无法读取 " + file + "，本次的内容已另存为 " + savedAs + "。";
@@ -53,7 +53,7 @@ std::string NameBeside(Panel& panel, const std::string& file) {
 }
 
 std::vector<std::string> LinesToSave(Panel& panel, int id) {
-  const ListFile& entry = panel.state.ListFiles[id];
+  const ListFile& entry = ListFiles(panel)[id];
   std::vector<std::string> lines;
   for (const std::string& item : panel[entry.list].Items()) {
     if (entry.ownLine && item == entry.ownLine) continue;
@@ -63,7 +63,7 @@ std::vector<std::string> LinesToSave(Panel& panel, int id) {
 }
 
 void LoadUserList(Panel& panel, int k) {
-  ListFile& entry = panel.state.ListFiles[ListFileRegistry::kUser0 + k];
+  ListFile& entry = ListFiles(panel)[ListFileRegistry::kUser0 + k];
   FileService& files = panel.desktop.files;
   Control& list = panel[entry.list];
   if (files.Exists(entry.file)) {
@@ -81,7 +81,7 @@ void LoadUserList(Panel& panel, int k) {
 }
 
 bool LoadSavingList(Panel& panel, int id) {
-  ListFile& entry = panel.state.ListFiles[id];
+  ListFile& entry = ListFiles(panel)[id];
   FileService& files = panel.desktop.files;
   std::vector<std::string> raw;
   bool read = false;
@@ -113,7 +113,7 @@ bool LoadSavingList(Panel& panel, int id) {
 }
 
 void SaveListNow(Panel& panel, int id) {
-  ListFile& entry = panel.state.ListFiles[id];
+  ListFile& entry = ListFiles(panel)[id];
   if (!entry.saves || entry.state == ListFileState::NotLoaded) return;
   std::vector<std::string> lines = LinesToSave(panel, id);
   if (entry.state == ListFileState::Unreadable && !entry.wroteBeside && lines.empty()) return;
@@ -128,7 +128,7 @@ void SaveListNow(Panel& panel, int id) {
 void SaveTick(Panel& panel) {
   const std::int64_t now = panel.desktop.app.NowMs();
   for (const int id : kSavingLists) {
-    ListFile& entry = panel.state.ListFiles[id];
+    ListFile& entry = ListFiles(panel)[id];
     if (entry.state == ListFileState::NotLoaded) continue;
     std::vector<std::string> lines = LinesToSave(panel, id);
     if (lines == entry.onDisk) {
@@ -158,7 +158,7 @@ void SaveTick(Panel& panel) {
 void SaveListsAtClose(Panel& panel) {
   for (const int id : kSavingLists) SaveListNow(panel, id);
   for (const int id : kSavingLists) {
-    const ListFile& entry = panel.state.ListFiles[id];
+    const ListFile& entry = ListFiles(panel)[id];
     if (entry.state == ListFileState::Unreadable && entry.wroteBeside)
       panel.desktop.feedback.Message(UnsavedFileMessage(entry.file, entry.saveTo));
   }

@@ -1,21 +1,34 @@
-#include "shell/panel.h"
+#include "panel/panel.h"
 
 #include <utility>
 
-#include "library/association.h"
+#include "layout/layout.h"
 #include "model/errors.h"
-#include "shell/layout.h"
 
 namespace ziziz {
 
-void HandlerTable::Add(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
+void HandlerTable::Add(std::string name, std::string implementedBy, Handler handler) {
+  handlers_[std::move(name)] = {std::move(implementedBy), std::move(handler)};
+}
 
 const Handler* HandlerTable::Find(std::string_view name) const {
   const auto found = handlers_.find(name);
-  return found == handlers_.end() ? nullptr : &found->second;
+  return found == handlers_.end() ? nullptr : &found->second.handler;
 }
 
-Panel::Panel(Desktop& desktop_) : form(PanelLayout()), desktop(desktop_) { RegisterHandlers(handlers_); }
+std::string HandlerTable::ImplementedBy(std::string_view name) const {
+  const auto found = handlers_.find(name);
+  return found == handlers_.end() ? "" : found->second.implementedBy;
+}
+
+std::vector<std::string> HandlerTable::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : handlers_) names.push_back(name);
+  return names;
+}
+
+Panel::Panel(Desktop& desktop_, HandlerTable handlers)
+    : form(PanelLayout()), desktop(desktop_), handlers_(std::move(handlers)) {}
 
 Panel::~Panel() = default;
 
@@ -52,12 +65,8 @@ void Panel::KeyPress(std::string_view control, char& key) {
   Run(control, EventKind::KeyPress, args);
 }
 
-bool Panel::WubiMode() { return form["Panel15"].Text() == "拼音"; }
-
-bool Panel::EnglishMode() { return form["RadioButton2"].Checked(); }
-
 void Panel::Trace(const std::string& text) {
-  Control& trace = form["Edit3"];
+  Control& trace = (*this)[role::kTraceLine];
   trace.SetText(trace.Text() + text);
 }
 

@@ -1,4 +1,5 @@
 // Entry point of the Windows program: the desktop services, the panel, its view, the start and the message loop.
+#include "shell/handlers.h"
 #include "windows_api.h"
 #include <commctrl.h>
 
@@ -7,7 +8,7 @@
 #include <exception>
 #include <optional>
 
-#include "shell/panel.h"
+#include "panel/panel.h"
 #include "shell/startup.h"
 #include "tray/panel_tray.h"
 #include "view/panel_view.h"
@@ -88,7 +89,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
 
-  Panel panel(desktop);
+  Panel panel(desktop, AllHandlers());
   PanelView view(panel, app, feedback);
   app.SetHost(&view);
   // The tray icon comes once the panel is painted, before any input: adding it waits for the shell's

@@ -1,4 +1,4 @@
-#include "platform/memory/disk_files.h"
+#include "memory/disk_files.h"
 
 #include <fcntl.h>
 #include <iconv.h>

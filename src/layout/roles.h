@@ -1,0 +1,99 @@
+// Every control of the panel form that the logic works with, by what it is to the logic. The names
+// are the designer names of the control table (layout.cpp); the logic never spells one itself, so a
+// mistyped role does not compile. Which handler each event runs: docs/CONTROLS.md.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace ziziz {
+
+// A control of the panel form, named by its role.
+struct ControlId {
+  std::string_view name;
+};
+
+namespace role {
+
+// The form itself.
+inline constexpr ControlId kForm{"mipForm1"};
+
+// The 27-key grid: the keys l1..l27, the tips tip0..tip26 under them.
+inline constexpr int kKeyCount = 27;
+inline constexpr std::array<ControlId, kKeyCount> kKeys{{
+    {"l1"}, {"l2"}, {"l3"}, {"l4"}, {"l5"}, {"l6"}, {"l7"}, {"l8"}, {"l9"}, {"l10"}, {"l11"}, {"l12"}, {"l13"}, {"l14"},
+    {"l15"}, {"l16"}, {"l17"}, {"l18"}, {"l19"}, {"l20"}, {"l21"}, {"l22"}, {"l23"}, {"l24"}, {"l25"}, {"l26"}, {"l27"}}};
+inline constexpr std::array<ControlId, kKeyCount> kTips{{
+    {"tip0"}, {"tip1"}, {"tip2"}, {"tip3"}, {"tip4"}, {"tip5"}, {"tip6"}, {"tip7"}, {"tip8"}, {"tip9"},
+    {"tip10"}, {"tip11"}, {"tip12"}, {"tip13"}, {"tip14"}, {"tip15"}, {"tip16"}, {"tip17"}, {"tip18"},
+    {"tip19"}, {"tip20"}, {"tip21"}, {"tip22"}, {"tip23"}, {"tip24"}, {"tip25"}, {"tip26"}}};
+// The two keys of the bottom row that carry no Wubi root (z and the apostrophe key).
+inline constexpr ControlId kKeyZ = kKeys[19];
+inline constexpr ControlId kKeyApostrophe = kKeys[26];
+
+// The six user lists ListB0..ListB5 (user0.txt .. user5.txt); ListB0 also holds a level file's lines.
+inline constexpr int kUserListCount = 6;
+inline constexpr std::array<ControlId, kUserListCount> kUserLists{
+    {{"ListB0"}, {"ListB1"}, {"ListB2"}, {"ListB3"}, {"ListB4"}, {"ListB5"}}};
+
+// Modes: "中" / "英" (English while the second is checked) and the pinyin/Wubi switch, whose
+// caption names the mode a click switches to; Alt+K presses the switch.
+inline constexpr ControlId kChineseModeButton{"RadioButton1"};
+inline constexpr ControlId kEnglishModeButton{"RadioButton2"};
+inline constexpr ControlId kModeSwitch{"Panel15"};
+inline constexpr ControlId kModeSwitchButton{"Button8"};
+
+// Output: "外部" (while checked, what is entered goes out to the target), the key whose click
+// delivers the text to the target, the Enter and Backspace keys of the editing block.
+inline constexpr ControlId kCommitSwitch{"CheckBox2"};
+inline constexpr ControlId kCommitKey{"Panel2"};
+inline constexpr ControlId kCtrlLatchKey{"Panel44"};
+inline constexpr ControlId kShiftLatchKey{"Panel45"};
+
+// The text window, the trace line, the status line.
+inline constexpr ControlId kTextWindow{"Memo3"};
+inline constexpr ControlId kTraceLine{"Edit3"};
+inline constexpr ControlId kStatusLine{"Edit8"};
+
+// The phrase library: the hidden buffer (picked text, marker, pending text), the refilter button,
+// the phrase grid the user works with and the one beneath it, the focus flag, the sentence key
+// (its click delivers a picked phrase; the lists trace what they enter while its font is blue), and
+// the hidden button that adds a picked phrase to the table.
+inline constexpr ControlId kAssociationBuffer{"Memo1"};
+inline constexpr ControlId kRefilterButton{"Button5"};
+inline constexpr ControlId kPhraseGrid{"DBGrid2"};
+inline constexpr ControlId kEntryGrid{"DBGrid1"};
+inline constexpr ControlId kFocusFlag{"CheckBox1"};
+inline constexpr ControlId kSentenceKey{"Panel22"};
+inline constexpr ControlId kLearnPhraseButton{"Button6"};
+
+// The sentence list, the Wubi candidate list, the Wubi user list.
+inline constexpr ControlId kSentenceList{"ListBox1"};
+inline constexpr ControlId kCandidateList{"ListBox2"};
+inline constexpr ControlId kWubiUserList{"ListBox3"};
+
+// Wubi: the frame of the key picture and the picture (the roots of the key under the pointer), the
+// label naming the list the keyboard loaded last, the hidden edit whose key handler is a keyboard step.
+inline constexpr ControlId kKeyPictureFrame{"Panel16"};
+inline constexpr ControlId kKeyPicture{"Image4"};
+inline constexpr ControlId kListNameLabel{"Label1"};
+inline constexpr ControlId kKeyStepEdit{"Edit5"};
+
+// Placement: the key that switches between fixed and following placement; the hidden edit whose
+// click closes the panel.
+inline constexpr ControlId kPlacementKey{"Panel14"};
+inline constexpr ControlId kCloseEdit{"Edit2"};
+// The hidden button whose click installs the mouse hook.
+inline constexpr ControlId kHookButton{"Button2"};
+
+// Timers: the one that takes up the panel caption signal (started by the hook's install), the
+// clipboard capture.
+inline constexpr ControlId kSignalTimer{"Timer1"};
+inline constexpr ControlId kCaptureTimer{"Timer2"};
+
+// The banner movie, the tray menu.
+inline constexpr ControlId kMoviePlayer{"ShockwaveFlash1"};
+inline constexpr ControlId kTrayMenu{"PopupMenu1"};
+
+}  // namespace role
+}  // namespace ziziz

@@ -1,0 +1,10 @@
+// The handlers of every subsystem, by the names the control table binds.
+#pragma once
+
+#include "panel/panel.h"
+
+namespace ziziz {
+
+HandlerTable AllHandlers();
+
+}  // namespace ziziz
