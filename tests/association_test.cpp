@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "library/association.h"
 #include "output/commit.h"
+#include "library/state.h"
 
 namespace ziziz::library {
 namespace {
@@ -34,7 +35,6 @@ struct Association : testing::PanelFixture {
     desktop.ClearLog();
   }
 
-  PanelState& s() { return p().state; }
   std::string Buffer() { return p()["Memo1"].Text(); }
   // What the target received: the keys as "vk/flags" and the clipboard at the end.
   V Keys() {
@@ -45,7 +45,7 @@ struct Association : testing::PanelFixture {
   }
   // The character entered through the grid: LastCharacter, then the refilter, as CommitText ends.
   void Entered(const std::string& character) {
-    s().LastCharacter = character;
+    library::AssociationOf(p()).LastCharacter = character;
     p().Click("Button5");
   }
   void ClickRow(const char* grid, int row) {
@@ -67,10 +67,10 @@ const V kPhraseDelivery = {"keybd_event(8, 14, 1)", "keybd_event(8, 14, 3)", "ke
 TEST(PhraseAssociation, TheStartLeavesTheMarkerAloneAndEveryPhraseListed) {
   Association f;
   EXPECT_EQ(f.Buffer(), "▲");
-  EXPECT_EQ(f.s().LastEntry, "爱");
-  EXPECT_EQ(f.s().LastCharacter, "");
-  EXPECT_EQ(f.s().MarkerPosition, 1);
-  EXPECT_EQ(f.s().BufferLength, 2);
+  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "");
+  EXPECT_EQ(library::AssociationOf(f.p()).MarkerPosition, 1);
+  EXPECT_EQ(library::AssociationOf(f.p()).BufferLength, 2);
   EXPECT_EQ(Listed("DBGrid2", f), FixturePhrases());
   EXPECT_EQ(Listed("DBGrid1", f), (V{"爱情", "爱国"}));
   EXPECT_EQ(library::Phrases(f.p())->query1.FilterText(), "CIZU='爱*'");
@@ -95,8 +95,8 @@ TEST(PhraseAssociation, TheBufferDecidesWhatTheGridOffers) {
     Association f;
     SetBuffer(f.p(), c.buffer);
     EXPECT_EQ(f.Buffer(), c.buffer);
-    EXPECT_EQ(f.s().LastCharacter, c.lastCharacter);
-    EXPECT_EQ(f.s().LastEntry, c.lastEntry);
+    EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, c.lastCharacter);
+    EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, c.lastEntry);
     EXPECT_EQ(Listed("DBGrid2", f), c.grid);
   }
 }
@@ -110,20 +110,20 @@ TEST(PhraseAssociation, AnEnteredCharacterListsItsPhrasesAndAClickReplacesItWith
   EXPECT_EQ(f.Keys(), kPhraseDelivery);
   // Picked with nothing before the marker: equal to the picked phrase, so not learnt again.
   EXPECT_EQ(f.TableOnDisk(), FixturePhrases());
-  EXPECT_EQ(f.s().LastPickedPhrase, "你们");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastPickedPhrase, "你们");
   EXPECT_EQ(f.Buffer(), "▲");
-  EXPECT_EQ(f.s().LastCharacter, "");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "");
   EXPECT_EQ(Listed("DBGrid2", f), FixturePhrases());
 }
 
 TEST(PhraseAssociation, LettersGatherBeforeTheMarkerAndAreLearntWithThePickedPhrase) {
   Association f;
   for (const char* letter : {"a", "b"}) {
-    f.s().LastEntry = letter;
+    library::AssociationOf(f.p()).LastEntry = letter;
     f.Entered(letter);
   }
   EXPECT_EQ(f.Buffer(), "ab▲");
-  EXPECT_EQ(f.s().LastEntry, "爱");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
   f.Entered("中");
   f.ClickRow("DBGrid2", 1);
   EXPECT_EQ(f.desktop.ClipboardText(), "ab中国人");
@@ -161,7 +161,7 @@ TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
   Association f;
   const V before = f.p()["ListBox1"].Items();
   SetBuffer(f.p(), "中国人▲");  // 6 bytes before the marker
-  f.s().LastCharacter = "爱";
+  library::AssociationOf(f.p()).LastCharacter = "爱";
   library::Phrases(f.p())->query2.SetPrefix("爱");
   f.ClickRow("DBGrid2", 0);  // "中国人爱情": 10 bytes
   EXPECT_EQ(f.desktop.ClipboardText(), "中国人爱情");
@@ -170,15 +170,15 @@ TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
 
 TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
   Association f;
-  f.s().LastEntry = "中";
+  library::AssociationOf(f.p()).LastEntry = "中";
   f.p().Click("Button5");
   EXPECT_EQ(Listed("DBGrid1", f), (V{"中国", "中国人"}));
   f.ClickRow("DBGrid1", 1);
   EXPECT_EQ(f.Buffer(), "中国人▲");
-  EXPECT_EQ(f.s().LastPickedPhrase, "中国人");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastPickedPhrase, "中国人");
   EXPECT_EQ(f.Keys(), V{});
   // The title of DBGrid1 deletes its current record, at once and without a question.
-  f.s().LastEntry = "中国";
+  library::AssociationOf(f.p()).LastEntry = "中国";
   f.p().Click("Button5");
   f.p()["DBGrid1"].Rows()->SetCurrentRow(1);
   f.p().Fire("DBGrid1", EventKind::TitleClick);
@@ -192,7 +192,7 @@ TEST(PhraseAssociation, TheTitleOfThePhraseGridAssociatesFromTheCurrentPhrase) {
   f.Entered("中");
   f.p()["DBGrid2"].Rows()->SetCurrentRow(1);  // 中国人
   f.p().Fire("DBGrid2", EventKind::TitleClick);
-  EXPECT_EQ(f.s().LastCharacter, "人");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "人");
   EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "人");
 }
 
@@ -201,16 +201,16 @@ TEST(PhraseAssociation, WithoutAPhraseForTheEmptyPendingKeyTheMarkerStopsAndTitl
     SCOPED_TRACE(phrases.size());
     Association f(phrases);  // the start itself must end
     EXPECT_EQ(f.Buffer(), "▲");
-    EXPECT_EQ(f.s().LastEntry, "爱");
+    EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
     EXPECT_EQ(Listed("DBGrid1", f), V{});
     // A letter with no phrase moves before the marker once, then the advance stops.
-    f.s().LastEntry = "q";
+    library::AssociationOf(f.p()).LastEntry = "q";
     f.Entered("q");
     EXPECT_EQ(f.Buffer(), "q▲");
     library::Phrases(f.p())->query2.SetPrefix("q");
     EXPECT_EQ(Listed("DBGrid2", f), V{});
     f.p().Fire("DBGrid2", EventKind::TitleClick);
-    EXPECT_EQ(f.s().LastCharacter, "一");
+    EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "一");
     EXPECT_EQ(library::Phrases(f.p())->query2.FilterText(), "CIZU='一*'");
   }
 }
@@ -219,7 +219,7 @@ TEST(PhraseAssociation, PendingTextMovesBeforeTheMarkerCharacterByCharacterUntil
   Association f;
   SetBuffer(f.p(), "▲国人中国");  // nothing begins with 国人中国, 人中国; 中国 does
   EXPECT_EQ(f.Buffer(), "国人▲中国");
-  EXPECT_EQ(f.s().LastEntry, "中国");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "中国");
   EXPECT_EQ(Listed("DBGrid1", f), (V{"中国", "中国人"}));
   // A letter followed by a character moves alone: a character is never split.
   SetBuffer(f.p(), "▲x你好");

@@ -10,6 +10,11 @@
 #include "model/errors.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
+#include "boards/state.h"
+#include "grid/state.h"
+#include "library/state.h"
+#include "output/state.h"
+#include "tracking/state.h"
 
 namespace ziziz {
 namespace {
@@ -42,7 +47,7 @@ class Boards : public ::testing::Test {
     ASSERT_TRUE(f.desktop.Errors().empty());
     ResetLists();
     target = f.AnnounceNotepad();
-    s().TargetWindow = target;  // as the target poll would have taken it up
+    f.p().context.TargetWindow = target;  // as the target poll would have taken it up
     f.desktop.ClearLog();
   }
 
@@ -87,13 +92,13 @@ class Boards : public ::testing::Test {
   void ResetLists() {
     for (int k = 0; k < 6; ++k) {
       Control& list = f.p()["ListB" + std::to_string(k)];
-      s().UserLists[k] = &list;
+      grid::StateOf(f.p()).UserLists[k] = &list;
       if (k < 5) list.SetItems(list.Design().items);
     }
   }
   V Order() {
     V out;
-    for (Control* list : s().UserLists) out.push_back(list->Name());
+    for (Control* list : grid::StateOf(f.p()).UserLists) out.push_back(list->Name());
     return out;
   }
   std::string Trace() { return f.p()["Edit3"].Text(); }
@@ -102,7 +107,6 @@ class Boards : public ::testing::Test {
   UnreadableFiles files{f.files()};
   Desktop desktop{f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, files, f.desktop};
   WindowHandle target = 0;
-  PanelState& s() { return f.p().state; }
 };
 
 // ---- The list boards
@@ -141,7 +145,7 @@ TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
     const std::string where = std::string(c.list) + " " + c.item;
     EXPECT_EQ(Committed(), V{c.entered}) << where;
     EXPECT_EQ(f.desktop.ClipboardText(), c.entered) << where;
-    EXPECT_EQ(s().OutputText, c.entered) << where;
+    EXPECT_EQ(f.p().context.OutputText, c.entered) << where;
     EXPECT_EQ(Trace(), c.traced) << where;
   }
 }
@@ -182,15 +186,15 @@ TEST_F(Boards, SyllableFileNameFromInitialAndItem) {
   };
   f.p()["ListB0"].SetItems({"天", "爱ai"});
   for (const Case& c : cases) {
-    s().CurrentInitial = c.initial;
+    grid::StateOf(f.p()).CurrentInitial = c.initial;
     PressItem(c.list, c.item, MouseButton::Left);
-    EXPECT_EQ(s().SyllableFileName, c.file) << c.initial << " " << c.item;
+    EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, c.file) << c.initial << " " << c.item;
   }
 }
 
 TEST_F(Boards, LeftClickOnACharacterWithPinyinEntersTheCharacter) {
   f.p()["ListB0"].SetItems({"天", "爱ai"});
-  s().CurrentInitial = "";
+  grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "爱ai", MouseButton::Left);
   EXPECT_EQ(Committed(), V{"爱"});
   EXPECT_EQ(Trace(), "爱");
@@ -239,7 +243,7 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
     const std::string where = std::to_string(c.lines) + " lines from " + c.from;
     f.WriteLines("bbtian.txt", Lines(c.lines));
     f.p()[c.from].SetItems({"天tian"});
-    s().CurrentInitial = "";
+    grid::StateOf(f.p()).CurrentInitial = "";
     PressItem(c.from, "天tian", MouseButton::Right);
     EXPECT_TRUE(Committed().empty()) << where;
     for (const auto& [list, items] : c.shown) EXPECT_EQ(f.p()[list].Items(), items) << where << ": " << list;
@@ -249,15 +253,15 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
     EXPECT_EQ(Activations(), (V{"SetActiveWindow(" + std::to_string(target) + ")",
                                 "SetForegroundWindow(" + std::to_string(target) + ")"}))
         << where;
-    for (int k = 0; k < kListPageBufferSize; ++k)
-      EXPECT_EQ(s().ListPageBuffer[k], k < c.lines ? "c" + std::to_string(k + 1) : "") << where << " entry " << k;
+    for (int k = 0; k < boards::kListPageBufferSize; ++k)
+      EXPECT_EQ(boards::StateOf(f.p()).ListPageBuffer[k], k < c.lines ? "c" + std::to_string(k + 1) : "") << where << " entry " << k;
   }
 }
 
 TEST_F(Boards, PagesBeyondTheThirdTurnLetterListsIntoCharacterLists) {
   f.WriteLines("bbtian.txt", Lines(60));
   f.p()["ListB0"].SetItems({"天tian"});
-  s().CurrentInitial = "";
+  grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "天tian", MouseButton::Right);
   ASSERT_EQ(f.p()["ListB3"].Items().front(), "c55");
   EXPECT_EQ(boards::KindOf(f.p()["ListB3"]), boards::ListKind::Characters);
@@ -269,15 +273,15 @@ TEST_F(Boards, PagesBeyondTheThirdTurnLetterListsIntoCharacterLists) {
 TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
   f.p()["ListB0"].SetItems({"天tian"});
   f.p()["Panel22"].SetFontColor(clRed);
-  s().CurrentInitial = "";
+  grid::StateOf(f.p()).CurrentInitial = "";
   for (int level : {2, 0}) {
-    s().Level = level;
+    grid::StateOf(f.p()).Level = level;
     ResetLists();
     f.p()["ListB0"].SetItems({"天tian"});
     f.desktop.ClearLog();
     PressItem("ListB0", "天tian", MouseButton::Right);
     EXPECT_EQ(Trace(), "bbtian.txt不存在");
-    EXPECT_EQ(s().Level, level == 2 ? 1 : 0);
+    EXPECT_EQ(grid::StateOf(f.p()).Level, level == 2 ? 1 : 0);
     EXPECT_EQ(Order(), (V{"ListB1", "ListB2", "ListB0", "ListB3", "ListB4", "ListB5"}));
     EXPECT_EQ(f.p()["ListB0"].Items(), V{"天tian"});
     EXPECT_TRUE(Committed().empty());
@@ -288,7 +292,7 @@ TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
 TEST_F(Boards, UnreadableSyllableFileLeavesEveryListAsItWas) {
   files.unreadable.insert("bbtian.txt");
   f.p()["ListB0"].SetItems({"天tian"});
-  s().CurrentInitial = "";
+  grid::StateOf(f.p()).CurrentInitial = "";
   const V before = f.p()["ListB1"].Items();
   PressItem("ListB0", "天tian", MouseButton::Right);
   EXPECT_EQ(f.desktop.Errors(), V{"Cannot read file \"bbtian.txt\""});
@@ -344,7 +348,7 @@ TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
 TEST_F(Boards, ReloadingTheUserListsFollowsTheirCurrentOrder) {
   for (int k = 0; k < 6; ++k) f.WriteLines("user" + std::to_string(k) + ".txt", {"u" + std::to_string(k)});
   f.p()["ListB0"].SetItems({"天tian"});
-  s().CurrentInitial = "";
+  grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "天tian", MouseButton::Right);  // no file: the order becomes B1, B2, B0
   f.p().Fire("Panel58", EventKind::Click);
   EXPECT_EQ(f.p()["ListB1"].Items(), V{"u0"});
@@ -355,13 +359,13 @@ TEST_F(Boards, ReloadingTheUserListsFollowsTheirCurrentOrder) {
 
 TEST_F(Boards, ReloadWithAMissingUserFileChangesNoList) {
   std::vector<V> before;
-  for (Control* list : s().UserLists) before.push_back(list->Items());
+  for (Control* list : grid::StateOf(f.p()).UserLists) before.push_back(list->Items());
   f.WriteLines("user0.txt", {"new"});
   std::filesystem::remove(f.files().PathOf("user4.txt"));
   f.p().Fire("Panel58", EventKind::Click);
   ASSERT_EQ(f.desktop.Errors().size(), 1u);
   EXPECT_NE(f.desktop.Errors()[0].find("user4.txt"), std::string::npos);
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(s().UserLists[k]->Items(), before[k]) << k;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(grid::StateOf(f.p()).UserLists[k]->Items(), before[k]) << k;
 }
 
 // ---- English mode
@@ -402,19 +406,19 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
       {"l20", MouseButton::Left, ";"}, {"l20", MouseButton::Right, ";"}, {"l1", MouseButton::Right, "Q"},
   };
   f.p().Fire("Button7", EventKind::Click);
-  s().OutputText = "前";
+  f.p().context.OutputText = "前";
   std::string trace;
   for (const Case& c : cases) {
-    trace += s().OutputText;  // the previous output is appended to the trace line
+    trace += f.p().context.OutputText;  // the previous output is appended to the trace line
     f.desktop.ClearLog();
     Press(c.key, c.button);
     EXPECT_EQ(Committed(), V{c.entered}) << c.key;
     // No phrase of the table begins with the letter: the association moves it before the marker.
     const std::string buffer = f.p()["Memo1"].Text();
     EXPECT_EQ(buffer.substr(buffer.size() - 3), std::string(c.entered) + "▲");
-    EXPECT_EQ(s().LastEntry, "爱");
-    EXPECT_EQ(s().Level, 0);
-    EXPECT_EQ(s().PanelUsesClipboard, 1);
+    EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
+    EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+    EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
   }
   EXPECT_EQ(Trace(), trace);
   EXPECT_EQ(f.KeyCaptions()[24], "bB");
@@ -423,10 +427,10 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
 TEST_F(Boards, EnglishModeFromADeeperLevelStartsAtTheLetters) {
   f.WriteLines("newb.dat", {"北ei", "不u"});
   Press("l25", MouseButton::Right);  // b: the finals of b
-  ASSERT_EQ(s().Level, 1);
+  ASSERT_EQ(grid::StateOf(f.p()).Level, 1);
   ASSERT_EQ(f.KeyCaptions()[0], "q北ei");
   f.p().Fire("Button7", EventKind::Click);
-  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.KeyCaptions()[0], "qQ");
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
   // A caption that starts with a Chinese character, or none at all (the pictures), enters nothing.
@@ -443,11 +447,11 @@ TEST_F(Boards, EnglishModeFromADeeperLevelStartsAtTheLetters) {
 TEST_F(Boards, EnglishModeWithoutTheCommitSwitchRemembersTheLetterOnly) {
   f.p()["CheckBox2"].SetChecked(false);
   f.p().Fire("Button7", EventKind::Click);
-  s().OutputText = "x";
+  f.p().context.OutputText = "x";
   Press("l25", MouseButton::Right);
   EXPECT_TRUE(Committed().empty());
-  EXPECT_EQ(s().LastEntry, "B");
-  EXPECT_EQ(s().OutputText, "x");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "B");
+  EXPECT_EQ(f.p().context.OutputText, "x");
 }
 
 // ---- The symbol board
@@ -471,23 +475,23 @@ TEST_F(Boards, SymbolKeysEnterTheFirstSymbolLeftAndTheSecondRight) {
   };
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
-      s().Level = 2;
+      grid::StateOf(f.p()).Level = 2;
       f.desktop.ClearLog();
       Press(c.key, button);
       EXPECT_EQ(Committed(), V{button == MouseButton::Left ? c.left : c.right}) << c.key;
-      EXPECT_EQ(s().Level, 0) << c.key;
-      EXPECT_EQ(s().PanelUsesClipboard, 1) << c.key;
+      EXPECT_EQ(grid::StateOf(f.p()).Level, 0) << c.key;
+      EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1) << c.key;
     }
   }
 }
 
 TEST_F(Boards, SingleSymbolKeysForgetTheLastEntryPairKeysTraceThePreviousOutput) {
-  s().LastEntry = "b";
-  s().LastCharacter = "b";
-  s().OutputText = "前";
+  library::AssociationOf(f.p()).LastEntry = "b";
+  library::AssociationOf(f.p()).LastCharacter = "b";
+  f.p().context.OutputText = "前";
   Press("Panel49", MouseButton::Left);
-  EXPECT_EQ(s().LastEntry, "");
-  EXPECT_EQ(s().LastCharacter, "");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "");
+  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "");
   EXPECT_EQ(Trace(), "");
   Press("Panel37", MouseButton::Left);
   Press("Panel37", MouseButton::Right);
@@ -498,16 +502,16 @@ TEST_F(Boards, BoardBackgroundEntersASpaceOrSendsBackspace) {
   Press("Panel48", MouseButton::Left);
   EXPECT_EQ(Committed(), V{" "});
   f.desktop.ClearLog();
-  s().OutputText = "x";
+  f.p().context.OutputText = "x";
   Press("Panel48", MouseButton::Right);
   EXPECT_TRUE(Committed().empty());
   EXPECT_EQ(Keys(), (V{"keybd_event(8, 14, 1)", "keybd_event(8, 14, 3)"}));
   const std::string t = std::to_string(target);
   EXPECT_EQ(Activations(), (V{"SetActiveWindow(" + t + ")", "SetForegroundWindow(" + t + ")",
                               "SetActiveWindow(" + t + ")", "SetForegroundWindow(" + t + ")"}));
-  EXPECT_EQ(s().PendingVirtualKey, 8);
-  EXPECT_EQ(s().PendingScanCode, 14);
-  EXPECT_EQ(s().OutputText, "x");
+  EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 8);
+  EXPECT_EQ(output::StateOf(f.p()).PendingScanCode, 14);
+  EXPECT_EQ(f.p().context.OutputText, "x");
 }
 
 TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
@@ -524,13 +528,13 @@ TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
   };
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
-      s().LastCapturedClip = "x";
+      library::CaptureOf(f.p()).LastCapturedClip = "x";
       f.desktop.ClearLog();
       PressItem(c.list, c.item, button);
       const char* entered = button == MouseButton::Left ? c.left : c.right;
       EXPECT_EQ(Committed(), V{entered}) << c.list << " " << c.item;
       EXPECT_EQ(f.desktop.ClipboardText(), entered);
-      EXPECT_EQ(s().LastCapturedClip, "");
+      EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, "");
     }
   }
 }
@@ -542,15 +546,15 @@ TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
     const char* right;
   };
   const Case cases[] = {{"。;", "。", ";"}, {"、\\", "、", "\\"}, {"“”", "“", "”"}, {"-_", "-", "_"}, {"=+", "=", "+"}};
-  s().PanelWindow = 0x777;
+  tracking::StateOf(f.p()).PanelWindow = 0x777;
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
-      s().PanelUsesClipboard = 1;
+      output::StateOf(f.p()).PanelUsesClipboard = 1;
       f.desktop.ClearLog();
       PressItem("ListBox6", c.item, button);
       EXPECT_EQ(f.desktop.ClipboardText(), button == MouseButton::Left ? c.left : c.right) << c.item;
       EXPECT_TRUE(Committed().empty());
-      EXPECT_EQ(s().PanelUsesClipboard, 0);
+      EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
       EXPECT_EQ(Activations(), (V{"SetActiveWindow(1911)", "SetForegroundWindow(1911)"}));
     }
   }
@@ -604,8 +608,8 @@ TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
   };
   for (const Case& c : cases) {
     if (std::string(c.control) == "l25") f.p().Fire("Button7", EventKind::Click);
-    s().ClipboardCaptureBusy = 1;
-    s().OutputText = "前";
+    library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
+    f.p().context.OutputText = "前";
     f.p()["Edit3"].SetText("");
     f.desktop.ClearLog();
     if (c.item) {
@@ -616,7 +620,7 @@ TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
     EXPECT_EQ(Committed().size(), c.commits ? 1u : 0u) << c.control;
     EXPECT_EQ(Trace(), c.traced) << c.control;
     if (!c.commits) {
-      EXPECT_EQ(s().OutputText, "前") << c.control;
+      EXPECT_EQ(f.p().context.OutputText, "前") << c.control;
     }
   }
   f.desktop.ClearLog();

@@ -13,6 +13,9 @@
 #include "fixture.h"
 #include "library/clipboard_capture.h"
 #include "platform/clipboard_retry.h"
+#include "library/state.h"
+#include "output/state.h"
+#include "tracking/state.h"
 
 namespace ziziz {
 namespace {
@@ -56,8 +59,8 @@ TEST(ClipboardCapture, NewTextGoesToTheTextWindowAndLongTextAlsoToTheSentenceLis
     EXPECT_EQ(f.Memo(), "前文" + c.text);  // no separator
     EXPECT_EQ(f.Sentences(), c.sentences);
     EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>(c.text));  // still there to paste
-    EXPECT_EQ(f.p().state.LastCapturedClip, c.text);
-    EXPECT_EQ(f.p().state.ClipboardCaptureBusy, 0);
+    EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, c.text);
+    EXPECT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
     EXPECT_FALSE(f.desktop.ClipboardOpen());
   }
 }
@@ -71,7 +74,7 @@ TEST(ClipboardCapture, TextsThatAreNeverCapturedStayOnTheClipboard) {
     EXPECT_EQ(f.Memo(), "");
     EXPECT_EQ(f.Sentences(), (V{"甲句", kLabel, "乙句"}));
     EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>(text));
-    EXPECT_EQ(f.p().state.ClipboardCaptureBusy, 0);
+    EXPECT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
   }
 }
 
@@ -83,7 +86,7 @@ TEST(ClipboardCapture, TheSameTextTwiceInARowIsCapturedOnce) {
   EXPECT_EQ(f.Memo(), "复制的文字");
   EXPECT_EQ(f.Sentences(), (V{"甲句", "复制的文字", kLabel, "乙句"}));
   // Once an entering handler forgot it, the same text is taken again.
-  f.p().state.LastCapturedClip = "";
+  library::CaptureOf(f.p()).LastCapturedClip = "";
   f.Copy("复制的文字");
   EXPECT_EQ(f.Memo(), "复制的文字复制的文字");
 }
@@ -130,14 +133,14 @@ TEST(ClipboardCapture, APrivateClipIsNeverCaptured) {
     f.desktop.OtherProgramCopies("密码是12345678", c.formats);
     f.Tick();
     // Not later either, once the panel's own traffic has come and gone.
-    f.p().state.PanelUsesClipboard = 1;
+    output::StateOf(f.p()).PanelUsesClipboard = 1;
     f.Tick();
-    f.p().state.PanelUsesClipboard = 0;
+    output::StateOf(f.p()).PanelUsesClipboard = 0;
     f.Tick();
     const bool read = std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "GetClipboardText()") > 0;
     EXPECT_EQ(read, c.captured);
     EXPECT_EQ(f.Memo(), c.captured ? "密码是12345678" : "");
-    EXPECT_EQ(f.p().state.LastCapturedClip, c.captured ? "密码是12345678" : "");
+    EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, c.captured ? "密码是12345678" : "");
     EXPECT_EQ(f.Sentences(), c.captured ? (V{"甲句", "密码是12345678", kLabel, "乙句"}) : (V{"甲句", kLabel, "乙句"}));
     EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>("密码是12345678"));
     EXPECT_EQ(f.desktop.ClipboardFormats(), c.formats);
@@ -166,7 +169,7 @@ TEST(ClipboardCapture, AClipIsCapturedOnce) {
   f.Copy("一次就够了");
   EXPECT_EQ(f.Memo(), "一次就够了");
   f.desktop.ClearLog();
-  f.p().state.LastCapturedClip = "";  // a grid key entered something
+  library::CaptureOf(f.p()).LastCapturedClip = "";  // a grid key entered something
   for (int tick = 0; tick < 5; ++tick) f.Tick();
   EXPECT_EQ(f.Memo(), "一次就够了");
   EXPECT_EQ(std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "OpenClipboard()"), 0);
@@ -188,15 +191,15 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
        [](CaptureFixture& f) {
          f.p().Fire("l6", EventKind::MouseDown);
          EXPECT_EQ(f.desktop.Pastes().size(), 1u);
-         f.p().state.PanelUsesClipboard = 0;  // the copy key or the Wubi path
+         output::StateOf(f.p()).PanelUsesClipboard = 0;  // the copy key or the Wubi path
        },
        ""},
       {"the phrase key",
        [](CaptureFixture& f) {
          f.p()["Memo1"].SetText("短语送出▲");
          f.p().Fire("Panel22", EventKind::Click);
-         EXPECT_EQ(f.p().state.SkipNextCapture, 1);
-         f.p().state.PanelUsesClipboard = 0;
+         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
+         output::StateOf(f.p()).PanelUsesClipboard = 0;
        },
        ""},
       {"the send key", [](CaptureFixture& f) { f.p()["Memo3"].SetText("送出的文字"), f.p().Fire("Button11", EventKind::Click); },
@@ -213,7 +216,7 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
     f.Tick();
     EXPECT_EQ(f.Memo(), c.memoAfter);
     EXPECT_EQ(f.Sentences(), sentences);
-    EXPECT_EQ(f.p().state.SkipNextCapture, 0);
+    EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0);
     f.Copy("别的文字");
     EXPECT_EQ(f.Memo(), c.memoAfter + "别的文字");
   }
@@ -222,11 +225,11 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
 TEST(ClipboardCapture, PanelTrafficFlagsBlockEveryTick) {
   for (int flag = 0; flag < 2; ++flag) {
     CaptureFixture f;
-    (flag == 0 ? f.p().state.PanelUsesClipboard : f.p().state.RemoteCopyPending) = 1;
-    f.p().state.ClipboardCaptureBusy = 1;
+    (flag == 0 ? output::StateOf(f.p()).PanelUsesClipboard : output::StateOf(f.p()).RemoteCopyPending) = 1;
+    library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
     f.Copy("面板自己的文字");
     EXPECT_EQ(f.Memo(), "");
-    EXPECT_EQ(f.p().state.ClipboardCaptureBusy, 0);
+    EXPECT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
     EXPECT_TRUE(f.desktop.Log().empty());  // the clipboard is not even opened
   }
 }
@@ -235,12 +238,12 @@ TEST(ClipboardCapture, BusyFlagIsOneWhileTheTickWorks) {
   CaptureFixture f;
   std::vector<int> seen;
   f.p().form.Subscribe([&](const Control& control, Property) {
-    if (control.Name() == "Memo3" || control.Name() == "ListBox1") seen.push_back(f.p().state.ClipboardCaptureBusy);
+    if (control.Name() == "Memo3" || control.Name() == "ListBox1") seen.push_back(library::CaptureOf(f.p()).ClipboardCaptureBusy);
   });
   f.Copy("忙碌时的文字");
   EXPECT_FALSE(seen.empty());
   for (int busy : seen) EXPECT_EQ(busy, 1);
-  EXPECT_EQ(f.p().state.ClipboardCaptureBusy, 0);
+  EXPECT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
 }
 
 TEST(ClipboardCapture, AClipboardHeldByAnotherProgramEndsTheTickQuietly) {
@@ -250,7 +253,7 @@ TEST(ClipboardCapture, AClipboardHeldByAnotherProgramEndsTheTickQuietly) {
   // Two seconds of ticks at 50 ms.
   for (int tick = 0; tick < 40; ++tick) {
     f.Tick();
-    ASSERT_EQ(f.p().state.ClipboardCaptureBusy, 0);
+    ASSERT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
   }
   EXPECT_EQ(f.Memo(), "");
   EXPECT_TRUE(f.desktop.Errors().empty());
@@ -298,13 +301,13 @@ TEST(ClipboardCapture, HelpButtonPressesSwitchTheCaptureOffAndOn) {
 TEST(ClipboardCapture, ABoardHandsItsTextToTheCapture) {
   CaptureFixture f;
   f.p()["Memo3"].SetText("前文");
-  f.p().state.PanelUsesClipboard = 1;
-  f.p().state.PanelWindow = 0x500;
+  output::StateOf(f.p()).PanelUsesClipboard = 1;
+  tracking::StateOf(f.p()).PanelWindow = 0x500;
   library::HandToCapture(f.p(), "。");
   EXPECT_EQ(f.Memo(), "前文。");
-  EXPECT_EQ(f.p().state.LastCapturedClip, "。");
+  EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, "。");
   EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>("。"));
-  EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);
+  EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
   f.Tick();
   f.Tick();
   EXPECT_EQ(f.Memo(), "前文。");

@@ -12,6 +12,8 @@
 #include "fixture.h"
 #include "library/sentence_list.h"
 #include "text/line_file.h"
+#include "extras/state.h"
+#include "grid/state.h"
 
 namespace ziziz {
 namespace {
@@ -46,7 +48,7 @@ TEST(Banner, TheShippedMovieLoadsIntoThePlayerAndTheStartGoesOn) {
   EXPECT_EQ(player.Picture(), f.files().CurrentDirectory() + "\\readme.swf");
   EXPECT_TRUE(f.desktop.Messages().empty());
   EXPECT_FALSE(f.desktop.MainFormClosed());
-  EXPECT_EQ(f.p().state.BannerCheckFailed, 0);
+  EXPECT_EQ(extras::StateOf(f.p()).BannerCheckFailed, 0);
   EXPECT_TRUE(library::SentenceListLoaded(f.p()));
 }
 
@@ -91,7 +93,7 @@ TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, c.cannotOpen ? "Cannot open output file.\n" : "");
     EXPECT_EQ(f.desktop.Messages(), V{"广告错误!"});
-    EXPECT_EQ(f.p().state.BannerCheckFailed, 1);
+    EXPECT_EQ(extras::StateOf(f.p()).BannerCheckFailed, 1);
     EXPECT_TRUE(f.desktop.MainFormClosed());
     EXPECT_FALSE(library::SentenceListLoaded(f.p()));
     EXPECT_EQ(f.p()["l1"].Text(), f.p()["l1"].Design().text);  // the key captions were never taken
@@ -126,7 +128,7 @@ TEST_F(Extras, HelpButtonOpensTheHelpPageOnALeftClickOnly) {
 }
 
 TEST_F(Extras, ScreenSaverOpensTheSettingsFileDefaultInTheSystemFolder) {
-  const std::string& setting = f.p().state.ScreenSaverFile;
+  const std::string& setting = extras::StateOf(f.p()).ScreenSaverFile;
   EXPECT_EQ(setting.rfind("C:\\WINDOWS\\", 0), 0u);
   EXPECT_EQ(setting.substr(setting.size() - 4), ".SCR");
   f.files().Write(setting, "MZ");
@@ -135,14 +137,14 @@ TEST_F(Extras, ScreenSaverOpensTheSettingsFileDefaultInTheSystemFolder) {
   EXPECT_TRUE(f.desktop.Messages().empty());
 
   f.desktop.ClearLog();
-  f.p().state.ScreenSaverFile = "D:\\屏保\\星空.scr";
-  f.files().Write(f.p().state.ScreenSaverFile, "MZ");
+  extras::StateOf(f.p()).ScreenSaverFile = "D:\\屏保\\星空.scr";
+  f.files().Write(extras::StateOf(f.p()).ScreenSaverFile, "MZ");
   f.p().Fire("pro", EventKind::Click);
   EXPECT_EQ(f.desktop.Log(), V{"ShellExecuteA(\"Open\", \"D:\\屏保\\星空.scr\")"});
 }
 
 TEST_F(Extras, AMissingScreenSaverIsNamedInAMessageAndNotOpened) {
-  const std::string setting = f.p().state.ScreenSaverFile;
+  const std::string setting = extras::StateOf(f.p()).ScreenSaverFile;
   ASSERT_FALSE(f.files().Exists(setting));
   ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
   EXPECT_EQ(f.desktop.Messages(), V{"找不到屏幕保护程序：" + setting});
@@ -150,14 +152,15 @@ TEST_F(Extras, AMissingScreenSaverIsNamedInAMessageAndNotOpened) {
 }
 
 TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
-  const PanelState before = f.p().state;
+  const std::string outputBefore = f.p().context.OutputText;
+  const int levelBefore = grid::StateOf(f.p()).Level;
   EXPECT_TRUE(f.p().Fire("Panel53", EventKind::Click));
   EventArgs right;
   right.button = MouseButton::Right;
   EXPECT_TRUE(f.p().Fire("Panel53", EventKind::MouseDown, right));
   EXPECT_TRUE(f.desktop.Log().empty());
-  EXPECT_EQ(f.p().state.OutputText, before.OutputText);
-  EXPECT_EQ(f.p().state.Level, before.Level);
+  EXPECT_EQ(f.p().context.OutputText, outputBefore);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, levelBefore);
 }
 
 // The text window starts with the six welcome lines and the four numbered sections, each

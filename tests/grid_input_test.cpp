@@ -3,6 +3,8 @@
 #include "fixture.h"
 #include "grid/grid_tables.h"
 #include "text/gbk.h"
+#include "grid/state.h"
+#include "library/state.h"
 
 namespace ziziz {
 namespace {
@@ -46,7 +48,6 @@ class GridInput : public ::testing::Test {
 
   PanelFixture f;
   WindowHandle target = 0;
-  PanelState& s() { return f.p().state; }
 };
 
 TEST_F(GridInput, MouseWalkThroughTheLevels) {
@@ -72,9 +73,9 @@ TEST_F(GridInput, MouseWalkThroughTheLevels) {
     f.desktop.ClearLog();
     Mouse(step.key, step.button);
     SCOPED_TRACE(std::string("key ") + std::to_string(step.key));
-    EXPECT_EQ(s().Level, step.levelAfter);
+    EXPECT_EQ(grid::StateOf(f.p()).Level, step.levelAfter);
     EXPECT_EQ(f.p()["l1"].Text(), step.key0Caption);
-    EXPECT_EQ(s().OutputText, step.output);
+    EXPECT_EQ(f.p().context.OutputText, step.output);
     EXPECT_EQ(Committed(), step.committed);
   }
 }
@@ -88,14 +89,14 @@ TEST_F(GridInput, LevelTwoRightClickPutsTheCharacterOnTheClipboardAndTracesIt) {
   EXPECT_EQ(f.p()["l2"].Text(), "w钱");
   // The keys show level 2 while Level is 0: the next right click opens level 1 of the key's letter.
   Mouse(1, MouseButton::Right);
-  EXPECT_EQ(s().SyllableFileName, "neww.dat");
+  EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "neww.dat");
   EXPECT_EQ(f.p()["Edit3"].Text(), "neww.dat不存在");
-  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
 }
 
 TEST_F(GridInput, MissingFinalsFileLeavesTheTopLevelAndCommitsNothing) {
   Mouse(1, MouseButton::Right);
-  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_EQ(f.p()["Edit3"].Text(), "neww.dat不存在");
   EXPECT_TRUE(Committed().empty());
@@ -106,24 +107,24 @@ TEST_F(GridInput, PicturesBesideTheGridCommitNothingAndFindNoKey) {
   f.desktop.ClearLog();
   EventArgs left;
   f.p().Fire("Image2", EventKind::MouseDown, left);
-  EXPECT_EQ(s().Level, 0);
-  EXPECT_EQ(s().OutputText, "");
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(f.p().context.OutputText, "");
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_TRUE(Committed().empty());
   EventArgs right;
   right.button = MouseButton::Right;
   Mouse(0, MouseButton::Right);
   f.p().Fire("Image3", EventKind::MouseDown, right);
-  EXPECT_EQ(s().Level, 1);  // no key letter: the level stays as it was
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 1);  // no key letter: the level stays as it was
 }
 
 TEST_F(GridInput, ClipboardCaptureBusyDropsTheEntry) {
-  s().ClipboardCaptureBusy = 1;
+  library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
   Mouse(0, MouseButton::Left);
   Mouse(0, MouseButton::Right);
   Mouse(10, MouseButton::Right);
   Mouse(0, MouseButton::Right);
-  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.p()["Edit3"].Text(), "前");
   EXPECT_TRUE(Committed().empty());
   EXPECT_FALSE(f.desktop.ClipboardText().has_value());
@@ -159,10 +160,10 @@ TEST_F(GridInput, WubiHoverLoadsTheKeyPictureAndKeepsItWhenOneIsMissing) {
 
 TEST_F(GridInput, ResetLabelsBringBackTheTopLevel) {
   Mouse(0, MouseButton::Right);
-  s().WubiKeyCount = 2;
+  grid::StateOf(f.p()).WubiKeyCount = 2;
   f.p().Fire("Label8", EventKind::MouseDown);
-  EXPECT_EQ(s().Level, 0);
-  EXPECT_EQ(s().WubiKeyCount, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
 }
 
@@ -187,7 +188,7 @@ TEST_F(GridInput, KeyboardWalkThroughTheLevels) {
     f.desktop.ClearLog();
     SCOPED_TRACE(std::string("typed ") + step.typed);
     EXPECT_EQ(Type(step.typed), step.reaches);
-    EXPECT_EQ(s().Level, step.levelAfter);
+    EXPECT_EQ(grid::StateOf(f.p()).Level, step.levelAfter);
     EXPECT_EQ(f.p()["l1"].Text(), step.key0Caption);
     EXPECT_EQ(Committed(), step.committed);
   }
@@ -196,9 +197,9 @@ TEST_F(GridInput, KeyboardWalkThroughTheLevels) {
 
 TEST_F(GridInput, KeyboardDescentActivatesTheTargetAndUsesTheInitialRule) {
   Type('i');
-  EXPECT_EQ(f.desktop.Log().back(), "SetForegroundWindow(" + text::Decimal(s().TargetWindow) + ")");
+  EXPECT_EQ(f.desktop.Log().back(), "SetForegroundWindow(" + text::Decimal(f.p().context.TargetWindow) + ")");
   Type('w');  // key 1 carries "ang" in newi.dat
-  EXPECT_EQ(s().SyllableFileName, "bbshang.txt");
+  EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "bbshang.txt");
   EXPECT_EQ(f.p()["l2"].Text(), "w商");
 }
 
@@ -209,11 +210,11 @@ TEST_F(GridInput, ApostropheAtLevelTwoRestoresLevelOneExactly) {
   Type('a');
   ASSERT_NE(f.KeyCaptions(), captions);
   EXPECT_EQ(Type('\''), 0);
-  EXPECT_EQ(s().Level, 1);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 1);
   EXPECT_EQ(f.KeyCaptions(), captions);
   EXPECT_EQ(f.TipCaptions(), tips);
   EXPECT_EQ(Type('\''), 0);
-  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
 }
@@ -222,7 +223,7 @@ TEST_F(GridInput, EnglishModeLeavesKeysToTheTextWindow) {
   f.p()["RadioButton2"].SetChecked(true);
   f.p().Fire("RadioButton2", EventKind::Click);
   EXPECT_EQ(Type('q'), 'q');
-  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   Mouse(0, MouseButton::Left);
   EXPECT_EQ(Committed(), V{"q"});
 }

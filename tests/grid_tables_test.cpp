@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "grid/grid_tables.h"
+#include "grid/state.h"
 
 namespace ziziz {
 namespace {
@@ -41,33 +42,32 @@ class Grid : public ::testing::Test {
     ASSERT_TRUE(f.desktop.Errors().empty());
   }
   PanelFixture f;
-  PanelState& s() { return f.p().state; }
 };
 
 TEST_F(Grid, ThirtyLineFinalsFileFillsAllKeysAndKeepsTheRestInTheList) {
   V lines;
   for (int i = 0; i < 30; ++i) lines.push_back("一" + std::string("f") + std::to_string(i));
   f.WriteLines("newq.dat", lines);
-  s().Level = 1;
+  grid::StateOf(f.p()).Level = 1;
   ASSERT_EQ(grid::Descend(f.p(), 0, "q求"), grid::ShowResult::Shown);
   const V captions = f.KeyCaptions();
   const V tips = f.TipCaptions();
   for (int k = 0; k < 27; ++k) {
     EXPECT_EQ(captions[k], std::string(grid::kKeyOrder[k]) + lines[k]);
     EXPECT_EQ(tips[k], "f" + std::to_string(k));
-    EXPECT_EQ(s().LevelKeyCaptions[1][k], captions[k]);
-    EXPECT_EQ(s().LevelKeyTips[1][k], tips[k]);
+    EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[1][k], captions[k]);
+    EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[1][k], tips[k]);
   }
   EXPECT_EQ(f.p()["ListB0"].Items(), lines);
-  EXPECT_EQ(s().OutputText, "求");
-  EXPECT_EQ(s().CurrentInitial, "q");
-  EXPECT_EQ(s().SyllableFileName, "newq.dat");
+  EXPECT_EQ(f.p().context.OutputText, "求");
+  EXPECT_EQ(grid::StateOf(f.p()).CurrentInitial, "q");
+  EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "newq.dat");
 }
 
 TEST_F(Grid, MissingFinalsFileLeavesLevelAndKeysAsTheyWere) {
-  s().Level = 1;
+  grid::StateOf(f.p()).Level = 1;
   EXPECT_EQ(grid::Descend(f.p(), 0, "q求"), grid::ShowResult::Missing);
-  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.p()["Edit3"].Text(), "newq.dat不存在");
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
@@ -76,20 +76,20 @@ TEST_F(Grid, MissingFinalsFileLeavesLevelAndKeysAsTheyWere) {
 TEST_F(Grid, SecondDescentUsesTheFinalUnderTheKeyAndTheInitialRule) {
   f.WriteLines("newv.dat", {"正eng-h", "整eng-s"});
   f.WriteLines("bbzheng-h.txt", {"正", "征", "争"});
-  s().Level = 1;
+  grid::StateOf(f.p()).Level = 1;
   ASSERT_EQ(grid::Descend(f.p(), grid::MatchedKey("v"), "v正"), grid::ShowResult::Shown);
-  s().Level = 2;
+  grid::StateOf(f.p()).Level = 2;
   ASSERT_EQ(grid::Descend(f.p(), 0, f.p()["l1"].Text()), grid::ShowResult::Shown);
-  EXPECT_EQ(s().CurrentInitial, "zh");
-  EXPECT_EQ(s().CurrentFinal, "eng-h");
-  EXPECT_EQ(s().SyllableFileName, "bbzheng-h.txt");
+  EXPECT_EQ(grid::StateOf(f.p()).CurrentInitial, "zh");
+  EXPECT_EQ(grid::StateOf(f.p()).CurrentFinal, "eng-h");
+  EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "bbzheng-h.txt");
   // Keys 0..2 show the syllable's characters with empty tips; key 3 keeps level 1's.
   EXPECT_EQ(f.KeyCaptions()[0], "q正");
   EXPECT_EQ(f.KeyCaptions()[2], "e争");
   EXPECT_EQ(f.TipCaptions()[0], "");
   EXPECT_EQ(f.KeyCaptions()[3], "r软");
-  EXPECT_EQ(s().LevelKeyCaptions[1][1], "w整eng-s");
-  EXPECT_EQ(s().LevelKeyCaptions[2][1], "w征");
+  EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[1][1], "w整eng-s");
+  EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[2][1], "w征");
 }
 
 TEST_F(Grid, WubiRenderingTakesTipFromByteOneAndCharacterFromBytesTwoAndThree) {
@@ -98,7 +98,7 @@ TEST_F(Grid, WubiRenderingTakesTipFromByteOneAndCharacterFromBytesTwoAndThree) {
   grid::ShowTopLevel(f.p());
   EXPECT_EQ(f.KeyCaptions()[25], "zz");
   EXPECT_EQ(f.KeyCaptions()[26], "");
-  s().Level = 1;
+  grid::StateOf(f.p()).Level = 1;
   ASSERT_EQ(grid::ShowLevelFile(f.p(), "wbtest.txt", grid::Rendering::Wubi), grid::ShowResult::Shown);
   EXPECT_EQ(f.KeyCaptions()[0], "q中");
   EXPECT_EQ(f.TipCaptions()[0], "k");
@@ -113,27 +113,27 @@ TEST_F(Grid, WubiDescentFromTheZzKeyMatchesKeyTwenty) {
   f.p().context.SetChineseMode(Mode::Wubi);
   grid::ShowTopLevel(f.p());
   f.WriteLines("wbz.txt", {"a工"});
-  s().Level = 1;
+  grid::StateOf(f.p()).Level = 1;
   const std::string clicked = f.p()["l26"].Text();
   ASSERT_EQ(clicked, "zz");
   ASSERT_EQ(grid::Descend(f.p(), grid::MatchedKey("z"), clicked), grid::ShowResult::Shown);
-  EXPECT_EQ(s().OutputText, "经");
-  EXPECT_EQ(s().SyllableFileName, "wbz.txt");
+  EXPECT_EQ(f.p().context.OutputText, "经");
+  EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "wbz.txt");
   f.WriteLines("wbza.txt", {"b民"});
-  s().Level = 2;
+  grid::StateOf(f.p()).Level = 2;
   ASSERT_EQ(grid::Descend(f.p(), 0, "a工"), grid::ShowResult::Shown);
-  EXPECT_EQ(s().SyllableFileName, "wbza.txt");
+  EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "wbza.txt");
 }
 
 TEST_F(Grid, BadDataFilesNeverCrash) {
   f.files().Write("newq.dat", "");
-  s().Level = 1;
+  grid::StateOf(f.p()).Level = 1;
   EXPECT_EQ(grid::Descend(f.p(), 0, "q求"), grid::ShowResult::Shown);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());  // nothing to show
 
   std::string huge(10 * 1024 * 1024, '\xB0');
   f.files().Write("neww.dat", "\xFF\xFF\r\n\xB0\n" + huge + "\r\nab");
-  s().Level = 1;
+  grid::StateOf(f.p()).Level = 1;
   EXPECT_EQ(grid::Descend(f.p(), 1, "w万"), grid::ShowResult::Shown);
   EXPECT_EQ(f.KeyCaptions()[0], "q\xFF\xFF");
   EXPECT_EQ(f.TipCaptions()[0], "");

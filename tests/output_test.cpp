@@ -13,6 +13,9 @@
 #include "library/association.h"
 #include "output/commit.h"
 #include "shell/shutdown.h"
+#include "grid/state.h"
+#include "output/state.h"
+#include "tracking/state.h"
 
 namespace ziziz {
 namespace {
@@ -65,8 +68,8 @@ struct OutputFixture : testing::PanelFixture {
     EXPECT_EQ(signal, kSignalForm);
     EXPECT_EQ(target, kTarget);
     EXPECT_EQ(application, kApplication);
-    p().state.PanelWindow = kPanelWindow;
-    p().state.TargetWindow = kStaleTarget;
+    tracking::StateOf(p()).PanelWindow = kPanelWindow;
+    p().context.TargetWindow = kStaleTarget;
     // Panel15 switches the mode on each click; Button5 refilters the phrase grid.
     p().Handlers().Add("Panel15Click", [this](Panel& panel, Control& sender, EventArgs&) {
       clicks.push_back("Panel15 after " + std::to_string(desktop.Log().size()));
@@ -110,15 +113,15 @@ std::vector<SequenceCase> Cases() {
   auto announce = [](const char* caption) {
     return [caption](OutputFixture& f) {
       f.Announce(caption);
-      f.p().state.OutputText = "中";
-      f.p().state.PendingScanCode = 0x1C;
+      f.p().context.OutputText = "中";
+      output::StateOf(f.p()).PendingScanCode = 0x1C;
     };
   };
   auto commit = [](OutputFixture& f) { f.Click("Panel2"); };
   auto untouched = [](WindowHandle target) {
     return [target](OutputFixture& f) {
-      EXPECT_EQ(f.p().state.TargetWindow, target);
-      EXPECT_EQ(f.p().state.OutputText, "中");
+      EXPECT_EQ(f.p().context.TargetWindow, target);
+      EXPECT_EQ(f.p().context.OutputText, "中");
       EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);
       EXPECT_TRUE(f.desktop.Errors().empty());
       EXPECT_TRUE(f.clicks.empty());
@@ -128,7 +131,7 @@ std::vector<SequenceCase> Cases() {
     return [memo1, caption](OutputFixture& f) {
       f.p()["Memo1"].SetText(memo1);
       f.Announce(caption);
-      f.p().state.WubiKeyCount = 3;
+      grid::StateOf(f.p()).WubiKeyCount = 3;
     };
   };
   auto panelText = [](const char* text, int current) {
@@ -145,12 +148,12 @@ std::vector<SequenceCase> Cases() {
       EXPECT_EQ(f.p()["Memo3"].Text(), "");
     };
   };
-  auto shiftWithKey = [](int value) { return [value](OutputFixture& f) { f.p().state.ShiftWithKey = value; }; };
+  auto shiftWithKey = [](int value) { return [value](OutputFixture& f) { output::StateOf(f.p()).ShiftWithKey = value; }; };
   auto remoteCopyPending = [](int value) {
-    return [value](OutputFixture& f) { f.p().state.RemoteCopyPending = value; };
+    return [value](OutputFixture& f) { output::StateOf(f.p()).RemoteCopyPending = value; };
   };
   auto pendingAfterwards = [](int value) {
-    return [value](OutputFixture& f) { EXPECT_EQ(f.p().state.RemoteCopyPending, value); };
+    return [value](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, value); };
   };
   auto sentenceListWindow = [](OutputFixture& f) {
     f.desktop.AddControlWindow("ListBox1", "TListBox");
@@ -171,10 +174,10 @@ std::vector<SequenceCase> Cases() {
       {"commit, target without children", announce("260"), commit,
        Calls().ReadSignal().Call("GetTopWindow(260)").Then(kCommitToTarget).v,
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.TargetWindow, kTarget);
+         EXPECT_EQ(f.p().context.TargetWindow, kTarget);
          EXPECT_EQ(f.desktop.ClipboardText(), "中");  // left there for "重复"
          EXPECT_FALSE(f.desktop.ClipboardOpen());
-         EXPECT_EQ(f.p().state.OutputText, "中");
+         EXPECT_EQ(f.p().context.OutputText, "中");
          EXPECT_EQ(f.clicks, V{"Button5 after " + std::to_string(f.desktop.Log().size())});  // runs last
        }},
       // --- CommitText: list views and combo boxes get a Left/Right nudge first ---
@@ -199,12 +202,12 @@ std::vector<SequenceCase> Cases() {
        }},
 
       // --- PasteIntoTarget ---
-      {"paste into target", [](OutputFixture& f) { f.p().state.TargetWindow = 0x1A2B; f.p().state.WubiKeyCount = 2; },
+      {"paste into target", [](OutputFixture& f) { f.p().context.TargetWindow = 0x1A2B; grid::StateOf(f.p()).WubiKeyCount = 2; },
        [](OutputFixture& f) { f.Click("Panel1"); },
        Calls().Act(0x1A2B).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(0x1A2B).v,
        [](OutputFixture& f) {
          EXPECT_EQ(f.p()["Edit3"].Text(), "00001A2B...Bsendid");
-         EXPECT_EQ(f.p().state.WubiKeyCount, 0);
+         EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
        }},
 
       // --- DeliverPhrase ---
@@ -212,12 +215,11 @@ std::vector<SequenceCase> Cases() {
        Calls().Put("中国", false).ReadSignal().Act(T).Tap(0x08, 0x0E)
            .Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(T).Act(T).v,
        [](OutputFixture& f) {
-         const PanelState& s = f.p().state;
          EXPECT_EQ(f.desktop.ClipboardText(), "中国");
-         EXPECT_EQ(s.SkipNextCapture, 1);
-         EXPECT_EQ(s.PanelUsesClipboard, 1);
-         EXPECT_EQ(s.TargetWindow, kTarget);
-         EXPECT_EQ(s.WubiKeyCount, 0);
+         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
+         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
+         EXPECT_EQ(f.p().context.TargetWindow, kTarget);
+         EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
          EXPECT_EQ(f.p()["Edit3"].Text(), "00000104...Bsendid");
        }},
       {"phrase in the middle of the buffer", phrase("中▲国", "260"), [](OutputFixture& f) { f.Click("Panel13"); },
@@ -227,18 +229,18 @@ std::vector<SequenceCase> Cases() {
       {"phrase without marker loses its first byte", phrase("x中国", "mipForm2"),
        [](OutputFixture& f) { f.Click("Panel22"); }, Calls().Put("中国", false).ReadSignal().v,
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.SkipNextCapture, 1);
-         EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);  // stopped before the end
+         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
+         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);  // stopped before the end
        }},
       {"phrase, target 0", phrase("中国▲", "0"), [](OutputFixture& f) { f.Click("Panel22"); },
        Calls().Put("中国", false).ReadSignal().Act(0).v,
-       [](OutputFixture& f) { EXPECT_EQ(f.p().state.PanelUsesClipboard, 1); }},
+       [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1); }},
       {"phrase is the clipboard line", phrase("智能粘贴板▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
        V{},
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.SkipNextCapture, 0);
-         EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);
-         EXPECT_EQ(f.p().state.TargetWindow, kStaleTarget);
+         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0);
+         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
+         EXPECT_EQ(f.p().context.TargetWindow, kStaleTarget);
        }},
       {"phrase is an area line", phrase("[--临时信息区--]▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); }, V{},
        none},
@@ -257,7 +259,7 @@ std::vector<SequenceCase> Cases() {
       // --- The bars: Enter with the left button, Backspace with the others ---
       {"silver bar, left", none, [](OutputFixture& f) { f.Down("Panel61", L); },
        Calls().Act(kStaleTarget).Tap(0x0D, 0x1C).Act(kStaleTarget).v,
-       [](OutputFixture& f) { EXPECT_EQ(f.p().state.PendingVirtualKey, 0x0D); }},
+       [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x0D); }},
       {"silver bar, middle", none, [](OutputFixture& f) { f.Down("Panel61", M); },
        Calls().Act(kStaleTarget).Tap(0x08, 0x0E).Act(kStaleTarget).v, none},
       {"green bar, left, minimises", none, [](OutputFixture& f) { f.Down("Panel62", L); },
@@ -273,12 +275,12 @@ std::vector<SequenceCase> Cases() {
       {"left arrow, right button", none, [](OutputFixture& f) { f.Down("Label24", R); },
        Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x25, 0x4B).Up(0x10, 0x2A).v,
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.ShiftWithKey, 1);
+         EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 1);
          EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);  // the per-stroke flag is not the latch
        }},
       {"left arrow, left button", shiftWithKey(1), [](OutputFixture& f) { f.Down("Label2", L); },
        Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v,
-       [](OutputFixture& f) { EXPECT_EQ(f.p().state.ShiftWithKey, 0); }},
+       [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0); }},
       {"left arrow, middle button", none, [](OutputFixture& f) { f.Down("Label24", M); },
        Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v, none},
       {"forward delete, right button", none, [](OutputFixture& f) { f.Down("Label19", R); },
@@ -301,11 +303,11 @@ std::vector<SequenceCase> Cases() {
       {"cut", remoteCopyPending(1), [](OutputFixture& f) { f.Click("Label13"); },
        Calls().Act(kStaleTarget).Chord(0x58, 0x2D).Act(kStaleTarget).v, pendingAfterwards(0)},
       // The clipboard is the target's to write: the copy key does not open it.
-      {"copy", [](OutputFixture& f) { f.p().state.PanelUsesClipboard = 1; }, [](OutputFixture& f) { f.Click("Label11"); },
+      {"copy", [](OutputFixture& f) { output::StateOf(f.p()).PanelUsesClipboard = 1; }, [](OutputFixture& f) { f.Click("Label11"); },
        Calls().Act(kStaleTarget).Chord(0x43, 0x2E).v,
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.RemoteCopyPending, 1);
-         EXPECT_EQ(f.p().state.PanelUsesClipboard, 0);
+         EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 1);
+         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
          EXPECT_FALSE(f.p()["Timer2"].Enabled());
        }},
       {"paste", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label12", R); },
@@ -326,14 +328,14 @@ std::vector<SequenceCase> Cases() {
       {"tab", shiftWithKey(1), [](OutputFixture& f) { f.Move("Panel11"), f.Click("Panel11"); },
        Calls().Act(kStaleTarget).Tap(0x09, 0x0F).v, none},
       {"tab clicked without a move sends the pending key",
-       [](OutputFixture& f) { f.p().state.PendingVirtualKey = 0x25, f.p().state.PendingScanCode = 0x4B; },
+       [](OutputFixture& f) { output::StateOf(f.p()).PendingVirtualKey = 0x25, output::StateOf(f.p()).PendingScanCode = 0x4B; },
        [](OutputFixture& f) { f.Click("Panel11"); }, Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v, none},
 
       // --- Select line, and select line then cut ---
       {"select line", none, [](OutputFixture& f) { f.Down("Panel12", R); }, kSelectLine.v,
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.ShiftWithKey, 1);
-         EXPECT_EQ(f.p().state.PendingVirtualKey, 0x24);
+         EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 1);
+         EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x24);
        }},
       {"select line and cut", none, [](OutputFixture& f) { f.Down("Label25", L), f.Click("Label25"); },
        Calls(kSelectLine).Act(kStaleTarget).Chord(0x58, 0x2D).Act(kStaleTarget).v,
@@ -344,16 +346,16 @@ std::vector<SequenceCase> Cases() {
        [](OutputFixture& f) {
          f.Down("Panel44", L), f.Click("Panel44");
          EXPECT_EQ(f.p()["Panel44"].Background(), clWhite);
-         EXPECT_EQ(f.p().state.CtrlLatched, 1);
+         EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 1);
          f.Down("Panel44", L), f.Click("Panel44");
        },
        Calls().Act(kStaleTarget).Down(0x11, 0x38).Act(kStaleTarget).Up(0x11, 0x38).v,
        [](OutputFixture& f) {
          EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
-         EXPECT_EQ(f.p().state.CtrlLatched, 0);
+         EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 0);
        }},
       {"shift latch twice keeps the pending scan code",
-       [](OutputFixture& f) { f.p().state.PendingVirtualKey = 0x25, f.p().state.PendingScanCode = 0x4B; },
+       [](OutputFixture& f) { output::StateOf(f.p()).PendingVirtualKey = 0x25, output::StateOf(f.p()).PendingScanCode = 0x4B; },
        [](OutputFixture& f) {
          f.Click("Panel45");
          EXPECT_EQ(f.p()["Panel45"].Background(), clWhite);
@@ -362,14 +364,14 @@ std::vector<SequenceCase> Cases() {
        Calls().Act(kStaleTarget).Down(0x10, 0x4B).Act(kStaleTarget).Up(0x10, 0x4B).v,
        [](OutputFixture& f) {
          EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
-         EXPECT_EQ(f.p().state.ShiftWithKey, 0);
-         EXPECT_EQ(f.p().state.PendingVirtualKey, 0x10);
+         EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
+         EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x10);
        }},
       {"right arrow then shift latch releases Shift", none,
        [](OutputFixture& f) { f.Down("Label10", R), f.Click("Panel45"); },
        Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x27, 0x4D).Up(0x10, 0x2A).Act(kStaleTarget).Up(0x10, 0x4D).v,
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.ShiftWithKey, 0);
+         EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
          EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
        }},
 
@@ -377,13 +379,13 @@ std::vector<SequenceCase> Cases() {
       {"block background, right button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", R); },
        V{"ControlWindow(\"ListBox1\")"},
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.TargetWindow, f.desktop.FormWindow("ListBox1"));
-         EXPECT_NE(f.p().state.TargetWindow, 0);
+         EXPECT_EQ(f.p().context.TargetWindow, f.desktop.FormWindow("ListBox1"));
+         EXPECT_NE(f.p().context.TargetWindow, 0);
          EXPECT_FALSE(f.p()["Panel16"].Visible());
        }},
       {"block background, left button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", L); }, V{},
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p().state.TargetWindow, kStaleTarget);
+         EXPECT_EQ(f.p().context.TargetWindow, kStaleTarget);
          EXPECT_TRUE(f.p()["Panel16"].Visible());
        }},
 
@@ -429,8 +431,8 @@ TEST(EditingKeys, EveryStrokeKeySendsItsCode) {
     f.Down(stroke.control, R);
     EXPECT_EQ(f.desktop.Log(), Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(stroke.vk, stroke.scan).Up(0x10, 0x2A).v)
         << stroke.control;
-    EXPECT_EQ(f.p().state.PendingVirtualKey, stroke.vk) << stroke.control;
-    EXPECT_EQ(f.p().state.PendingScanCode, stroke.scan) << stroke.control;
+    EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, stroke.vk) << stroke.control;
+    EXPECT_EQ(output::StateOf(f.p()).PendingScanCode, stroke.scan) << stroke.control;
   }
 }
 
@@ -442,7 +444,7 @@ TEST(Output, RefusedKeysAreReportedOnTheTraceLineOnce) {
     f.p()["Edit3"].SetText("bbq.txt不存在");
     f.desktop.RefuseKeys(refused);
     f.Announce(std::to_string(kTarget));
-    f.p().state.OutputText = "中";
+    f.p().context.OutputText = "中";
     f.Click("Panel2");
     f.Down("Panel61", R);
     EXPECT_EQ(f.p()["Edit3"].Text(), refused ? std::string("bbq.txt不存在") + output::kInputRefusedMessage
@@ -481,15 +483,15 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
     std::function<void(OutputFixture&)> kept;
   };
   const std::vector<Case> cases = {
-      {"commit", [](OutputFixture& f) { f.p().state.OutputText = "中"; }, "Panel2", "中",
-       [](OutputFixture& f) { EXPECT_EQ(f.p().state.OutputText, "中"); }},
+      {"commit", [](OutputFixture& f) { f.p().context.OutputText = "中"; }, "Panel2", "中",
+       [](OutputFixture& f) { EXPECT_EQ(f.p().context.OutputText, "中"); }},
       {"phrase: no Backspace either, the character entered stays", [](OutputFixture& f) { f.p()["Memo1"].SetText("中国▲"); },
-       "Panel22", "中国", [](OutputFixture& f) { EXPECT_EQ(f.p().state.SkipNextCapture, 0); }},
+       "Panel22", "中国", [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0); }},
       {"send key",
        [](OutputFixture& f) {
          f.p()["Memo3"].SetText("中文字a");
          f.p()["ListBox1"].SetItems({"一", "二", "三"});
-         f.p().state.TargetWindow = kTarget;
+         f.p().context.TargetWindow = kTarget;
        },
        "Button11", "中文字a",
        [](OutputFixture& f) {
@@ -530,10 +532,10 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
 TEST(Output, AClipboardHeldForAMomentDelaysThePasteAndLosesNothing) {
   OutputFixture f;
   f.Announce("260");
-  f.p().state.OutputText = "中";
+  f.p().context.OutputText = "中";
   f.desktop.HoldClipboard(true);
   f.Click("Panel2");
-  f.p().state.OutputText = "文";
+  f.p().context.OutputText = "文";
   f.Click("Panel2");  // queued behind the first
   EXPECT_TRUE(f.desktop.Pastes().empty());
   f.desktop.AdvanceClock(output::kClipboardOpenWaitMs - 1);
@@ -569,12 +571,12 @@ TEST(EditingKeys, CutSendsCtrlXAndNothingThatDeletes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OutputFixture f;
-    f.p().state.RemoteCopyPending = 1;
+    output::StateOf(f.p()).RemoteCopyPending = 1;
     f.desktop.ClearLog();
     c.act(f);
     EXPECT_EQ(KeyEvents(f.desktop), c.keys);
     EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
-    EXPECT_EQ(f.p().state.RemoteCopyPending, 0);
+    EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 0);
   }
 }
 
@@ -586,7 +588,7 @@ struct StartedFixture : testing::PanelFixture {
     Start();
     EXPECT_TRUE(desktop.Errors().empty());
     notepad = AnnounceNotepad();
-    p().state.TargetWindow = notepad;
+    p().context.TargetWindow = notepad;
     desktop.ClearLog();
   }
   void Key(int index, MouseButton button = MouseButton::Left) {
@@ -662,8 +664,8 @@ TEST(EditingKeys, HeldKeysAreReleasedAtCloseAndAtSessionEnd) {
       EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
       EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
       EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
-      EXPECT_EQ(f.p().state.CtrlLatched, 0);
-      EXPECT_EQ(f.p().state.ShiftWithKey, 0);
+      EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 0);
+      EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
       // Nothing queued before the close is sent after it.
       f.desktop.CompleteForegroundSwitch();
       f.desktop.AdvanceClock(output::kPasteReadWaitMs);

@@ -12,6 +12,8 @@
 #include "library/sentence_list.h"
 #include "model/errors.h"
 #include "shell/startup.h"
+#include "grid/state.h"
+#include "library/state.h"
 
 namespace ziziz {
 namespace {
@@ -29,7 +31,7 @@ struct SentenceFixture : testing::PanelFixture {
     WriteLines("email.txt", file);
     Start();
     p().Handlers().Add("Panel2Click",
-                       [this](Panel& panel, Control&, EventArgs&) { committed.push_back(panel.state.OutputText); });
+                       [this](Panel& panel, Control&, EventArgs&) { committed.push_back(panel.context.OutputText); });
   }
   Control& List() { return p()["ListBox1"]; }
   void Mouse(const std::string& control, MouseButton button) {
@@ -139,7 +141,7 @@ TEST(SentenceList, RightClickEntersNothingWhileCaptureRunsOrWithoutACurrentLine)
   SentenceFixture f;
   f.Mouse("ListBox1", MouseButton::Right);  // no line chosen yet
   f.LeftClickLine(0);
-  f.p().state.ClipboardCaptureBusy = 1;
+  library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
   f.Mouse("ListBox1", MouseButton::Right);
   EXPECT_TRUE(f.committed.empty());
   SentenceFixture empty(V{});
@@ -207,7 +209,7 @@ TEST(SentenceList, AnUnreadableFileIsReportedTheStartGoesOnAndTheCloseLeavesItAl
   ASSERT_EQ(d.Errors().size(), 1u);
   EXPECT_NE(d.Errors()[0].find("email.txt"), std::string::npos);
   EXPECT_EQ(panel["ListBox1"].Items(), V{kLabel});
-  EXPECT_EQ(panel.state.PinyinKeyCaptions[0], testing::TopLevelCaptions()[0]);  // the start went on
+  EXPECT_EQ(grid::StateOf(panel).PinyinKeyCaptions[0], testing::TopLevelCaptions()[0]);  // the start went on
   library::InsertSentence(panel, "这一句不会覆盖旧文件");
   panel.Fire("mipForm1", EventKind::Close);
   EXPECT_EQ(f.files().Read("email.txt"), "读不到的句子\r\n");

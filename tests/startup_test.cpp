@@ -9,6 +9,8 @@
 #include "shell/startup.h"
 #include "panel/user_files.h"
 #include "text/line_file.h"
+#include "grid/state.h"
+#include "tracking/state.h"
 
 namespace ziziz {
 namespace {
@@ -29,7 +31,6 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   f.WriteUserFiles();
   f.desktop.OtherProgramCopies("old text", {{"HTML Format", "<b>old text</b>"}});
   f.Start();
-  const PanelState& s = f.p().state;
 
   EXPECT_EQ(f.desktop.Title(), "ziziz");
   EXPECT_EQ(Matching(f.desktop.Log(), "CreateForm"),
@@ -46,22 +47,22 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
   for (int i = 1; i <= 27; ++i) EXPECT_EQ(f.p()["l" + std::to_string(i)].FontColor(), clSilver);
   EXPECT_EQ(f.p()["Memo1"].Text(), "▲");
-  EXPECT_EQ(s.HoverLabel, &f.p()["l1"]);
-  EXPECT_EQ(s.Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).HoverLabel, &f.p()["l1"]);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.p()["Panel15"].Text(), "五笔");
 
   for (int i = 0; i < 27; ++i) {
-    EXPECT_EQ(s.PinyinKeyCaptions[i], TopLevelCaptions()[i]);
+    EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[i], TopLevelCaptions()[i]);
     for (int j = 0; j < 3; ++j) {
-      EXPECT_EQ(s.LevelKeyCaptions[j][i], s.PinyinKeyCaptions[i]);
-      EXPECT_EQ(s.LevelKeyTips[j][i], "");
+      EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[j][i], grid::StateOf(f.p()).PinyinKeyCaptions[i]);
+      EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[j][i], "");
     }
-    EXPECT_EQ(s.WubiKeyCaptions[i], grid::kWubiKeyCaptions[i]);
+    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[i], grid::kWubiKeyCaptions[i]);
   }
-  EXPECT_EQ(s.WubiFirstLevelLetters[20], "z");
-  EXPECT_EQ(s.WubiFirstLevelChars[21], "经");
-  EXPECT_EQ(s.UserFileNames[5], "user5.txt");
-  EXPECT_EQ(s.UserLists[5], &f.p()["ListB5"]);
+  EXPECT_EQ(grid::StateOf(f.p()).WubiFirstLevelLetters[20], "z");
+  EXPECT_EQ(grid::StateOf(f.p()).WubiFirstLevelChars[21], "经");
+  EXPECT_EQ(grid::StateOf(f.p()).UserFileNames[5], "user5.txt");
+  EXPECT_EQ(grid::StateOf(f.p()).UserLists[5], &f.p()["ListB5"]);
   EXPECT_EQ(f.p()["ListB0"].Items(), (V{"天", "不"}));
   EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"[--临时信息区--]", "智能粘贴板", "[--保存信息区--]"}));
   // The user's copy stays on the clipboard, with its other formats, and is not taken in.
@@ -82,7 +83,7 @@ TEST(Startup, PanelWindowIsThePanelsOwnWindowWhateverLiesAtAScreenPoint) {
   f.Start();
   const WindowHandle panelWindow = f.desktop.FormWindow("mipForm1");
   ASSERT_NE(panelWindow, 0);
-  EXPECT_EQ(f.p().state.PanelWindow, panelWindow);
+  EXPECT_EQ(tracking::StateOf(f.p()).PanelWindow, panelWindow);
 
   f.desktop.ClearLog();
   f.p().Fire("Panel12", EventKind::MouseDown);
@@ -107,7 +108,7 @@ TEST(Startup, AMissingUserListIsCreatedWithItsDefaultAndTheOthersAreLeftAsTheyAr
     f.Start();
 
     EXPECT_TRUE(f.desktop.Errors().empty());
-    EXPECT_EQ(f.p().state.WubiKeyCaptions[25], "zz");  // the start ran to its end
+    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");  // the start ran to its end
     const Control& list = f.p()["ListB" + std::to_string(missing)];
     const V expected = missing == 5 ? V(kDefaultLayout.begin(), kDefaultLayout.end()) : list.Design().items;
     EXPECT_EQ(f.files().LoadLines(name), expected);
@@ -155,7 +156,7 @@ TEST(Startup, EmptySentenceFileStillGetsTheClipboardEntry) {
   f.Start();
   EXPECT_EQ(f.p()["ListBox1"].Items(), V{"智能粘贴板"});
   EXPECT_TRUE(f.desktop.Errors().empty());
-  EXPECT_EQ(f.p().state.PinyinKeyCaptions[26], "m妙");
+  EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[26], "m妙");
 }
 
 TEST(Startup, MissingSentenceFileStillGivesAWorkingGrid) {
@@ -166,9 +167,9 @@ TEST(Startup, MissingSentenceFileStillGivesAWorkingGrid) {
   EXPECT_TRUE(f.desktop.Errors().empty());
   EXPECT_EQ(f.p()["ListBox1"].Items(), V{"智能粘贴板"});
   // The steps after the sentence list ran: the key tables and the Wubi tables are filled.
-  EXPECT_EQ(f.p().state.PinyinKeyCaptions[0], TopLevelCaptions()[0]);
-  EXPECT_EQ(f.p().state.LevelKeyCaptions[2][26], TopLevelCaptions()[26]);
-  EXPECT_EQ(f.p().state.WubiKeyCaptions[25], "zz");
+  EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[0], TopLevelCaptions()[0]);
+  EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[2][26], TopLevelCaptions()[26]);
+  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");
 }
 
 TEST(Startup, ClipboardHeldByAnotherProgramDoesNotStopTheStart) {
@@ -177,7 +178,7 @@ TEST(Startup, ClipboardHeldByAnotherProgramDoesNotStopTheStart) {
   f.desktop.HoldClipboard(true);
   f.Start();
   EXPECT_TRUE(f.desktop.Errors().empty());
-  EXPECT_EQ(f.p().state.WubiKeyCaptions[25], "zz");
+  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");
 }
 
 }  // namespace

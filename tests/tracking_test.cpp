@@ -8,6 +8,8 @@
 #include "layout/layout.h"
 #include "text/gbk.h"
 #include "tracking/tracking.h"
+#include "extras/state.h"
+#include "tracking/state.h"
 
 namespace ziziz {
 namespace {
@@ -24,7 +26,7 @@ struct HookDesk : PanelFixture {
 
   HookDesk() {
     desktop.SetTitle("ziziz");
-    panelForm = desktop.CreateForm("mipForm1", "TmipForm1", p().state.VersionText, true);
+    panelForm = desktop.CreateForm("mipForm1", "TmipForm1", kVersionText, true);
     p().SetFormWindow(panelForm);
     for (const HiddenForm& form : HiddenForms()) desktop.CreateForm(form.name, form.className, form.caption, false);
     signalForm = desktop.FormWindow("mipForm2");
@@ -69,9 +71,9 @@ TEST(MouseHook, FirstPressAnnouncesTheWindowAndNeverToggles) {
   EXPECT_EQ(d.Effects(), V{});
   EXPECT_FALSE(d.Minimised());
   // Every press refreshes the handles the other handlers use.
-  EXPECT_EQ(d.p().state.SignalFormWindow, d.signalForm);
-  EXPECT_EQ(d.p().state.PlacementFormWindow, d.placementForm);
-  EXPECT_EQ(d.p().state.PanelWindow, d.panelForm);
+  EXPECT_EQ(tracking::StateOf(d.p()).SignalFormWindow, d.signalForm);
+  EXPECT_EQ(tracking::StateOf(d.p()).PlacementFormWindow, d.placementForm);
+  EXPECT_EQ(tracking::StateOf(d.p()).PanelWindow, d.panelForm);
 }
 
 TEST(MouseHook, DoublePressInACaretWindowHidesThePanelAndAThirdBringsItBackNextToThePress) {
@@ -169,7 +171,7 @@ TEST(MouseHook, PressWithoutThePanelFormIsIgnored) {
   f.desktop.Press({win::WM_LBUTTONDOWN, {1, 2}, editor, "Edit"});
   EXPECT_EQ(f.desktop.Log(), V(10, "FindWindowA(\"TmipForm1\", null)"));
   EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm2")).caption, "mipForm2");
-  EXPECT_EQ(f.p().state.SignalFormWindow, 0);
+  EXPECT_EQ(tracking::StateOf(f.p()).SignalFormWindow, 0);
 }
 
 TEST(MouseHook, NotificationAreaPressRaisesThePanelCaptionSignalWithTwoBeeps) {
@@ -188,7 +190,7 @@ TEST(MouseHook, NotificationAreaPressRaisesThePanelCaptionSignalWithTwoBeeps) {
   d.Press({5, 5}, d.editor);
   d.desktop.ClearLog();
   d.Press({900, 1000}, tray);
-  EXPECT_EQ(d.p().state.PanelWindow, 0);
+  EXPECT_EQ(tracking::StateOf(d.p()).PanelWindow, 0);
   EXPECT_EQ(d.Caption(d.panelForm), Num(d.editor));
   EXPECT_EQ(d.Calls("MessageBeep").size(), 2u);
 }
@@ -235,7 +237,7 @@ class Tracking : public ::testing::Test {
 };
 
 TEST_F(Tracking, StartInstallsTheHookStartsTimer1AndLeavesFollowMode) {
-  EXPECT_EQ(p().state.MouseHook, 0x7000);
+  EXPECT_EQ(tracking::StateOf(p()).MouseHook, 0x7000);
   EXPECT_TRUE(f.desktop.HookInstalled());
   EXPECT_TRUE(p()["Timer1"].Enabled());
   EXPECT_EQ(f.desktop.Messages(), V{});
@@ -251,7 +253,7 @@ TEST(TrackingStart, AHookThatCannotBeInstalledIsReportedAndTheStartGoesOn) {
   f.desktop.FailHookInstall(true);
   f.Start();
   EXPECT_EQ(f.desktop.Messages(), V{"\t设置error"});
-  EXPECT_EQ(f.p().state.MouseHook, 0);
+  EXPECT_EQ(tracking::StateOf(f.p()).MouseHook, 0);
   EXPECT_FALSE(f.p()["Timer1"].Enabled());
   EXPECT_EQ(f.p()["Panel14"].Text(), "跟随");  // the creation step ran to its end
 
@@ -261,7 +263,7 @@ TEST(TrackingStart, AHookThatCannotBeInstalledIsReportedAndTheStartGoesOn) {
   const WindowHandle memo = f.desktop.AddControlWindow("Memo3", "TMemo");
   EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm2")).caption, "mipForm2");
   f.p().Fire("Memo3", EventKind::Click);
-  EXPECT_EQ(f.p().state.TargetWindow, memo);
+  EXPECT_EQ(f.p().context.TargetWindow, memo);
   EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm2")).caption, std::to_string(memo));
 }
 
@@ -274,12 +276,12 @@ TEST_F(Tracking, PollFollowsTheSignalCaption) {
       {"0", 500, 500},       {"12ab", 500, 33}, {"0x10", 500, 33}, {"99999999999999999999", 500, 33},
   };
   for (const Case& c : cases) {
-    p().state.TargetWindow = 500;
-    p().state.PreviousTargetWindow = 33;
+    p().context.TargetWindow = 500;
+    tracking::StateOf(p()).PreviousTargetWindow = 33;
     f.desktop.SetWindowText(signalForm, c.signal);
     Tick("Timer6");
-    EXPECT_EQ(p().state.TargetWindow, c.target) << c.signal;
-    EXPECT_EQ(p().state.PreviousTargetWindow, c.previous) << c.signal;
+    EXPECT_EQ(p().context.TargetWindow, c.target) << c.signal;
+    EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.signal;
     EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
   }
   EXPECT_TRUE(f.desktop.Errors().empty());
@@ -288,7 +290,7 @@ TEST_F(Tracking, PollFollowsTheSignalCaption) {
 TEST_F(Tracking, FreshPanelShowsNoTarget) {
   Tick("Timer6");
   EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=0");
-  EXPECT_EQ(p().state.TargetWindow, 0);
+  EXPECT_EQ(p().context.TargetWindow, 0);
 }
 
 TEST_F(Tracking, PressedWindowBecomesTheTargetAtTheNextPoll) {
@@ -296,14 +298,14 @@ TEST_F(Tracking, PressedWindowBecomesTheTargetAtTheNextPoll) {
   const WindowHandle gridKey = f.desktop.AddWindow("TPanel", "");
   Press({10, 10}, editor);
   Tick("Timer6");
-  EXPECT_EQ(p().state.TargetWindow, editor);
+  EXPECT_EQ(p().context.TargetWindow, editor);
   Press({20, 20}, gridKey);
   Tick("Timer6");
-  EXPECT_EQ(p().state.TargetWindow, editor);
+  EXPECT_EQ(p().context.TargetWindow, editor);
   Press({30, 30}, button);
   Tick("Timer6");
-  EXPECT_EQ(p().state.TargetWindow, button);
-  EXPECT_EQ(p().state.PreviousTargetWindow, editor);
+  EXPECT_EQ(p().context.TargetWindow, button);
+  EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, editor);
 }
 
 TEST_F(Tracking, PressesOnThePanelsOwnWindowsLeaveTheTarget) {
@@ -331,7 +333,7 @@ TEST_F(Tracking, PressesOnThePanelsOwnWindowsLeaveTheTarget) {
     Press({40, 40}, c.window);
     Tick("Timer6");
     EXPECT_EQ(Caption(signalForm), std::to_string(editor)) << c.what;
-    EXPECT_EQ(p().state.TargetWindow, editor) << c.what;
+    EXPECT_EQ(p().context.TargetWindow, editor) << c.what;
     EXPECT_FALSE(f.desktop.window(app).iconic) << c.what;
     EXPECT_EQ(Caption(f.desktop.FormWindow("mipForm3")), "4040") << c.what;  // the press is still seen
     Press({10, 10}, editor);
@@ -341,7 +343,7 @@ TEST_F(Tracking, PressesOnThePanelsOwnWindowsLeaveTheTarget) {
   Press({20, 20}, memo);
   EXPECT_EQ(Caption(signalForm), std::to_string(memo));
   Tick("Timer6");
-  EXPECT_EQ(p().state.TargetWindow, memo);
+  EXPECT_EQ(p().context.TargetWindow, memo);
 }
 
 TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
@@ -351,7 +353,7 @@ TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
     WindowHandle previous;  // from target 500 and previous 33
     std::size_t beeps;
   };
-  const std::string version = p().state.VersionText;
+  const std::string version = kVersionText;
   const Case cases[] = {
       {version, version, 33, 0},
       {"777", version, 500, 0},
@@ -359,14 +361,14 @@ TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
       {std::to_string(panelForm), "33", 33, 1},  // names the panel itself
   };
   for (const Case& c : cases) {
-    p().state.TargetWindow = 500;
-    p().state.PreviousTargetWindow = 33;
+    p().context.TargetWindow = 500;
+    tracking::StateOf(p()).PreviousTargetWindow = 33;
     f.desktop.SetWindowText(panelForm, c.caption);
     f.desktop.ClearLog();
     Tick("Timer1");
     EXPECT_EQ(Caption(panelForm), c.after) << c.caption;
     EXPECT_EQ(p().form.Self().Text(), c.after) << c.caption;
-    EXPECT_EQ(p().state.PreviousTargetWindow, c.previous) << c.caption;
+    EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.caption;
     EXPECT_EQ(Beeps(), c.beeps) << c.caption;
   }
   EXPECT_TRUE(f.desktop.Errors().empty());
@@ -378,7 +380,7 @@ TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTa
   f.desktop.SetWindowText(signalForm, std::to_string(panelForm));
   Tick("Timer6");
   Tick("Timer6");
-  ASSERT_EQ(p().state.PreviousTargetWindow, panelForm);
+  ASSERT_EQ(tracking::StateOf(p()).PreviousTargetWindow, panelForm);
   f.desktop.ClearLog();
   Press({2, 2}, tray);
   EXPECT_EQ(Beeps(), 2u);
@@ -398,13 +400,13 @@ TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTa
   EXPECT_EQ(Caption(panelForm), std::to_string(editor));
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 4u);
-  EXPECT_EQ(Caption(panelForm), p().state.VersionText);
+  EXPECT_EQ(Caption(panelForm), kVersionText);
 }
 
 TEST_F(Tracking, Timer1ClosesThePanelAfterAFailedBannerCheck) {
   Tick("Timer1");
   EXPECT_FALSE(f.desktop.MainFormClosed());
-  p().state.BannerCheckFailed = 1;
+  extras::StateOf(p()).BannerCheckFailed = 1;
   Tick("Timer1");
   EXPECT_TRUE(f.desktop.MainFormClosed());
 }
@@ -435,10 +437,10 @@ TEST_F(Tracking, ClickIntoTheTextWindowMakesItTheTargetAtOnce) {
   const WindowHandle memo = f.desktop.AddControlWindow("Memo3", "TMemo");
   Press({5, 5}, editor);
   p().Fire("Memo3", EventKind::Click);
-  EXPECT_EQ(p().state.TargetWindow, memo);
+  EXPECT_EQ(p().context.TargetWindow, memo);
   EXPECT_EQ(Caption(signalForm), std::to_string(memo));
   Tick("Timer6");
-  EXPECT_EQ(p().state.TargetWindow, memo);
+  EXPECT_EQ(p().context.TargetWindow, memo);
   EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=" + std::to_string(memo));
 }
 

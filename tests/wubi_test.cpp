@@ -7,6 +7,10 @@
 #include "shell/shutdown.h"
 #include "text/gbk.h"
 #include "wubi/wubi_lists.h"
+#include "grid/state.h"
+#include "library/state.h"
+#include "output/state.h"
+#include "wubi/state.h"
 
 namespace ziziz {
 namespace {
@@ -78,7 +82,6 @@ class Wubi : public ::testing::Test {
 
   PanelFixture f;
   WindowHandle target = 0;
-  PanelState& s() { return f.p().state; }
 };
 
 TEST_F(Wubi, KeyboardStepsThroughTheCodes) {
@@ -120,11 +123,11 @@ TEST_F(Wubi, KeyboardStepsThroughTheCodes) {
     SCOPED_TRACE(std::string("typed '") + step.typed + "'");
     f.desktop.ClearLog();
     EXPECT_EQ(Type(step.typed), step.reaches);
-    EXPECT_EQ(s().WubiKeyCount, step.countAfter);
-    EXPECT_EQ(s().OutputText, step.output);
+    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, step.countAfter);
+    EXPECT_EQ(f.p().context.OutputText, step.output);
     EXPECT_EQ(ListName(), step.list);
     EXPECT_EQ(Committed(), step.committed);
-    EXPECT_EQ(s().Level, 0);
+    EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
     EXPECT_EQ(f.KeyCaptions(), WubiCaptions());  // at level 0 the keys keep the top level
     EXPECT_TRUE(f.p().WubiMode());
   }
@@ -134,10 +137,10 @@ TEST_F(Wubi, KeyboardStepsThroughTheCodes) {
 TEST_F(Wubi, ClipboardUseFollowsTheSteps) {
   SwitchToWubi();
   for (char c : {'g', 'h', 'j'}) Type(c);
-  EXPECT_EQ(s().PanelUsesClipboard, 0);  // a chosen character waits for the space
+  EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);  // a chosen character waits for the space
   Type(' ');
-  EXPECT_EQ(s().PanelUsesClipboard, 1);
-  EXPECT_EQ(s().LastCharacter, Char(kSecondPool, Position('j')));
+  EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
+  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, Char(kSecondPool, Position('j')));
 }
 
 TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
@@ -146,7 +149,7 @@ TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
   SwitchToWubi();
   EXPECT_EQ(Type('g'), 'g');
   EXPECT_EQ(Type(' '), ' ');
-  EXPECT_EQ(s().WubiKeyCount, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
   EXPECT_EQ(ListName(), "Label1");
   EXPECT_TRUE(Committed().empty());
   f.p()["RadioButton1"].SetChecked(true);
@@ -154,13 +157,13 @@ TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
   f.p().Fire("Panel15", EventKind::Click);
   Type('g');  // pinyin: newg.dat is missing
   EXPECT_EQ(ListName(), "Label1");
-  EXPECT_EQ(s().WubiKeyCount, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
 }
 
 TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
   f.p()["tip3"].SetText("x");
-  s().WubiKeyCount = 2;
-  s().Level = 2;
+  grid::StateOf(f.p()).WubiKeyCount = 2;
+  grid::StateOf(f.p()).Level = 2;
   struct Expect {
     const char* caption;
     V keys;
@@ -176,9 +179,9 @@ TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
     EXPECT_EQ(f.TipCaptions(), V(27, ""));
     EXPECT_EQ(f.p()["ListBox2"].Visible(), e.shown);
     EXPECT_EQ(f.p()["Panel16"].Visible(), e.shown);
-    EXPECT_EQ(s().WubiKeyCount, 0);
-    EXPECT_EQ(s().Level, 2);
-    s().WubiKeyCount = 1;
+    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
+    EXPECT_EQ(grid::StateOf(f.p()).Level, 2);
+    grid::StateOf(f.p()).WubiKeyCount = 1;
   }
 }
 
@@ -223,12 +226,12 @@ TEST_F(Wubi, ListsThatFailLeaveTheCodeWhereItWas) {
     f.desktop.ClearLog();
     Type(c.failing);
     EXPECT_EQ(f.desktop.Errors().size(), errors + 1);
-    EXPECT_EQ(s().WubiKeyCount, c.count);
-    EXPECT_EQ(s().WubiCode, c.code);
-    EXPECT_EQ(s().OutputText, c.output);
+    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, c.count);
+    EXPECT_EQ(wubi::StateOf(f.p()).WubiCode, c.code);
+    EXPECT_EQ(f.p().context.OutputText, c.output);
     EXPECT_EQ(ListName(), c.list);
     if (!c.items.empty()) {
-      EXPECT_EQ(s().UserLists[0]->Items(), c.items);
+      EXPECT_EQ(grid::StateOf(f.p()).UserLists[0]->Items(), c.items);
     }
     EXPECT_TRUE(Committed().empty());
     EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
@@ -239,7 +242,7 @@ TEST_F(Wubi, ListsThatFailLeaveTheCodeWhereItWas) {
 TEST_F(Wubi, BelowTheTopLevelTheTypedListShowsOnTheKeys) {
   SwitchToWubi();
   Mouse(1, MouseButton::Right);  // w人 -> wb人.txt (3 lines), level 1
-  ASSERT_EQ(s().Level, 1);
+  ASSERT_EQ(grid::StateOf(f.p()).Level, 1);
   Type('g');
   V keys = WubiCaptions();
   V tips(27, "");
@@ -249,14 +252,14 @@ TEST_F(Wubi, BelowTheTopLevelTheTypedListShowsOnTheKeys) {
   }
   EXPECT_EQ(f.KeyCaptions(), keys);
   EXPECT_EQ(f.TipCaptions(), tips);
-  EXPECT_EQ(s().LevelKeyTips[1][5], "y");
-  EXPECT_EQ(s().WubiKeyCount, 1);
+  EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[1][5], "y");
+  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 1);
 }
 
 TEST_F(Wubi, RenderingShowsAtMostTwentySevenLinesAndKeepsTheRest) {
   SwitchToWubi();
-  s().Level = 2;
-  s().UserLists[0]->SetItems(WubiList(kSecondPool, 5));
+  grid::StateOf(f.p()).Level = 2;
+  grid::StateOf(f.p()).UserLists[0]->SetItems(WubiList(kSecondPool, 5));
   wubi::RenderWubiList(f.p());
   V keys = WubiCaptions();
   for (int i = 0; i < 5; ++i) keys[i] = keys[i].substr(0, 1) + Char(kSecondPool, i);
@@ -267,13 +270,13 @@ TEST_F(Wubi, RenderingShowsAtMostTwentySevenLinesAndKeepsTheRest) {
   V forty = WubiList(kFirstPool);
   forty.push_back("#天");        // line 26: key l27, which shows no letter
   for (int i = 27; i < 40; ++i) forty.push_back("!地");
-  s().UserLists[0]->SetItems(forty);
+  grid::StateOf(f.p()).UserLists[0]->SetItems(forty);
   wubi::RenderWubiList(f.p());
   EXPECT_EQ(f.p()["l1"].Text(), "q" + Char(kFirstPool, 0));
   EXPECT_EQ(f.p()["l22"].Text(), "x" + Char(kFirstPool, 21));  // the grid's x key and the keyboard's x: line 21
   EXPECT_EQ(f.p()["l27"].Text(), "天");
   EXPECT_EQ(f.p()["tip26"].Text(), "#");
-  EXPECT_EQ(s().LevelKeyTips[2][26], "#");
+  EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[2][26], "#");
   EXPECT_EQ(wubi::Candidate(f.p(), 39), "地");
 }
 
@@ -306,10 +309,10 @@ TEST_F(Wubi, MouseWalkEntersAndReturnsToTheWubiTopLevel) {
     EXPECT_EQ(Committed(), step.committed);
     EXPECT_TRUE(f.p().WubiMode());
   }
-  EXPECT_EQ(s().Level, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
-  EXPECT_EQ(s().WubiKeyCount, 0);
+  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "grid/grid_tables.h"
+#include "grid/state.h"
 
 namespace ziziz::bench {
 
@@ -37,10 +38,9 @@ std::map<char, BoardClick> AsciiClicks(Panel& panel) {
   }
   add(" ", {"Panel48", MouseButton::Left, false});
   // The letters: grid keys in English mode: the caption shows what the left and the right button enter.
-  const PanelState& s = panel.state;
-  for (int i = 0; i < kKeyCount; ++i) {
+  for (int i = 0; i < role::kKeyCount; ++i) {
     const std::string caption = grid::EnglishKeyCaption(i);
-    const std::string& key = s.KeyLabels[static_cast<std::size_t>(i)]->Name();
+    const std::string& key = grid::StateOf(panel).KeyLabels[static_cast<std::size_t>(i)]->Name();
     add(caption.substr(0, 1), {key, MouseButton::Left, true});
     add(caption.size() > 1 ? caption.substr(1, 1) : caption.substr(0, 1), {key, MouseButton::Right, true});
   }

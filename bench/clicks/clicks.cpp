@@ -19,6 +19,7 @@
 #include "output/commit.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
+#include "grid/state.h"
 
 namespace ziziz::bench {
 
@@ -231,10 +232,9 @@ void PanelRig::BackToTop() {
 }
 
 bool PanelRig::AtTopLevel() {
-  const PanelState& s = panel_->state;
-  if (s.Level != 0) return false;
-  for (int i = 0; i < kKeyCount; ++i)
-    if (s.KeyLabels[i]->Text() != s.PinyinKeyCaptions[i] || !s.TipLabels[i]->Text().empty()) return false;
+  if (grid::StateOf((*panel_)).Level != 0) return false;
+  for (int i = 0; i < role::kKeyCount; ++i)
+    if (grid::StateOf((*panel_)).KeyLabels[i]->Text() != grid::StateOf((*panel_)).PinyinKeyCaptions[i] || !grid::StateOf((*panel_)).TipLabels[i]->Text().empty()) return false;
   return true;
 }
 
@@ -264,7 +264,7 @@ Outcome FireFromTop(PanelRig& rig, const Clicks& clicks) {
     const std::string entered = rig.TakeEntered();
     if (i + 1 < clicks.size()) {
       // A right click on the way down: it must open the next level and enter nothing.
-      if (!entered.empty() || rig.panel().state.Level != static_cast<int>(i) + 1) return out;
+      if (!entered.empty() || grid::StateOf(rig.panel()).Level != static_cast<int>(i) + 1) return out;
     } else {
       out.entered = entered;
     }
@@ -291,22 +291,22 @@ RouteMap ExploreFromTop(PanelRig& rig) {
     return o;
   };
   // Shorter sequences first, so that a tie keeps the shorter and earlier one.
-  for (int k = 0; k < kKeyCount; ++k) offer({L(k)});
+  for (int k = 0; k < role::kKeyCount; ++k) offer({L(k)});
   // Right clicks that open the next level (a missing level file leaves the level as it was).
   auto opens = [&](const Clicks& clicks) {
     ++map.sequencesFired;
     const Outcome o = FireFromTop(rig, clicks);
-    return o.reached && o.entered.empty() && rig.panel().state.Level == static_cast<int>(clicks.size());
+    return o.reached && o.entered.empty() && grid::StateOf(rig.panel()).Level == static_cast<int>(clicks.size());
   };
   std::vector<int> level1;
-  for (int k = 0; k < kKeyCount; ++k)
+  for (int k = 0; k < role::kKeyCount; ++k)
     if (opens({R(k)})) level1.push_back(k);
   for (int a : level1)
-    for (int k = 0; k < kKeyCount; ++k) offer({R(a), L(k)});
+    for (int k = 0; k < role::kKeyCount; ++k) offer({R(a), L(k)});
   for (int a : level1)
-    for (int b = 0; b < kKeyCount; ++b) {
+    for (int b = 0; b < role::kKeyCount; ++b) {
       if (!opens({R(a), R(b)})) continue;
-      for (int k = 0; k < kKeyCount; ++k) {
+      for (int k = 0; k < role::kKeyCount; ++k) {
         offer({R(a), R(b), L(k)});
         offer({R(a), R(b), R(k)});
       }

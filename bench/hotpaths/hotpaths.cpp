@@ -21,6 +21,8 @@
 #include "panel/panel.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
+#include "grid/state.h"
+#include "library/state.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ void BM_FormCreate(benchmark::State& state) {
     auto panel = std::make_unique<Panel>(desktop->desktop(), AllHandlers());
     state.ResumeTiming();
     StartProcess(*panel);
-    benchmark::DoNotOptimize(panel->state.PinyinKeyCaptions);
+    benchmark::DoNotOptimize(grid::StateOf((*panel)).PinyinKeyCaptions);
     state.PauseTiming();
     if (!desktop->Errors().empty()) state.SkipWithError(desktop->Errors()[0].c_str());
     panel.reset();
@@ -85,7 +87,7 @@ BENCHMARK(BM_FormCreate)->Unit(benchmark::kMicrosecond);
 // ShowLevelFile: a level-1 finals file (27 lines) and a level-2 syllable file.
 void BM_ShowLevelFile(benchmark::State& state, const char* name, int level) {
   Started s;
-  s.panel.state.Level = level;
+  grid::StateOf(s.panel).Level = level;
   for (auto _ : state) {
     auto shown = grid::ShowLevelFile(s.panel, name, grid::Rendering::Pinyin);
     if (shown != grid::ShowResult::Shown) state.SkipWithError("level file missing");
@@ -106,7 +108,7 @@ void BM_KeyboardDescent(benchmark::State& state) {
     s.Type('f');
     s.desktop.ClearLog();
   }
-  if (s.panel.state.Level != 0 || s.panel.state.SyllableFileName != "bbqian-pdz.txt")
+  if (grid::StateOf(s.panel).Level != 0 || grid::StateOf(s.panel).SyllableFileName != "bbqian-pdz.txt")
     state.SkipWithError("the descent did not pass bbqian-pdz.txt back to the top level");
 }
 BENCHMARK(BM_KeyboardDescent)->Unit(benchmark::kMicrosecond);
@@ -120,7 +122,7 @@ void BM_MouseDescent(benchmark::State& state) {
     s.Click(13, MouseButton::Left);
     s.desktop.ClearLog();
   }
-  if (s.panel.state.Level != 0 || s.panel.state.SyllableFileName != "bbqian-pdz.txt")
+  if (grid::StateOf(s.panel).Level != 0 || grid::StateOf(s.panel).SyllableFileName != "bbqian-pdz.txt")
     state.SkipWithError("the descent did not pass bbqian-pdz.txt back to the top level");
 }
 BENCHMARK(BM_MouseDescent)->Unit(benchmark::kMicrosecond);
@@ -204,7 +206,7 @@ void BM_Refilter(benchmark::State& state) {
   std::size_t i = 0;
   long long rows = 0;
   for (auto _ : state) {
-    panel.state.LastCharacter = characters[i++ % characters.size()];
+    library::AssociationOf(panel).LastCharacter = characters[i++ % characters.size()];
     panel.Click("Button5");
     rows += library::Phrases(panel)->query2.RowCount();
   }
@@ -221,8 +223,8 @@ void BM_RefilterLongKey(benchmark::State& state) {
   StartProcess(panel);
   if (!desktop.Errors().empty()) state.SkipWithError(desktop.Errors()[0].c_str());
   for (auto _ : state) {
-    panel.state.LastEntry = "中国";
-    panel.state.LastCharacter = "国";
+    library::AssociationOf(panel).LastEntry = "中国";
+    library::AssociationOf(panel).LastCharacter = "国";
     panel.Click("Button5");
     benchmark::DoNotOptimize(library::Phrases(panel)->query1.RowCount());
   }

@@ -112,12 +112,12 @@ std::unordered_map<std::string, Clicks> ExploreMouse(PanelRig& rig, long long& f
     if (!entered.empty()) routes.emplace(entered, clicks);
   };
   const MouseButton L = MouseButton::Left, R = MouseButton::Right;
-  for (int a = 0; a < kKeyCount; ++a) tryClicks({{a, L}});
-  for (int a = 0; a < kKeyCount; ++a)
-    for (int b = 0; b < kKeyCount; ++b) tryClicks({{a, R}, {b, L}});
-  for (int a = 0; a < kKeyCount; ++a)
-    for (int b = 0; b < kKeyCount; ++b)
-      for (int c = 0; c < kKeyCount; ++c) tryClicks({{a, R}, {b, R}, {c, L}});
+  for (int a = 0; a < role::kKeyCount; ++a) tryClicks({{a, L}});
+  for (int a = 0; a < role::kKeyCount; ++a)
+    for (int b = 0; b < role::kKeyCount; ++b) tryClicks({{a, R}, {b, L}});
+  for (int a = 0; a < role::kKeyCount; ++a)
+    for (int b = 0; b < role::kKeyCount; ++b)
+      for (int c = 0; c < role::kKeyCount; ++c) tryClicks({{a, R}, {b, R}, {c, L}});
   return routes;
 }
 

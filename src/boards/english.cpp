@@ -4,6 +4,8 @@
 #include "boards/roles.h"
 #include "grid/grid_tables.h"
 #include "text/gbk.h"
+#include "grid/state.h"
+#include "library/state.h"
 
 namespace ziziz::boards {
 namespace {
@@ -17,8 +19,8 @@ std::string Upper(std::string letter) {
 // A syllable walked half-way is dropped, so that no key shows a level whose captions a click
 // in the other mode would misread.
 void ShowMode(Panel& panel) {
-  panel.state.Level = 0;
-  panel.state.WubiKeyCount = 0;
+  grid::StateOf(panel).Level = 0;
+  grid::StateOf(panel).WubiKeyCount = 0;
   grid::ShowTopLevel(panel);
 }
 
@@ -43,19 +45,18 @@ void ToggleEnglishMode(Panel& panel) {
 }
 
 void EnterLetter(Panel& panel, Control& sender, const EventArgs& args) {
-  PanelState& s = panel.state;
   // The key letter is byte 1 of the caption. A picture beside the grid has none, and a caption
   // that starts with a Chinese character has none either: half a character is never entered.
   const std::string letter = text::ByteAt(sender.Text(), 1);
   if (letter.empty() || text::IsLeadByte(letter[0])) return;
-  panel.Trace(s.OutputText);
+  panel.Trace(panel.context.OutputText);
   const std::string entered = args.button == MouseButton::Left ? letter : Upper(letter);
-  s.Level = 0;
-  if (s.ClipboardCaptureBusy == 1) return;
-  s.LastEntry = entered;
+  grid::StateOf(panel).Level = 0;
+  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+  library::AssociationOf(panel).LastEntry = entered;
   if (panel[kCommitSwitch].Checked()) {
-    s.LastCharacter = entered;
-    s.OutputText = entered;
+    library::AssociationOf(panel).LastCharacter = entered;
+    panel.context.OutputText = entered;
     panel.Click(kCommitKey);
   }
   // A commit in Wubi mode puts the Wubi captions back on the keys: show the letters again.

@@ -29,7 +29,7 @@ void CommitIfExternal(Panel& panel) {
 }
 
 void Enter(Panel& panel, const std::string& text) {
-  panel.state.OutputText = text;
+  panel.context.OutputText = text;
   CommitIfExternal(panel);
 }
 

@@ -8,6 +8,9 @@
 #include "boards/roles.h"
 #include "output/commit.h"
 #include "text/gbk.h"
+#include "boards/state.h"
+#include "grid/state.h"
+#include "library/state.h"
 
 namespace ziziz::boards {
 namespace {
@@ -25,19 +28,18 @@ std::string SyllableFile(const std::string& initial, const std::string& item) {
 
 // Clipboard, OutputText and commit; nothing while the clipboard capture is at work.
 void EnterFromList(Panel& panel, const std::string& entered, bool trace) {
-  if (panel.state.ClipboardCaptureBusy == 1) return;
+  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
   output::PutOnClipboard(panel, entered);
   if (trace) panel.Trace(entered);
   Enter(panel, entered);
 }
 
 void ListBox3MouseDown(Panel& panel, Control& list, EventArgs& args) {
-  PanelState& s = panel.state;
   const int index = list.ItemIndex();
   if (index < 0 || index >= static_cast<int>(list.Items().size())) return;
   const std::string item = list.Items()[static_cast<std::size_t>(index)];
   if (item.empty()) return;
-  s.SyllableFileName = SyllableFile(s.CurrentInitial, item);
+  grid::StateOf(panel).SyllableFileName = SyllableFile(grid::StateOf(panel).CurrentInitial, item);
   const ListKind kind = KindOf(list);
   const bool left = args.button == MouseButton::Left;
 
@@ -46,7 +48,7 @@ void ListBox3MouseDown(Panel& panel, Control& list, EventArgs& args) {
     return;
   }
   // A lone character without a syllable file enters itself, whichever the button.
-  if (kind == ListKind::Characters && item.size() < 3 && !panel.desktop.files.Exists(s.SyllableFileName)) {
+  if (kind == ListKind::Characters && item.size() < 3 && !panel.desktop.files.Exists(grid::StateOf(panel).SyllableFileName)) {
     EnterFromList(panel, LeadingPair(item), false);
     return;
   }
@@ -81,28 +83,27 @@ void HoverSelect(Control& list, int y, int rowStep) {
 }
 
 void OpenSyllable(Panel& panel, Control& list, const std::string& item) {
-  PanelState& s = panel.state;
   if (Tracing(panel)) panel.Trace(text::From(item, 3));
 
   // The list clicked goes last among the first three, so the first page lands beside it.
-  std::array<Control*, 3> order = {s.UserLists[0], s.UserLists[1], s.UserLists[2]};
+  std::array<Control*, 3> order = {grid::StateOf(panel).UserLists[0], grid::StateOf(panel).UserLists[1], grid::StateOf(panel).UserLists[2]};
   if (list.Name() == kFirstUserList) order = {&panel[kSecondUserList], &panel[kThirdUserList], &list};
   if (list.Name() == kSecondUserList) order = {&panel[kFirstUserList], &panel[kThirdUserList], &list};
-  auto applyOrder = [&] { std::copy(order.begin(), order.end(), s.UserLists.begin()); };
+  auto applyOrder = [&] { std::copy(order.begin(), order.end(), grid::StateOf(panel).UserLists.begin()); };
 
   FileService& files = panel.desktop.files;
-  if (!files.Exists(s.SyllableFileName)) {
+  if (!files.Exists(grid::StateOf(panel).SyllableFileName)) {
     applyOrder();
-    panel[kTraceLine].SetText(s.SyllableFileName + kMissing);
-    s.Level = std::max(0, s.Level - 1);
+    panel[kTraceLine].SetText(grid::StateOf(panel).SyllableFileName + kMissing);
+    grid::StateOf(panel).Level = std::max(0, grid::StateOf(panel).Level - 1);
     return;
   }
   // Read before anything changes: a file that cannot be read leaves every list as it was.
-  std::vector<std::string> lines = files.LoadLines(s.SyllableFileName);
+  std::vector<std::string> lines = files.LoadLines(grid::StateOf(panel).SyllableFileName);
   applyOrder();
   const std::size_t n = lines.size();
-  for (std::size_t k = 0; k < s.ListPageBuffer.size(); ++k) s.ListPageBuffer[k] = k < n ? lines[k] : std::string();
-  s.UserLists[0]->SetItems(std::move(lines));
+  for (std::size_t k = 0; k < boards::StateOf(panel).ListPageBuffer.size(); ++k) boards::StateOf(panel).ListPageBuffer[k] = k < n ? lines[k] : std::string();
+  grid::StateOf(panel).UserLists[0]->SetItems(std::move(lines));
 
   if (n > kPageRows) {
     const std::size_t pages = std::min<std::size_t>(n / kPageRows + 1, kMaxPages);
@@ -110,22 +111,21 @@ void OpenSyllable(Panel& panel, Control& list, const std::string& item) {
       std::vector<std::string> page(kPageRows);
       for (std::size_t r = 0; r < kPageRows; ++r) {
         const std::size_t k = p * kPageRows + r;
-        if (k < s.ListPageBuffer.size()) page[r] = s.ListPageBuffer[k];
+        if (k < boards::StateOf(panel).ListPageBuffer.size()) page[r] = boards::StateOf(panel).ListPageBuffer[k];
       }
-      s.UserLists[p]->SetItems(std::move(page));
+      grid::StateOf(panel).UserLists[p]->SetItems(std::move(page));
     }
-    s.UserLists[0] = &panel[kFirstUserList];
-    s.UserLists[1] = &panel[kSecondUserList];
-    s.UserLists[2] = &panel[kThirdUserList];
+    grid::StateOf(panel).UserLists[0] = &panel[kFirstUserList];
+    grid::StateOf(panel).UserLists[1] = &panel[kSecondUserList];
+    grid::StateOf(panel).UserLists[2] = &panel[kThirdUserList];
   }
   output::ActivateTarget(panel);
 }
 
 void ReloadUserLists(Panel& panel) {
-  PanelState& s = panel.state;
-  std::array<std::vector<std::string>, kUserListCount> lines;
-  for (int k = 0; k < kUserListCount; ++k) lines[k] = panel.desktop.files.LoadLines(s.UserFileNames[k]);
-  for (int k = 0; k < kUserListCount; ++k) s.UserLists[k]->SetItems(std::move(lines[k]));
+  std::array<std::vector<std::string>, grid::kUserListCount> lines;
+  for (int k = 0; k < grid::kUserListCount; ++k) lines[k] = panel.desktop.files.LoadLines(grid::StateOf(panel).UserFileNames[k]);
+  for (int k = 0; k < grid::kUserListCount; ++k) grid::StateOf(panel).UserLists[k]->SetItems(std::move(lines[k]));
 }
 
 void RegisterLetterListHandlers(HandlerTable& table) {

@@ -3,6 +3,9 @@
 #include "boards/entry.h"
 #include "library/clipboard_capture.h"
 #include "output/commit.h"
+#include "grid/state.h"
+#include "library/state.h"
+#include "output/state.h"
 
 namespace ziziz::boards {
 namespace {
@@ -11,38 +14,35 @@ bool Left(const EventArgs& args) { return args.button == MouseButton::Left; }
 
 // The single keys "!1" ... "<,": left the first symbol, right the second.
 void Panel17MouseDown(Panel& panel, Control& key, EventArgs& args) {
-  PanelState& s = panel.state;
-  s.PanelUsesClipboard = 1;
+  output::StateOf(panel).PanelUsesClipboard = 1;
   const std::string entered = CharacterAt(key.Text(), Left(args) ? 1 : 2);
-  s.Level = 0;
-  if (s.ClipboardCaptureBusy == 1) return;
-  s.LastEntry = "";
-  s.LastCharacter = "";
+  grid::StateOf(panel).Level = 0;
+  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+  library::AssociationOf(panel).LastEntry = "";
+  library::AssociationOf(panel).LastCharacter = "";
   Enter(panel, entered);
 }
 
 // The pair keys "《》", "“”", "。、", "→←", "↑↓": one mark of the pair, never both.
 void Panel37MouseDown(Panel& panel, Control& key, EventArgs& args) {
-  PanelState& s = panel.state;
-  s.PanelUsesClipboard = 1;
-  panel.Trace(s.OutputText);
+  output::StateOf(panel).PanelUsesClipboard = 1;
+  panel.Trace(panel.context.OutputText);
   const std::string entered = CharacterAt(key.Text(), Left(args) ? 1 : 2);
-  s.Level = 0;
-  if (s.ClipboardCaptureBusy == 1) return;
+  grid::StateOf(panel).Level = 0;
+  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
   Enter(panel, entered);
 }
 
 // The board's free background: a space, or Backspace into the target window.
 void Panel48MouseDown(Panel& panel, Control&, EventArgs& args) {
-  PanelState& s = panel.state;
-  s.PanelUsesClipboard = 1;
+  output::StateOf(panel).PanelUsesClipboard = 1;
   if (!Left(args)) {
     output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);
     output::ActivateTarget(panel);
     return;
   }
-  s.Level = 0;
-  if (s.ClipboardCaptureBusy == 1) return;
+  grid::StateOf(panel).Level = 0;
+  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
   Enter(panel, " ");
 }
 
@@ -54,7 +54,7 @@ const std::string* SelectedItem(const Control& list) {
 
 // The narrow symbol lists: left the second character of the item, right the first.
 void ListBox5MouseDown(Panel& panel, Control& list, EventArgs& args) {
-  panel.state.LastCapturedClip = "";  // the same symbol may be captured twice in a row
+  library::CaptureOf(panel).LastCapturedClip = "";  // the same symbol may be captured twice in a row
   const std::string* item = SelectedItem(list);
   if (!item) return;
   const std::string entered = CharacterAt(*item, Left(args) ? 2 : 1);
@@ -64,7 +64,7 @@ void ListBox5MouseDown(Panel& panel, Control& list, EventArgs& args) {
 
 // The punctuation list: into the panel's own text window by way of the clipboard capture.
 void ListBox6MouseDown(Panel& panel, Control& list, EventArgs& args) {
-  panel.state.LastCapturedClip = "";
+  library::CaptureOf(panel).LastCapturedClip = "";
   const std::string* item = SelectedItem(list);
   if (!item) return;
   library::HandToCapture(panel, CharacterAt(*item, Left(args) ? 1 : 2));

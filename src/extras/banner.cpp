@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "panel/panel.h"
+#include "extras/state.h"
 
 namespace ziziz::extras {
 
@@ -30,7 +31,7 @@ bool CheckBanner(Panel& panel) {
   }
   if (marker != kBannerMarker) {
     panel.desktop.feedback.Message(kBannerError);
-    panel.state.BannerCheckFailed = 1;
+    extras::StateOf(panel).BannerCheckFailed = 1;
     panel.desktop.app.CloseMainForm();
     return false;
   }

@@ -1,4 +1,5 @@
 #include "extras/extras.h"
+#include "extras/state.h"
 
 namespace ziziz::extras {
 
@@ -7,7 +8,7 @@ void RegisterExtrasHandlers(HandlerTable& table) {
   table.Add("Button9Click", [](Panel& panel, Control&, EventArgs&) { panel.desktop.shell.Open(kHelpPage); });
   // "屏幕保护" in the tray menu. A missing program is named plainly, not left to the shell's guess.
   table.Add("proClick", [](Panel& panel, Control&, EventArgs&) {
-    const std::string& file = panel.state.ScreenSaverFile;
+    const std::string& file = extras::StateOf(panel).ScreenSaverFile;
     if (!panel.desktop.files.Exists(file)) return panel.desktop.feedback.Message("找不到屏幕保护程序：" + file);
     panel.desktop.shell.Open(file);
   });

@@ -3,7 +3,7 @@
 
 namespace ziziz::extras {
 
-// A screen-saver program file of the system folder; PanelState::ScreenSaverFile holds the one in use.
+// A screen-saver program file of the system folder; extras::State::ScreenSaverFile holds the one in use.
 inline constexpr const char* kDefaultScreenSaver = "C:\\WINDOWS\\ziziz.SCR";
 
 }  // namespace ziziz::extras

@@ -5,13 +5,14 @@
 #include "model/control.h"
 #include "panel/panel.h"
 #include "text/gbk.h"
+#include "grid/state.h"
 
 namespace ziziz::grid {
 
 using text::ByteAt;
 using text::Bytes;
 
-void FillWubiTables(PanelState& state) {
+void FillWubiTables(State& state) {
   for (int i = 0; i < 26; ++i) {
     state.WubiFirstLevelLetters[i] = kWubiFirstLevelLetters[i];
     state.WubiFirstLevelChars[i] = kWubiFirstLevelChars[i];
@@ -52,69 +53,66 @@ std::string EnglishKeyCaption(int key) {
 }
 
 void ShowTopLevel(Panel& panel) {
-  PanelState& s = panel.state;
-  for (Control* tip : s.TipLabels) tip->SetText("");
+  for (Control* tip : grid::StateOf(panel).TipLabels) tip->SetText("");
   const bool english = panel.EnglishMode(), wubi = panel.WubiMode();
   for (int i = 0; i < kKeyCount; ++i)
-    s.KeyLabels[i]->SetText(english ? EnglishKeyCaption(i) : wubi ? s.WubiKeyCaptions[i] : s.PinyinKeyCaptions[i]);
+    grid::StateOf(panel).KeyLabels[i]->SetText(english ? EnglishKeyCaption(i) : wubi ? grid::StateOf(panel).WubiKeyCaptions[i] : grid::StateOf(panel).PinyinKeyCaptions[i]);
 }
 
 ShowResult ShowLevelFile(Panel& panel, const std::string& name, Rendering rendering) {
-  PanelState& s = panel.state;
   if (!panel.desktop.files.Exists(name)) {
     panel["Edit3"].SetText(name + "不存在");
-    s.Level = std::max(0, s.Level - 1);
+    grid::StateOf(panel).Level = std::max(0, grid::StateOf(panel).Level - 1);
     return ShowResult::Missing;
   }
-  Control& list = *s.UserLists[0];
+  Control& list = *grid::StateOf(panel).UserLists[0];
   list.SetItems(panel.desktop.files.LoadLines(name));
   const std::size_t n = std::min<std::size_t>(list.Items().size(), kKeyCount);
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& line = list.Items()[k];
-    Control& key = *s.KeyLabels[k];
+    Control& key = *grid::StateOf(panel).KeyLabels[k];
     const std::string letter = ByteAt(key.Text(), 1);
     if (rendering == Rendering::Pinyin) {
-      s.TipLabels[k]->SetText(text::From(line, 3));
+      grid::StateOf(panel).TipLabels[k]->SetText(text::From(line, 3));
       key.SetText(letter + line);
     } else {
-      s.TipLabels[k]->SetText(ByteAt(line, 1));
+      grid::StateOf(panel).TipLabels[k]->SetText(ByteAt(line, 1));
       key.SetText(letter + Bytes(line, 2, 3));
     }
   }
-  if (s.Level == 1 || s.Level == 2) {
+  if (grid::StateOf(panel).Level == 1 || grid::StateOf(panel).Level == 2) {
     for (int i = 0; i < kKeyCount; ++i) {
-      s.LevelKeyCaptions[s.Level][i] = s.KeyLabels[i]->Text();
-      s.LevelKeyTips[s.Level][i] = s.TipLabels[i]->Text();
+      grid::StateOf(panel).LevelKeyCaptions[grid::StateOf(panel).Level][i] = grid::StateOf(panel).KeyLabels[i]->Text();
+      grid::StateOf(panel).LevelKeyTips[grid::StateOf(panel).Level][i] = grid::StateOf(panel).TipLabels[i]->Text();
     }
   }
   return ShowResult::Shown;
 }
 
 ShowResult Descend(Panel& panel, int matchedKey, const std::string& clickedCaption) {
-  PanelState& s = panel.state;
   const bool wubi = panel.WubiMode();
-  const std::string& caption = s.KeyLabels[matchedKey]->Text();
-  s.OutputText = Bytes(caption, 2, 3);
-  s.CurrentFinal = s.TipLabels[matchedKey]->Text();
+  const std::string& caption = grid::StateOf(panel).KeyLabels[matchedKey]->Text();
+  panel.context.OutputText = Bytes(caption, 2, 3);
+  grid::StateOf(panel).CurrentFinal = grid::StateOf(panel).TipLabels[matchedKey]->Text();
   std::string name;
-  if (s.Level == 1) {
+  if (grid::StateOf(panel).Level == 1) {
     if (wubi) {
-      s.CurrentInitial = Bytes(clickedCaption, 2, 3);
-      name = WubiFirstFileName(s.CurrentInitial);
+      grid::StateOf(panel).CurrentInitial = Bytes(clickedCaption, 2, 3);
+      name = WubiFirstFileName(grid::StateOf(panel).CurrentInitial);
     } else {
-      s.CurrentInitial = kKeyOrder[matchedKey];
-      name = FinalsFileName(s.CurrentInitial);
+      grid::StateOf(panel).CurrentInitial = kKeyOrder[matchedKey];
+      name = FinalsFileName(grid::StateOf(panel).CurrentInitial);
     }
   } else {
     if (wubi) {
-      s.CurrentFinal = ByteAt(clickedCaption, 1);
-      name = WubiSecondFileName(s.CurrentInitial, s.CurrentFinal);
+      grid::StateOf(panel).CurrentFinal = ByteAt(clickedCaption, 1);
+      name = WubiSecondFileName(grid::StateOf(panel).CurrentInitial, grid::StateOf(panel).CurrentFinal);
     } else {
-      s.CurrentInitial = ApplyInitialRule(s.CurrentInitial);
-      name = SyllableFileName(s.CurrentInitial, s.CurrentFinal);
+      grid::StateOf(panel).CurrentInitial = ApplyInitialRule(grid::StateOf(panel).CurrentInitial);
+      name = SyllableFileName(grid::StateOf(panel).CurrentInitial, grid::StateOf(panel).CurrentFinal);
     }
   }
-  s.SyllableFileName = name;
+  grid::StateOf(panel).SyllableFileName = name;
   return ShowLevelFile(panel, name, wubi ? Rendering::Wubi : Rendering::Pinyin);
 }
 

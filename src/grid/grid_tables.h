@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/panel_state.h"
+#include "grid/state.h"
 
 namespace ziziz {
 class Panel;
@@ -31,7 +31,7 @@ inline constexpr std::array<const char*, 26> kWubiFirstLevelChars = {
     "我", "人", "有", "的", "和", "主", "产", "不", "为", "这", "工", "要", "在",
     "地", "一", "上", "是", "中", "国", "同", "z",  "经", "以", "发", "了", "民"};
 
-void FillWubiTables(PanelState& state);
+void FillWubiTables(State& state);
 
 // The first key whose letter is the given one-byte letter, or -1.
 int MatchedKey(std::string_view letter);

@@ -3,6 +3,9 @@
 #include "grid/grid_tables.h"
 #include "output/commit.h"
 #include "text/gbk.h"
+#include "grid/state.h"
+#include "library/state.h"
+#include "output/state.h"
 
 namespace ziziz::grid {
 namespace {
@@ -14,60 +17,58 @@ constexpr char kBackspace = 8;
 bool IsGridLetter(char c) { return (c >= 'a' && c <= 'z') || c == ';'; }
 
 void Edit6KeyPress(Panel& panel, Control&, EventArgs& args) {
-  PanelState& s = panel.state;
   char& key = *args.key;
-  s.LastCapturedClip = "";
+  library::CaptureOf(panel).LastCapturedClip = "";
 
   if (key == kSpace) {
-    const bool blank = s.KeyLabels[0]->Text().empty();
+    const bool blank = grid::StateOf(panel).KeyLabels[0]->Text().empty();
     ShowTopLevel(panel);
-    s.WubiKeyCount = 0;
+    grid::StateOf(panel).WubiKeyCount = 0;
     if (blank) return;
     EnterOutput(panel);
     return;
   }
 
   if (IsGridLetter(key)) {
-    s.Level += 1;
+    grid::StateOf(panel).Level += 1;
     const int matched = MatchedKey(std::string(1, key));
-    s.OutputText = text::Bytes(s.KeyLabels[matched]->Text(), 2, 3);
-    if (s.Level == 1 || s.Level == 2) {
-      if (Descend(panel, matched, s.KeyLabels[matched]->Text()) == ShowResult::Missing) return;
-      s.PanelUsesClipboard = 1;
+    panel.context.OutputText = text::Bytes(grid::StateOf(panel).KeyLabels[matched]->Text(), 2, 3);
+    if (grid::StateOf(panel).Level == 1 || grid::StateOf(panel).Level == 2) {
+      if (Descend(panel, matched, grid::StateOf(panel).KeyLabels[matched]->Text()) == ShowResult::Missing) return;
+      output::StateOf(panel).PanelUsesClipboard = 1;
       output::ActivateTarget(panel);
       return;
     }
     // The third key enters the character on its key and brings back the top level.
-    s.Level = 0;
+    grid::StateOf(panel).Level = 0;
     if (key == ';') key = 0;
-    panel.Trace(s.OutputText);
+    panel.Trace(panel.context.OutputText);
     EnterOutput(panel);
     ShowTopLevel(panel);
-    s.WubiKeyCount = 0;
+    grid::StateOf(panel).WubiKeyCount = 0;
     return;
   }
 
   if (key == kApostrophe && !panel.context.EnglishMode()) {
-    s.Level -= 1;
+    grid::StateOf(panel).Level -= 1;
     key = 0;
-    if (s.Level < 0) {
-      s.Level = 0;
+    if (grid::StateOf(panel).Level < 0) {
+      grid::StateOf(panel).Level = 0;
       key = kBackspace;
       return;
     }
     const bool wubi = panel.WubiMode();
     for (int i = 0; i < kKeyCount; ++i) {
-      s.KeyLabels[i]->SetText(s.Level > 0 ? s.LevelKeyCaptions[s.Level][i]
-                                          : (wubi ? s.WubiKeyCaptions[i] : s.PinyinKeyCaptions[i]));
-      s.TipLabels[i]->SetText(s.LevelKeyTips[s.Level][i]);
+      grid::StateOf(panel).KeyLabels[i]->SetText(grid::StateOf(panel).Level > 0 ? grid::StateOf(panel).LevelKeyCaptions[grid::StateOf(panel).Level][i]
+                                          : (wubi ? grid::StateOf(panel).WubiKeyCaptions[i] : grid::StateOf(panel).PinyinKeyCaptions[i]));
+      grid::StateOf(panel).TipLabels[i]->SetText(grid::StateOf(panel).LevelKeyTips[grid::StateOf(panel).Level][i]);
     }
-    s.WubiKeyCount = 0;
+    grid::StateOf(panel).WubiKeyCount = 0;
   }
 }
 
 void Memo3KeyPress(Panel& panel, Control& sender, EventArgs& args) {
   if (panel.EnglishMode()) return;
-  PanelState& s = panel.state;
   if (!panel.WubiMode()) {
     panel["ListBox2"].SetVisible(false);
     Edit6KeyPress(panel, sender, args);
@@ -76,11 +77,11 @@ void Memo3KeyPress(Panel& panel, Control& sender, EventArgs& args) {
     panel.Run("Edit5", EventKind::KeyPress, args);
   }
   char& key = *args.key;
-  const bool midWalk = s.Level > 0 && s.Level < 3;
+  const bool midWalk = grid::StateOf(panel).Level > 0 && grid::StateOf(panel).Level < 3;
   if (key >= 'a' && key <= 'z') key = 0;
   if (key == kSpace) {
     if (midWalk) key = 0;
-    s.Level = 0;
+    grid::StateOf(panel).Level = 0;
   }
   if (key == ';' && midWalk) key = 0;
 }
@@ -88,10 +89,9 @@ void Memo3KeyPress(Panel& panel, Control& sender, EventArgs& args) {
 }  // namespace
 
 void EnterOutput(Panel& panel) {
-  PanelState& s = panel.state;
-  s.PanelUsesClipboard = 1;
+  output::StateOf(panel).PanelUsesClipboard = 1;
   if (panel["CheckBox2"].Checked()) panel.Click("Panel2");
-  s.LastCharacter = s.OutputText;
+  library::AssociationOf(panel).LastCharacter = panel.context.OutputText;
   panel.Click("Button5");
 }
 

@@ -5,6 +5,9 @@
 #include "model/errors.h"
 #include "output/commit.h"
 #include "text/gbk.h"
+#include "grid/state.h"
+#include "library/state.h"
+#include "output/state.h"
 
 namespace ziziz::grid {
 namespace {
@@ -18,21 +21,20 @@ void CommitIfExternal(Panel& panel) {
 
 // Keys and the two pictures beside the grid: left enters, any other button descends.
 void l1MouseDown(Panel& panel, Control& sender, EventArgs& args) {
-  PanelState& s = panel.state;
   const std::string caption = sender.Text();
-  s.LastCapturedClip = "";
-  s.PanelUsesClipboard = 1;
+  library::CaptureOf(panel).LastCapturedClip = "";
+  output::StateOf(panel).PanelUsesClipboard = 1;
   if (panel.EnglishMode()) {
     boards::EnterLetter(panel, sender, args);
     return;
   }
   if (args.button == MouseButton::Left) {
-    s.Level = 0;
-    if (s.ClipboardCaptureBusy == 1) return;
-    s.LastCharacter = Bytes(caption, 2, 3);
-    s.OutputText = s.LastCharacter;
+    grid::StateOf(panel).Level = 0;
+    if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+    library::AssociationOf(panel).LastCharacter = Bytes(caption, 2, 3);
+    panel.context.OutputText = library::AssociationOf(panel).LastCharacter;
     ShowTopLevel(panel);
-    s.WubiKeyCount = 0;
+    grid::StateOf(panel).WubiKeyCount = 0;
     if (!caption.empty()) CommitIfExternal(panel);
     return;
   }
@@ -40,25 +42,24 @@ void l1MouseDown(Panel& panel, Control& sender, EventArgs& args) {
   // the level stays as it was.
   const int key = MatchedKey(ByteAt(caption, 1));
   if (key < 0) return;
-  s.Level += 1;
-  if (s.Level == 1 || s.Level == 2) {
+  grid::StateOf(panel).Level += 1;
+  if (grid::StateOf(panel).Level == 1 || grid::StateOf(panel).Level == 2) {
     Descend(panel, key, caption);
     return;
   }
   // The third right click enters the character; the keys keep showing level 2.
-  s.OutputText = Bytes(s.KeyLabels[key]->Text(), 2, 3);
-  s.Level = 0;
-  panel.Trace(s.OutputText);
-  if (s.ClipboardCaptureBusy == 1) return;
-  output::PutOnClipboard(panel, s.OutputText, false);
+  panel.context.OutputText = Bytes(grid::StateOf(panel).KeyLabels[key]->Text(), 2, 3);
+  grid::StateOf(panel).Level = 0;
+  panel.Trace(panel.context.OutputText);
+  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+  output::PutOnClipboard(panel, panel.context.OutputText, false);
   CommitIfExternal(panel);
 }
 
 void l27MouseMove(Panel& panel, Control& sender, EventArgs&) {
-  PanelState& s = panel.state;
-  if (s.HoverLabel) s.HoverLabel->SetFontColor(clSilver);
+  if (grid::StateOf(panel).HoverLabel) grid::StateOf(panel).HoverLabel->SetFontColor(clSilver);
   sender.SetFontColor(clRed);
-  s.HoverLabel = &sender;
+  grid::StateOf(panel).HoverLabel = &sender;
   if (sender.Name() == "l20" || sender.Name() == "l27" || !panel.WubiMode()) return;
   // A missing or broken picture keeps the one shown and reports nothing: the pointer
   // passes over the keys far too often for a message each time.
@@ -72,23 +73,23 @@ void l27MouseMove(Panel& panel, Control& sender, EventArgs&) {
 }
 
 void Image13MouseMove(Panel& panel, Control&, EventArgs&) {
-  if (panel.state.HoverLabel) panel.state.HoverLabel->SetFontColor(clSilver);
+  if (grid::StateOf(panel).HoverLabel) grid::StateOf(panel).HoverLabel->SetFontColor(clSilver);
 }
 
 void Image25MouseMove(Panel& panel, Control&, EventArgs&) {
-  if (panel.state.HoverLabel) panel.state.HoverLabel->SetFontColor(clRed);
+  if (grid::StateOf(panel).HoverLabel) grid::StateOf(panel).HoverLabel->SetFontColor(clRed);
 }
 
 void Label5MouseDown(Panel& panel, Control&, EventArgs&) {
-  panel.state.WubiKeyCount = 0;
-  panel.state.Level = 0;
+  grid::StateOf(panel).WubiKeyCount = 0;
+  grid::StateOf(panel).Level = 0;
   ShowTopLevel(panel);
 }
 
 // The hidden page indicators only leave Enter as the pending key.
 void Label1MouseDown(Panel& panel, Control&, EventArgs&) {
-  panel.state.PendingVirtualKey = 13;
-  panel.state.PendingScanCode = 0x1C;
+  output::StateOf(panel).PendingVirtualKey = 13;
+  output::StateOf(panel).PendingScanCode = 0x1C;
 }
 
 }  // namespace

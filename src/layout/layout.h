@@ -24,6 +24,9 @@ inline constexpr const char* kApplicationClass = "TApplication";
 inline constexpr const char* kApplicationTitle = "ziziz";
 inline constexpr const char* kSignalFormClass = "TmipForm2";
 
+// The panel's caption: the program's name and version (ZIZIZ_VERSION: the file VERSION, through CMake).
+inline constexpr const char* kVersionText = "墨鼠台" ZIZIZ_VERSION;
+
 inline constexpr int kClientWidth = 469;
 inline constexpr int kClientHeight = 309;
 inline constexpr int kInitialLeft = 423;

@@ -3,6 +3,7 @@
 #include "library/sentence_list.h"
 #include "output/commit.h"
 #include "text/gbk.h"
+#include "library/state.h"
 
 namespace ziziz::library {
 
@@ -26,7 +27,7 @@ std::string LastTwoBytes(const std::string& s) { return text::Bytes(s, text::Len
 
 // The text after the marker.
 std::string PendingText(Panel& panel) {
-  return text::From(panel[kAssociationBuffer].Text(), panel.state.MarkerPosition + 2);
+  return text::From(panel[kAssociationBuffer].Text(), library::AssociationOf(panel).MarkerPosition + 2);
 }
 
 }  // namespace
@@ -48,35 +49,33 @@ void SetBuffer(Panel& panel, std::string text) {
 }
 
 void BufferChanged(Panel& panel) {
-  PanelState& s = panel.state;
   const std::string t = panel[kAssociationBuffer].Text();
-  s.MarkerPosition = text::PosChar(kMarker, t);
-  s.BufferLength = text::Length(t);
-  s.LastEntry = text::From(t, s.MarkerPosition + 2);
-  s.LastCharacter = LastTwoBytes(t);
-  if (s.LastCharacter == kMarker) {
+  library::AssociationOf(panel).MarkerPosition = text::PosChar(kMarker, t);
+  library::AssociationOf(panel).BufferLength = text::Length(t);
+  library::AssociationOf(panel).LastEntry = text::From(t, library::AssociationOf(panel).MarkerPosition + 2);
+  library::AssociationOf(panel).LastCharacter = LastTwoBytes(t);
+  if (library::AssociationOf(panel).LastCharacter == kMarker) {
     // Nothing pending: associate from the character before the marker, if there are two.
-    s.LastCharacter = s.BufferLength >= 5 ? text::Bytes(t, s.BufferLength - 3, s.BufferLength - 2) : "";
-    s.LastEntry = kEmptyPendingKey;
+    library::AssociationOf(panel).LastCharacter = library::AssociationOf(panel).BufferLength >= 5 ? text::Bytes(t, library::AssociationOf(panel).BufferLength - 3, library::AssociationOf(panel).BufferLength - 2) : "";
+    library::AssociationOf(panel).LastEntry = kEmptyPendingKey;
   }
   panel.Click(kRefilterButton);
 }
 
 void Refilter(Panel& panel) {
-  PanelState& s = panel.state;
   if (!Phrases(panel)) return;
   PhraseLibrary& library = *Phrases(panel);
-  library.query1.SetPrefix(s.LastEntry);
-  library.query2.SetPrefix(s.LastCharacter);
+  library.query1.SetPrefix(library::AssociationOf(panel).LastEntry);
+  library.query2.SetPrefix(library::AssociationOf(panel).LastCharacter);
   if (!library.query1.CurrentText().empty()) return;
   // No phrase begins with the pending text: its first character moves before the marker, and
   // the association starts again from the rest. Nothing is left to move once the pending text
   // is empty (a table without a phrase beginning with the empty-pending key).
-  if (s.LastEntry.empty()) return;
-  if (s.LastEntry == kEmptyPendingKey && PendingText(panel).empty()) return;
+  if (library::AssociationOf(panel).LastEntry.empty()) return;
+  if (library::AssociationOf(panel).LastEntry == kEmptyPendingKey && PendingText(panel).empty()) return;
   const std::string t = panel[kAssociationBuffer].Text();
-  const std::string step = FirstStep(s.LastEntry);
-  SetBuffer(panel, text::Bytes(t, 1, s.MarkerPosition - 1) + step + kMarker + s.LastEntry.substr(step.size()));
+  const std::string step = FirstStep(library::AssociationOf(panel).LastEntry);
+  SetBuffer(panel, text::Bytes(t, 1, library::AssociationOf(panel).MarkerPosition - 1) + step + kMarker + library::AssociationOf(panel).LastEntry.substr(step.size()));
 }
 
 void PickPhrase(Panel& panel, bool fromPhraseGrid) {
@@ -84,13 +83,12 @@ void PickPhrase(Panel& panel, bool fromPhraseGrid) {
   PhraseQuery& query = fromPhraseGrid ? Phrases(panel)->query2 : Phrases(panel)->query1;
   const std::string p = query.CurrentText();
   const std::string t = panel[kAssociationBuffer].Text();
-  SetBuffer(panel, text::Bytes(t, 1, panel.state.MarkerPosition - 1) + p + kMarker);
-  panel.state.LastPickedPhrase = p;
+  SetBuffer(panel, text::Bytes(t, 1, library::AssociationOf(panel).MarkerPosition - 1) + p + kMarker);
+  library::AssociationOf(panel).LastPickedPhrase = p;
   if (fromPhraseGrid) panel.Click("Button6");
 }
 
 void DeliverAndLearn(Panel& panel) {
-  PanelState& s = panel.state;
   const std::string t = panel[kAssociationBuffer].Text();
   const long long p = text::PosChar(kMarker, t);
   const std::string picked = text::Bytes(t, 1, p - 1) + text::From(t, p + 2);
@@ -107,7 +105,7 @@ void DeliverAndLearn(Panel& panel) {
     PhraseQuery& query = Phrases(panel)->query1;
     bool known = false;
     for (int row = 0; row < query.RowCount() && !known; ++row) known = query.RowText(row) == picked;
-    if (!known && picked != s.LastPickedPhrase && text::Length(picked) > 2) {
+    if (!known && picked != library::AssociationOf(panel).LastPickedPhrase && text::Length(picked) > 2) {
       Phrases(panel)->table.Append(picked);
     }
   }
@@ -119,9 +117,9 @@ void AssociateFromCurrent(Panel& panel) {
   PhraseLibrary& library = *Phrases(panel);
   std::string p = library.query2.CurrentText();
   if (p.empty()) p = library.query1.CurrentText();
-  panel.state.LastCharacter = LastTwoBytes(p);
-  if (panel.state.LastCharacter.empty()) panel.state.LastCharacter = kFallbackCharacter;
-  library.query2.SetPrefix(panel.state.LastCharacter);
+  library::AssociationOf(panel).LastCharacter = LastTwoBytes(p);
+  if (library::AssociationOf(panel).LastCharacter.empty()) library::AssociationOf(panel).LastCharacter = kFallbackCharacter;
+  library.query2.SetPrefix(library::AssociationOf(panel).LastCharacter);
 }
 
 void DeleteCurrentEntry(Panel& panel) {

@@ -6,6 +6,9 @@
 #include "library/sentence_list.h"
 #include "output/commit.h"
 #include "text/gbk.h"
+#include "library/state.h"
+#include "output/state.h"
+#include "tracking/state.h"
 
 namespace ziziz::library {
 namespace {
@@ -13,13 +16,13 @@ namespace {
 // ClipboardCaptureBusy is 1 for the life of a tick and 0 on every way out of it.
 class BusyTick {
  public:
-  explicit BusyTick(PanelState& state) : state_(state) { state_.ClipboardCaptureBusy = 1; }
+  explicit BusyTick(CaptureState& state) : state_(state) { state_.ClipboardCaptureBusy = 1; }
   ~BusyTick() { state_.ClipboardCaptureBusy = 0; }
   BusyTick(const BusyTick&) = delete;
   BusyTick& operator=(const BusyTick&) = delete;
 
  private:
-  PanelState& state_;
+  CaptureState& state_;
 };
 
 // What one look at a new clip found.
@@ -58,7 +61,7 @@ bool IsCapturable(const std::string& text) {
 
 // Where a captured text goes: the end of the text window, and the sentence list when long enough.
 void TakeIn(Panel& panel, const std::string& text) {
-  panel.state.LastCapturedClip = text;
+  library::CaptureOf(panel).LastCapturedClip = text;
   Control& memo = panel["Memo3"];
   memo.SetText(memo.Text() + text);
   if (text::Length(text) > kShortCapture) InsertSentence(panel, text);
@@ -67,51 +70,49 @@ void TakeIn(Panel& panel, const std::string& text) {
 }  // namespace
 
 void CaptureClipboard(Panel& panel) {
-  PanelState& s = panel.state;
-  if (s.PanelUsesClipboard == 1 || s.RemoteCopyPending == 1) {
-    s.ClipboardCaptureBusy = 0;
+  if (output::StateOf(panel).PanelUsesClipboard == 1 || output::StateOf(panel).RemoteCopyPending == 1) {
+    library::CaptureOf(panel).ClipboardCaptureBusy = 0;
     return;
   }
-  BusyTick busy(s);
+  BusyTick busy(CaptureOf(panel));
   ClipboardService& clipboard = panel.desktop.clipboard;
   const std::uint32_t sequence = clipboard.SequenceNumber();
-  if (sequence == s.LastSeenClipSequence) return;
+  if (sequence == library::CaptureOf(panel).LastSeenClipSequence) return;
   // The panel's own text (a commit, a phrase) is never taken in; it is the text SkipNextCapture
   // was set for.
   if (clipboard.OwnedByPanel()) {
-    s.LastSeenClipSequence = sequence;
-    s.SkipNextCapture = 0;
+    library::CaptureOf(panel).LastSeenClipSequence = sequence;
+    output::StateOf(panel).SkipNextCapture = 0;
     return;
   }
   // Held by another program: this tick captures nothing; a later one looks again.
   const std::optional<Clip> clip = LookAtClipboard(clipboard);
   if (!clip) return;
-  s.LastSeenClipSequence = clip->sequence;  // looked at once, whatever follows
-  if (clip->own) s.SkipNextCapture = 0;
+  library::CaptureOf(panel).LastSeenClipSequence = clip->sequence;  // looked at once, whatever follows
+  if (clip->own) output::StateOf(panel).SkipNextCapture = 0;
   if (!clip->takeable) return;
   const std::string& c = clip->text;
-  if (!IsCapturable(c) || c == s.LastCapturedClip) return;
-  if (s.SkipNextCapture == 1) {
-    s.SkipNextCapture = 0;
+  if (!IsCapturable(c) || c == library::CaptureOf(panel).LastCapturedClip) return;
+  if (output::StateOf(panel).SkipNextCapture == 1) {
+    output::StateOf(panel).SkipNextCapture = 0;
     return;
   }
   TakeIn(panel, c);
 }
 
-void IgnoreCurrentClip(Panel& panel) { panel.state.LastSeenClipSequence = panel.desktop.clipboard.SequenceNumber(); }
+void IgnoreCurrentClip(Panel& panel) { library::CaptureOf(panel).LastSeenClipSequence = panel.desktop.clipboard.SequenceNumber(); }
 
 void SwitchCapture(Panel& panel, MouseButton button) {
   panel[kCaptureTimer].SetEnabled(button == MouseButton::Left);
 }
 
 void HandToCapture(Panel& panel, const std::string& text) {
-  PanelState& s = panel.state;
   // The capture skips the panel's own clips, so the text is taken in here, as a tick would; it
   // stays on the clipboard as a captured text does.
   output::PutOnClipboard(panel, text, true);
   if (IsCapturable(text)) TakeIn(panel, text);
-  s.PanelUsesClipboard = 0;
-  output::ActivateWindow(panel, s.PanelWindow);
+  output::StateOf(panel).PanelUsesClipboard = 0;
+  output::ActivateWindow(panel, tracking::StateOf(panel).PanelWindow);
 }
 
 void RegisterClipboardCaptureHandlers(HandlerTable& table) {

@@ -8,6 +8,7 @@
 #include "model/errors.h"
 #include "platform/desktop.h"
 #include "panel/user_files.h"
+#include "library/state.h"
 
 namespace ziziz::library {
 namespace {
@@ -73,8 +74,8 @@ void SentenceListMouseDown(Panel& panel, Control& sender, MouseButton button) {
     const auto& items = sender.Items();
     const int current = sender.ItemIndex();
     if (current < 0 || current >= static_cast<int>(items.size())) return;
-    if (panel.state.ClipboardCaptureBusy == 1) return;
-    panel.state.OutputText = items[static_cast<std::size_t>(current)];
+    if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+    panel.context.OutputText = items[static_cast<std::size_t>(current)];
     panel.Click("Panel2");
     return;
   }

@@ -6,6 +6,9 @@
 #include "output/editing_keys.h"
 #include "layout/layout.h"
 #include "text/gbk.h"
+#include "grid/state.h"
+#include "output/state.h"
+#include "tracking/state.h"
 
 namespace ziziz::output {
 namespace {
@@ -119,7 +122,7 @@ void ActivateWindow(Panel& panel, WindowHandle window) {
   });
 }
 
-void ActivateTarget(Panel& panel) { ActivateWindow(panel, panel.state.TargetWindow); }
+void ActivateTarget(Panel& panel) { ActivateWindow(panel, panel.context.TargetWindow); }
 
 void ReleaseHeldKeys(Panel& panel) {
   panel.outbox.Drop();
@@ -129,22 +132,20 @@ void ReleaseHeldKeys(Panel& panel) {
   held.clear();
   // A latch may show white with its key already up (a chord or a Shift stroke let go of it) and
   // ShiftWithKey may be 1 with no Shift down (a right-button stroke): both end released.
-  PanelState& s = panel.state;
-  s.CtrlLatched = 0;
-  s.ShiftWithKey = 0;
+  output::StateOf(panel).CtrlLatched = 0;
+  output::StateOf(panel).ShiftWithKey = 0;
   panel["Panel44"].SetBackground(clSilver);
   panel["Panel45"].SetBackground(clSilver);
 }
 
 void SendKeyStroke(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, bool withShift) {
-  PanelState& s = panel.state;
-  s.PendingVirtualKey = virtualKey;
-  s.PendingScanCode = scanCode;
-  s.ShiftWithKey = withShift ? 1 : 0;
+  output::StateOf(panel).PendingVirtualKey = virtualKey;
+  output::StateOf(panel).PendingScanCode = scanCode;
+  output::StateOf(panel).ShiftWithKey = withShift ? 1 : 0;
   ActivateTarget(panel);
-  if (s.ShiftWithKey == 1) Press(panel, key::Shift, key::ShiftScan);
+  if (output::StateOf(panel).ShiftWithKey == 1) Press(panel, key::Shift, key::ShiftScan);
   Tap(panel, virtualKey, scanCode);
-  if (s.ShiftWithKey == 1) Release(panel, key::Shift, key::ShiftScan);
+  if (output::StateOf(panel).ShiftWithKey == 1) Release(panel, key::Shift, key::ShiftScan);
 }
 
 void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
@@ -154,31 +155,29 @@ void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode)
 }
 
 std::optional<WindowHandle> ReadSignalledTarget(Panel& panel, int maxLength) {
-  PanelState& s = panel.state;
-  s.SignalFormWindow = panel.desktop.windows.FindWindow(kSignalFormClass, nullptr);
-  const std::string caption = panel.desktop.windows.GetWindowText(s.SignalFormWindow, maxLength);
+  tracking::StateOf(panel).SignalFormWindow = panel.desktop.windows.FindWindow(kSignalFormClass, nullptr);
+  const std::string caption = panel.desktop.windows.GetWindowText(tracking::StateOf(panel).SignalFormWindow, maxLength);
   // The form's own name "mipForm2" and an empty caption announce nothing; neither does text
   // that is no number, since any program can write a caption.
   return text::ParseDecimal(caption);
 }
 
 void CommitText(Panel& panel) {
-  PanelState& s = panel.state;
   auto& windows = panel.desktop.windows;
   const std::optional<WindowHandle> announced = ReadSignalledTarget(panel, kSignalCaptionLength);
   if (!announced) return;
-  s.TargetWindow = *announced;
-  if (s.TargetWindow <= 0) return;
+  panel.context.TargetWindow = *announced;
+  if (panel.context.TargetWindow <= 0) return;
 
   // List views and combo boxes take a paste only after the caret has moved once.
-  const WindowHandle child = windows.GetTopWindow(s.TargetWindow);
+  const WindowHandle child = windows.GetTopWindow(panel.context.TargetWindow);
   const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
   ActivateTarget(panel);
   if (childClass == "SysListView32" || childClass == "ComboBox") {
-    Tap(panel, key::Left, s.PendingScanCode);
+    Tap(panel, key::Left, output::StateOf(panel).PendingScanCode);
     Tap(panel, key::Right, key::RightScan);
   }
-  PutOnClipboard(panel, s.OutputText, true);
+  PutOnClipboard(panel, panel.context.OutputText, true);
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);
@@ -194,10 +193,9 @@ void CommitText(Panel& panel) {
 }
 
 void PasteIntoTarget(Panel& panel) {
-  PanelState& s = panel.state;
-  s.WubiKeyCount = 0;
+  grid::StateOf(panel).WubiKeyCount = 0;
   // Said when the paste goes out: a delivery whose clipboard write failed keeps that on the trace line.
-  panel.outbox.Post([&panel, line = Hex8(s.TargetWindow) + "...Bsendid"] {
+  panel.outbox.Post([&panel, line = Hex8(panel.context.TargetWindow) + "...Bsendid"] {
     panel["Edit3"].SetText(line);
     return StepResult::Done;
   });
@@ -209,7 +207,6 @@ void PasteIntoTarget(Panel& panel) {
 }
 
 void DeliverPhrase(Panel& panel) {
-  PanelState& s = panel.state;
   const std::string t = panel["Memo1"].Text();
   const long long m = text::PosChar(kPhraseMarker, t);
   // Without a marker (m = 0) this drops the first byte.
@@ -220,19 +217,19 @@ void DeliverPhrase(Panel& panel) {
   PutOnClipboard(panel, phrase, false);
   // Set once the phrase is on the clipboard: a write that fails leaves the next copy to be captured.
   panel.outbox.Post([&panel] {
-    panel.state.SkipNextCapture = 1;
+    output::StateOf(panel).SkipNextCapture = 1;
     return StepResult::Done;
   });
 
   const std::optional<WindowHandle> announced = ReadSignalledTarget(panel, kSignalCaptionLength);
   if (!announced) return;
-  s.TargetWindow = *announced;
-  if (s.TargetWindow > 0) {
+  panel.context.TargetWindow = *announced;
+  if (panel.context.TargetWindow > 0) {
     // The phrase replaces the character entered just before it.
     SendKeyStroke(panel, key::Backspace, key::BackspaceScan, false);
     PasteIntoTarget(panel);
   }
-  s.PanelUsesClipboard = 1;
+  output::StateOf(panel).PanelUsesClipboard = 1;
   ActivateTarget(panel);
 }
 
@@ -258,16 +255,15 @@ void SendPanelText(Panel& panel) {
 }
 
 void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
-  PanelState& s = panel.state;
   if (button == MouseButton::Left) {
-    s.PendingVirtualKey = key::Enter;
-    s.PendingScanCode = key::EnterScan;
+    output::StateOf(panel).PendingVirtualKey = key::Enter;
+    output::StateOf(panel).PendingScanCode = key::EnterScan;
   } else {
-    s.PendingVirtualKey = key::Backspace;
-    s.PendingScanCode = key::BackspaceScan;
+    output::StateOf(panel).PendingVirtualKey = key::Backspace;
+    output::StateOf(panel).PendingScanCode = key::BackspaceScan;
   }
   ActivateTarget(panel);
-  Tap(panel, static_cast<std::uint8_t>(s.PendingVirtualKey), s.PendingScanCode);
+  Tap(panel, static_cast<std::uint8_t>(output::StateOf(panel).PendingVirtualKey), output::StateOf(panel).PendingScanCode);
   ActivateTarget(panel);
   if (minimise) {
     const std::string title = kApplicationTitle;

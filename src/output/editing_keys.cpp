@@ -1,13 +1,15 @@
 #include "output/editing_keys.h"
 
 #include "output/commit.h"
+#include "output/state.h"
+#include "tracking/state.h"
 
 namespace ziziz::output {
 namespace {
 
 void SetPendingKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
-  panel.state.PendingVirtualKey = virtualKey;
-  panel.state.PendingScanCode = scanCode;
+  output::StateOf(panel).PendingVirtualKey = virtualKey;
+  output::StateOf(panel).PendingScanCode = scanCode;
 }
 
 void LatchColour(Panel& panel, const char* latch, bool down) {
@@ -41,106 +43,98 @@ void ForwardDelete(Panel& panel, MouseButton button) {
 }
 
 void RemotePaste(Panel& panel) {
-  PanelState& s = panel.state;
-  s.RemoteCopyPending = 1;
+  output::StateOf(panel).RemoteCopyPending = 1;
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);
-  s.RemoteCopyPending = 0;
+  output::StateOf(panel).RemoteCopyPending = 0;
 }
 
 void RemoteUndo(Panel& panel) {
-  PanelState& s = panel.state;
-  s.RemoteCopyPending = 1;
+  output::StateOf(panel).RemoteCopyPending = 1;
   ActivateTarget(panel);
   SetPendingKey(panel, key::Z, key::ZScan);
   SendCtrlChord(panel, key::Z, key::ZScan);
-  s.RemoteCopyPending = 0;
+  output::StateOf(panel).RemoteCopyPending = 0;
   ActivateTarget(panel);
 }
 
 void RemoteCopy(Panel& panel) {
-  PanelState& s = panel.state;
   // The capture must not take in what the target copies: it stays off until "?帮助" turns it on.
   // The clipboard itself is the target's to write: the panel keeps out of it.
-  s.RemoteCopyPending = 1;
+  output::StateOf(panel).RemoteCopyPending = 1;
   ActivateTarget(panel);
-  s.PanelUsesClipboard = 0;
+  output::StateOf(panel).PanelUsesClipboard = 0;
   panel["Timer2"].SetEnabled(false);
   SetPendingKey(panel, key::C, key::CScan);
   SendCtrlChord(panel, key::C, key::CScan);
 }
 
 void RemoteCut(Panel& panel) {
-  PanelState& s = panel.state;
   // Ctrl+X: the target removes exactly its selection and puts it on the clipboard.
-  s.RemoteCopyPending = 1;
+  output::StateOf(panel).RemoteCopyPending = 1;
   ActivateTarget(panel);
   SetPendingKey(panel, key::X, key::XScan);
   SendCtrlChord(panel, key::X, key::XScan);
-  s.RemoteCopyPending = 0;
+  output::StateOf(panel).RemoteCopyPending = 0;
   ActivateTarget(panel);
 }
 
 void ShiftDelete(Panel& panel, MouseButton button) {
-  PanelState& s = panel.state;
   const bool withShift = button == MouseButton::Left;
-  s.RemoteCopyPending = 1;
+  output::StateOf(panel).RemoteCopyPending = 1;
   ActivateTarget(panel);
   if (withShift) Press(panel, key::Shift, key::ShiftScan);
   SetPendingKey(panel, key::Delete, key::DotScan);
   Tap(panel, key::Delete, key::DotScan);
   if (withShift) Release(panel, key::Shift, key::ShiftScan);
-  s.RemoteCopyPending = 0;
+  output::StateOf(panel).RemoteCopyPending = 0;
   ActivateTarget(panel);
 }
 
 void SendPendingKey(Panel& panel) {
   ActivateTarget(panel);
-  Tap(panel, static_cast<std::uint8_t>(panel.state.PendingVirtualKey), panel.state.PendingScanCode);
+  Tap(panel, static_cast<std::uint8_t>(output::StateOf(panel).PendingVirtualKey), output::StateOf(panel).PendingScanCode);
 }
 
 void SelectLine(Panel& panel) {
-  PanelState& s = panel.state;
   SetPendingKey(panel, key::Home, key::HomeScan);
-  s.ShiftWithKey = 1;
+  output::StateOf(panel).ShiftWithKey = 1;
   ActivateTarget(panel);
   Tap(panel, key::End, key::EndScan);
   Press(panel, key::Shift, key::ShiftScan);
   Tap(panel, key::Home, key::HomeScan);
   Release(panel, key::Shift, key::ShiftScan);
   // In turn after the keys: the panel must not take the focus before they have gone out.
-  ActivateWindow(panel, s.PanelWindow);
+  ActivateWindow(panel, tracking::StateOf(panel).PanelWindow);
 }
 
 void ToggleCtrlLatch(Panel& panel) {
-  PanelState& s = panel.state;
   ActivateTarget(panel);
   SetPendingKey(panel, key::Ctrl, key::CtrlLatchScan);
-  s.CtrlLatched = 1 - s.CtrlLatched;
-  LatchColour(panel, "Panel44", s.CtrlLatched == 1);
+  output::StateOf(panel).CtrlLatched = 1 - output::StateOf(panel).CtrlLatched;
+  LatchColour(panel, "Panel44", output::StateOf(panel).CtrlLatched == 1);
   // Deliberately left down: the next click on the latch lets go of it.
-  if (s.CtrlLatched == 1)
+  if (output::StateOf(panel).CtrlLatched == 1)
     Press(panel, key::Ctrl, key::CtrlLatchScan);
   else
     Release(panel, key::Ctrl, key::CtrlLatchScan);
 }
 
 void ToggleShiftLatch(Panel& panel) {
-  PanelState& s = panel.state;
   ActivateTarget(panel);
-  s.PendingVirtualKey = key::Shift;  // the scan code stays whatever was pending
-  s.ShiftWithKey = 1 - s.ShiftWithKey;
-  LatchColour(panel, "Panel45", s.ShiftWithKey == 1);
-  if (s.ShiftWithKey == 1)
-    Press(panel, key::Shift, s.PendingScanCode);
+  output::StateOf(panel).PendingVirtualKey = key::Shift;  // the scan code stays whatever was pending
+  output::StateOf(panel).ShiftWithKey = 1 - output::StateOf(panel).ShiftWithKey;
+  LatchColour(panel, "Panel45", output::StateOf(panel).ShiftWithKey == 1);
+  if (output::StateOf(panel).ShiftWithKey == 1)
+    Press(panel, key::Shift, output::StateOf(panel).PendingScanCode);
   else
-    Release(panel, key::Shift, s.PendingScanCode);
+    Release(panel, key::Shift, output::StateOf(panel).PendingScanCode);
 }
 
 void TargetSentenceList(Panel& panel, MouseButton button) {
   if (button != MouseButton::Right) return;
-  panel.state.TargetWindow = panel.desktop.app.ControlWindow("ListBox1");
+  panel.context.TargetWindow = panel.desktop.app.ControlWindow("ListBox1");
   panel["Panel16"].SetVisible(false);
 }
 

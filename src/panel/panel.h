@@ -14,7 +14,6 @@
 #include "panel/context.h"
 #include "panel/outbox.h"
 #include "platform/desktop.h"
-#include "shell/panel_state.h"
 
 namespace ziziz {
 
@@ -67,7 +66,6 @@ class Panel {
   Panel& operator=(const Panel&) = delete;
 
   Form form;
-  PanelState state;
   Desktop& desktop;
   // The target, the text to deliver, the mode: what the subsystems share.
   Context context;

@@ -71,7 +71,7 @@ void LoadUserList(Panel& panel, int k) {
   } else {
     // The designed items of the layout list are too few for the 27 keys: its default is the layout.
     std::vector<std::string> defaults =
-        k == kUserListCount - 1 ? std::vector<std::string>(kDefaultLayout.begin(), kDefaultLayout.end())
+        k == role::kUserListCount - 1 ? std::vector<std::string>(kDefaultLayout.begin(), kDefaultLayout.end())
                                 : list.Design().items;
     files.SaveLines(entry.file, defaults);
     list.SetItems(std::move(defaults));

@@ -2,14 +2,15 @@
 
 #include "output/commit.h"
 #include "panel/user_files.h"
+#include "tracking/state.h"
 
 namespace ziziz {
 namespace {
 
 void RemoveMouseHook(Panel& panel) {
   // A hook that was never installed: the removal fails, and that is all.
-  panel.desktop.hook.Remove(panel.state.MouseHook);
-  panel.state.MouseHook = 0;
+  panel.desktop.hook.Remove(tracking::StateOf(panel).MouseHook);
+  tracking::StateOf(panel).MouseHook = 0;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "panel/user_files.h"
 #include "text/gbk.h"
 #include "wubi/wubi_lists.h"
+#include "grid/state.h"
+#include "tracking/state.h"
 
 namespace ziziz {
 void SetPanelCaption(Panel& panel, const std::string& caption) {
@@ -37,7 +39,6 @@ void StartProcess(Panel& panel) {
 }
 
 void FormCreate(Panel& panel) {
-  PanelState& s = panel.state;
   Form& form = panel.form;
 
   // 1
@@ -45,48 +46,48 @@ void FormCreate(Panel& panel) {
   // 2: a failed banner check closes the panel; closing ends the process.
   if (!extras::CheckBanner(panel)) return;
   // 3
-  s.HoverLabel = &form["l1"];
+  grid::StateOf(panel).HoverLabel = &form["l1"];
   // 4: the window exists since the process start created the form. The panel's own window, not the
   // window at some screen point, which is another program's until the hook's first press replaces it.
-  s.PanelWindow = panel.FormWindow();
+  tracking::StateOf(panel).PanelWindow = panel.FormWindow();
   // 5
-  SetPanelCaption(panel, s.VersionText);
+  SetPanelCaption(panel, kVersionText);
   // 6, 7
-  for (int k = 0; k < kUserListCount; ++k) s.UserLists[k] = &form["ListB" + std::to_string(k)];
-  for (int i = 0; i < kKeyCount; ++i) {
-    s.KeyLabels[i] = &form["l" + std::to_string(i + 1)];
-    s.TipLabels[i] = &form["tip" + std::to_string(i)];
+  for (int k = 0; k < role::kUserListCount; ++k) grid::StateOf(panel).UserLists[k] = &form["ListB" + std::to_string(k)];
+  for (int i = 0; i < role::kKeyCount; ++i) {
+    grid::StateOf(panel).KeyLabels[i] = &form["l" + std::to_string(i + 1)];
+    grid::StateOf(panel).TipLabels[i] = &form["tip" + std::to_string(i)];
   }
   // 8, 9
-  for (Control* key : s.KeyLabels) key->SetFontColor(clSilver);
-  for (Control* tip : s.TipLabels) tip->SetText("");
+  for (Control* key : grid::StateOf(panel).KeyLabels) key->SetFontColor(clSilver);
+  for (Control* tip : grid::StateOf(panel).TipLabels) tip->SetText("");
   // 10
-  for (int k = 0; k < kUserListCount; ++k) s.UserFileNames[k] = "user" + std::to_string(k) + ".txt";
+  for (int k = 0; k < role::kUserListCount; ++k) grid::StateOf(panel).UserFileNames[k] = "user" + std::to_string(k) + ".txt";
   // 11: each user list from its file; a missing file is created with the list's default, so that
   // a first start in an empty folder succeeds, and a file that exists is never rewritten.
-  for (int k = 0; k < kUserListCount; ++k) LoadUserList(panel, k);
+  for (int k = 0; k < role::kUserListCount; ++k) LoadUserList(panel, k);
   // 12: the layout list must hold a caption for every key.
-  const auto& layout = s.UserLists[5]->Items();
-  if (layout.size() < kKeyCount)
+  const auto& layout = grid::StateOf(panel).UserLists[5]->Items();
+  if (layout.size() < role::kKeyCount)
     throw ListIndexError("List index out of bounds (" + std::to_string(layout.size()) + "): \"" +
-                         s.UserFileNames[5] + "\" holds " + std::to_string(layout.size()) +
+                         grid::StateOf(panel).UserFileNames[5] + "\" holds " + std::to_string(layout.size()) +
                          " lines; the grid needs 27 key captions");
-  for (int i = 0; i < kKeyCount; ++i) s.KeyLabels[i]->SetText(layout[i]);
+  for (int i = 0; i < role::kKeyCount; ++i) grid::StateOf(panel).KeyLabels[i]->SetText(layout[i]);
   // 13
   panel.Click("Button2");
   // 14
   library::LoadSentenceList(panel);
   // 15, 16
-  for (int i = 0; i < kKeyCount; ++i) s.PinyinKeyCaptions[i] = s.KeyLabels[i]->Text();
+  for (int i = 0; i < role::kKeyCount; ++i) grid::StateOf(panel).PinyinKeyCaptions[i] = grid::StateOf(panel).KeyLabels[i]->Text();
   for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < kKeyCount; ++i) {
-      s.LevelKeyCaptions[j][i] = s.KeyLabels[i]->Text();
-      s.LevelKeyTips[j][i] = "";
+    for (int i = 0; i < role::kKeyCount; ++i) {
+      grid::StateOf(panel).LevelKeyCaptions[j][i] = grid::StateOf(panel).KeyLabels[i]->Text();
+      grid::StateOf(panel).LevelKeyTips[j][i] = "";
     }
   // 17: the clipboard stays as the user left it; what it holds now is not captured.
   library::IgnoreCurrentClip(panel);
   // 18
-  grid::FillWubiTables(s);
+  grid::FillWubiTables(grid::StateOf(panel));
   wubi::LoadUserWubiList(panel);
   // 19
   panel.desktop.app.SetShowMainForm(false);

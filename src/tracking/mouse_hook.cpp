@@ -7,6 +7,7 @@
 #include "text/gbk.h"
 #include "tracking/captions.h"
 #include "tracking/tracking.h"
+#include "tracking/state.h"
 
 namespace ziziz::tracking {
 namespace {
@@ -30,7 +31,7 @@ void TogglePanel(Panel& panel, WindowHandle mainForm, WindowHandle pressed, Poin
   const WindowHandle app = windows.FindWindow(kApplicationClass, &title);
   if (activation.IsIconic(app)) {
     activation.ShowWindow(app, win::SW_SHOWNORMAL);
-    if (ReadCaption(windows, panel.state.PlacementFormWindow, kCaptionLimit) == kFollowMode) {
+    if (ReadCaption(windows, tracking::StateOf(panel).PlacementFormWindow, kCaptionLimit) == kFollowMode) {
       const Point corner = FollowPlacement(press);
       activation.SetWindowPosTopmost(mainForm, corner.x, corner.y);
     }
@@ -70,7 +71,6 @@ Point FollowPlacement(Point press) {
 
 void MouseHookProc(Panel& panel, const MouseHookEvent& event) {
   if (event.message != win::WM_LBUTTONDOWN) return;
-  PanelState& s = panel.state;
   WindowService& windows = panel.desktop.windows;
   const WindowHandle pressed = event.window;
 
@@ -78,38 +78,39 @@ void MouseHookProc(Panel& panel, const MouseHookEvent& event) {
   for (int i = 0; i < kPanelLookups && !mainForm; ++i) mainForm = windows.FindWindow(kPanelClass, nullptr);
   if (!mainForm) return;
 
-  s.SignalFormWindow = windows.FindWindow(kSignalFormClass, nullptr);
+  tracking::StateOf(panel).SignalFormWindow = windows.FindWindow(kSignalFormClass, nullptr);
   const WindowHandle positionForm = windows.FindWindow(kPositionFormClass, nullptr);
-  s.PlacementFormWindow = windows.FindWindow(kPlacementFormClass, nullptr);
+  tracking::StateOf(panel).PlacementFormWindow = windows.FindWindow(kPlacementFormClass, nullptr);
 
-  const std::string oldSignal = ReadCaption(windows, s.SignalFormWindow, kCaptionLimit);
+  const std::string oldSignal = ReadCaption(windows, tracking::StateOf(panel).SignalFormWindow, kCaptionLimit);
   const std::string oldPosition = ReadCaption(windows, positionForm, kCaptionLimit);
 
   // The caption's key does not separate x from y, so (12, 345) and (123, 45) give the same text;
   // a double press is decided by the exact point kept beside it.
   const std::string key = text::Decimal(event.point.x) + text::Decimal(event.point.y);
   if (oldPosition != key) WriteCaption(windows, positionForm, key);
-  const bool samePoint = oldPosition == key && s.LastPressPoint == event.point;
-  s.LastPressPoint = event.point;
+  const bool samePoint = oldPosition == key && tracking::StateOf(panel).LastPressPoint == event.point;
+  tracking::StateOf(panel).LastPressPoint = event.point;
 
   // Not found while a panel caption signal stands in the panel's caption.
-  s.PanelWindow = windows.FindWindow(kPanelClass, &s.VersionText);
+  const std::string version = kVersionText;
+  tracking::StateOf(panel).PanelWindow = windows.FindWindow(kPanelClass, &version);
 
   if (AnnouncesPressedWindow(panel, event)) {
-    WriteCaption(windows, s.SignalFormWindow, text::Decimal(pressed));
+    WriteCaption(windows, tracking::StateOf(panel).SignalFormWindow, text::Decimal(pressed));
     // A second press on the same point, however late, in a window that owns the caret.
     if (samePoint && panel.desktop.activation.OwnsCaret(pressed))
       TogglePanel(panel, mainForm, pressed, event.point);
   }
 
   if (event.className == kNotificationAreaClass) {
-    WriteCaption(windows, s.SignalFormWindow, oldSignal);
+    WriteCaption(windows, tracking::StateOf(panel).SignalFormWindow, oldSignal);
     if (text::Copy(oldPosition, 1, 13) != kNotificationAreaClass) {
       // Raise the panel caption signal: the target pressed last, for Timer1 to take up.
-      if (s.PanelWindow && s.PanelWindow == panel.FormWindow())
+      if (tracking::StateOf(panel).PanelWindow && tracking::StateOf(panel).PanelWindow == panel.FormWindow())
         SetPanelCaption(panel, oldSignal);
       else
-        WriteCaption(windows, s.PanelWindow, oldSignal);
+        WriteCaption(windows, tracking::StateOf(panel).PanelWindow, oldSignal);
       panel.desktop.feedback.Beep();
       panel.desktop.feedback.Beep();
     }
@@ -121,8 +122,8 @@ MouseHookService::Procedure MouseHookProcedure(Panel& panel) {
 }
 
 void InstallMouseHook(Panel& panel) {
-  panel.state.MouseHook = panel.desktop.hook.Install(MouseHookProcedure(panel));
-  if (panel.state.MouseHook == 0) {
+  tracking::StateOf(panel).MouseHook = panel.desktop.hook.Install(MouseHookProcedure(panel));
+  if (tracking::StateOf(panel).MouseHook == 0) {
     panel.desktop.feedback.Message(kHookFailedMessage);
     return;
   }

@@ -3,12 +3,13 @@
 #include "text/gbk.h"
 #include "tracking/captions.h"
 #include "tracking/tracking.h"
+#include "tracking/state.h"
 
 namespace ziziz::tracking {
 
 void SwitchPlacement(Panel& panel) {
   WindowService& windows = panel.desktop.windows;
-  const WindowHandle placementForm = panel.state.PlacementFormWindow;
+  const WindowHandle placementForm = tracking::StateOf(panel).PlacementFormWindow;
   Control& key = panel["Panel14"];
   // Any caption but "float" counts as fixed mode, including none at all.
   if (ReadCaption(windows, placementForm, kPlacementCaptionLimit) == kFollowMode) {
@@ -24,11 +25,10 @@ void SwitchPlacement(Panel& panel) {
 
 void MakeTextWindowTarget(Panel& panel) {
   if (!panel["CheckBox1"].Checked()) return;
-  PanelState& s = panel.state;
   WindowService& windows = panel.desktop.windows;
-  s.TargetWindow = panel.desktop.app.ControlWindow(kTextWindow);
-  s.SignalFormWindow = windows.FindWindow(kSignalFormClass, nullptr);
-  WriteCaption(windows, s.SignalFormWindow, text::Decimal(s.TargetWindow));
+  panel.context.TargetWindow = panel.desktop.app.ControlWindow(kTextWindow);
+  tracking::StateOf(panel).SignalFormWindow = windows.FindWindow(kSignalFormClass, nullptr);
+  WriteCaption(windows, tracking::StateOf(panel).SignalFormWindow, text::Decimal(panel.context.TargetWindow));
 }
 
 void RegisterTrackingHandlers(HandlerTable& table) {

@@ -2,6 +2,7 @@
 // commit, phrase delivery) and the panel's own caption (Timer1), and the number parser itself.
 #include "fuzz_desktop.h"
 #include "text/gbk.h"
+#include "extras/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ziziz;
@@ -18,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (position) f.memory.SetWindowText(position, caption);
   f.Fire("Timer6", EventKind::Timer);
   f.Fire("l6", EventKind::MouseDown, MouseButton::Left);
-  f.panel->state.OutputText = "中";
+  (*f.panel).context.OutputText = "中";
   f.Fire("Panel2", EventKind::Click);
   f.Fire("Panel22", EventKind::Click);
   if (f.panel->FormWindow()) f.memory.SetWindowText(f.panel->FormWindow(), caption);
-  f.panel->state.BannerCheckFailed = 0;
+  extras::StateOf((*f.panel)).BannerCheckFailed = 0;
   f.Fire("Timer1", EventKind::Timer);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include "win32/view/board_keys.h"
 #include "reference.h"
 #include "layout/layout.h"
-#include "shell/panel_state.h"
+#include "layout/layout.h"
 
 #include <windows.h>
 
@@ -91,10 +91,9 @@ void CheckProcessStart(HWND& panel) {
   Check(app != nullptr, "application window \"ziziz\" of class TApplication exists");
   if (app) Check(!IsWindowVisible(app), "application window is hidden");
 
-  PanelState state;
   panel = FindWindowA("TmipForm1", nullptr);
   Check(panel != nullptr, "form mipForm1 (TmipForm1) exists");
-  Check(Caption(panel) == state.VersionText, "panel caption is the version text, got \"" + Caption(panel) + "\"");
+  Check(Caption(panel) == std::string(kVersionText), "panel caption is the version text, got \"" + Caption(panel) + "\"");
   Check(panel && IsWindowVisible(panel), "panel is shown");
   if (panel && app) Check(GetWindow(panel, GW_OWNER) == app, "panel is owned by the application window");
 

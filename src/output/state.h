@@ -1,0 +1,27 @@
+// What output keeps between events: the key it strokes or holds, the latches, and the flags by which
+// output and the clipboard capture keep out of each other's way.
+#pragma once
+
+#include <cstdint>
+
+#include "panel/panel.h"
+
+namespace ziziz::output {
+
+struct State {
+  // Key synthesis: the key the next stroke repeats, Shift with it, the Ctrl latch.
+  int PendingVirtualKey = 0;
+  std::uint8_t PendingScanCode = 0;
+  int ShiftWithKey = 0;
+  int CtrlLatched = 0;
+
+  // Clipboard co-ordination: set by every handler that enters text (the capture then keeps off the
+  // clipboard), a copy asked of the target, and the one clip the capture is to pass over.
+  int PanelUsesClipboard = 0;
+  int RemoteCopyPending = 0;
+  int SkipNextCapture = 0;
+};
+
+inline State& StateOf(Panel& panel) { return panel.Get<State>(); }
+
+}  // namespace ziziz::output

@@ -1,0 +1,24 @@
+// What target tracking keeps: the windows it found, the hook, the last press the hook saw.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "panel/panel.h"
+
+namespace ziziz::tracking {
+
+struct State {
+  WindowHandle PreviousTargetWindow = 0;
+  // The panel's own top window, the signal form and the placement form.
+  WindowHandle PanelWindow = 0;
+  WindowHandle SignalFormWindow = 0;
+  WindowHandle PlacementFormWindow = 0;
+  std::int64_t MouseHook = 0;
+  // The screen point of the previous left-button press the hook saw (none before the first).
+  std::optional<Point> LastPressPoint;
+};
+
+inline State& StateOf(Panel& panel) { return panel.Get<State>(); }
+
+}  // namespace ziziz::tracking
