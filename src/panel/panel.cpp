@@ -28,7 +28,9 @@ std::vector<std::string> HandlerTable::Names() const {
 }
 
 Panel::Panel(Desktop& desktop_, HandlerTable handlers)
-    : form(PanelLayout()), desktop(desktop_), handlers_(std::move(handlers)) {}
+    : form(PanelLayout()), desktop(desktop_), handlers_(std::move(handlers)) {
+  for (const auto& wire : handlers_.Wiring()) wire(*this);
+}
 
 Panel::~Panel() = default;
 

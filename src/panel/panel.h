@@ -49,12 +49,18 @@ class HandlerTable {
   std::string ImplementedBy(std::string_view name) const;
   std::vector<std::string> Names() const;
 
+  // Work done once for each panel made with this table, before any event: how the shell hands a
+  // subsystem the functions of the subsystems above it that it runs (what follows a commit).
+  void OnPanelMade(std::function<void(Panel&)> wire) { wiring_.push_back(std::move(wire)); }
+  const std::vector<std::function<void(Panel&)>>& Wiring() const { return wiring_; }
+
  private:
   struct Entry {
     std::string implementedBy;
     Handler handler;
   };
   std::map<std::string, Entry, std::less<>> handlers_;
+  std::vector<std::function<void(Panel&)>> wiring_;
 };
 
 class Panel {
