@@ -93,13 +93,21 @@ std::map<std::string, std::vector<std::string>> ReadRoles(const std::string& pat
   const std::regex array(R"re(constexpr\s+std::array<\s*ControlId\s*,\s*\w+\s*>\s*(\w+)\s*\{([^;]*);)re");
   const std::regex alias(R"re(constexpr\s+ControlId\s+(\w+)\s*=\s*(\w+)\s*\[\s*(\d+)\s*\]\s*;)re");
   const std::regex element(R"re(\{\s*"([^"]*)"\s*\})re");
-  // In the order of the file, each kind of declaration in turn; the names of one control are sorted below.
-  for (std::sregex_iterator it(text.begin(), text.end(), single), end; it != end; ++it)
+  // Every declaration of a role, whatever its form: each must be one of the three read below.
+  const std::regex any(R"re(constexpr\s+(std::array<\s*)?ControlId\b[^;]*;)re");
+  size_t declared = 0, read = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), any), end; it != end; ++it) ++declared;
+  // Each kind of declaration in turn: a control that is both an array element and an alias lists the
+  // element first.
+  for (std::sregex_iterator it(text.begin(), text.end(), single), end; it != end; ++it) {
     roles[(*it)[2]].push_back("role::" + (*it)[1].str());
+    ++read;
+  }
   for (std::sregex_iterator it(text.begin(), text.end(), array), end; it != end; ++it) {
     const std::string name = (*it)[1];
     const std::string body = (*it)[2];
     auto& items = arrays[name];
+    ++read;
     for (std::sregex_iterator e(body.begin(), body.end(), element); e != end; ++e) {
       roles[(*e)[1]].push_back("role::" + name + "[" + std::to_string(items.size()) + "]");
       items.push_back((*e)[1]);
@@ -111,8 +119,12 @@ std::map<std::string, std::vector<std::string>> ReadRoles(const std::string& pat
     if (found == arrays.end() || index >= found->second.size())
       throw std::runtime_error("role " + (*it)[1].str() + " names no element of a role array");
     roles[found->second[index]].push_back("role::" + (*it)[1].str());
+    ++read;
   }
   if (roles.empty()) throw std::runtime_error("no role found in " + path);
+  if (read != declared)
+    throw std::runtime_error(path + " declares " + std::to_string(declared) + " roles, " + std::to_string(read) +
+                             " of them in a form this program reads: write the others as the rest are written");
   return roles;
 }
 
@@ -185,8 +197,7 @@ int main(int argc, char** argv) try {
   if (!any) out << "None.\n";
 
   out << "\n## Handlers registered but not bound\n\n"
-         "Registered, but no control binds them: only the program calls them (the start, the timers of the\n"
-         "Windows view) or nothing does.\n\n";
+         "Registered, but no control of the table binds them.\n\n";
   any = false;
   for (const auto& name : registered) {
     if (boundBy.count(name)) continue;
