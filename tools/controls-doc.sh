@@ -4,8 +4,8 @@
 #
 #   tools/controls-doc.sh [--check] [--bin PATH]
 #
-# PATH is the built ziziz-controls-doc; by default build/core/tools/controls_doc/ziziz-controls-doc,
-# built first (cmake --build build/core --target ziziz-controls-doc) when it is not there.
+# PATH is the built ziziz-controls-doc; by default the one of build/core, brought up to date first
+# (cmake --build build/core --target ziziz-controls-doc), so that it reads the sources as they are.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,9 +21,10 @@ while [[ $# -gt 0 ]]; do
 done
 if [[ -z "$bin" ]]; then
   bin="$root/build/core/tools/controls_doc/ziziz-controls-doc"
-  if [[ ! -x "$bin" ]]; then
-    cmake --build "$root/build/core" --target ziziz-controls-doc >&2
+  if [[ ! -f "$root/build/core/CMakeCache.txt" ]]; then
+    cmake -S "$root" -B "$root/build/core" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
   fi
+  cmake --build "$root/build/core" --target ziziz-controls-doc >/dev/null
 fi
 
 doc="$root/docs/CONTROLS.md"
@@ -37,6 +38,6 @@ if [[ $check -eq 0 ]]; then
   exit 0
 fi
 if ! diff -u --label docs/CONTROLS.md --label generated "$doc" "$generated"; then
-  echo "docs/CONTROLS.md is out of date: build (cmake --build build/core) and run tools/controls-doc.sh" >&2
+  echo "docs/CONTROLS.md is out of date: run tools/controls-doc.sh to write it" >&2
   exit 1
 fi
