@@ -24,7 +24,10 @@ if [[ -z "$bin" ]]; then
   if [[ ! -f "$root/build/core/CMakeCache.txt" ]]; then
     cmake -S "$root" -B "$root/build/core" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
   fi
-  cmake --build "$root/build/core" --target ziziz-controls-doc >/dev/null
+  if ! built="$(cmake --build "$root/build/core" --target ziziz-controls-doc 2>&1)"; then
+    echo "$built" >&2
+    exit 1
+  fi
 fi
 
 doc="$root/docs/CONTROLS.md"
