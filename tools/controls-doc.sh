@@ -5,7 +5,7 @@
 #   tools/controls-doc.sh [--check] [--bin PATH]
 #
 # PATH is the built ziziz-controls-doc; by default the one of build/core, brought up to date first
-# (cmake --build build/core --target ziziz-controls-doc), so that it reads the sources as they are.
+# (cmake --build build/core -j2 --target ziziz-controls-doc), so that it reads the sources as they are.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,7 +24,7 @@ if [[ -z "$bin" ]]; then
   if [[ ! -f "$root/build/core/CMakeCache.txt" ]]; then
     cmake -S "$root" -B "$root/build/core" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
   fi
-  if ! built="$(cmake --build "$root/build/core" --target ziziz-controls-doc 2>&1)"; then
+  if ! built="$(cmake --build "$root/build/core" -j2 --target ziziz-controls-doc 2>&1)"; then
     echo "$built" >&2
     exit 1
   fi
