@@ -150,12 +150,12 @@ TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
   }
 }
 
-TEST_F(Boards, LeftClickTracesOnlyWhileTheSentenceKeyIsBlue) {
-  f.p()["Panel22"].SetFontColor(clRed);
+TEST_F(Boards, LeftClickTracesOnlyWhileTracingIsOn) {
+  boards::StateOf(f.p()).Tracing = false;
   PressItem("ListB3", "bB", MouseButton::Left);
   EXPECT_EQ(Committed(), V{"b"});
   EXPECT_EQ(Trace(), "");
-  PressItem("ListB3", "bB", MouseButton::Right);  // the upper case is traced whatever the colour
+  PressItem("ListB3", "bB", MouseButton::Right);  // the upper case is traced all the same
   EXPECT_EQ(Trace(), "B");
 }
 
@@ -272,7 +272,7 @@ TEST_F(Boards, PagesBeyondTheThirdTurnLetterListsIntoCharacterLists) {
 
 TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
   f.p()["ListB0"].SetItems({"天tian"});
-  f.p()["Panel22"].SetFontColor(clRed);
+  boards::StateOf(f.p()).Tracing = false;
   grid::StateOf(f.p()).CurrentInitial = "";
   for (int level : {2, 0}) {
     grid::StateOf(f.p()).Level = level;
