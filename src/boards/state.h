@@ -13,7 +13,7 @@ inline constexpr int kListPageBufferSize = 104;
 struct State {
   std::array<std::string, kListPageBufferSize> ListPageBuffer{};
   // While on, a left click on a list item and the opening of a syllable append what they enter
-  // or open to the trace line. On from the start, as the sentence key's blue caption says.
+  // or open to the trace line. On from the start.
   bool Tracing = true;
 };
 

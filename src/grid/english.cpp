@@ -25,9 +25,10 @@ void EnterLetter(Panel& panel, Control& sender, const EventArgs& args) {
   const std::string entered = args.button == MouseButton::Left ? letter : Upper(letter);
   StateOf(panel).Level = 0;
   if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-  library::AssociationOf(panel).LastEntry = entered;
+  library::AssociationState& association = library::AssociationOf(panel);
+  association.LastEntry = entered;
   if (panel[role::kCommitSwitch].Checked()) {
-    library::AssociationOf(panel).LastCharacter = entered;
+    association.LastCharacter = entered;
     panel.context.OutputText = entered;
     output::CommitText(panel);
   }

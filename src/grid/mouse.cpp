@@ -33,8 +33,9 @@ void KeyMouseDown(Panel& panel, Control& sender, const EventArgs& args) {
   if (args.button == MouseButton::Left) {
     grid.Level = 0;
     if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-    library::AssociationOf(panel).LastCharacter = Bytes(caption, 2, 3);
-    panel.context.OutputText = library::AssociationOf(panel).LastCharacter;
+    const std::string character = Bytes(caption, 2, 3);
+    library::AssociationOf(panel).LastCharacter = character;
+    panel.context.OutputText = character;
     ShowTopLevel(panel);
     grid.WubiKeyCount = 0;
     if (!caption.empty()) CommitIfExternal(panel);
