@@ -36,6 +36,24 @@ class UnreadableFiles final : public testing::ForwardingFiles {
   }
 };
 
+// The keyboard of the desktop, watched: every key pressed other than the Ctrl and V of a paste,
+// as "key/scan code" with the window that was in the foreground, the one that got it.
+class WatchedKeys final : public KeyInput {
+ public:
+  explicit WatchedKeys(MemoryDesktop& desktop) : desktop_(desktop) {}
+  std::vector<std::pair<WindowHandle, std::string>> pressed;
+
+  bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override {
+    constexpr std::uint8_t kCtrl = 0x11, kV = 0x56;
+    if (!(flags & win::KEYEVENTF_KEYUP) && virtualKey != kCtrl && virtualKey != kV)
+      pressed.emplace_back(desktop_.Foreground(), std::to_string(virtualKey) + "/" + std::to_string(scanCode));
+    return desktop_.SendKeyEvent(virtualKey, scanCode, flags);
+  }
+
+ private:
+  MemoryDesktop& desktop_;
+};
+
 // A started panel whose lists carry their designed items (the letter lists are letter lists
 // again, the user lists hold the designed characters), with notepad's edit as the target.
 class Boards : public ::testing::Test {
@@ -48,25 +66,20 @@ class Boards : public ::testing::Test {
     ResetLists();
     target = f.AnnounceNotepad();
     f.p().context.TargetWindow = target;  // as the target poll would have taken it up
+    elsewhere = f.desktop.AddWindow("Other", "other");
     f.desktop.ClearLog();
   }
 
   // The texts pasted: what the clipboard held at each synthesized Ctrl+V.
   V Committed() { return f.Committed(); }
-  // Key strokes other than the Ctrl+V of a paste.
-  V Keys() {
-    V out;
-    for (const auto& entry : f.desktop.Log())
-      if (entry.rfind("keybd_event(", 0) == 0 && entry.find("(86,") == std::string::npos &&
-          entry.find("(17,") == std::string::npos)
-        out.push_back(entry);
-    return out;
-  }
-  V Activations() {
-    V out;
-    for (const auto& entry : f.desktop.Log())
-      if (entry.rfind("SetActiveWindow", 0) == 0 || entry.rfind("SetForegroundWindow", 0) == 0) out.push_back(entry);
-    return out;
+  // A window of another program in the foreground, where no board sends anything: a switch to the
+  // target (or the panel) shows.
+  void ElsewhereInFront() { f.desktop.SetForeground(elsewhere); }
+  // What the desktop shows of the panel's work: the clipboard's writes, the foreground window, the
+  // keys pressed, the pastes.
+  V Outcomes() {
+    return {std::to_string(f.desktop.ClipboardSequence()), std::to_string(f.desktop.Foreground()),
+            std::to_string(keys.pressed.size()), std::to_string(f.desktop.Pastes().size())};
   }
 
   void Press(const std::string& control, MouseButton button, int y = 0) {
@@ -105,8 +118,10 @@ class Boards : public ::testing::Test {
 
   PanelFixture f;
   UnreadableFiles files{f.files()};
-  Desktop desktop{f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, files, f.desktop};
+  WatchedKeys keys{f.desktop};
+  Desktop desktop{f.desktop, f.desktop, keys, f.desktop, f.desktop, f.desktop, f.desktop, files, f.desktop};
   WindowHandle target = 0;
+  WindowHandle elsewhere = 0;
 };
 
 // ---- The list boards
@@ -150,12 +165,12 @@ TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
   }
 }
 
-TEST_F(Boards, LeftClickTracesOnlyWhileTheSentenceKeyIsBlue) {
-  f.p()["Panel22"].SetFontColor(clRed);
+TEST_F(Boards, LeftClickTracesOnlyWhileTracingIsOn) {
+  boards::StateOf(f.p()).Tracing = false;
   PressItem("ListB3", "bB", MouseButton::Left);
   EXPECT_EQ(Committed(), V{"b"});
   EXPECT_EQ(Trace(), "");
-  PressItem("ListB3", "bB", MouseButton::Right);  // the upper case is traced whatever the colour
+  PressItem("ListB3", "bB", MouseButton::Right);  // the upper case is traced all the same
   EXPECT_EQ(Trace(), "B");
 }
 
@@ -240,6 +255,7 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
     ResetLists();
     f.p()["Edit3"].SetText("");
     f.desktop.ClearLog();
+    ElsewhereInFront();
     const std::string where = std::to_string(c.lines) + " lines from " + c.from;
     f.WriteLines("bbtian.txt", Lines(c.lines));
     f.p()[c.from].SetItems({"天tian"});
@@ -250,9 +266,7 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
     const V order = Order();
     EXPECT_EQ(V(order.begin(), order.begin() + 3), c.order) << where;
     EXPECT_EQ(Trace(), "tian") << where;
-    EXPECT_EQ(Activations(), (V{"SetActiveWindow(" + std::to_string(target) + ")",
-                                "SetForegroundWindow(" + std::to_string(target) + ")"}))
-        << where;
+    EXPECT_EQ(f.desktop.Foreground(), target) << where;  // the target is activated
     for (int k = 0; k < boards::kListPageBufferSize; ++k)
       EXPECT_EQ(boards::StateOf(f.p()).ListPageBuffer[k], k < c.lines ? "c" + std::to_string(k + 1) : "") << where << " entry " << k;
   }
@@ -272,20 +286,21 @@ TEST_F(Boards, PagesBeyondTheThirdTurnLetterListsIntoCharacterLists) {
 
 TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
   f.p()["ListB0"].SetItems({"天tian"});
-  f.p()["Panel22"].SetFontColor(clRed);
+  boards::StateOf(f.p()).Tracing = false;
   grid::StateOf(f.p()).CurrentInitial = "";
   for (int level : {2, 0}) {
     grid::StateOf(f.p()).Level = level;
     ResetLists();
     f.p()["ListB0"].SetItems({"天tian"});
     f.desktop.ClearLog();
+    ElsewhereInFront();
     PressItem("ListB0", "天tian", MouseButton::Right);
     EXPECT_EQ(Trace(), "bbtian.txt不存在");
     EXPECT_EQ(grid::StateOf(f.p()).Level, level == 2 ? 1 : 0);
     EXPECT_EQ(Order(), (V{"ListB1", "ListB2", "ListB0", "ListB3", "ListB4", "ListB5"}));
     EXPECT_EQ(f.p()["ListB0"].Items(), V{"天tian"});
     EXPECT_TRUE(Committed().empty());
-    EXPECT_TRUE(Activations().empty());
+    EXPECT_EQ(f.desktop.Foreground(), elsewhere);  // nothing activated
   }
 }
 
@@ -332,6 +347,9 @@ TEST_F(Boards, HoverSelectsTheRowUnderThePointer) {
 }
 
 TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
+  ElsewhereInFront();
+  const V before = Outcomes();
+  const std::string output = f.p().context.OutputText;
   for (const char* list : {"ListB3", "ListBox4", "ListB0", "ListBox5", "ListBox6", "ListBox8"}) {
     f.p()[list].SetItemIndex(-1);
     Press(list, MouseButton::Left);
@@ -340,7 +358,8 @@ TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
   f.p()["ListB0"].SetItems({"天", ""});
   f.p()["ListB0"].SetItemIndex(1);
   Press("ListB0", MouseButton::Right);
-  EXPECT_TRUE(f.desktop.Log().empty());
+  EXPECT_EQ(Outcomes(), before);
+  EXPECT_EQ(f.p().context.OutputText, output);
   EXPECT_EQ(Trace(), "");
   EXPECT_EQ(Order(), (V{"ListB0", "ListB1", "ListB2", "ListB3", "ListB4", "ListB5"}));
 }
@@ -503,12 +522,14 @@ TEST_F(Boards, BoardBackgroundEntersASpaceOrSendsBackspace) {
   EXPECT_EQ(Committed(), V{" "});
   f.desktop.ClearLog();
   f.p().context.OutputText = "x";
+  ElsewhereInFront();
+  keys.pressed.clear();
   Press("Panel48", MouseButton::Right);
   EXPECT_TRUE(Committed().empty());
-  EXPECT_EQ(Keys(), (V{"keybd_event(8, 14, 1)", "keybd_event(8, 14, 3)"}));
-  const std::string t = std::to_string(target);
-  EXPECT_EQ(Activations(), (V{"SetActiveWindow(" + t + ")", "SetForegroundWindow(" + t + ")",
-                              "SetActiveWindow(" + t + ")", "SetForegroundWindow(" + t + ")"}));
+  // Backspace, pressed and let go, reaches the target.
+  EXPECT_EQ(keys.pressed, (std::vector<std::pair<WindowHandle, std::string>>{{target, "8/14"}}));
+  EXPECT_TRUE(f.desktop.KeysDown().empty());
+  EXPECT_EQ(f.desktop.Foreground(), target);
   EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 8);
   EXPECT_EQ(output::StateOf(f.p()).PendingScanCode, 14);
   EXPECT_EQ(f.p().context.OutputText, "x");
@@ -546,16 +567,18 @@ TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
     const char* right;
   };
   const Case cases[] = {{"。;", "。", ";"}, {"、\\", "、", "\\"}, {"“”", "“", "”"}, {"-_", "-", "_"}, {"=+", "=", "+"}};
-  tracking::StateOf(f.p()).PanelWindow = 0x777;
+  const WindowHandle panelWindow = f.desktop.AddWindow("TmipForm1", "");
+  tracking::StateOf(f.p()).PanelWindow = panelWindow;
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
       output::StateOf(f.p()).PanelUsesClipboard = 1;
       f.desktop.ClearLog();
+      f.desktop.SetForeground(target);
       PressItem("ListBox6", c.item, button);
       EXPECT_EQ(f.desktop.ClipboardText(), button == MouseButton::Left ? c.left : c.right) << c.item;
       EXPECT_TRUE(Committed().empty());
       EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
-      EXPECT_EQ(Activations(), (V{"SetActiveWindow(1911)", "SetForegroundWindow(1911)"}));
+      EXPECT_EQ(f.desktop.Foreground(), panelWindow);  // the panel is activated, not the target
     }
   }
 }
@@ -623,9 +646,9 @@ TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
       EXPECT_EQ(f.p().context.OutputText, "前") << c.control;
     }
   }
-  f.desktop.ClearLog();
+  keys.pressed.clear();
   Press("Panel48", MouseButton::Right);
-  EXPECT_EQ(Keys().size(), 2u);
+  EXPECT_EQ(keys.pressed, (std::vector<std::pair<WindowHandle, std::string>>{{target, "8/14"}}));
 }
 
 }  // namespace

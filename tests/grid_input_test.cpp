@@ -196,8 +196,11 @@ TEST_F(GridInput, KeyboardWalkThroughTheLevels) {
 }
 
 TEST_F(GridInput, KeyboardDescentActivatesTheTargetAndUsesTheInitialRule) {
+  f.p().context.TargetWindow = target;  // as the target poll would have taken it up
+  const WindowHandle elsewhere = f.desktop.AddWindow("Other", "other");
+  f.desktop.SetForeground(elsewhere);
   Type('i');
-  EXPECT_EQ(f.desktop.Log().back(), "SetForegroundWindow(" + text::Decimal(f.p().context.TargetWindow) + ")");
+  EXPECT_EQ(f.desktop.Foreground(), target);
   Type('w');  // key 1 carries "ang" in newi.dat
   EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "bbshang.txt");
   EXPECT_EQ(f.p()["l2"].Text(), "w商");

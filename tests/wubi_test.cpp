@@ -6,6 +6,7 @@
 #include "grid/grid_tables.h"
 #include "shell/shutdown.h"
 #include "text/gbk.h"
+#include "wubi/entry.h"
 #include "wubi/wubi_lists.h"
 #include "grid/state.h"
 #include "library/state.h"
@@ -182,6 +183,53 @@ TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
     EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
     EXPECT_EQ(grid::StateOf(f.p()).Level, 2);
     grid::StateOf(f.p()).WubiKeyCount = 1;
+  }
+}
+
+// What follows a commit in Wubi mode: the panel as two clicks of the switch leave it, from a grid
+// walked half-way with its switch, lists and keys out of step, in each mode.
+TEST(WubiRestart, LeavesThePanelAsTwoClicksOfTheSwitchDo) {
+  struct Case {
+    const char* name;
+    Mode chinese;
+    bool english;
+  };
+  const Case cases[] = {{"Wubi", Mode::Wubi, false}, {"Wubi under English", Mode::Wubi, true}, {"pinyin", Mode::Pinyin, false}};
+  // Everything of the panel the switch touches.
+  auto shown = [](PanelFixture& f) {
+    V out = f.KeyCaptions();
+    for (const std::string& tip : f.TipCaptions()) out.push_back("tip " + tip);
+    out.push_back("switch " + f.p()["Panel15"].Text());
+    out.push_back(std::string("candidates ") + (f.p()["ListBox2"].Visible() ? "shown" : "hidden"));
+    out.push_back(std::string("picture ") + (f.p()["Panel16"].Visible() ? "shown" : "hidden"));
+    out.push_back("typed " + std::to_string(grid::StateOf(f.p()).WubiKeyCount));
+    out.push_back("level " + std::to_string(grid::StateOf(f.p()).Level));
+    out.push_back("mode " + std::to_string(static_cast<int>(f.p().context.CurrentMode())));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PanelFixture clicked, restarted;
+    for (PanelFixture* f : {&clicked, &restarted}) {
+      f->WriteUserFiles();
+      f->Start();
+      f->p().context.SetChineseMode(c.chinese);
+      f->p().context.SetEnglish(c.english);
+      f->p()["l1"].SetText("q前");
+      f->p()["tip3"].SetText("x");
+      f->p()["Panel15"].SetText("?");
+      f->p()["ListBox2"].SetVisible(c.chinese != Mode::Wubi);
+      f->p()["Panel16"].SetVisible(c.chinese != Mode::Wubi);
+      grid::StateOf(f->p()).WubiKeyCount = 2;
+      grid::StateOf(f->p()).Level = 2;
+    }
+    const V before = shown(restarted);
+    clicked.p().Fire("Panel15", EventKind::Click);
+    clicked.p().Fire("Panel15", EventKind::Click);
+    wubi::RestartLevel(restarted.p());
+    EXPECT_EQ(shown(restarted), shown(clicked));
+    EXPECT_NE(shown(restarted), before);
+    EXPECT_TRUE(restarted.desktop.Errors().empty());
   }
 }
 

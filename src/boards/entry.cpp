@@ -1,6 +1,5 @@
 #include "boards/entry.h"
 
-#include "boards/roles.h"
 #include "output/commit.h"
 #include "text/gbk.h"
 
@@ -25,7 +24,7 @@ std::string LeadingPair(std::string_view item) {
 }
 
 void CommitIfExternal(Panel& panel) {
-  if (panel[kCommitSwitch].Checked()) panel.Click(kCommitKey);
+  if (panel[role::kCommitSwitch].Checked()) output::CommitText(panel);
 }
 
 void Enter(Panel& panel, const std::string& text) {

@@ -5,19 +5,16 @@
 #include <vector>
 
 #include "boards/entry.h"
-#include "boards/roles.h"
-#include "output/commit.h"
-#include "text/gbk.h"
 #include "boards/state.h"
 #include "grid/state.h"
 #include "library/state.h"
+#include "output/commit.h"
+#include "text/gbk.h"
 
 namespace ziziz::boards {
 namespace {
 
 constexpr const char* kMissing = "不存在";
-
-bool Tracing(Panel& panel) { return panel[kSentenceKey].FontColor() == clBlue; }
 
 // The file of the syllable an item names: "bb" + initial + the item's pinyin + ".txt"; the
 // vowels a, o and e stand for no initial.
@@ -34,12 +31,15 @@ void EnterFromList(Panel& panel, const std::string& entered, bool trace) {
   Enter(panel, entered);
 }
 
-void ListBox3MouseDown(Panel& panel, Control& list, EventArgs& args) {
+}  // namespace
+
+void ListMouseDown(Panel& panel, Control& list, const EventArgs& args) {
   const int index = list.ItemIndex();
   if (index < 0 || index >= static_cast<int>(list.Items().size())) return;
   const std::string item = list.Items()[static_cast<std::size_t>(index)];
   if (item.empty()) return;
-  grid::StateOf(panel).SyllableFileName = SyllableFile(grid::StateOf(panel).CurrentInitial, item);
+  grid::State& grid = grid::StateOf(panel);
+  grid.SyllableFileName = SyllableFile(grid.CurrentInitial, item);
   const ListKind kind = KindOf(list);
   const bool left = args.button == MouseButton::Left;
 
@@ -48,12 +48,12 @@ void ListBox3MouseDown(Panel& panel, Control& list, EventArgs& args) {
     return;
   }
   // A lone character without a syllable file enters itself, whichever the button.
-  if (kind == ListKind::Characters && item.size() < 3 && !panel.desktop.files.Exists(grid::StateOf(panel).SyllableFileName)) {
+  if (kind == ListKind::Characters && item.size() < 3 && !panel.desktop.files.Exists(grid.SyllableFileName)) {
     EnterFromList(panel, LeadingPair(item), false);
     return;
   }
   if (left) {
-    EnterFromList(panel, kind == ListKind::Letters ? CharacterAt(item, 1) : LeadingPair(item), Tracing(panel));
+    EnterFromList(panel, kind == ListKind::Letters ? CharacterAt(item, 1) : LeadingPair(item), StateOf(panel).Tracing);
     return;
   }
   if (kind == ListKind::Letters) {
@@ -64,10 +64,6 @@ void ListBox3MouseDown(Panel& panel, Control& list, EventArgs& args) {
   }
   OpenSyllable(panel, list, item);
 }
-
-void HoverStep(Panel&, Control& list, EventArgs& args, int step) { HoverSelect(list, args.y, step); }
-
-}  // namespace
 
 ListKind KindOf(const Control& list) {
   const std::string first = list.Items().empty() ? std::string() : list.Items().front();
@@ -83,27 +79,32 @@ void HoverSelect(Control& list, int y, int rowStep) {
 }
 
 void OpenSyllable(Panel& panel, Control& list, const std::string& item) {
-  if (Tracing(panel)) panel.Trace(text::From(item, 3));
+  grid::State& grid = grid::StateOf(panel);
+  std::array<std::string, kListPageBufferSize>& buffer = StateOf(panel).ListPageBuffer;
+  if (StateOf(panel).Tracing) panel.Trace(text::From(item, 3));
 
   // The list clicked goes last among the first three, so the first page lands beside it.
-  std::array<Control*, 3> order = {grid::StateOf(panel).UserLists[0], grid::StateOf(panel).UserLists[1], grid::StateOf(panel).UserLists[2]};
-  if (list.Name() == kFirstUserList) order = {&panel[kSecondUserList], &panel[kThirdUserList], &list};
-  if (list.Name() == kSecondUserList) order = {&panel[kFirstUserList], &panel[kThirdUserList], &list};
-  auto applyOrder = [&] { std::copy(order.begin(), order.end(), grid::StateOf(panel).UserLists.begin()); };
+  Control& first = panel[role::kUserLists[0]];
+  Control& second = panel[role::kUserLists[1]];
+  Control& third = panel[role::kUserLists[2]];
+  std::array<Control*, 3> order = {grid.UserLists[0], grid.UserLists[1], grid.UserLists[2]};
+  if (&list == &first) order = {&second, &third, &list};
+  if (&list == &second) order = {&first, &third, &list};
+  auto applyOrder = [&] { std::copy(order.begin(), order.end(), grid.UserLists.begin()); };
 
   FileService& files = panel.desktop.files;
-  if (!files.Exists(grid::StateOf(panel).SyllableFileName)) {
+  if (!files.Exists(grid.SyllableFileName)) {
     applyOrder();
-    panel[kTraceLine].SetText(grid::StateOf(panel).SyllableFileName + kMissing);
-    grid::StateOf(panel).Level = std::max(0, grid::StateOf(panel).Level - 1);
+    panel[role::kTraceLine].SetText(grid.SyllableFileName + kMissing);
+    grid.Level = std::max(0, grid.Level - 1);
     return;
   }
   // Read before anything changes: a file that cannot be read leaves every list as it was.
-  std::vector<std::string> lines = files.LoadLines(grid::StateOf(panel).SyllableFileName);
+  std::vector<std::string> lines = files.LoadLines(grid.SyllableFileName);
   applyOrder();
   const std::size_t n = lines.size();
-  for (std::size_t k = 0; k < boards::StateOf(panel).ListPageBuffer.size(); ++k) boards::StateOf(panel).ListPageBuffer[k] = k < n ? lines[k] : std::string();
-  grid::StateOf(panel).UserLists[0]->SetItems(std::move(lines));
+  for (std::size_t k = 0; k < buffer.size(); ++k) buffer[k] = k < n ? lines[k] : std::string();
+  grid.UserLists[0]->SetItems(std::move(lines));
 
   if (n > kPageRows) {
     const std::size_t pages = std::min<std::size_t>(n / kPageRows + 1, kMaxPages);
@@ -111,29 +112,34 @@ void OpenSyllable(Panel& panel, Control& list, const std::string& item) {
       std::vector<std::string> page(kPageRows);
       for (std::size_t r = 0; r < kPageRows; ++r) {
         const std::size_t k = p * kPageRows + r;
-        if (k < boards::StateOf(panel).ListPageBuffer.size()) page[r] = boards::StateOf(panel).ListPageBuffer[k];
+        if (k < buffer.size()) page[r] = buffer[k];
       }
-      grid::StateOf(panel).UserLists[p]->SetItems(std::move(page));
+      grid.UserLists[p]->SetItems(std::move(page));
     }
-    grid::StateOf(panel).UserLists[0] = &panel[kFirstUserList];
-    grid::StateOf(panel).UserLists[1] = &panel[kSecondUserList];
-    grid::StateOf(panel).UserLists[2] = &panel[kThirdUserList];
+    grid.UserLists[0] = &first;
+    grid.UserLists[1] = &second;
+    grid.UserLists[2] = &third;
   }
   output::ActivateTarget(panel);
 }
 
 void ReloadUserLists(Panel& panel) {
+  grid::State& grid = grid::StateOf(panel);
   std::array<std::vector<std::string>, grid::kUserListCount> lines;
-  for (int k = 0; k < grid::kUserListCount; ++k) lines[k] = panel.desktop.files.LoadLines(grid::StateOf(panel).UserFileNames[k]);
-  for (int k = 0; k < grid::kUserListCount; ++k) grid::StateOf(panel).UserLists[k]->SetItems(std::move(lines[k]));
+  for (int k = 0; k < grid::kUserListCount; ++k) lines[k] = panel.desktop.files.LoadLines(grid.UserFileNames[k]);
+  for (int k = 0; k < grid::kUserListCount; ++k) grid.UserLists[k]->SetItems(std::move(lines[k]));
 }
 
 void RegisterLetterListHandlers(HandlerTable& table) {
-  table.Add("ListBox3MouseDown", ListBox3MouseDown);
-  table.Add("ListB3MouseMove", [](Panel& p, Control& c, EventArgs& a) { HoverStep(p, c, a, kLetterRowStep); });
-  table.Add("ListBox8MouseMove", [](Panel& p, Control& c, EventArgs& a) { HoverStep(p, c, a, kLetterRowStep); });
-  table.Add("l1MouseMove", [](Panel& p, Control& c, EventArgs& a) { HoverStep(p, c, a, kUserListRowStep); });
-  table.Add("Panel58Click", [](Panel& p, Control&, EventArgs&) { ReloadUserLists(p); });
+  table.Add("ListBox3MouseDown", "boards::ListMouseDown",
+            [](Panel& panel, Control& list, EventArgs& args) { ListMouseDown(panel, list, args); });
+  table.Add("ListB3MouseMove", "boards::HoverSelect",
+            [](Panel&, Control& list, EventArgs& args) { HoverSelect(list, args.y, kLetterRowStep); });
+  table.Add("ListBox8MouseMove", "boards::HoverSelect",
+            [](Panel&, Control& list, EventArgs& args) { HoverSelect(list, args.y, kLetterRowStep); });
+  table.Add("l1MouseMove", "boards::HoverSelect",
+            [](Panel&, Control& list, EventArgs& args) { HoverSelect(list, args.y, kUserListRowStep); });
+  table.Add("Panel58Click", "boards::ReloadUserLists", [](Panel& panel, Control&, EventArgs&) { ReloadUserLists(panel); });
 }
 
 }  // namespace ziziz::boards

@@ -8,6 +8,11 @@
 
 namespace ziziz::boards {
 
+// A press on a list item (ListBox3MouseDown: the letter, digit and user lists). A digit list
+// enters one character of the item, a letter list the lower case (left) or upper case; a
+// character list enters the item's character (left), or opens its syllable.
+void ListMouseDown(Panel& panel, Control& list, const EventArgs& args);
+
 // A list's kind follows its first item at every click.
 enum class ListKind { Letters, Digits, Characters };
 ListKind KindOf(const Control& list);

@@ -1,10 +1,10 @@
 #include "boards/symbols.h"
 
 #include "boards/entry.h"
-#include "library/clipboard_capture.h"
-#include "output/commit.h"
 #include "grid/state.h"
+#include "library/clipboard_capture.h"
 #include "library/state.h"
+#include "output/commit.h"
 #include "output/state.h"
 
 namespace ziziz::boards {
@@ -13,18 +13,19 @@ namespace {
 bool Left(const EventArgs& args) { return args.button == MouseButton::Left; }
 
 // The single keys "!1" ... "<,": left the first symbol, right the second.
-void Panel17MouseDown(Panel& panel, Control& key, EventArgs& args) {
+void EnterSymbol(Panel& panel, Control& key, EventArgs& args) {
   output::StateOf(panel).PanelUsesClipboard = 1;
   const std::string entered = CharacterAt(key.Text(), Left(args) ? 1 : 2);
   grid::StateOf(panel).Level = 0;
   if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-  library::AssociationOf(panel).LastEntry = "";
-  library::AssociationOf(panel).LastCharacter = "";
+  library::AssociationState& association = library::AssociationOf(panel);
+  association.LastEntry = "";
+  association.LastCharacter = "";
   Enter(panel, entered);
 }
 
 // The pair keys "《》", "“”", "。、", "→←", "↑↓": one mark of the pair, never both.
-void Panel37MouseDown(Panel& panel, Control& key, EventArgs& args) {
+void EnterPairMark(Panel& panel, Control& key, EventArgs& args) {
   output::StateOf(panel).PanelUsesClipboard = 1;
   panel.Trace(panel.context.OutputText);
   const std::string entered = CharacterAt(key.Text(), Left(args) ? 1 : 2);
@@ -34,7 +35,7 @@ void Panel37MouseDown(Panel& panel, Control& key, EventArgs& args) {
 }
 
 // The board's free background: a space, or Backspace into the target window.
-void Panel48MouseDown(Panel& panel, Control&, EventArgs& args) {
+void SpaceOrBackspace(Panel& panel, Control&, EventArgs& args) {
   output::StateOf(panel).PanelUsesClipboard = 1;
   if (!Left(args)) {
     output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);
@@ -53,7 +54,7 @@ const std::string* SelectedItem(const Control& list) {
 }
 
 // The narrow symbol lists: left the second character of the item, right the first.
-void ListBox5MouseDown(Panel& panel, Control& list, EventArgs& args) {
+void EnterFromSymbolList(Panel& panel, Control& list, EventArgs& args) {
   library::CaptureOf(panel).LastCapturedClip = "";  // the same symbol may be captured twice in a row
   const std::string* item = SelectedItem(list);
   if (!item) return;
@@ -63,7 +64,7 @@ void ListBox5MouseDown(Panel& panel, Control& list, EventArgs& args) {
 }
 
 // The punctuation list: into the panel's own text window by way of the clipboard capture.
-void ListBox6MouseDown(Panel& panel, Control& list, EventArgs& args) {
+void HandPunctuationToCapture(Panel& panel, Control& list, EventArgs& args) {
   library::CaptureOf(panel).LastCapturedClip = "";
   const std::string* item = SelectedItem(list);
   if (!item) return;
@@ -73,11 +74,11 @@ void ListBox6MouseDown(Panel& panel, Control& list, EventArgs& args) {
 }  // namespace
 
 void RegisterSymbolHandlers(HandlerTable& table) {
-  table.Add("Panel17MouseDown", Panel17MouseDown);
-  table.Add("Panel37MouseDown", Panel37MouseDown);
-  table.Add("Panel48MouseDown", Panel48MouseDown);
-  table.Add("ListBox5MouseDown", ListBox5MouseDown);
-  table.Add("ListBox6MouseDown", ListBox6MouseDown);
+  table.Add("Panel17MouseDown", "boards::EnterSymbol", EnterSymbol);
+  table.Add("Panel37MouseDown", "boards::EnterPairMark", EnterPairMark);
+  table.Add("Panel48MouseDown", "boards::SpaceOrBackspace", SpaceOrBackspace);
+  table.Add("ListBox5MouseDown", "boards::EnterFromSymbolList", EnterFromSymbolList);
+  table.Add("ListBox6MouseDown", "boards::HandPunctuationToCapture", HandPunctuationToCapture);
 }
 
 }  // namespace ziziz::boards

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "grid/state.h"
 #include "model/control.h"
 #include "panel/panel.h"
 #include "text/gbk.h"
-#include "grid/state.h"
 
 namespace ziziz::grid {
 
@@ -53,66 +53,69 @@ std::string EnglishKeyCaption(int key) {
 }
 
 void ShowTopLevel(Panel& panel) {
-  for (Control* tip : grid::StateOf(panel).TipLabels) tip->SetText("");
+  State& grid = StateOf(panel);
+  for (Control* tip : grid.TipLabels) tip->SetText("");
   const bool english = panel.EnglishMode(), wubi = panel.WubiMode();
   for (int i = 0; i < kKeyCount; ++i)
-    grid::StateOf(panel).KeyLabels[i]->SetText(english ? EnglishKeyCaption(i) : wubi ? grid::StateOf(panel).WubiKeyCaptions[i] : grid::StateOf(panel).PinyinKeyCaptions[i]);
+    grid.KeyLabels[i]->SetText(english ? EnglishKeyCaption(i) : wubi ? grid.WubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]);
 }
 
 ShowResult ShowLevelFile(Panel& panel, const std::string& name, Rendering rendering) {
+  State& grid = StateOf(panel);
   if (!panel.desktop.files.Exists(name)) {
-    panel["Edit3"].SetText(name + "不存在");
-    grid::StateOf(panel).Level = std::max(0, grid::StateOf(panel).Level - 1);
+    panel[role::kTraceLine].SetText(name + "不存在");
+    grid.Level = std::max(0, grid.Level - 1);
     return ShowResult::Missing;
   }
-  Control& list = *grid::StateOf(panel).UserLists[0];
+  Control& list = *grid.UserLists[0];
   list.SetItems(panel.desktop.files.LoadLines(name));
   const std::size_t n = std::min<std::size_t>(list.Items().size(), kKeyCount);
   for (std::size_t k = 0; k < n; ++k) {
     const std::string& line = list.Items()[k];
-    Control& key = *grid::StateOf(panel).KeyLabels[k];
+    Control& key = *grid.KeyLabels[k];
     const std::string letter = ByteAt(key.Text(), 1);
     if (rendering == Rendering::Pinyin) {
-      grid::StateOf(panel).TipLabels[k]->SetText(text::From(line, 3));
+      grid.TipLabels[k]->SetText(text::From(line, 3));
       key.SetText(letter + line);
     } else {
-      grid::StateOf(panel).TipLabels[k]->SetText(ByteAt(line, 1));
+      grid.TipLabels[k]->SetText(ByteAt(line, 1));
       key.SetText(letter + Bytes(line, 2, 3));
     }
   }
-  if (grid::StateOf(panel).Level == 1 || grid::StateOf(panel).Level == 2) {
+  if (grid.Level == 1 || grid.Level == 2) {
     for (int i = 0; i < kKeyCount; ++i) {
-      grid::StateOf(panel).LevelKeyCaptions[grid::StateOf(panel).Level][i] = grid::StateOf(panel).KeyLabels[i]->Text();
-      grid::StateOf(panel).LevelKeyTips[grid::StateOf(panel).Level][i] = grid::StateOf(panel).TipLabels[i]->Text();
+      grid.LevelKeyCaptions[grid.Level][i] = grid.KeyLabels[i]->Text();
+      grid.LevelKeyTips[grid.Level][i] = grid.TipLabels[i]->Text();
     }
   }
   return ShowResult::Shown;
 }
 
 ShowResult Descend(Panel& panel, int matchedKey, const std::string& clickedCaption) {
+  State& grid = StateOf(panel);
   const bool wubi = panel.WubiMode();
-  const std::string& caption = grid::StateOf(panel).KeyLabels[matchedKey]->Text();
+  const std::string& caption = grid.KeyLabels[matchedKey]->Text();
   panel.context.OutputText = Bytes(caption, 2, 3);
-  grid::StateOf(panel).CurrentFinal = grid::StateOf(panel).TipLabels[matchedKey]->Text();
+  grid.CurrentFinal = grid.TipLabels[matchedKey]->Text();
   std::string name;
-  if (grid::StateOf(panel).Level == 1) {
+  if (grid.Level == 1) {
     if (wubi) {
-      grid::StateOf(panel).CurrentInitial = Bytes(clickedCaption, 2, 3);
-      name = WubiFirstFileName(grid::StateOf(panel).CurrentInitial);
+      grid.CurrentInitial = Bytes(clickedCaption, 2, 3);
+      name = WubiFirstFileName(grid.CurrentInitial);
     } else {
-      grid::StateOf(panel).CurrentInitial = kKeyOrder[matchedKey];
-      name = FinalsFileName(grid::StateOf(panel).CurrentInitial);
+      grid.CurrentInitial = kKeyOrder[matchedKey];
+      name = FinalsFileName(grid.CurrentInitial);
     }
   } else {
     if (wubi) {
-      grid::StateOf(panel).CurrentFinal = ByteAt(clickedCaption, 1);
-      name = WubiSecondFileName(grid::StateOf(panel).CurrentInitial, grid::StateOf(panel).CurrentFinal);
+      grid.CurrentFinal = ByteAt(clickedCaption, 1);
+      name = WubiSecondFileName(grid.CurrentInitial, grid.CurrentFinal);
     } else {
-      grid::StateOf(panel).CurrentInitial = ApplyInitialRule(grid::StateOf(panel).CurrentInitial);
-      name = SyllableFileName(grid::StateOf(panel).CurrentInitial, grid::StateOf(panel).CurrentFinal);
+      grid.CurrentInitial = ApplyInitialRule(grid.CurrentInitial);
+      name = SyllableFileName(grid.CurrentInitial, grid.CurrentFinal);
     }
   }
-  grid::StateOf(panel).SyllableFileName = name;
+  grid.SyllableFileName = name;
   return ShowLevelFile(panel, name, wubi ? Rendering::Wubi : Rendering::Pinyin);
 }
 

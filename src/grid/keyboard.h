@@ -1,9 +1,18 @@
-// The grid by keyboard while the panel's text window has the focus.
+// The grid by keyboard while the panel's text window has the focus (pinyin mode; Wubi mode's
+// step is wubi::KeyStep, and the text window chooses between them: wubi::TextWindowKeyPress).
 #pragma once
 
 #include "panel/panel.h"
 
 namespace ziziz::grid {
+
+inline constexpr char kSpace = ' ';
+inline constexpr char kApostrophe = '\'';
+
+// One key typed in pinyin mode (Edit6KeyPress). A grid letter walks the levels as a right click
+// on its key does, the third one enters; space enters OutputText; the apostrophe goes back up a
+// level, and at the top level becomes Backspace. Sets the key to 0 where it is used up.
+void PinyinKeyStep(Panel& panel, char& key);
 
 // Enters OutputText as the keyboard does: commit, remember it, refresh the phrases.
 void EnterOutput(Panel& panel);

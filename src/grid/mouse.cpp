@@ -1,13 +1,13 @@
 #include "grid/mouse.h"
 
-#include "boards/english.h"
+#include "grid/english.h"
 #include "grid/grid_tables.h"
-#include "model/errors.h"
-#include "output/commit.h"
-#include "text/gbk.h"
 #include "grid/state.h"
 #include "library/state.h"
+#include "model/errors.h"
+#include "output/commit.h"
 #include "output/state.h"
+#include "text/gbk.h"
 
 namespace ziziz::grid {
 namespace {
@@ -16,25 +16,28 @@ using text::ByteAt;
 using text::Bytes;
 
 void CommitIfExternal(Panel& panel) {
-  if (panel["CheckBox2"].Checked()) panel.Click("Panel2");
+  if (panel[role::kCommitSwitch].Checked()) output::CommitText(panel);
 }
 
-// Keys and the two pictures beside the grid: left enters, any other button descends.
-void l1MouseDown(Panel& panel, Control& sender, EventArgs& args) {
+}  // namespace
+
+void KeyMouseDown(Panel& panel, Control& sender, const EventArgs& args) {
   const std::string caption = sender.Text();
   library::CaptureOf(panel).LastCapturedClip = "";
   output::StateOf(panel).PanelUsesClipboard = 1;
   if (panel.EnglishMode()) {
-    boards::EnterLetter(panel, sender, args);
+    EnterLetter(panel, sender, args);
     return;
   }
+  State& grid = StateOf(panel);
   if (args.button == MouseButton::Left) {
-    grid::StateOf(panel).Level = 0;
+    grid.Level = 0;
     if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-    library::AssociationOf(panel).LastCharacter = Bytes(caption, 2, 3);
-    panel.context.OutputText = library::AssociationOf(panel).LastCharacter;
+    const std::string character = Bytes(caption, 2, 3);
+    library::AssociationOf(panel).LastCharacter = character;
+    panel.context.OutputText = character;
     ShowTopLevel(panel);
-    grid::StateOf(panel).WubiKeyCount = 0;
+    grid.WubiKeyCount = 0;
     if (!caption.empty()) CommitIfExternal(panel);
     return;
   }
@@ -42,25 +45,26 @@ void l1MouseDown(Panel& panel, Control& sender, EventArgs& args) {
   // the level stays as it was.
   const int key = MatchedKey(ByteAt(caption, 1));
   if (key < 0) return;
-  grid::StateOf(panel).Level += 1;
-  if (grid::StateOf(panel).Level == 1 || grid::StateOf(panel).Level == 2) {
+  grid.Level += 1;
+  if (grid.Level == 1 || grid.Level == 2) {
     Descend(panel, key, caption);
     return;
   }
   // The third right click enters the character; the keys keep showing level 2.
-  panel.context.OutputText = Bytes(grid::StateOf(panel).KeyLabels[key]->Text(), 2, 3);
-  grid::StateOf(panel).Level = 0;
+  panel.context.OutputText = Bytes(grid.KeyLabels[key]->Text(), 2, 3);
+  grid.Level = 0;
   panel.Trace(panel.context.OutputText);
   if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
   output::PutOnClipboard(panel, panel.context.OutputText, false);
   CommitIfExternal(panel);
 }
 
-void l27MouseMove(Panel& panel, Control& sender, EventArgs&) {
-  if (grid::StateOf(panel).HoverLabel) grid::StateOf(panel).HoverLabel->SetFontColor(clSilver);
+void HoverKey(Panel& panel, Control& sender) {
+  State& grid = StateOf(panel);
+  if (grid.HoverLabel) grid.HoverLabel->SetFontColor(clSilver);
   sender.SetFontColor(clRed);
-  grid::StateOf(panel).HoverLabel = &sender;
-  if (sender.Name() == "l20" || sender.Name() == "l27" || !panel.WubiMode()) return;
+  grid.HoverLabel = &sender;
+  if (sender.Name() == role::kKeyZ.name || sender.Name() == role::kKeyApostrophe.name || !panel.WubiMode()) return;
   // A missing or broken picture keeps the one shown and reports nothing: the pointer
   // passes over the keys far too often for a message each time.
   const std::string picture = "wb-" + ByteAt(sender.Text(), 1) + ".bmp";
@@ -69,38 +73,34 @@ void l27MouseMove(Panel& panel, Control& sender, EventArgs&) {
   } catch (const FileError&) {
     return;
   }
-  panel["Image4"].SetPicture(picture);
+  panel[role::kKeyPicture].SetPicture(picture);
 }
 
-void Image13MouseMove(Panel& panel, Control&, EventArgs&) {
-  if (grid::StateOf(panel).HoverLabel) grid::StateOf(panel).HoverLabel->SetFontColor(clSilver);
+void ShowHoverKey(Panel& panel, bool lit) {
+  if (Control* key = StateOf(panel).HoverLabel) key->SetFontColor(lit ? clRed : clSilver);
 }
 
-void Image25MouseMove(Panel& panel, Control&, EventArgs&) {
-  if (grid::StateOf(panel).HoverLabel) grid::StateOf(panel).HoverLabel->SetFontColor(clRed);
-}
-
-void Label5MouseDown(Panel& panel, Control&, EventArgs&) {
-  grid::StateOf(panel).WubiKeyCount = 0;
-  grid::StateOf(panel).Level = 0;
+void ResetToTopLevel(Panel& panel) {
+  State& grid = StateOf(panel);
+  grid.WubiKeyCount = 0;
+  grid.Level = 0;
   ShowTopLevel(panel);
 }
 
-// The hidden page indicators only leave Enter as the pending key.
-void Label1MouseDown(Panel& panel, Control&, EventArgs&) {
-  output::StateOf(panel).PendingVirtualKey = 13;
-  output::StateOf(panel).PendingScanCode = 0x1C;
+void PendEnter(Panel& panel) {
+  output::State& out = output::StateOf(panel);
+  out.PendingVirtualKey = 13;
+  out.PendingScanCode = 0x1C;
 }
 
-}  // namespace
-
 void RegisterMouseHandlers(HandlerTable& table) {
-  table.Add("l1MouseDown", l1MouseDown);
-  table.Add("l27MouseMove", l27MouseMove);
-  table.Add("Image13MouseMove", Image13MouseMove);
-  table.Add("Image25MouseMove", Image25MouseMove);
-  table.Add("Label5MouseDown", Label5MouseDown);
-  table.Add("Label1MouseDown", Label1MouseDown);
+  table.Add("l1MouseDown", "grid::KeyMouseDown",
+            [](Panel& panel, Control& sender, EventArgs& args) { KeyMouseDown(panel, sender, args); });
+  table.Add("l27MouseMove", "grid::HoverKey", [](Panel& panel, Control& sender, EventArgs&) { HoverKey(panel, sender); });
+  table.Add("Image13MouseMove", "grid::ShowHoverKey", [](Panel& panel, Control&, EventArgs&) { ShowHoverKey(panel, false); });
+  table.Add("Image25MouseMove", "grid::ShowHoverKey", [](Panel& panel, Control&, EventArgs&) { ShowHoverKey(panel, true); });
+  table.Add("Label5MouseDown", "grid::ResetToTopLevel", [](Panel& panel, Control&, EventArgs&) { ResetToTopLevel(panel); });
+  table.Add("Label1MouseDown", "grid::PendEnter", [](Panel& panel, Control&, EventArgs&) { PendEnter(panel); });
 }
 
 }  // namespace ziziz::grid

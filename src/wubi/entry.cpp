@@ -4,83 +4,92 @@
 
 #include "grid/grid_tables.h"
 #include "grid/keyboard.h"
-#include "wubi/controls.h"
-#include "wubi/wubi_lists.h"
 #include "grid/state.h"
 #include "output/state.h"
 #include "wubi/state.h"
+#include "wubi/wubi_lists.h"
 
 namespace ziziz::wubi {
 namespace {
 
-constexpr char kSpace = ' ';
 // The list a first key that is no code letter starts from, and the code that stands for it.
 constexpr const char* kFallbackList = "wbxx.txt";
 constexpr const char* kFallbackCode = "z";
 
 // The position of a code letter among the first-level letters, -1 for any other key.
 // Exact bytes: an upper-case letter is no code letter.
-int CodeLetterPosition(Panel& panel, char key) {
-  for (std::size_t i = 0; i < grid::StateOf(panel).WubiFirstLevelLetters.size(); ++i)
-    if (grid::StateOf(panel).WubiFirstLevelLetters[i] == std::string(1, key)) return static_cast<int>(i);
+int CodeLetterPosition(const grid::State& grid, char key) {
+  for (std::size_t i = 0; i < grid.WubiFirstLevelLetters.size(); ++i)
+    if (grid.WubiFirstLevelLetters[i] == std::string(1, key)) return static_cast<int>(i);
   return -1;
 }
 
 // Loads a Wubi list into user list 0 and counts the key. A list that cannot be read stops
 // here with its error: the label already names it, the count does not advance.
 void LoadList(Panel& panel, const std::string& name) {
-  panel[kListNameLabel].SetText(name);
-  grid::StateOf(panel).UserLists[0]->SetItems(panel.desktop.files.LoadLines(name));
-  if (grid::StateOf(panel).Level > 0) RenderWubiList(panel);
-  grid::StateOf(panel).WubiKeyCount += 1;
+  grid::State& grid = grid::StateOf(panel);
+  panel[role::kListNameLabel].SetText(name);
+  grid.UserLists[0]->SetItems(panel.desktop.files.LoadLines(name));
+  if (grid.Level > 0) RenderWubiList(panel);
+  grid.WubiKeyCount += 1;
 }
 
 void EnterWithSpace(Panel& panel) {
   grid::EnterOutput(panel);
-  grid::StateOf(panel).WubiKeyCount = 0;
-  grid::StateOf(panel).Level = 0;
+  grid::State& grid = grid::StateOf(panel);
+  grid.WubiKeyCount = 0;
+  grid.Level = 0;
   grid::ShowTopLevel(panel);
+}
+
+// What the switch shows for the Chinese mode now on (see SwitchMode).
+void ShowChineseMode(Panel& panel) {
+  const bool wubi = panel.context.WubiMode();
+  grid::State& grid = grid::StateOf(panel);
+  panel[role::kModeSwitch].SetText(wubi ? kModeSwitchToPinyin : kModeSwitchToWubi);
+  panel[role::kCandidateList].SetVisible(wubi);
+  panel[role::kKeyPictureFrame].SetVisible(wubi);
+  for (Control* tip : grid.TipLabels) tip->SetText("");
+  for (int i = 0; i < grid::kKeyCount; ++i)
+    grid.KeyLabels[i]->SetText(wubi ? grid.WubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]);
+  grid.WubiKeyCount = 0;
 }
 
 }  // namespace
 
 void SwitchMode(Panel& panel) {
-  Control& modeSwitch = panel[kModeSwitch];
-  const bool toWubi = !panel.context.WubiMode();
-  panel.context.SetChineseMode(toWubi ? Mode::Wubi : Mode::Pinyin);
-  modeSwitch.SetText(toWubi ? kModeSwitchToPinyin : kModeSwitchToWubi);
-  panel[kCandidateList].SetVisible(toWubi);
-  panel[kKeyPictureFrame].SetVisible(toWubi);
-  for (Control* tip : grid::StateOf(panel).TipLabels) tip->SetText("");
-  for (int i = 0; i < grid::kKeyCount; ++i)
-    grid::StateOf(panel).KeyLabels[i]->SetText(toWubi ? grid::StateOf(panel).WubiKeyCaptions[i] : grid::StateOf(panel).PinyinKeyCaptions[i]);
-  grid::StateOf(panel).WubiKeyCount = 0;
+  panel.context.SetChineseMode(panel.context.WubiMode() ? Mode::Pinyin : Mode::Wubi);
+  ShowChineseMode(panel);
 }
 
+void RestartLevel(Panel& panel) { ShowChineseMode(panel); }
+
 void KeyStep(Panel& panel, char& key) {
-  if (key == kSpace) {
+  if (key == grid::kSpace) {
     EnterWithSpace(panel);
     key = 0;
     return;
   }
-  const int i = CodeLetterPosition(panel, key);
-  switch (grid::StateOf(panel).WubiKeyCount) {
+  grid::State& grid = grid::StateOf(panel);
+  State& wubi = StateOf(panel);
+  const int i = CodeLetterPosition(grid, key);
+  switch (grid.WubiKeyCount) {
     case 0:
       if (i >= 0) {
-        wubi::StateOf(panel).WubiCode = grid::StateOf(panel).WubiFirstLevelChars[i];
-        panel.context.OutputText = wubi::StateOf(panel).WubiCode;
-        LoadList(panel, grid::WubiFirstFileName(wubi::StateOf(panel).WubiCode));
+        wubi.WubiCode = grid.WubiFirstLevelChars[i];
+        panel.context.OutputText = wubi.WubiCode;
+        LoadList(panel, grid::WubiFirstFileName(wubi.WubiCode));
       } else {
-        wubi::StateOf(panel).WubiCode = kFallbackCode;
+        wubi.WubiCode = kFallbackCode;
         LoadList(panel, kFallbackList);
       }
       return;
     case 1: {
       if (i < 0) return;
-      const std::string name = grid::WubiSecondFileName(wubi::StateOf(panel).WubiCode, std::string(1, key));
+      const std::string name = grid::WubiSecondFileName(wubi.WubiCode, std::string(1, key));
       // The character of the letter in the first list; a short list stops here, unchanged.
       const std::string candidate = Candidate(panel, i);
-      wubi::StateOf(panel).WubiCode = candidate;
+      wubi.WubiCode = candidate;
       panel.context.OutputText = candidate;
       LoadList(panel, name);
       return;
@@ -88,8 +97,8 @@ void KeyStep(Panel& panel, char& key) {
     default: {
       if (i < 0) return;
       panel.context.OutputText = Candidate(panel, i);
-      grid::StateOf(panel).WubiKeyCount = 0;
-      grid::StateOf(panel).Level = 0;
+      grid.WubiKeyCount = 0;
+      grid.Level = 0;
       grid::ShowTopLevel(panel);
       output::StateOf(panel).PanelUsesClipboard = 0;
       return;
@@ -97,11 +106,33 @@ void KeyStep(Panel& panel, char& key) {
   }
 }
 
+void TextWindowKeyPress(Panel& panel, char& key) {
+  if (panel.EnglishMode()) return;
+  if (!panel.WubiMode()) {
+    panel[role::kCandidateList].SetVisible(false);
+    grid::PinyinKeyStep(panel, key);
+  } else {
+    panel[role::kCandidateList].SetVisible(true);
+    KeyStep(panel, key);
+  }
+  grid::State& grid = grid::StateOf(panel);
+  const bool midWalk = grid.Level > 0 && grid.Level < 3;
+  if (key >= 'a' && key <= 'z') key = 0;
+  if (key == grid::kSpace) {
+    if (midWalk) key = 0;
+    grid.Level = 0;
+  }
+  if (key == ';' && midWalk) key = 0;
+}
+
 void RegisterWubiHandlers(HandlerTable& table) {
-  table.Add("Panel15Click", [](Panel& panel, Control&, EventArgs&) { SwitchMode(panel); });
-  table.Add("Button8Click", [](Panel& panel, Control&, EventArgs&) { panel.Click(kModeSwitch); });
-  table.Add("Edit5KeyPress", [](Panel& panel, Control&, EventArgs& args) {
+  table.Add("Panel15Click", "wubi::SwitchMode", [](Panel& panel, Control&, EventArgs&) { SwitchMode(panel); });
+  table.Add("Button8Click", "wubi::SwitchMode", [](Panel& panel, Control&, EventArgs&) { SwitchMode(panel); });
+  table.Add("Edit5KeyPress", "wubi::KeyStep", [](Panel& panel, Control&, EventArgs& args) {
     if (args.key) KeyStep(panel, *args.key);
+  });
+  table.Add("Memo3KeyPress", "wubi::TextWindowKeyPress", [](Panel& panel, Control&, EventArgs& args) {
+    if (args.key) TextWindowKeyPress(panel, *args.key);
   });
 }
 

@@ -3,24 +3,24 @@
 #include <algorithm>
 
 #include "panel/user_files.h"
-#include "wubi/controls.h"
 #include "text/gbk.h"
 #include "grid/state.h"
 
 namespace ziziz::wubi {
 
 void RenderWubiList(Panel& panel) {
-  const std::vector<std::string>& lines = grid::StateOf(panel).UserLists[0]->Items();
+  grid::State& grid = grid::StateOf(panel);
+  const std::vector<std::string>& lines = grid.UserLists[0]->Items();
   const std::size_t n = std::min<std::size_t>(lines.size(), grid::kKeyCount);
   // The remembered tips belong to one of the three levels; a level past them keeps none.
-  const bool remember = grid::StateOf(panel).Level >= 0 && grid::StateOf(panel).Level < static_cast<int>(grid::StateOf(panel).LevelKeyTips.size());
+  const bool remember = grid.Level >= 0 && grid.Level < static_cast<int>(grid.LevelKeyTips.size());
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& line = lines[i];
-    Control& tip = *grid::StateOf(panel).TipLabels[i];
-    Control& key = *grid::StateOf(panel).KeyLabels[i];
+    Control& tip = *grid.TipLabels[i];
+    Control& key = *grid.KeyLabels[i];
     tip.SetText(text::ByteAt(line, 1));
     key.SetText(text::ByteAt(key.Text(), 1) + text::Bytes(line, 2, 3));
-    if (remember) grid::StateOf(panel).LevelKeyTips[grid::StateOf(panel).Level][i] = tip.Text();
+    if (remember) grid.LevelKeyTips[grid.Level][i] = tip.Text();
   }
 }
 

@@ -1,0 +1,39 @@
+#include "grid/english.h"
+
+#include "grid/grid_tables.h"
+#include "grid/state.h"
+#include "library/state.h"
+#include "output/commit.h"
+#include "text/gbk.h"
+
+namespace ziziz::grid {
+namespace {
+
+std::string Upper(std::string letter) {
+  if (letter.size() == 1 && letter[0] >= 'a' && letter[0] <= 'z') letter[0] = static_cast<char>(letter[0] - 'a' + 'A');
+  return letter;
+}
+
+}  // namespace
+
+void EnterLetter(Panel& panel, Control& sender, const EventArgs& args) {
+  // The key letter is byte 1 of the caption. A picture beside the grid has none, and a caption
+  // that starts with a Chinese character has none either: half a character is never entered.
+  const std::string letter = text::ByteAt(sender.Text(), 1);
+  if (letter.empty() || text::IsLeadByte(letter[0])) return;
+  panel.Trace(panel.context.OutputText);
+  const std::string entered = args.button == MouseButton::Left ? letter : Upper(letter);
+  StateOf(panel).Level = 0;
+  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+  library::AssociationState& association = library::AssociationOf(panel);
+  association.LastEntry = entered;
+  if (panel[role::kCommitSwitch].Checked()) {
+    association.LastCharacter = entered;
+    panel.context.OutputText = entered;
+    output::CommitText(panel);
+  }
+  // A commit in Wubi mode puts the Wubi captions back on the keys: show the letters again.
+  if (panel.EnglishMode()) ShowTopLevel(panel);
+}
+
+}  // namespace ziziz::grid
