@@ -70,16 +70,17 @@ struct OutputFixture : testing::PanelFixture {
     EXPECT_EQ(application, kApplication);
     tracking::StateOf(p()).PanelWindow = kPanelWindow;
     p().context.TargetWindow = kStaleTarget;
-    // Panel15 switches the mode on each click; Button5 refilters the phrase grid.
-    p().Handlers().Add("Panel15Click", [this](Panel& panel, Control& sender, EventArgs&) {
-      clicks.push_back("Panel15 after " + std::to_string(desktop.Log().size()));
-      panel.context.SetChineseMode(panel.WubiMode() ? Mode::Pinyin : Mode::Wubi);
-      sender.SetText(panel.WubiMode() ? "拼音" : "五笔");
-    });
-    p().Handlers().Add("Button5Click", [this](Panel&, Control&, EventArgs&) {
-      clicks.push_back("Button5 after " + std::to_string(desktop.Log().size()));
-    });
+    // Stand-ins for what follows a commit: the Wubi level restart and the refilter.
+    current = this;
+    output::StateOf(p()).RestartWubiLevel = [](Panel&) {
+      current->clicks.push_back("RestartWubiLevel after " + std::to_string(current->desktop.Log().size()));
+    };
+    output::StateOf(p()).Refilter = [](Panel&) {
+      current->clicks.push_back("Refilter after " + std::to_string(current->desktop.Log().size()));
+    };
   }
+  ~OutputFixture() { current = nullptr; }
+  static inline OutputFixture* current = nullptr;
   void Announce(const std::string& caption) { desktop.window(signal).caption = caption; }
   void AddTargetChild(const std::string& className) { desktop.AddWindow(className, "", target); }
   void Down(const char* control, MouseButton button) {
@@ -178,7 +179,7 @@ std::vector<SequenceCase> Cases() {
          EXPECT_EQ(f.desktop.ClipboardText(), "中");  // left there for "重复"
          EXPECT_FALSE(f.desktop.ClipboardOpen());
          EXPECT_EQ(f.p().context.OutputText, "中");
-         EXPECT_EQ(f.clicks, V{"Button5 after " + std::to_string(f.desktop.Log().size())});  // runs last
+         EXPECT_EQ(f.clicks, V{"Refilter after " + std::to_string(f.desktop.Log().size())});  // runs last
        }},
       // --- CommitText: list views and combo boxes get a Left/Right nudge first ---
       {"commit, list view child",
@@ -193,12 +194,11 @@ std::vector<SequenceCase> Cases() {
       {"commit, edit child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("Edit"); }, commit,
        Calls().ReadSignal().Call("GetTopWindow(260)").Call("GetClassNameA(268, 30)").Then(kCommitToTarget).v, none},
       // --- CommitText in Wubi mode: two mode switches bring the grid back to the first Wubi level ---
-      {"commit, Wubi mode", [=](OutputFixture& f) { announce("260")(f), f.p().context.SetChineseMode(Mode::Wubi), f.p()["Panel15"].SetText("拼音"); }, commit,
+      {"commit, Wubi mode", [=](OutputFixture& f) { announce("260")(f), f.p().context.SetChineseMode(Mode::Wubi); }, commit,
        Calls().ReadSignal().Call("GetTopWindow(260)").Then(kCommitToTarget).v,
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p()["Panel15"].Text(), "拼音");
          const std::string end = " after " + std::to_string(f.desktop.Log().size());
-         EXPECT_EQ(f.clicks, (V{"Panel15" + end, "Panel15" + end, "Button5" + end}));
+         EXPECT_EQ(f.clicks, (V{"RestartWubiLevel" + end, "Refilter" + end}));
        }},
 
       // --- PasteIntoTarget ---
