@@ -180,6 +180,7 @@ void CommitText(Panel& panel) {
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);
 
+  // In Wubi mode the Wubi grid starts again at its first level.
   const State& state = StateOf(panel);
   if (panel.WubiMode() && state.RestartWubiLevel) state.RestartWubiLevel(panel);
   // The phrase association comes once the target has read the text: its request for the text is
