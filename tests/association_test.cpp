@@ -32,21 +32,14 @@ struct Association : testing::PanelFixture {
     Start();
     target = desktop.AddWindow("Notepad", "target");
     desktop.window(desktop.FormWindow("mipForm2")).caption = std::to_string(target);
-    desktop.ClearLog();
+    EXPECT_EQ(KeyEvents(), V{});  // the start sends no key
   }
 
   std::string Buffer() { return p()["Memo1"].Text(); }
-  // What the target received: the keys as "vk/flags" and the clipboard at the end.
-  V Keys() {
-    V out;
-    for (const std::string& entry : desktop.Log())
-      if (entry.rfind("keybd_event", 0) == 0) out.push_back(entry);
-    return out;
-  }
   // The character entered through the grid: LastCharacter, then the refilter, as CommitText ends.
   void Entered(const std::string& character) {
     library::AssociationOf(p()).LastCharacter = character;
-    p().Click("Button5");
+    Refilter(p());
   }
   void ClickRow(const char* grid, int row) {
     p()[grid].Rows()->SetCurrentRow(row);
@@ -61,8 +54,8 @@ struct Association : testing::PanelFixture {
   }
 };
 
-const V kPhraseDelivery = {"keybd_event(8, 14, 1)", "keybd_event(8, 14, 3)", "keybd_event(17, 48, 1)",
-                           "keybd_event(86, 48, 1)", "keybd_event(86, 48, 3)", "keybd_event(17, 48, 3)"};
+// A phrase replaces the character entered before it: Backspace, then Ctrl+V.
+const V kPhraseDelivery = {"down 8/14", "up 8/14", "down 17/48", "down 86/48", "up 86/48", "up 17/48"};
 
 TEST(PhraseAssociation, TheStartLeavesTheMarkerAloneAndEveryPhraseListed) {
   Association f;
@@ -107,7 +100,9 @@ TEST(PhraseAssociation, AnEnteredCharacterListsItsPhrasesAndAClickReplacesItWith
   EXPECT_EQ(Listed("DBGrid2", f), (V{"你好", "你们"}));
   f.ClickRow("DBGrid2", 1);
   EXPECT_EQ(f.desktop.ClipboardText(), "你们");
-  EXPECT_EQ(f.Keys(), kPhraseDelivery);
+  EXPECT_EQ(f.KeyEvents(), kPhraseDelivery);
+  EXPECT_EQ(f.KeyWindows(), std::vector<WindowHandle>{f.target});
+  EXPECT_EQ(f.Pasted(), V{"你们"});
   // Picked with nothing before the marker: equal to the picked phrase, so not learnt again.
   EXPECT_EQ(f.TableOnDisk(), FixturePhrases());
   EXPECT_EQ(library::AssociationOf(f.p()).LastPickedPhrase, "你们");
@@ -171,15 +166,15 @@ TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
 TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
   Association f;
   library::AssociationOf(f.p()).LastEntry = "中";
-  f.p().Click("Button5");
+  Refilter(f.p());
   EXPECT_EQ(Listed("DBGrid1", f), (V{"中国", "中国人"}));
   f.ClickRow("DBGrid1", 1);
   EXPECT_EQ(f.Buffer(), "中国人▲");
   EXPECT_EQ(library::AssociationOf(f.p()).LastPickedPhrase, "中国人");
-  EXPECT_EQ(f.Keys(), V{});
+  EXPECT_EQ(f.KeyEvents(), V{});
   // The title of DBGrid1 deletes its current record, at once and without a question.
   library::AssociationOf(f.p()).LastEntry = "中国";
-  f.p().Click("Button5");
+  Refilter(f.p());
   f.p()["DBGrid1"].Rows()->SetCurrentRow(1);
   f.p().Fire("DBGrid1", EventKind::TitleClick);
   EXPECT_EQ(f.TableOnDisk(), (V{"你好", "你们", "好人", "爱情", "中国", "爱国"}));
@@ -235,7 +230,7 @@ TEST(PhraseAssociation, TheFilterHandlerAcceptsEveryRecordAndTheGridEventsDoNoth
   EXPECT_TRUE(accept);
   for (EventKind kind : {EventKind::Enter, EventKind::ColEnter, EventKind::EditButtonClick})
     EXPECT_TRUE(f.p().Fire("DBGrid2", kind));
-  EXPECT_EQ(f.Keys(), V{});
+  EXPECT_EQ(f.KeyEvents(), V{});
 }
 
 TEST(PhraseAssociationStart, AMissingOrUnusableTableStopsTheStartWithItsReason) {

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -118,6 +119,35 @@ std::vector<std::string> PanelFixture::Committed() {
     if (entry.rfind("SetClipboardText(\"", 0) == 0) clip = entry.substr(18, entry.size() - 20);
     if (entry == "keybd_event(86, 47, 1)") out.push_back(clip);
   }
+  return out;
+}
+
+std::vector<std::string> PanelFixture::Pasted() {
+  std::vector<std::string> out;
+  for (const auto& paste : desktop.Pastes()) out.push_back(paste.text.value_or("(nothing)"));
+  return out;
+}
+
+std::vector<std::string> PanelFixture::KeyEvents() {
+  std::vector<std::string> out;
+  for (const auto& event : desktop.KeyEvents())
+    out.push_back(std::string(event.down ? "down " : "up ") + std::to_string(event.virtualKey) + "/" +
+                  std::to_string(event.scanCode));
+  return out;
+}
+
+std::vector<WindowHandle> PanelFixture::KeyWindows() {
+  std::vector<WindowHandle> out;
+  for (const auto& event : desktop.KeyEvents())
+    if (std::find(out.begin(), out.end(), event.window) == out.end()) out.push_back(event.window);
+  return out;
+}
+
+std::vector<WindowHandle> PanelFixture::Activations() {
+  std::vector<WindowHandle> out;
+  const std::string call = "SetForegroundWindow(";
+  for (const auto& entry : desktop.Log())
+    if (entry.rfind(call, 0) == 0) out.push_back(std::stoll(entry.substr(call.size())));
   return out;
 }
 

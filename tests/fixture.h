@@ -81,6 +81,15 @@ struct PanelFixture {
   WindowHandle AnnounceNotepad();
   // The texts pasted: what the clipboard held at each synthesized Ctrl+V since the log was cleared.
   std::vector<std::string> Committed();
+  // The texts the windows read from their pastes, in order ("(nothing)" for an empty clipboard).
+  std::vector<std::string> Pasted();
+  // The key events the system took, in order: "down 17/29", "up 86/47" (virtual key / scan code).
+  std::vector<std::string> KeyEvents();
+  // The windows that had the foreground as those keys went in, each once, in the order of the keys.
+  std::vector<WindowHandle> KeyWindows();
+  // The windows the panel asked to bring to the foreground since the log was cleared, in order: the
+  // asking itself, which no state shows when the window has the foreground already.
+  std::vector<WindowHandle> Activations();
   std::vector<std::string> KeyCaptions();
   std::vector<std::string> TipCaptions();
 };

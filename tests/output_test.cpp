@@ -1,84 +1,87 @@
-// Output to the target window and the remote editing keys: every operation is compared call by
-// call, whole, against what the in-memory desktop recorded.
+// Output to the target window and the remote editing keys: what each operation leaves behind on the
+// in-memory desktop (the windows asked to the foreground, the key events each window took, the
+// clipboard, what the target pasted).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
-#include "library/association.h"
-#include "output/commit.h"
-#include "shell/shutdown.h"
+#include "grid/grid_tables.h"
 #include "grid/state.h"
+#include "library/association.h"
+#include "library/state.h"
+#include "output/commit.h"
 #include "output/state.h"
+#include "shell/shutdown.h"
 #include "tracking/state.h"
 
 namespace ziziz {
 namespace {
 
 using V = std::vector<std::string>;
+using Windows = std::vector<WindowHandle>;
+using Pastes = std::vector<std::pair<WindowHandle, std::string>>;
 
-constexpr std::uint32_t kDown = 1;  // KEYEVENTF_EXTENDEDKEY
-constexpr std::uint32_t kUp = 3;    // KEYEVENTF_KEYUP | KEYEVENTF_EXTENDEDKEY
+// Window handles as the in-memory desktop hands them out, in the order the fixture adds them; the
+// target before this operation, and the panel's own window.
+constexpr WindowHandle kSignalForm = 256, kTarget = 260, kApplication = 264, kStaleTarget = 268, kPanelWindow = 272;
 
-// Window handles as the in-memory desktop hands them out, in the order the fixture adds them.
-constexpr WindowHandle kSignalForm = 256, kTarget = 260, kApplication = 264, kPanelWindow = 0x500, kStaleTarget = 77;
+// What an operation leaves behind, written the way the operation reads: the windows it asks to the
+// foreground, its key events (each into the window asked last), its clipboard writes, and the
+// texts pasted (what the clipboard held at each Ctrl+V, into the window that had the foreground).
+struct Expect {
+  Windows activations;
+  V keys;
+  Windows keyWindows;
+  std::optional<std::string> clip;   // the clipboard's text afterwards; it starts empty
+  std::uint32_t clipboardSteps = 0;  // 2 for each write that empties it first, 1 for one that does not
+  Pastes pastes;
+  bool ctrl = false;
 
-// The expected log, written the way the operations read.
-struct Calls {
-  V v;
-  Calls& Call(std::string entry) {
-    v.push_back(std::move(entry));
+  Expect& Act(WindowHandle w) {
+    activations.push_back(w);
     return *this;
   }
-  Calls& Key(int vk, int scan, std::uint32_t flags) {
-    return Call("keybd_event(" + std::to_string(vk) + ", " + std::to_string(scan) + ", " + std::to_string(flags) + ")");
+  Expect& Key(int vk, int scan, bool down) {
+    keys.push_back(std::string(down ? "down " : "up ") + std::to_string(vk) + "/" + std::to_string(scan));
+    const WindowHandle window = activations.empty() ? 0 : activations.back();
+    if (std::find(keyWindows.begin(), keyWindows.end(), window) == keyWindows.end()) keyWindows.push_back(window);
+    if (vk == 0x11) ctrl = down;
+    if (vk == 0x56 && down && ctrl) pastes.push_back({window, clip.value_or("(nothing)")});
+    return *this;
   }
-  Calls& Down(int vk, int scan) { return Key(vk, scan, kDown); }
-  Calls& Up(int vk, int scan) { return Key(vk, scan, kUp); }
-  Calls& Tap(int vk, int scan) { return Down(vk, scan).Up(vk, scan); }
-  Calls& Act(WindowHandle w) {
-    return Call("SetActiveWindow(" + std::to_string(w) + ")").Call("SetForegroundWindow(" + std::to_string(w) + ")");
-  }
-  Calls& Chord(int vk, int scan) { return Down(0x11, 0x1D).Tap(vk, scan).Up(0x11, 0x1D); }
-  Calls& ReadSignal() { return Call("FindWindowA(\"TmipForm2\", null)").Call("GetWindowTextA(" + std::to_string(kSignalForm) + ", 30)"); }
-  Calls& Put(const std::string& text, bool empty = true) {
-    Call("OpenClipboard()");
-    if (empty) Call("EmptyClipboard()");
-    return Call("SetClipboardText(\"" + text + "\")").Call("CloseClipboard()");
-  }
-  Calls& Then(const Calls& more) {
-    v.insert(v.end(), more.v.begin(), more.v.end());
+  Expect& Down(int vk, int scan) { return Key(vk, scan, true); }
+  Expect& Up(int vk, int scan) { return Key(vk, scan, false); }
+  Expect& Tap(int vk, int scan) { return Down(vk, scan).Up(vk, scan); }
+  Expect& Chord(int vk, int scan) { return Down(0x11, 0x1D).Tap(vk, scan).Up(0x11, 0x1D); }
+  Expect& Put(const std::string& text, bool empty = true) {
+    clip = text;
+    clipboardSteps += empty ? 2 : 1;
     return *this;
   }
 };
-
 
 struct OutputFixture : testing::PanelFixture {
   WindowHandle signal = desktop.AddWindow("TmipForm2", "mipForm2");
   WindowHandle target = desktop.AddWindow("Notepad", "Untitled");
   WindowHandle application = desktop.AddWindow("TApplication", "ziziz");
-  std::vector<std::string> clicks;  // stand-ins of the later subsystems record here
+  WindowHandle stale = desktop.AddWindow("Wordpad", "the target before");
+  WindowHandle panelWindow = desktop.AddWindow("TmipForm1", "");
 
   OutputFixture() {
     EXPECT_EQ(signal, kSignalForm);
     EXPECT_EQ(target, kTarget);
     EXPECT_EQ(application, kApplication);
+    EXPECT_EQ(stale, kStaleTarget);
+    EXPECT_EQ(panelWindow, kPanelWindow);
     tracking::StateOf(p()).PanelWindow = kPanelWindow;
     p().context.TargetWindow = kStaleTarget;
-    // Panel15 switches the mode on each click; Button5 refilters the phrase grid.
-    p().Handlers().Add("Panel15Click", [this](Panel& panel, Control& sender, EventArgs&) {
-      clicks.push_back("Panel15 after " + std::to_string(desktop.Log().size()));
-      panel.context.SetChineseMode(panel.WubiMode() ? Mode::Pinyin : Mode::Wubi);
-      sender.SetText(panel.WubiMode() ? "拼音" : "五笔");
-    });
-    p().Handlers().Add("Button5Click", [this](Panel&, Control&, EventArgs&) {
-      clicks.push_back("Button5 after " + std::to_string(desktop.Log().size()));
-    });
   }
   void Announce(const std::string& caption) { desktop.window(signal).caption = caption; }
   void AddTargetChild(const std::string& className) { desktop.AddWindow(className, "", target); }
@@ -89,13 +92,18 @@ struct OutputFixture : testing::PanelFixture {
   }
   void Click(const char* control) { ASSERT_TRUE(p().Fire(control, EventKind::Click)) << control; }
   void Move(const char* control) { ASSERT_TRUE(p().Fire(control, EventKind::MouseMove)) << control; }
+  Pastes TargetPastes() {
+    Pastes out;
+    for (const auto& paste : desktop.Pastes()) out.push_back({paste.window, paste.text.value_or("(nothing)")});
+    return out;
+  }
 };
 
 struct SequenceCase {
   const char* name;
   std::function<void(OutputFixture&)> arrange;
   std::function<void(OutputFixture&)> act;
-  V expected;
+  Expect expected;
   std::function<void(OutputFixture&)> check;
 };
 
@@ -105,8 +113,7 @@ constexpr auto L = MouseButton::Left;
 constexpr auto R = MouseButton::Right;
 constexpr auto M = MouseButton::Middle;
 
-const Calls kCommitToTarget =
-    Calls().Act(kTarget).Put("中").Act(kTarget).Chord(0x56, 0x2F).Act(kTarget);
+const Expect kCommitToTarget = Expect().Act(kTarget).Put("中").Act(kTarget).Chord(0x56, 0x2F).Act(kTarget);
 
 std::vector<SequenceCase> Cases() {
   auto none = [](OutputFixture&) {};
@@ -122,9 +129,9 @@ std::vector<SequenceCase> Cases() {
     return [target](OutputFixture& f) {
       EXPECT_EQ(f.p().context.TargetWindow, target);
       EXPECT_EQ(f.p().context.OutputText, "中");
-      EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);
+      EXPECT_EQ(f.desktop.Foreground(), 0);
       EXPECT_TRUE(f.desktop.Errors().empty());
-      EXPECT_TRUE(f.clicks.empty());
+      EXPECT_TRUE(f.p().outbox.Empty());  // nothing waits to follow
     };
   };
   auto phrase = [](const char* memo1, const char* caption) {
@@ -155,67 +162,51 @@ std::vector<SequenceCase> Cases() {
   auto pendingAfterwards = [](int value) {
     return [value](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, value); };
   };
+  auto minimised = [](OutputFixture& f) { EXPECT_TRUE(f.desktop.window(kApplication).iconic); };
+  auto notMinimised = [](OutputFixture& f) { EXPECT_FALSE(f.desktop.window(kApplication).iconic); };
   auto sentenceListWindow = [](OutputFixture& f) {
     f.desktop.AddControlWindow("ListBox1", "TListBox");
     f.p()["Panel16"].SetVisible(true);
   };
-  const WindowHandle T = kTarget;
-  const Calls kSelectLine = Calls().Act(kStaleTarget).Tap(0x23, 0x4F).Down(0x10, 0x2A).Tap(0x24, 0x47)
-                                .Up(0x10, 0x2A).Act(kPanelWindow);
+  const WindowHandle T = kTarget, S = kStaleTarget;
+  const Expect kSelectLine = Expect().Act(S).Tap(0x23, 0x4F).Down(0x10, 0x2A).Tap(0x24, 0x47).Up(0x10, 0x2A).Act(kPanelWindow);
 
   return {
       // --- CommitText: what the signal caption announces ---
-      {"commit, nothing announced yet", announce("mipForm2"), commit, Calls().ReadSignal().v, untouched(kStaleTarget)},
-      {"commit, empty caption", announce(""), commit, Calls().ReadSignal().v, untouched(kStaleTarget)},
-      {"commit, caption no number", announce("Untitled - Notepad"), commit, Calls().ReadSignal().v,
-       untouched(kStaleTarget)},
-      {"commit, caption 0", announce("0"), commit, Calls().ReadSignal().v, untouched(0)},
-      {"commit, caption -5", announce("-5"), commit, Calls().ReadSignal().v, untouched(-5)},
-      {"commit, target without children", announce("260"), commit,
-       Calls().ReadSignal().Call("GetTopWindow(260)").Then(kCommitToTarget).v,
+      {"commit, nothing announced yet", announce("mipForm2"), commit, Expect(), untouched(S)},
+      {"commit, empty caption", announce(""), commit, Expect(), untouched(S)},
+      {"commit, caption no number", announce("Untitled - Notepad"), commit, Expect(), untouched(S)},
+      {"commit, caption 0", announce("0"), commit, Expect(), untouched(0)},
+      {"commit, caption -5", announce("-5"), commit, Expect(), untouched(-5)},
+      {"commit, target without children", announce("260"), commit, kCommitToTarget,
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().context.TargetWindow, kTarget);
-         EXPECT_EQ(f.desktop.ClipboardText(), "中");  // left there for "重复"
-         EXPECT_FALSE(f.desktop.ClipboardOpen());
+         EXPECT_EQ(f.desktop.Foreground(), kTarget);
          EXPECT_EQ(f.p().context.OutputText, "中");
-         EXPECT_EQ(f.clicks, V{"Button5 after " + std::to_string(f.desktop.Log().size())});  // runs last
+         EXPECT_TRUE(f.p().outbox.Empty());
        }},
       // --- CommitText: list views and combo boxes get a Left/Right nudge first ---
-      {"commit, list view child",
-       [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("SysListView32"); }, commit,
-       Calls().ReadSignal().Call("GetTopWindow(260)").Call("GetClassNameA(268, 30)").Act(T)
-           .Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Act(T).Chord(0x56, 0x2F).Act(T).v,
-       none},
+      {"commit, list view child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("SysListView32"); }, commit,
+       Expect().Act(T).Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Act(T).Chord(0x56, 0x2F).Act(T), none},
       {"commit, combo box child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("ComboBox"); }, commit,
-       Calls().ReadSignal().Call("GetTopWindow(260)").Call("GetClassNameA(268, 30)").Act(T)
-           .Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Act(T).Chord(0x56, 0x2F).Act(T).v,
-       none},
+       Expect().Act(T).Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Act(T).Chord(0x56, 0x2F).Act(T), none},
       {"commit, edit child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("Edit"); }, commit,
-       Calls().ReadSignal().Call("GetTopWindow(260)").Call("GetClassNameA(268, 30)").Then(kCommitToTarget).v, none},
-      // --- CommitText in Wubi mode: two mode switches bring the grid back to the first Wubi level ---
-      {"commit, Wubi mode", [=](OutputFixture& f) { announce("260")(f), f.p().context.SetChineseMode(Mode::Wubi), f.p()["Panel15"].SetText("拼音"); }, commit,
-       Calls().ReadSignal().Call("GetTopWindow(260)").Then(kCommitToTarget).v,
-       [](OutputFixture& f) {
-         EXPECT_EQ(f.p()["Panel15"].Text(), "拼音");
-         const std::string end = " after " + std::to_string(f.desktop.Log().size());
-         EXPECT_EQ(f.clicks, (V{"Panel15" + end, "Panel15" + end, "Button5" + end}));
-       }},
+       kCommitToTarget, none},
 
       // --- PasteIntoTarget ---
-      {"paste into target", [](OutputFixture& f) { f.p().context.TargetWindow = 0x1A2B; grid::StateOf(f.p()).WubiKeyCount = 2; },
+      {"paste into target", [](OutputFixture& f) { grid::StateOf(f.p()).WubiKeyCount = 2; },
        [](OutputFixture& f) { f.Click("Panel1"); },
-       Calls().Act(0x1A2B).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(0x1A2B).v,
+       Expect().Act(S).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(S),
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p()["Edit3"].Text(), "00001A2B...Bsendid");
+         EXPECT_EQ(f.p()["Edit3"].Text(), "0000010C...Bsendid");
          EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
        }},
 
-      // --- DeliverPhrase ---
+      // --- DeliverPhrase: onto the clipboard without emptying it, then Backspace and a paste ---
       {"phrase with marker", phrase("中国▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
-       Calls().Put("中国", false).ReadSignal().Act(T).Tap(0x08, 0x0E)
-           .Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(T).Act(T).v,
+       Expect().Put("中国", false).Act(T).Tap(0x08, 0x0E).Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30)
+           .Act(T).Act(T),
        [](OutputFixture& f) {
-         EXPECT_EQ(f.desktop.ClipboardText(), "中国");
          EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
          EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
          EXPECT_EQ(f.p().context.TargetWindow, kTarget);
@@ -223,123 +214,120 @@ std::vector<SequenceCase> Cases() {
          EXPECT_EQ(f.p()["Edit3"].Text(), "00000104...Bsendid");
        }},
       {"phrase in the middle of the buffer", phrase("中▲国", "260"), [](OutputFixture& f) { f.Click("Panel13"); },
-       Calls().Put("中国", false).ReadSignal().Act(T).Tap(0x08, 0x0E)
-           .Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(T).Act(T).v,
+       Expect().Put("中国", false).Act(T).Tap(0x08, 0x0E).Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30)
+           .Act(T).Act(T),
        none},
       {"phrase without marker loses its first byte", phrase("x中国", "mipForm2"),
-       [](OutputFixture& f) { f.Click("Panel22"); }, Calls().Put("中国", false).ReadSignal().v,
+       [](OutputFixture& f) { f.Click("Panel22"); }, Expect().Put("中国", false),
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
          EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);  // stopped before the end
+         EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 3);
        }},
       {"phrase, target 0", phrase("中国▲", "0"), [](OutputFixture& f) { f.Click("Panel22"); },
-       Calls().Put("中国", false).ReadSignal().Act(0).v,
-       [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1); }},
+       Expect().Put("中国", false).Act(0),
+       [](OutputFixture& f) {
+         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
+         EXPECT_EQ(f.desktop.Foreground(), 0);
+       }},
       {"phrase is the clipboard line", phrase("智能粘贴板▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
-       V{},
+       Expect(),
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0);
          EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
          EXPECT_EQ(f.p().context.TargetWindow, kStaleTarget);
        }},
-      {"phrase is an area line", phrase("[--临时信息区--]▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); }, V{},
-       none},
+      {"phrase is an area line", phrase("[--临时信息区--]▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
+       Expect(), [](OutputFixture& f) { EXPECT_EQ(f.p().context.TargetWindow, kStaleTarget); }},
 
       // --- SendPanelText: pastes into the current target without reading the signal caption ---
       {"send 6 bytes", panelText("中文字", 1), [](OutputFixture& f) { f.Click("Button11"); },
-       Calls().Put("中文字").Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v,
-       sentences({"一", "二", "三"}, 1)},
+       Expect().Put("中文字").Act(S).Chord(0x56, 0x2F).Act(S), sentences({"一", "二", "三"}, 1)},
       {"send 7 bytes", panelText("中文字a", 1), [](OutputFixture& f) { f.Click("Button11"); },
-       Calls().Put("中文字a").Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v,
-       sentences({"一", "二", "中文字a", "三"}, 2)},
+       Expect().Put("中文字a").Act(S).Chord(0x56, 0x2F).Act(S), sentences({"一", "二", "中文字a", "三"}, 2)},
       {"send 7 bytes, no current line", panelText("中文字a", -1), [](OutputFixture& f) { f.Click("Button11"); },
-       Calls().Put("中文字a").Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v,
-       sentences({"中文字a", "一", "二", "三"}, 0)},
+       Expect().Put("中文字a").Act(S).Chord(0x56, 0x2F).Act(S), sentences({"中文字a", "一", "二", "三"}, 0)},
 
       // --- The bars: Enter with the left button, Backspace with the others ---
       {"silver bar, left", none, [](OutputFixture& f) { f.Down("Panel61", L); },
-       Calls().Act(kStaleTarget).Tap(0x0D, 0x1C).Act(kStaleTarget).v,
-       [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x0D); }},
+       Expect().Act(S).Tap(0x0D, 0x1C).Act(S),
+       [=](OutputFixture& f) {
+         EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x0D);
+         notMinimised(f);
+       }},
       {"silver bar, middle", none, [](OutputFixture& f) { f.Down("Panel61", M); },
-       Calls().Act(kStaleTarget).Tap(0x08, 0x0E).Act(kStaleTarget).v, none},
+       Expect().Act(S).Tap(0x08, 0x0E).Act(S), notMinimised},
       {"green bar, left, minimises", none, [](OutputFixture& f) { f.Down("Panel62", L); },
-       Calls().Act(kStaleTarget).Tap(0x0D, 0x1C).Act(kStaleTarget)
-           .Call("FindWindowA(\"TApplication\", \"ziziz\")").Call("ShowWindow(" + std::to_string(kApplication) + ", 2)").v,
-       none},
+       Expect().Act(S).Tap(0x0D, 0x1C).Act(S), minimised},
       {"green bar, right", none, [](OutputFixture& f) { f.Down("Panel62", R); },
-       Calls().Act(kStaleTarget).Tap(0x08, 0x0E).Act(kStaleTarget)
-           .Call("FindWindowA(\"TApplication\", \"ziziz\")").Call("ShowWindow(" + std::to_string(kApplication) + ", 2)").v,
-       none},
+       Expect().Act(S).Tap(0x08, 0x0E).Act(S), minimised},
 
       // --- Stroke keys: Shift with the right button only ---
       {"left arrow, right button", none, [](OutputFixture& f) { f.Down("Label24", R); },
-       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x25, 0x4B).Up(0x10, 0x2A).v,
+       Expect().Act(S).Down(0x10, 0x2A).Tap(0x25, 0x4B).Up(0x10, 0x2A),
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 1);
          EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);  // the per-stroke flag is not the latch
        }},
       {"left arrow, left button", shiftWithKey(1), [](OutputFixture& f) { f.Down("Label2", L); },
-       Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v,
+       Expect().Act(S).Tap(0x25, 0x4B),
        [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0); }},
       {"left arrow, middle button", none, [](OutputFixture& f) { f.Down("Label24", M); },
-       Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v, none},
+       Expect().Act(S).Tap(0x25, 0x4B), none},
       {"forward delete, right button", none, [](OutputFixture& f) { f.Down("Label19", R); },
-       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x2E, 0x53).Up(0x10, 0x2A).Act(kStaleTarget).v, none},
+       Expect().Act(S).Down(0x10, 0x2A).Tap(0x2E, 0x53).Up(0x10, 0x2A).Act(S), none},
       {"forward delete, left button", none, [](OutputFixture& f) { f.Down("Label42", L); },
-       Calls().Act(kStaleTarget).Tap(0x2E, 0x53).Act(kStaleTarget).v, none},
+       Expect().Act(S).Tap(0x2E, 0x53).Act(S), none},
       {"forward delete, middle button", none, [](OutputFixture& f) { f.Down("Label19", M); },
-       Calls().Act(kStaleTarget).Tap(0x2E, 0x53).Act(kStaleTarget).v, none},
+       Expect().Act(S).Tap(0x2E, 0x53).Act(S), none},
 
       // --- " > .": Shift with the left button only ---
       {"shift-delete, left button", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label27", L); },
-       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x2E, 0x34).Up(0x10, 0x2A).Act(kStaleTarget).v,
-       pendingAfterwards(0)},
+       Expect().Act(S).Down(0x10, 0x2A).Tap(0x2E, 0x34).Up(0x10, 0x2A).Act(S), pendingAfterwards(0)},
       {"shift-delete, right button", none, [](OutputFixture& f) { f.Down("Label27", R); },
-       Calls().Act(kStaleTarget).Tap(0x2E, 0x34).Act(kStaleTarget).v, none},
+       Expect().Act(S).Tap(0x2E, 0x34).Act(S), none},
       {"shift-delete, middle button", none, [](OutputFixture& f) { f.Down("Label27", M); },
-       Calls().Act(kStaleTarget).Tap(0x2E, 0x34).Act(kStaleTarget).v, none},
+       Expect().Act(S).Tap(0x2E, 0x34).Act(S), none},
 
       // --- Chord keys ---
       {"cut", remoteCopyPending(1), [](OutputFixture& f) { f.Click("Label13"); },
-       Calls().Act(kStaleTarget).Chord(0x58, 0x2D).Act(kStaleTarget).v, pendingAfterwards(0)},
+       Expect().Act(S).Chord(0x58, 0x2D).Act(S), pendingAfterwards(0)},
       // The clipboard is the target's to write: the copy key does not open it.
-      {"copy", [](OutputFixture& f) { output::StateOf(f.p()).PanelUsesClipboard = 1; }, [](OutputFixture& f) { f.Click("Label11"); },
-       Calls().Act(kStaleTarget).Chord(0x43, 0x2E).v,
+      {"copy", [](OutputFixture& f) { output::StateOf(f.p()).PanelUsesClipboard = 1; },
+       [](OutputFixture& f) { f.Click("Label11"); }, Expect().Act(S).Chord(0x43, 0x2E),
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 1);
          EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
          EXPECT_FALSE(f.p()["Timer2"].Enabled());
        }},
       {"paste", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label12", R); },
-       Calls().Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v, pendingAfterwards(0)},
-      {"repeat", none, [](OutputFixture& f) { f.Down("Label33", L); },
-       Calls().Act(kStaleTarget).Chord(0x56, 0x2F).Act(kStaleTarget).v, none},
+       Expect().Act(S).Chord(0x56, 0x2F).Act(S), pendingAfterwards(0)},
+      {"repeat", none, [](OutputFixture& f) { f.Down("Label33", L); }, Expect().Act(S).Chord(0x56, 0x2F).Act(S), none},
       {"undo, upper row: Page Down, then Ctrl+Z", remoteCopyPending(1),
        [](OutputFixture& f) { f.Down("Label35", R), f.Click("Label35"); },
-       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x22, 0x51).Up(0x10, 0x2A)
-           .Act(kStaleTarget).Chord(0x5A, 0x2C).Act(kStaleTarget).v,
+       Expect().Act(S).Down(0x10, 0x2A).Tap(0x22, 0x51).Up(0x10, 0x2A).Act(S).Chord(0x5A, 0x2C).Act(S),
        pendingAfterwards(0)},
-      {"undo, block", none, [](OutputFixture& f) { f.Click("Label26"); },
-       Calls().Act(kStaleTarget).Chord(0x5A, 0x2C).Act(kStaleTarget).v, none},
+      {"undo, block", none, [](OutputFixture& f) { f.Click("Label26"); }, Expect().Act(S).Chord(0x5A, 0x2C).Act(S), none},
 
       // --- Pending-key keys: the key the pointer passed over last ---
       {"backspace star", none, [](OutputFixture& f) { f.Move("Label9"), f.Click("Label9"); },
-       Calls().Act(kStaleTarget).Tap(0x08, 0x0E).v, none},
+       Expect().Act(S).Tap(0x08, 0x0E), none},
       {"tab", shiftWithKey(1), [](OutputFixture& f) { f.Move("Panel11"), f.Click("Panel11"); },
-       Calls().Act(kStaleTarget).Tap(0x09, 0x0F).v, none},
+       Expect().Act(S).Tap(0x09, 0x0F), none},
       {"tab clicked without a move sends the pending key",
        [](OutputFixture& f) { output::StateOf(f.p()).PendingVirtualKey = 0x25, output::StateOf(f.p()).PendingScanCode = 0x4B; },
-       [](OutputFixture& f) { f.Click("Panel11"); }, Calls().Act(kStaleTarget).Tap(0x25, 0x4B).v, none},
+       [](OutputFixture& f) { f.Click("Panel11"); }, Expect().Act(S).Tap(0x25, 0x4B), none},
 
-      // --- Select line, and select line then cut ---
-      {"select line", none, [](OutputFixture& f) { f.Down("Panel12", R); }, kSelectLine.v,
+      // --- Select line, and select line then cut; the panel is active again afterwards ---
+      {"select line", none, [](OutputFixture& f) { f.Down("Panel12", R); }, kSelectLine,
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 1);
          EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x24);
+         EXPECT_EQ(f.desktop.Foreground(), kPanelWindow);
        }},
       {"select line and cut", none, [](OutputFixture& f) { f.Down("Label25", L), f.Click("Label25"); },
-       Calls(kSelectLine).Act(kStaleTarget).Chord(0x58, 0x2D).Act(kStaleTarget).v,
-       none},
+       Expect(kSelectLine).Act(S).Chord(0x58, 0x2D).Act(S),
+       [](OutputFixture& f) { EXPECT_EQ(f.desktop.Foreground(), kStaleTarget); }},
 
       // --- Latches: the key stays down until the second click ---
       {"ctrl latch twice", none,
@@ -347,9 +335,10 @@ std::vector<SequenceCase> Cases() {
          f.Down("Panel44", L), f.Click("Panel44");
          EXPECT_EQ(f.p()["Panel44"].Background(), clWhite);
          EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 1);
+         EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{0x11});
          f.Down("Panel44", L), f.Click("Panel44");
        },
-       Calls().Act(kStaleTarget).Down(0x11, 0x38).Act(kStaleTarget).Up(0x11, 0x38).v,
+       Expect().Act(S).Down(0x11, 0x38).Act(S).Up(0x11, 0x38),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
          EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 0);
@@ -359,9 +348,10 @@ std::vector<SequenceCase> Cases() {
        [](OutputFixture& f) {
          f.Click("Panel45");
          EXPECT_EQ(f.p()["Panel45"].Background(), clWhite);
+         EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{0x10});
          f.Click("Panel45");
        },
-       Calls().Act(kStaleTarget).Down(0x10, 0x4B).Act(kStaleTarget).Up(0x10, 0x4B).v,
+       Expect().Act(S).Down(0x10, 0x4B).Act(S).Up(0x10, 0x4B),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
          EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
@@ -369,38 +359,44 @@ std::vector<SequenceCase> Cases() {
        }},
       {"right arrow then shift latch releases Shift", none,
        [](OutputFixture& f) { f.Down("Label10", R), f.Click("Panel45"); },
-       Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(0x27, 0x4D).Up(0x10, 0x2A).Act(kStaleTarget).Up(0x10, 0x4D).v,
+       Expect().Act(S).Down(0x10, 0x2A).Tap(0x27, 0x4D).Up(0x10, 0x2A).Act(S).Up(0x10, 0x4D),
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
          EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
        }},
 
       // --- The editing block's background: the right button makes the sentence list the target ---
-      {"block background, right button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", R); },
-       V{"ControlWindow(\"ListBox1\")"},
+      {"block background, right button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", R); }, Expect(),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().context.TargetWindow, f.desktop.FormWindow("ListBox1"));
          EXPECT_NE(f.p().context.TargetWindow, 0);
          EXPECT_FALSE(f.p()["Panel16"].Visible());
        }},
-      {"block background, left button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", L); }, V{},
+      {"block background, left button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", L); }, Expect(),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().context.TargetWindow, kStaleTarget);
          EXPECT_TRUE(f.p()["Panel16"].Visible());
        }},
-
   };
 }
 
 class OutputSequence : public ::testing::TestWithParam<SequenceCase> {};
 
-TEST_P(OutputSequence, LogMatchesWhole) {
+TEST_P(OutputSequence, LeavesWhatItShould) {
   const SequenceCase& c = GetParam();
+  const Expect& e = c.expected;
   OutputFixture f;
   c.arrange(f);
   f.desktop.ClearLog();
+  ASSERT_EQ(f.KeyEvents(), V{});  // the arrangement sends nothing
+  const std::uint32_t sequence = f.desktop.ClipboardSequence();
   c.act(f);
-  EXPECT_EQ(f.desktop.Log(), c.expected);
+  EXPECT_EQ(f.Activations(), e.activations);
+  EXPECT_EQ(f.KeyEvents(), e.keys);
+  EXPECT_EQ(f.KeyWindows(), e.keyWindows);
+  EXPECT_EQ(f.desktop.ClipboardSequence() - sequence, e.clipboardSteps);
+  EXPECT_EQ(f.desktop.ClipboardText(), e.clip);
+  EXPECT_EQ(f.TargetPastes(), e.pastes);
   EXPECT_FALSE(f.desktop.ClipboardOpen());
   if (c.check) c.check(f);
 }
@@ -412,6 +408,57 @@ std::string CaseName(const ::testing::TestParamInfo<SequenceCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, OutputSequence, ::testing::ValuesIn(Cases()), CaseName);
+
+// What follows a commit: in Wubi mode the Wubi grid starts again at its first level (the captions of
+// its top level, no tips, no keys typed), in pinyin mode the grid stays as it is; once the target
+// has read the text the phrase grid is filtered on the character entered last. Nothing follows a
+// commit that announced no target.
+TEST(Output, ACommitRestartsTheWubiLevelAndThenRefilters) {
+  struct Case {
+    const char* name;
+    bool wubi;
+    bool announced;
+  };
+  const Case cases[] = {
+      {"Wubi", true, true}, {"pinyin", false, true}, {"Wubi, nothing announced", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PanelFixture f;
+    f.WriteUserFiles();
+    f.Start();
+    ASSERT_TRUE(f.desktop.Errors().empty());
+    const WindowHandle notepad = f.AnnounceNotepad();
+    if (!c.announced) f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = "mipForm2";
+    if (c.wubi) ASSERT_TRUE(f.p().Fire("Panel15", EventKind::Click));
+    ASSERT_EQ(f.p().WubiMode(), c.wubi);
+    const std::string switchCaption = f.p()["Panel15"].Text();
+    // The grid some way into a Wubi code.
+    f.p()["l1"].SetText("x乱");
+    f.p()["tip0"].SetText("乱");
+    grid::StateOf(f.p()).WubiKeyCount = 2;
+    V before = f.KeyCaptions();
+    library::Phrases(f.p())->query2.SetPrefix("爱");
+    library::AssociationOf(f.p()).LastCharacter = "中";
+    f.p().context.OutputText = "中";
+    f.desktop.DeferPasteReads(true);
+
+    ASSERT_TRUE(f.p().Fire("Panel2", EventKind::Click));
+    const bool restarted = c.wubi && c.announced;
+    EXPECT_EQ(f.KeyCaptions(), restarted ? V(grid::kWubiKeyCaptions.begin(), grid::kWubiKeyCaptions.end()) : before);
+    EXPECT_EQ(f.p()["tip0"].Text(), restarted ? "" : "乱");
+    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, restarted ? 0 : 2);
+    EXPECT_EQ(f.p().WubiMode(), c.wubi);
+    EXPECT_EQ(f.p()["Panel15"].Text(), switchCaption);
+    EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "爱");  // not before the target has read
+
+    f.desktop.ReadPendingPaste();
+    f.p().outbox.Pump();
+    EXPECT_EQ(f.Pasted(), c.announced ? V{"中"} : V{});
+    if (c.announced) EXPECT_EQ(f.desktop.Pastes()[0].window, notepad);
+    EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), c.announced ? "中" : "爱");
+    EXPECT_TRUE(f.p().outbox.Empty());
+  }
+}
 
 // Both rows of keys: each control reaches the stroke of its caption, Shift added for the right button.
 TEST(EditingKeys, EveryStrokeKeySendsItsCode) {
@@ -426,13 +473,16 @@ TEST(EditingKeys, EveryStrokeKeySendsItsCode) {
       {"Label35", 0x22, 0x51}, {"Label36", 0x23, 0x4F}, {"Label18", 0x23, 0x4F},
   };
   for (const Stroke& stroke : strokes) {
+    SCOPED_TRACE(stroke.control);
     OutputFixture f;
     f.desktop.ClearLog();
     f.Down(stroke.control, R);
-    EXPECT_EQ(f.desktop.Log(), Calls().Act(kStaleTarget).Down(0x10, 0x2A).Tap(stroke.vk, stroke.scan).Up(0x10, 0x2A).v)
-        << stroke.control;
-    EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, stroke.vk) << stroke.control;
-    EXPECT_EQ(output::StateOf(f.p()).PendingScanCode, stroke.scan) << stroke.control;
+    const Expect e = Expect().Act(kStaleTarget).Down(0x10, 0x2A).Tap(stroke.vk, stroke.scan).Up(0x10, 0x2A);
+    EXPECT_EQ(f.Activations(), e.activations);
+    EXPECT_EQ(f.KeyEvents(), e.keys);
+    EXPECT_EQ(f.KeyWindows(), e.keyWindows);
+    EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, stroke.vk);
+    EXPECT_EQ(output::StateOf(f.p()).PendingScanCode, stroke.scan);
   }
 }
 
@@ -451,19 +501,6 @@ TEST(Output, RefusedKeysAreReportedOnTheTraceLineOnce) {
                                              : std::string("bbq.txt不存在"))
         << "refused " << refused;
   }
-}
-
-// The synthesized key events in order: "down 17/29", "up 86/47".
-V KeyEvents(MemoryDesktop& desktop) {
-  V out;
-  for (const std::string& entry : desktop.Log()) {
-    int vk = 0, scan = 0;
-    unsigned flags = 0;
-    if (std::sscanf(entry.c_str(), "keybd_event(%d, %d, %u)", &vk, &scan, &flags) != 3) continue;
-    if (entry.find("refused") != std::string::npos) continue;
-    out.push_back(std::string(flags & 2 ? "up " : "down ") + std::to_string(vk) + "/" + std::to_string(scan));
-  }
-  return out;
 }
 
 bool TraceEndsWith(Panel& panel, const std::string& tail) {
@@ -505,7 +542,6 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
     f.Announce("260");
     c.arrange(f);
     f.desktop.HoldClipboard(true);
-    f.desktop.ClearLog();
     f.Click(c.control);
     // Asked again at later pumps while the clipboard stays held, then given up.
     EXPECT_FALSE(f.p().outbox.Empty());
@@ -513,7 +549,7 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
     f.desktop.AdvanceClock(output::kClipboardOpenWaitMs);
     f.p().outbox.Pump();
     EXPECT_TRUE(f.desktop.Pastes().empty());
-    EXPECT_EQ(KeyEvents(f.desktop), V{});
+    EXPECT_EQ(f.KeyEvents(), V{});
     EXPECT_TRUE(TraceEndsWith(f.p(), output::kClipboardWriteFailedMessage)) << f.p()["Edit3"].Text();
     EXPECT_TRUE(f.desktop.Errors().empty());
     EXPECT_TRUE(f.p().outbox.Empty());
@@ -572,9 +608,8 @@ TEST(EditingKeys, CutSendsCtrlXAndNothingThatDeletes) {
     SCOPED_TRACE(c.name);
     OutputFixture f;
     output::StateOf(f.p()).RemoteCopyPending = 1;
-    f.desktop.ClearLog();
     c.act(f);
-    EXPECT_EQ(KeyEvents(f.desktop), c.keys);
+    EXPECT_EQ(f.KeyEvents(), c.keys);
     EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
     EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 0);
   }
@@ -602,11 +637,6 @@ struct StartedFixture : testing::PanelFixture {
     EventArgs args;
     args.button = button;
     ASSERT_TRUE(p().Fire(control, kind, args)) << control;
-  }
-  V Pasted() {
-    V out;
-    for (const auto& paste : desktop.Pastes()) out.push_back(paste.text.value_or("(nothing)"));
-    return out;
   }
 };
 
@@ -783,7 +813,7 @@ TEST(Output, KeysClickedWhileAPasteWaitsFollowIt) {
   f.Key(11);                                 // its clipboard write waits for the first read
   f.Fire("Panel61", EventKind::MouseDown);   // Enter
   f.Fire("Label2", EventKind::MouseDown);    // Left
-  const V before = KeyEvents(f.desktop);
+  const V before = f.KeyEvents();
   EXPECT_EQ(std::count(before.begin(), before.end(), "down 86/47"), 1);
   EXPECT_EQ(std::count(before.begin(), before.end(), "down 13/28"), 0);
   EXPECT_EQ(std::count(before.begin(), before.end(), "down 37/75"), 0);
@@ -791,7 +821,7 @@ TEST(Output, KeysClickedWhileAPasteWaitsFollowIt) {
   f.Fire("OutboxTimer", EventKind::Timer);
   f.desktop.ReadPendingPaste();             // and once it is read, the keys clicked meanwhile
   f.Fire("OutboxTimer", EventKind::Timer);
-  const V after = KeyEvents(f.desktop);
+  const V after = f.KeyEvents();
   const V tail(after.end() - 8, after.end());
   EXPECT_EQ(tail, (V{"down 17/29", "down 86/47", "up 86/47", "up 17/29", "down 13/28", "up 13/28", "down 37/75",
                      "up 37/75"}));

@@ -24,15 +24,22 @@ constexpr const char* kTemp = "[--临时信息区--]";
 constexpr const char* kSaved = "[--保存信息区--]";
 
 struct SentenceFixture : testing::PanelFixture {
-  V committed;  // OutputText at every run of CommitText (Panel2's click action)
-
   explicit SentenceFixture(const V& file = {kTemp, "第一句话在这里", kSaved}) {
     WriteUserFiles();
     WriteLines("email.txt", file);
     Start();
-    p().Handlers().Add("Panel2Click",
-                       [this](Panel& panel, Control&, EventArgs&) { committed.push_back(panel.context.OutputText); });
+    notepad = AnnounceNotepad();
   }
+  // The texts notepad read from its pastes.
+  V Entered() {
+    V out;
+    for (const auto& paste : desktop.Pastes()) {
+      EXPECT_EQ(paste.window, notepad);
+      out.push_back(paste.text.value_or("(nothing)"));
+    }
+    return out;
+  }
+  WindowHandle notepad = 0;
   Control& List() { return p()["ListBox1"]; }
   void Mouse(const std::string& control, MouseButton button) {
     EventArgs args;
@@ -129,12 +136,12 @@ TEST(SentenceList, LeftClickShowsTheLineRightClickEntersTheLineTheLeftClickChose
   SentenceFixture f;
   f.LeftClickLine(2);
   EXPECT_EQ(f.List().Hint(), "第一句话在这里");
-  EXPECT_TRUE(f.committed.empty());
+  EXPECT_TRUE(f.Entered().empty());
   // The right button does not move the focus frame: the line of the last left click is entered.
   f.Mouse("ListBox1", MouseButton::Right);
-  EXPECT_EQ(f.committed, V{"第一句话在这里"});
+  EXPECT_EQ(f.Entered(), V{"第一句话在这里"});
   f.Mouse("ListBox1", MouseButton::Middle);
-  EXPECT_EQ(f.committed.size(), 1u);
+  EXPECT_EQ(f.Entered().size(), 1u);
 }
 
 TEST(SentenceList, RightClickEntersNothingWhileCaptureRunsOrWithoutACurrentLine) {
@@ -143,12 +150,12 @@ TEST(SentenceList, RightClickEntersNothingWhileCaptureRunsOrWithoutACurrentLine)
   f.LeftClickLine(0);
   library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
   f.Mouse("ListBox1", MouseButton::Right);
-  EXPECT_TRUE(f.committed.empty());
+  EXPECT_TRUE(f.Entered().empty());
   SentenceFixture empty(V{});
   empty.List().SetItems({});
   empty.Mouse("ListBox1", MouseButton::Right);
   empty.p().Fire("ListBox1", EventKind::DblClick);
-  EXPECT_TRUE(empty.committed.empty());
+  EXPECT_TRUE(empty.Entered().empty());
   EXPECT_TRUE(empty.desktop.Errors().empty());
 }
 
@@ -160,7 +167,7 @@ TEST(SentenceList, ListB5EntersItsOwnItemAndShowsTheSentenceAtItsIndex) {
   f.Mouse("ListB5", MouseButton::Left);
   EXPECT_EQ(f.List().Hint(), "第一句话在这里");
   f.Mouse("ListB5", MouseButton::Right);
-  EXPECT_EQ(f.committed, V{"3#"});
+  EXPECT_EQ(f.Entered(), V{"3#"});
   // Past the end of the sentence list: the hint stays as it was.
   symbols.SetItemIndex(4);
   f.Mouse("ListB5", MouseButton::Left);

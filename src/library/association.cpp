@@ -1,9 +1,12 @@
 #include "library/association.h"
 
+#include "layout/roles.h"
 #include "library/sentence_list.h"
-#include "output/commit.h"
-#include "text/gbk.h"
 #include "library/state.h"
+#include "output/commit.h"
+#include "output/state.h"
+#include "panel/user_files.h"
+#include "text/gbk.h"
 
 namespace ziziz::library {
 
@@ -27,69 +30,73 @@ std::string LastTwoBytes(const std::string& s) { return text::Bytes(s, text::Len
 
 // The text after the marker.
 std::string PendingText(Panel& panel) {
-  return text::From(panel[kAssociationBuffer].Text(), library::AssociationOf(panel).MarkerPosition + 2);
+  return text::From(panel[role::kAssociationBuffer].Text(), AssociationOf(panel).MarkerPosition + 2);
 }
 
 }  // namespace
 
 void OpenPhraseLibrary(Panel& panel) {
   Phrases(panel) = std::make_unique<PhraseLibrary>(panel.desktop.files);
-  auto bind = [&panel](PhraseQuery& query, const char* grid) {
+  auto bind = [&panel](PhraseQuery& query, ControlId grid) {
     Control& control = panel[grid];
     control.SetRows(&query);
     query.OnChange([&control] { control.RowsChanged(); });
   };
-  bind(Phrases(panel)->query1, kEntryGrid);
-  bind(Phrases(panel)->query2, kPhraseGrid);
+  bind(Phrases(panel)->query1, role::kEntryGrid);
+  bind(Phrases(panel)->query2, role::kPhraseGrid);
 }
 
 void SetBuffer(Panel& panel, std::string text) {
-  panel[kAssociationBuffer].SetText(std::move(text));
-  panel.Run(kAssociationBuffer, EventKind::Change);
+  panel[role::kAssociationBuffer].SetText(std::move(text));
+  BufferChanged(panel);
 }
 
 void BufferChanged(Panel& panel) {
-  const std::string t = panel[kAssociationBuffer].Text();
-  library::AssociationOf(panel).MarkerPosition = text::PosChar(kMarker, t);
-  library::AssociationOf(panel).BufferLength = text::Length(t);
-  library::AssociationOf(panel).LastEntry = text::From(t, library::AssociationOf(panel).MarkerPosition + 2);
-  library::AssociationOf(panel).LastCharacter = LastTwoBytes(t);
-  if (library::AssociationOf(panel).LastCharacter == kMarker) {
+  const std::string t = panel[role::kAssociationBuffer].Text();
+  AssociationState& association = AssociationOf(panel);
+  association.MarkerPosition = text::PosChar(kMarker, t);
+  association.BufferLength = text::Length(t);
+  association.LastEntry = text::From(t, association.MarkerPosition + 2);
+  association.LastCharacter = LastTwoBytes(t);
+  if (association.LastCharacter == kMarker) {
     // Nothing pending: associate from the character before the marker, if there are two.
-    library::AssociationOf(panel).LastCharacter = library::AssociationOf(panel).BufferLength >= 5 ? text::Bytes(t, library::AssociationOf(panel).BufferLength - 3, library::AssociationOf(panel).BufferLength - 2) : "";
-    library::AssociationOf(panel).LastEntry = kEmptyPendingKey;
+    const long long length = association.BufferLength;
+    association.LastCharacter = length >= 5 ? text::Bytes(t, length - 3, length - 2) : "";
+    association.LastEntry = kEmptyPendingKey;
   }
-  panel.Click(kRefilterButton);
+  Refilter(panel);
 }
 
 void Refilter(Panel& panel) {
   if (!Phrases(panel)) return;
   PhraseLibrary& library = *Phrases(panel);
-  library.query1.SetPrefix(library::AssociationOf(panel).LastEntry);
-  library.query2.SetPrefix(library::AssociationOf(panel).LastCharacter);
+  const AssociationState& association = AssociationOf(panel);
+  library.query1.SetPrefix(association.LastEntry);
+  library.query2.SetPrefix(association.LastCharacter);
   if (!library.query1.CurrentText().empty()) return;
   // No phrase begins with the pending text: its first character moves before the marker, and
   // the association starts again from the rest. Nothing is left to move once the pending text
   // is empty (a table without a phrase beginning with the empty-pending key).
-  if (library::AssociationOf(panel).LastEntry.empty()) return;
-  if (library::AssociationOf(panel).LastEntry == kEmptyPendingKey && PendingText(panel).empty()) return;
-  const std::string t = panel[kAssociationBuffer].Text();
-  const std::string step = FirstStep(library::AssociationOf(panel).LastEntry);
-  SetBuffer(panel, text::Bytes(t, 1, library::AssociationOf(panel).MarkerPosition - 1) + step + kMarker + library::AssociationOf(panel).LastEntry.substr(step.size()));
+  if (association.LastEntry.empty()) return;
+  if (association.LastEntry == kEmptyPendingKey && PendingText(panel).empty()) return;
+  const std::string t = panel[role::kAssociationBuffer].Text();
+  const std::string pending = association.LastEntry;
+  const std::string step = FirstStep(pending);
+  SetBuffer(panel, text::Bytes(t, 1, association.MarkerPosition - 1) + step + kMarker + pending.substr(step.size()));
 }
 
 void PickPhrase(Panel& panel, bool fromPhraseGrid) {
   if (!Phrases(panel)) return;
   PhraseQuery& query = fromPhraseGrid ? Phrases(panel)->query2 : Phrases(panel)->query1;
   const std::string p = query.CurrentText();
-  const std::string t = panel[kAssociationBuffer].Text();
-  SetBuffer(panel, text::Bytes(t, 1, library::AssociationOf(panel).MarkerPosition - 1) + p + kMarker);
-  library::AssociationOf(panel).LastPickedPhrase = p;
-  if (fromPhraseGrid) panel.Click("Button6");
+  const std::string t = panel[role::kAssociationBuffer].Text();
+  SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + p + kMarker);
+  AssociationOf(panel).LastPickedPhrase = p;
+  if (fromPhraseGrid) DeliverAndLearn(panel);
 }
 
 void DeliverAndLearn(Panel& panel) {
-  const std::string t = panel[kAssociationBuffer].Text();
+  const std::string t = panel[role::kAssociationBuffer].Text();
   const long long p = text::PosChar(kMarker, t);
   const std::string picked = text::Bytes(t, 1, p - 1) + text::From(t, p + 2);
   // A long pick is kept as a sentence: the phrase itself, not the whole text window.
@@ -100,12 +107,12 @@ void DeliverAndLearn(Panel& panel) {
   }
   // The focus move to the text window (CheckBox1) has nothing to do here: the panel never takes
   // the focus from the target on a click, and the delivery activates the target.
-  if (panel[kDeliverFlag].Checked()) panel.Click(kDeliverPhrase);
+  if (panel[role::kCommitSwitch].Checked()) DeliverPhrase(panel);
   if (Phrases(panel)) {
     PhraseQuery& query = Phrases(panel)->query1;
     bool known = false;
     for (int row = 0; row < query.RowCount() && !known; ++row) known = query.RowText(row) == picked;
-    if (!known && picked != library::AssociationOf(panel).LastPickedPhrase && text::Length(picked) > 2) {
+    if (!known && picked != AssociationOf(panel).LastPickedPhrase && text::Length(picked) > 2) {
       Phrases(panel)->table.Append(picked);
     }
   }
@@ -117,9 +124,10 @@ void AssociateFromCurrent(Panel& panel) {
   PhraseLibrary& library = *Phrases(panel);
   std::string p = library.query2.CurrentText();
   if (p.empty()) p = library.query1.CurrentText();
-  library::AssociationOf(panel).LastCharacter = LastTwoBytes(p);
-  if (library::AssociationOf(panel).LastCharacter.empty()) library::AssociationOf(panel).LastCharacter = kFallbackCharacter;
-  library.query2.SetPrefix(library::AssociationOf(panel).LastCharacter);
+  std::string& last = AssociationOf(panel).LastCharacter;
+  last = LastTwoBytes(p);
+  if (last.empty()) last = kFallbackCharacter;
+  library.query2.SetPrefix(last);
 }
 
 void DeleteCurrentEntry(Panel& panel) {
@@ -127,20 +135,52 @@ void DeleteCurrentEntry(Panel& panel) {
   Phrases(panel)->query1.DeleteCurrentRow();
 }
 
+void DeliverPhrase(Panel& panel) {
+  const std::string t = panel[role::kAssociationBuffer].Text();
+  const long long m = text::PosChar(kMarker, t);
+  // Without a marker (m = 0) this drops the first byte.
+  const std::string phrase = text::Bytes(t, 1, m - 1) + text::From(t, m + 2);
+  // The marker lines of the sentence list are never delivered as phrases.
+  if (IsAreaMarker(phrase) || phrase == kClipboardItem) return;
+
+  output::PutOnClipboard(panel, phrase, false);
+  // Set once the phrase is on the clipboard: a write that fails leaves the next copy to be captured.
+  panel.outbox.Post([&panel] {
+    output::StateOf(panel).SkipNextCapture = 1;
+    return output::StepResult::Done;
+  });
+
+  const std::optional<WindowHandle> announced = output::ReadSignalledTarget(panel, output::kSignalCaptionLength);
+  if (!announced) return;
+  panel.context.TargetWindow = *announced;
+  if (panel.context.TargetWindow > 0) {
+    // The phrase replaces the character entered just before it.
+    output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);
+    output::PasteIntoTarget(panel);
+  }
+  output::StateOf(panel).PanelUsesClipboard = 1;
+  output::ActivateTarget(panel);
+}
+
 void RegisterAssociationHandlers(HandlerTable& table) {
-  table.Add("Memo1Change", [](Panel& panel, Control&, EventArgs&) { BufferChanged(panel); });
-  table.Add("Button5Click", [](Panel& panel, Control&, EventArgs&) { Refilter(panel); });
-  table.Add("DBGrid2CellClick", [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, true); });
-  table.Add("DBGrid1CellClick", [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, false); });
-  table.Add("Button6Click", [](Panel& panel, Control&, EventArgs&) { DeliverAndLearn(panel); });
-  table.Add("DBGrid2TitleClick", [](Panel& panel, Control&, EventArgs&) { AssociateFromCurrent(panel); });
-  table.Add("DBGrid1TitleClick", [](Panel& panel, Control&, EventArgs&) { DeleteCurrentEntry(panel); });
+  table.Add("Memo1Change", "library::BufferChanged", [](Panel& panel, Control&, EventArgs&) { BufferChanged(panel); });
+  table.Add("Button5Click", "library::Refilter", [](Panel& panel, Control&, EventArgs&) { Refilter(panel); });
+  table.Add("DBGrid2CellClick", "library::PickPhrase",
+            [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, true); });
+  table.Add("DBGrid1CellClick", "library::PickPhrase",
+            [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, false); });
+  table.Add("Button6Click", "library::DeliverAndLearn", [](Panel& panel, Control&, EventArgs&) { DeliverAndLearn(panel); });
+  table.Add("Panel22Click", "library::DeliverPhrase", [](Panel& panel, Control&, EventArgs&) { DeliverPhrase(panel); });
+  table.Add("DBGrid2TitleClick", "library::AssociateFromCurrent",
+            [](Panel& panel, Control&, EventArgs&) { AssociateFromCurrent(panel); });
+  table.Add("DBGrid1TitleClick", "library::DeleteCurrentEntry",
+            [](Panel& panel, Control&, EventArgs&) { DeleteCurrentEntry(panel); });
   // The filter text alone decides which records a query lists.
-  table.Add("Query1FilterRecord", [](Panel&, Control&, EventArgs& args) {
+  table.Add("Query1FilterRecord", "(accepts every record)", [](Panel&, Control&, EventArgs& args) {
     if (args.accept) *args.accept = true;
   });
   for (const char* name : {"DBGrid2Enter", "DBGrid2ColEnter", "DBGrid2EditButtonClick", "Memo1KeyPress"})
-    table.Add(name, [](Panel&, Control&, EventArgs&) {});
+    table.Add(name, "(nothing)", [](Panel&, Control&, EventArgs&) {});
 }
 
 }  // namespace ziziz::library

@@ -10,16 +10,6 @@
 
 namespace ziziz::library {
 
-// Controls by their role.
-inline constexpr const char* kAssociationBuffer = "Memo1";  // hidden: picked text, marker, pending text
-inline constexpr const char* kTextWindow = "Memo3";
-inline constexpr const char* kRefilterButton = "Button5";
-inline constexpr const char* kPhraseGrid = "DBGrid2";      // the grid the user works with (Query2)
-inline constexpr const char* kEntryGrid = "DBGrid1";       // beneath it (Query1)
-inline constexpr const char* kFocusFlag = "CheckBox1";
-inline constexpr const char* kDeliverFlag = "CheckBox2";
-inline constexpr const char* kDeliverPhrase = "Panel22";
-
 // The marker between picked and pending text in the buffer, and the key that stands for an
 // empty pending text.
 inline constexpr const char* kMarker = "▲";
@@ -45,13 +35,24 @@ std::unique_ptr<PhraseLibrary>& Phrases(Panel& panel);
 // unusable; the panel does not start then.
 void OpenPhraseLibrary(Panel& panel);
 
-// Sets the buffer's text and runs Memo1Change, also when the text does not change.
+// Sets the buffer's text and runs BufferChanged, also when the text does not change.
 void SetBuffer(Panel& panel, std::string text);
 
-void BufferChanged(Panel& panel);          // Memo1Change
-void Refilter(Panel& panel);               // Button5Click
+// Memo1Change: the association follows the buffer (the pending text and the character entered
+// last), then the grids are filtered again.
+void BufferChanged(Panel& panel);
+// Button5Click: the entry grid lists the phrases that begin with the pending text, the phrase grid
+// those that begin with the character entered last; when no phrase begins with the pending text,
+// its first character moves before the marker and the association starts again from the rest.
+void Refilter(Panel& panel);
 void PickPhrase(Panel& panel, bool fromPhraseGrid);  // DBGrid2CellClick, DBGrid1CellClick
-void DeliverAndLearn(Panel& panel);        // Button6Click
+// Button6Click (and a pick on the phrase grid): the picked text is delivered while "外部" is
+// checked, kept as a sentence when long, and learnt by the table when new.
+void DeliverAndLearn(Panel& panel);
+// Panel22Click, Panel13Click: replaces the character just entered in the target by the phrase in
+// the buffer (the marker taken out); the marker lines of the sentence list and the clipboard label
+// are never delivered.
+void DeliverPhrase(Panel& panel);
 void AssociateFromCurrent(Panel& panel);   // DBGrid2TitleClick
 void DeleteCurrentEntry(Panel& panel);     // DBGrid1TitleClick
 

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "layout/roles.h"
 #include "library/sentence_list.h"
-#include "output/commit.h"
-#include "text/gbk.h"
 #include "library/state.h"
+#include "output/commit.h"
 #include "output/state.h"
+#include "text/gbk.h"
 #include "tracking/state.h"
 
 namespace ziziz::library {
@@ -61,8 +62,8 @@ bool IsCapturable(const std::string& text) {
 
 // Where a captured text goes: the end of the text window, and the sentence list when long enough.
 void TakeIn(Panel& panel, const std::string& text) {
-  library::CaptureOf(panel).LastCapturedClip = text;
-  Control& memo = panel["Memo3"];
+  CaptureOf(panel).LastCapturedClip = text;
+  Control& memo = panel[role::kTextWindow];
   memo.SetText(memo.Text() + text);
   if (text::Length(text) > kShortCapture) InsertSentence(panel, text);
 }
@@ -70,40 +71,44 @@ void TakeIn(Panel& panel, const std::string& text) {
 }  // namespace
 
 void CaptureClipboard(Panel& panel) {
-  if (output::StateOf(panel).PanelUsesClipboard == 1 || output::StateOf(panel).RemoteCopyPending == 1) {
-    library::CaptureOf(panel).ClipboardCaptureBusy = 0;
+  output::State& output = output::StateOf(panel);
+  CaptureState& capture = CaptureOf(panel);
+  if (output.PanelUsesClipboard == 1 || output.RemoteCopyPending == 1) {
+    capture.ClipboardCaptureBusy = 0;
     return;
   }
-  BusyTick busy(CaptureOf(panel));
+  BusyTick busy(capture);
   ClipboardService& clipboard = panel.desktop.clipboard;
   const std::uint32_t sequence = clipboard.SequenceNumber();
-  if (sequence == library::CaptureOf(panel).LastSeenClipSequence) return;
+  if (sequence == capture.LastSeenClipSequence) return;
   // The panel's own text (a commit, a phrase) is never taken in; it is the text SkipNextCapture
   // was set for.
   if (clipboard.OwnedByPanel()) {
-    library::CaptureOf(panel).LastSeenClipSequence = sequence;
-    output::StateOf(panel).SkipNextCapture = 0;
+    capture.LastSeenClipSequence = sequence;
+    output.SkipNextCapture = 0;
     return;
   }
   // Held by another program: this tick captures nothing; a later one looks again.
   const std::optional<Clip> clip = LookAtClipboard(clipboard);
   if (!clip) return;
-  library::CaptureOf(panel).LastSeenClipSequence = clip->sequence;  // looked at once, whatever follows
-  if (clip->own) output::StateOf(panel).SkipNextCapture = 0;
+  capture.LastSeenClipSequence = clip->sequence;  // looked at once, whatever follows
+  if (clip->own) output.SkipNextCapture = 0;
   if (!clip->takeable) return;
   const std::string& c = clip->text;
-  if (!IsCapturable(c) || c == library::CaptureOf(panel).LastCapturedClip) return;
-  if (output::StateOf(panel).SkipNextCapture == 1) {
-    output::StateOf(panel).SkipNextCapture = 0;
+  if (!IsCapturable(c) || c == capture.LastCapturedClip) return;
+  if (output.SkipNextCapture == 1) {
+    output.SkipNextCapture = 0;
     return;
   }
   TakeIn(panel, c);
 }
 
-void IgnoreCurrentClip(Panel& panel) { library::CaptureOf(panel).LastSeenClipSequence = panel.desktop.clipboard.SequenceNumber(); }
+void IgnoreCurrentClip(Panel& panel) {
+  CaptureOf(panel).LastSeenClipSequence = panel.desktop.clipboard.SequenceNumber();
+}
 
 void SwitchCapture(Panel& panel, MouseButton button) {
-  panel[kCaptureTimer].SetEnabled(button == MouseButton::Left);
+  panel[role::kCaptureTimer].SetEnabled(button == MouseButton::Left);
 }
 
 void HandToCapture(Panel& panel, const std::string& text) {
@@ -116,8 +121,9 @@ void HandToCapture(Panel& panel, const std::string& text) {
 }
 
 void RegisterClipboardCaptureHandlers(HandlerTable& table) {
-  table.Add("Timer2Timer", [](Panel& panel, Control&, EventArgs&) { CaptureClipboard(panel); });
-  table.Add("Button9MouseDown", [](Panel& panel, Control&, EventArgs& args) { SwitchCapture(panel, args.button); });
+  table.Add("Timer2Timer", "library::CaptureClipboard", [](Panel& panel, Control&, EventArgs&) { CaptureClipboard(panel); });
+  table.Add("Button9MouseDown", "library::SwitchCapture",
+            [](Panel& panel, Control&, EventArgs& args) { SwitchCapture(panel, args.button); });
 }
 
 }  // namespace ziziz::library

@@ -9,8 +9,6 @@
 
 namespace ziziz::library {
 
-// The capture timer, and the key whose mouse press switches it.
-inline constexpr const char* kCaptureTimer = "Timer2";
 // Captured texts longer than this many bytes also become a line of the sentence list.
 inline constexpr long long kShortCapture = 6;
 

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "layout/help_text.h"
-#include "model/errors.h"
-#include "platform/desktop.h"
-#include "panel/user_files.h"
+#include "layout/roles.h"
 #include "library/state.h"
+#include "model/errors.h"
+#include "output/commit.h"
+#include "panel/user_files.h"
+#include "platform/desktop.h"
+#include "text/gbk.h"
 
 namespace ziziz::library {
 namespace {
@@ -74,9 +77,9 @@ void SentenceListMouseDown(Panel& panel, Control& sender, MouseButton button) {
     const auto& items = sender.Items();
     const int current = sender.ItemIndex();
     if (current < 0 || current >= static_cast<int>(items.size())) return;
-    if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+    if (CaptureOf(panel).ClipboardCaptureBusy == 1) return;
     panel.context.OutputText = items[static_cast<std::size_t>(current)];
-    panel.Click("Panel2");
+    output::CommitText(panel);
     return;
   }
   // Left or middle: the sentence in full as the tooltip. A click on ListB5 shows the sentence at
@@ -97,12 +100,36 @@ void DeleteSelectedSentences(Panel& panel) {
     if (list.Selected()[i] && !IsAreaMarker(list.Items()[i])) list.DeleteItem(i);
 }
 
+void SendPanelText(Panel& panel) {
+  const std::string t = panel[role::kTextWindow].Text();
+  output::PutOnClipboard(panel, t, true);
+  // The sentence and the emptied text window follow the clipboard write: a write that fails leaves
+  // the user's text where it was.
+  panel.outbox.Post([&panel, t] {
+    if (text::Length(t) > kShortSentText) InsertSentence(panel, t);
+    return output::StepResult::Done;
+  });
+  output::ActivateTarget(panel);
+  output::SendCtrlChord(panel, output::key::V, output::key::VScan);
+  output::ActivateTarget(panel);
+  panel.outbox.Post([&panel, t] {
+    // What was typed or captured while the paste waited stays.
+    Control& memo = panel[role::kTextWindow];
+    const std::string now = memo.Text();
+    if (now.compare(0, t.size(), t) == 0) memo.SetText(now.substr(t.size()));
+    return output::StepResult::Done;
+  });
+}
+
 void RegisterSentenceListHandlers(HandlerTable& table) {
-  table.Add("ListBox1MouseDown",
+  table.Add("ListBox1MouseDown", "library::SentenceListMouseDown",
             [](Panel& panel, Control& sender, EventArgs& args) { SentenceListMouseDown(panel, sender, args.button); });
-  table.Add("ListBox1DblClick", [](Panel& panel, Control&, EventArgs&) { DeleteCurrentSentence(panel); });
-  table.Add("ListBox1MouseMove", [](Panel&, Control&, EventArgs&) {});
-  table.Add("Panel4Click", [](Panel& panel, Control&, EventArgs&) { DeleteSelectedSentences(panel); });
+  table.Add("ListBox1DblClick", "library::DeleteCurrentSentence",
+            [](Panel& panel, Control&, EventArgs&) { DeleteCurrentSentence(panel); });
+  table.Add("ListBox1MouseMove", "(nothing)", [](Panel&, Control&, EventArgs&) {});
+  table.Add("Panel4Click", "library::DeleteSelectedSentences",
+            [](Panel& panel, Control&, EventArgs&) { DeleteSelectedSentences(panel); });
+  table.Add("Button11Click", "library::SendPanelText", [](Panel& panel, Control&, EventArgs&) { SendPanelText(panel); });
 }
 
 }  // namespace ziziz::library

@@ -13,6 +13,9 @@ namespace ziziz::library {
 inline constexpr const char* kTemporaryAreaLine = "[--临时信息区--]";
 inline constexpr const char* kSavedAreaLine = "[--保存信息区--]";
 
+// A text sent from the text window is kept as a sentence only when longer than this many bytes.
+inline constexpr long long kShortSentText = 6;
+
 // The two area markers: never deleted by the multiple delete.
 bool IsAreaMarker(const std::string& line);
 
@@ -49,6 +52,10 @@ const std::string* SentenceAt(Panel& panel, int index);
 void SentenceListMouseDown(Panel& panel, Control& sender, MouseButton button);
 void DeleteCurrentSentence(Panel& panel);    // ListBox1DblClick
 void DeleteSelectedSentences(Panel& panel);  // Panel4Click
+// Button11Click (Alt+F): pastes the text window into the target; a text longer than kShortSentText
+// bytes also becomes a line of the sentence list, and the text window is emptied of what was sent.
+// The current target is used as it is: the signal caption is not read.
+void SendPanelText(Panel& panel);
 
 void RegisterSentenceListHandlers(HandlerTable& table);
 

@@ -157,6 +157,7 @@ bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
   Record("keybd_event(" + Num(virtualKey) + ", " + Num(scanCode) + ", " + Num(flags) + ")" +
          (refuseKeys_ ? " refused" : ""));
   if (refuseKeys_) return false;
+  keyEvents_.push_back({virtualKey, scanCode, (flags & win::KEYEVENTF_KEYUP) == 0, foreground_});
   constexpr std::uint8_t kCtrl = 0x11, kV = 0x56;
   if (flags & win::KEYEVENTF_KEYUP) {
     keysDown_.erase(virtualKey);

@@ -70,6 +70,14 @@ class MemoryDesktop final : public WindowService,
   // Keys the synthesized events hold down now (virtual keys), in key order.
   std::vector<std::uint8_t> KeysDown() const { return {keysDown_.begin(), keysDown_.end()}; }
   bool KeyDown(std::uint8_t virtualKey) const { return keysDown_.count(virtualKey) != 0; }
+  // Every key event the system took, in order, with the window that had the foreground then.
+  struct KeyEvent {
+    std::uint8_t virtualKey = 0;
+    std::uint8_t scanCode = 0;
+    bool down = false;
+    WindowHandle window = 0;
+  };
+  const std::vector<KeyEvent>& KeyEvents() const { return keyEvents_; }
 
   // The foreground window (a top-level window; 0 for none). A switch the panel asks for lands at
   // once, unless switches are deferred: then it lands at CompleteForegroundSwitch.
@@ -197,6 +205,7 @@ class MemoryDesktop final : public WindowService,
   bool exact_ = true;
   bool taken_ = true;
   std::set<std::uint8_t> keysDown_;
+  std::vector<KeyEvent> keyEvents_;
   WindowHandle foreground_ = 0;
   WindowHandle foregroundAsked_ = 0;
   bool deferForeground_ = false;

@@ -2,20 +2,15 @@
 
 #include <cstdio>
 
-#include "library/sentence_list.h"
-#include "output/editing_keys.h"
 #include "layout/layout.h"
-#include "text/gbk.h"
-#include "grid/state.h"
+#include "layout/roles.h"
+#include "output/editing_keys.h"
 #include "output/state.h"
+#include "text/gbk.h"
 #include "tracking/state.h"
 
 namespace ziziz::output {
 namespace {
-
-constexpr const char* kPhraseMarker = "▲";
-// Texts of this length or shorter are not worth a line in the sentence list.
-constexpr long long kShortText = 6;
 
 std::string Hex8(WindowHandle handle) {
   char buffer[9];
@@ -30,7 +25,7 @@ namespace {
 // A key event the system refused: the text or key did not arrive, and the trace line says so, once
 // for a run of refused events.
 void TraceOnce(Panel& panel, const std::string& message) {
-  const std::string& trace = panel["Edit3"].Text();
+  const std::string& trace = panel[role::kTraceLine].Text();
   if (trace.size() < message.size() || trace.compare(trace.size() - message.size(), message.size(), message) != 0)
     panel.Trace(message);
 }
@@ -132,20 +127,22 @@ void ReleaseHeldKeys(Panel& panel) {
   held.clear();
   // A latch may show white with its key already up (a chord or a Shift stroke let go of it) and
   // ShiftWithKey may be 1 with no Shift down (a right-button stroke): both end released.
-  output::StateOf(panel).CtrlLatched = 0;
-  output::StateOf(panel).ShiftWithKey = 0;
-  panel["Panel44"].SetBackground(clSilver);
-  panel["Panel45"].SetBackground(clSilver);
+  State& state = StateOf(panel);
+  state.CtrlLatched = 0;
+  state.ShiftWithKey = 0;
+  panel[role::kCtrlLatchKey].SetBackground(clSilver);
+  panel[role::kShiftLatchKey].SetBackground(clSilver);
 }
 
 void SendKeyStroke(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, bool withShift) {
-  output::StateOf(panel).PendingVirtualKey = virtualKey;
-  output::StateOf(panel).PendingScanCode = scanCode;
-  output::StateOf(panel).ShiftWithKey = withShift ? 1 : 0;
+  State& state = StateOf(panel);
+  state.PendingVirtualKey = virtualKey;
+  state.PendingScanCode = scanCode;
+  state.ShiftWithKey = withShift ? 1 : 0;
   ActivateTarget(panel);
-  if (output::StateOf(panel).ShiftWithKey == 1) Press(panel, key::Shift, key::ShiftScan);
+  if (state.ShiftWithKey == 1) Press(panel, key::Shift, key::ShiftScan);
   Tap(panel, virtualKey, scanCode);
-  if (output::StateOf(panel).ShiftWithKey == 1) Release(panel, key::Shift, key::ShiftScan);
+  if (state.ShiftWithKey == 1) Release(panel, key::Shift, key::ShiftScan);
 }
 
 void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
@@ -155,8 +152,9 @@ void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode)
 }
 
 std::optional<WindowHandle> ReadSignalledTarget(Panel& panel, int maxLength) {
-  tracking::StateOf(panel).SignalFormWindow = panel.desktop.windows.FindWindow(kSignalFormClass, nullptr);
-  const std::string caption = panel.desktop.windows.GetWindowText(tracking::StateOf(panel).SignalFormWindow, maxLength);
+  WindowHandle& signalForm = tracking::StateOf(panel).SignalFormWindow;
+  signalForm = panel.desktop.windows.FindWindow(kSignalFormClass, nullptr);
+  const std::string caption = panel.desktop.windows.GetWindowText(signalForm, maxLength);
   // The form's own name "mipForm2" and an empty caption announce nothing; neither does text
   // that is no number, since any program can write a caption.
   return text::ParseDecimal(caption);
@@ -174,7 +172,7 @@ void CommitText(Panel& panel) {
   const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
   ActivateTarget(panel);
   if (childClass == "SysListView32" || childClass == "ComboBox") {
-    Tap(panel, key::Left, output::StateOf(panel).PendingScanCode);
+    Tap(panel, key::Left, StateOf(panel).PendingScanCode);
     Tap(panel, key::Right, key::RightScan);
   }
   PutOnClipboard(panel, panel.context.OutputText, true);
@@ -182,21 +180,21 @@ void CommitText(Panel& panel) {
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);
 
-  // Switching to pinyin and back starts the Wubi grid again at its first level.
-  if (panel.WubiMode()) {
-    panel.Click("Panel15");
-    panel.Click("Panel15");
-  }
+  // In Wubi mode the Wubi grid starts again at its first level.
+  const State& state = StateOf(panel);
+  if (panel.WubiMode() && state.RestartWubiLevel) state.RestartWubiLevel(panel);
   // The phrase association comes once the target has read the text: its request for the text is
   // answered first, not after this work.
-  AfterPasteRead(panel, [&panel] { panel.Click("Button5"); });
+  AfterPasteRead(panel, [&panel] {
+    if (const auto refilter = StateOf(panel).Refilter) refilter(panel);
+  });
 }
 
 void PasteIntoTarget(Panel& panel) {
-  grid::StateOf(panel).WubiKeyCount = 0;
+  if (const auto forget = StateOf(panel).ForgetWubiKeys) forget(panel);
   // Said when the paste goes out: a delivery whose clipboard write failed keeps that on the trace line.
   panel.outbox.Post([&panel, line = Hex8(panel.context.TargetWindow) + "...Bsendid"] {
-    panel["Edit3"].SetText(line);
+    panel[role::kTraceLine].SetText(line);
     return StepResult::Done;
   });
   ActivateTarget(panel);
@@ -206,64 +204,17 @@ void PasteIntoTarget(Panel& panel) {
   ActivateTarget(panel);
 }
 
-void DeliverPhrase(Panel& panel) {
-  const std::string t = panel["Memo1"].Text();
-  const long long m = text::PosChar(kPhraseMarker, t);
-  // Without a marker (m = 0) this drops the first byte.
-  const std::string phrase = text::Bytes(t, 1, m - 1) + text::From(t, m + 2);
-  // The marker lines of the sentence list are never delivered as phrases.
-  if (library::IsAreaMarker(phrase) || phrase == kClipboardItem) return;
-
-  PutOnClipboard(panel, phrase, false);
-  // Set once the phrase is on the clipboard: a write that fails leaves the next copy to be captured.
-  panel.outbox.Post([&panel] {
-    output::StateOf(panel).SkipNextCapture = 1;
-    return StepResult::Done;
-  });
-
-  const std::optional<WindowHandle> announced = ReadSignalledTarget(panel, kSignalCaptionLength);
-  if (!announced) return;
-  panel.context.TargetWindow = *announced;
-  if (panel.context.TargetWindow > 0) {
-    // The phrase replaces the character entered just before it.
-    SendKeyStroke(panel, key::Backspace, key::BackspaceScan, false);
-    PasteIntoTarget(panel);
-  }
-  output::StateOf(panel).PanelUsesClipboard = 1;
-  ActivateTarget(panel);
-}
-
-void SendPanelText(Panel& panel) {
-  const std::string t = panel["Memo3"].Text();
-  PutOnClipboard(panel, t, true);
-  // The sentence and the emptied text window follow the clipboard write: a write that fails leaves
-  // the user's text where it was.
-  panel.outbox.Post([&panel, t] {
-    if (text::Length(t) > kShortText) library::InsertSentence(panel, t);
-    return StepResult::Done;
-  });
-  ActivateTarget(panel);
-  SendCtrlChord(panel, key::V, key::VScan);
-  ActivateTarget(panel);
-  panel.outbox.Post([&panel, t] {
-    // What was typed or captured while the paste waited stays.
-    Control& memo = panel["Memo3"];
-    const std::string now = memo.Text();
-    if (now.compare(0, t.size(), t) == 0) memo.SetText(now.substr(t.size()));
-    return StepResult::Done;
-  });
-}
-
 void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
+  State& state = StateOf(panel);
   if (button == MouseButton::Left) {
-    output::StateOf(panel).PendingVirtualKey = key::Enter;
-    output::StateOf(panel).PendingScanCode = key::EnterScan;
+    state.PendingVirtualKey = key::Enter;
+    state.PendingScanCode = key::EnterScan;
   } else {
-    output::StateOf(panel).PendingVirtualKey = key::Backspace;
-    output::StateOf(panel).PendingScanCode = key::BackspaceScan;
+    state.PendingVirtualKey = key::Backspace;
+    state.PendingScanCode = key::BackspaceScan;
   }
   ActivateTarget(panel);
-  Tap(panel, static_cast<std::uint8_t>(output::StateOf(panel).PendingVirtualKey), output::StateOf(panel).PendingScanCode);
+  Tap(panel, static_cast<std::uint8_t>(state.PendingVirtualKey), state.PendingScanCode);
   ActivateTarget(panel);
   if (minimise) {
     const std::string title = kApplicationTitle;
@@ -276,17 +227,17 @@ void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
   }
 }
 
+void ClearTextWindow(Panel& panel) { panel[role::kTextWindow].SetText(""); }
+
 void RegisterOutputHandlers(HandlerTable& table) {
-  table.Add("Panel2Click", [](Panel& panel, Control&, EventArgs&) { CommitText(panel); });
-  table.Add("Panel1Click", [](Panel& panel, Control&, EventArgs&) { PasteIntoTarget(panel); });
-  table.Add("Panel22Click", [](Panel& panel, Control&, EventArgs&) { DeliverPhrase(panel); });
-  table.Add("Button11Click", [](Panel& panel, Control&, EventArgs&) { SendPanelText(panel); });
-  table.Add("Panel61MouseDown",
+  table.Add("Panel2Click", "output::CommitText", [](Panel& panel, Control&, EventArgs&) { CommitText(panel); });
+  table.Add("Panel1Click", "output::PasteIntoTarget", [](Panel& panel, Control&, EventArgs&) { PasteIntoTarget(panel); });
+  table.Add("Panel61MouseDown", "output::EnterOrBackspaceBar",
             [](Panel& panel, Control&, EventArgs& args) { EnterOrBackspaceBar(panel, args.button, false); });
-  table.Add("Panel62MouseDown",
+  table.Add("Panel62MouseDown", "output::EnterOrBackspaceBar",
             [](Panel& panel, Control&, EventArgs& args) { EnterOrBackspaceBar(panel, args.button, true); });
-  table.Add("Memo1DblClick", [](Panel& panel, Control&, EventArgs&) { panel["Memo3"].SetText(""); });
-  table.Add("OutboxTimerTimer", [](Panel& panel, Control&, EventArgs&) { panel.outbox.Pump(); });
+  table.Add("Memo1DblClick", "output::ClearTextWindow", [](Panel& panel, Control&, EventArgs&) { ClearTextWindow(panel); });
+  table.Add("OutboxTimerTimer", "output::Outbox::Pump", [](Panel& panel, Control&, EventArgs&) { panel.outbox.Pump(); });
   RegisterEditingKeyHandlers(table);
 }
 

@@ -1,5 +1,5 @@
 // Output to the target window: the key-synthesis primitives, the clipboard paste of finished
-// text, phrase delivery, the send button, the Enter/Backspace bars.
+// text, the Enter/Backspace bars.
 #pragma once
 
 #include <cstdint>
@@ -74,22 +74,20 @@ void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode)
 // holds the form's own name, is empty, or is not decimal text.
 std::optional<WindowHandle> ReadSignalledTarget(Panel& panel, int maxLength);
 
-// Pastes OutputText into the announced target (click action of Panel2).
+// Pastes OutputText into the announced target (click action of Panel2). In Wubi mode the Wubi grid
+// then starts again at its first level, and once the target has read the text the phrase grids are
+// filtered again (State::RestartWubiLevel, State::Refilter).
 void CommitText(Panel& panel);
 
 // Pastes whatever the clipboard holds into TargetWindow (click action of Panel1, Image2, Image3).
 void PasteIntoTarget(Panel& panel);
 
-// Replaces the character just entered by the phrase in Memo1 (click action of Panel22, Panel13).
-void DeliverPhrase(Panel& panel);
-
-// Copies the panel's text window into the target and, when long enough, into the sentence list
-// (Button11, Alt+F).
-void SendPanelText(Panel& panel);
-
 // The silver (Panel61) and green (Panel62) bars: Enter with the left button, Backspace with the
 // others; the green bar then minimises the panel.
 void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise);
+
+// A double click on the text window or the association buffer empties the text window.
+void ClearTextWindow(Panel& panel);
 
 void RegisterOutputHandlers(HandlerTable& table);
 

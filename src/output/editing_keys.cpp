@@ -1,18 +1,20 @@
 #include "output/editing_keys.h"
 
+#include "layout/roles.h"
 #include "output/commit.h"
 #include "output/state.h"
 #include "tracking/state.h"
 
 namespace ziziz::output {
-namespace {
-
 void SetPendingKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
-  output::StateOf(panel).PendingVirtualKey = virtualKey;
-  output::StateOf(panel).PendingScanCode = scanCode;
+  State& state = StateOf(panel);
+  state.PendingVirtualKey = virtualKey;
+  state.PendingScanCode = scanCode;
 }
 
-void LatchColour(Panel& panel, const char* latch, bool down) {
+namespace {
+
+void LatchColour(Panel& panel, ControlId latch, bool down) {
   panel[latch].SetBackground(down ? clWhite : clSilver);
 }
 
@@ -43,63 +45,69 @@ void ForwardDelete(Panel& panel, MouseButton button) {
 }
 
 void RemotePaste(Panel& panel) {
-  output::StateOf(panel).RemoteCopyPending = 1;
+  State& state = StateOf(panel);
+  state.RemoteCopyPending = 1;
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);
-  output::StateOf(panel).RemoteCopyPending = 0;
+  state.RemoteCopyPending = 0;
 }
 
 void RemoteUndo(Panel& panel) {
-  output::StateOf(panel).RemoteCopyPending = 1;
+  State& state = StateOf(panel);
+  state.RemoteCopyPending = 1;
   ActivateTarget(panel);
   SetPendingKey(panel, key::Z, key::ZScan);
   SendCtrlChord(panel, key::Z, key::ZScan);
-  output::StateOf(panel).RemoteCopyPending = 0;
+  state.RemoteCopyPending = 0;
   ActivateTarget(panel);
 }
 
 void RemoteCopy(Panel& panel) {
   // The capture must not take in what the target copies: it stays off until "?帮助" turns it on.
   // The clipboard itself is the target's to write: the panel keeps out of it.
-  output::StateOf(panel).RemoteCopyPending = 1;
+  State& state = StateOf(panel);
+  state.RemoteCopyPending = 1;
   ActivateTarget(panel);
-  output::StateOf(panel).PanelUsesClipboard = 0;
-  panel["Timer2"].SetEnabled(false);
+  state.PanelUsesClipboard = 0;
+  panel[role::kCaptureTimer].SetEnabled(false);
   SetPendingKey(panel, key::C, key::CScan);
   SendCtrlChord(panel, key::C, key::CScan);
 }
 
 void RemoteCut(Panel& panel) {
   // Ctrl+X: the target removes exactly its selection and puts it on the clipboard.
-  output::StateOf(panel).RemoteCopyPending = 1;
+  State& state = StateOf(panel);
+  state.RemoteCopyPending = 1;
   ActivateTarget(panel);
   SetPendingKey(panel, key::X, key::XScan);
   SendCtrlChord(panel, key::X, key::XScan);
-  output::StateOf(panel).RemoteCopyPending = 0;
+  state.RemoteCopyPending = 0;
   ActivateTarget(panel);
 }
 
 void ShiftDelete(Panel& panel, MouseButton button) {
   const bool withShift = button == MouseButton::Left;
-  output::StateOf(panel).RemoteCopyPending = 1;
+  State& state = StateOf(panel);
+  state.RemoteCopyPending = 1;
   ActivateTarget(panel);
   if (withShift) Press(panel, key::Shift, key::ShiftScan);
   SetPendingKey(panel, key::Delete, key::DotScan);
   Tap(panel, key::Delete, key::DotScan);
   if (withShift) Release(panel, key::Shift, key::ShiftScan);
-  output::StateOf(panel).RemoteCopyPending = 0;
+  state.RemoteCopyPending = 0;
   ActivateTarget(panel);
 }
 
 void SendPendingKey(Panel& panel) {
+  const State& state = StateOf(panel);
   ActivateTarget(panel);
-  Tap(panel, static_cast<std::uint8_t>(output::StateOf(panel).PendingVirtualKey), output::StateOf(panel).PendingScanCode);
+  Tap(panel, static_cast<std::uint8_t>(state.PendingVirtualKey), state.PendingScanCode);
 }
 
 void SelectLine(Panel& panel) {
   SetPendingKey(panel, key::Home, key::HomeScan);
-  output::StateOf(panel).ShiftWithKey = 1;
+  StateOf(panel).ShiftWithKey = 1;
   ActivateTarget(panel);
   Tap(panel, key::End, key::EndScan);
   Press(panel, key::Shift, key::ShiftScan);
@@ -112,10 +120,11 @@ void SelectLine(Panel& panel) {
 void ToggleCtrlLatch(Panel& panel) {
   ActivateTarget(panel);
   SetPendingKey(panel, key::Ctrl, key::CtrlLatchScan);
-  output::StateOf(panel).CtrlLatched = 1 - output::StateOf(panel).CtrlLatched;
-  LatchColour(panel, "Panel44", output::StateOf(panel).CtrlLatched == 1);
+  State& state = StateOf(panel);
+  state.CtrlLatched = 1 - state.CtrlLatched;
+  LatchColour(panel, role::kCtrlLatchKey, state.CtrlLatched == 1);
   // Deliberately left down: the next click on the latch lets go of it.
-  if (output::StateOf(panel).CtrlLatched == 1)
+  if (state.CtrlLatched == 1)
     Press(panel, key::Ctrl, key::CtrlLatchScan);
   else
     Release(panel, key::Ctrl, key::CtrlLatchScan);
@@ -123,42 +132,47 @@ void ToggleCtrlLatch(Panel& panel) {
 
 void ToggleShiftLatch(Panel& panel) {
   ActivateTarget(panel);
-  output::StateOf(panel).PendingVirtualKey = key::Shift;  // the scan code stays whatever was pending
-  output::StateOf(panel).ShiftWithKey = 1 - output::StateOf(panel).ShiftWithKey;
-  LatchColour(panel, "Panel45", output::StateOf(panel).ShiftWithKey == 1);
-  if (output::StateOf(panel).ShiftWithKey == 1)
-    Press(panel, key::Shift, output::StateOf(panel).PendingScanCode);
+  State& state = StateOf(panel);
+  state.PendingVirtualKey = key::Shift;  // the scan code stays whatever was pending
+  state.ShiftWithKey = 1 - state.ShiftWithKey;
+  LatchColour(panel, role::kShiftLatchKey, state.ShiftWithKey == 1);
+  if (state.ShiftWithKey == 1)
+    Press(panel, key::Shift, state.PendingScanCode);
   else
-    Release(panel, key::Shift, output::StateOf(panel).PendingScanCode);
+    Release(panel, key::Shift, state.PendingScanCode);
 }
 
 void TargetSentenceList(Panel& panel, MouseButton button) {
   if (button != MouseButton::Right) return;
-  panel.context.TargetWindow = panel.desktop.app.ControlWindow("ListBox1");
-  panel["Panel16"].SetVisible(false);
+  panel.context.TargetWindow = panel.desktop.app.ControlWindow(std::string(role::kSentenceList.name));
+  panel[role::kKeyPictureFrame].SetVisible(false);
 }
 
 void RegisterEditingKeyHandlers(HandlerTable& table) {
   for (const StrokeBinding& stroke : kStrokeKeys)
-    table.Add(stroke.handler, [stroke](Panel& panel, Control&, EventArgs& args) {
+    table.Add(stroke.handler, "output::StrokeKey", [stroke](Panel& panel, Control&, EventArgs& args) {
       StrokeKey(panel, args.button, stroke.virtualKey, stroke.scanCode);
     });
-  table.Add("Label42MouseDown", [](Panel& panel, Control&, EventArgs& args) { ForwardDelete(panel, args.button); });
-  table.Add("Label12MouseDown", [](Panel& panel, Control&, EventArgs&) { RemotePaste(panel); });
-  table.Add("Label26Click", [](Panel& panel, Control&, EventArgs&) { RemoteUndo(panel); });
-  table.Add("Label11Click", [](Panel& panel, Control&, EventArgs&) { RemoteCopy(panel); });
-  table.Add("Label13Click", [](Panel& panel, Control&, EventArgs&) { RemoteCut(panel); });
-  table.Add("Label27MouseDown", [](Panel& panel, Control&, EventArgs& args) { ShiftDelete(panel, args.button); });
-  table.Add("Label38MouseMove",
+  table.Add("Label42MouseDown", "output::ForwardDelete",
+            [](Panel& panel, Control&, EventArgs& args) { ForwardDelete(panel, args.button); });
+  table.Add("Label12MouseDown", "output::RemotePaste", [](Panel& panel, Control&, EventArgs&) { RemotePaste(panel); });
+  table.Add("Label26Click", "output::RemoteUndo", [](Panel& panel, Control&, EventArgs&) { RemoteUndo(panel); });
+  table.Add("Label11Click", "output::RemoteCopy", [](Panel& panel, Control&, EventArgs&) { RemoteCopy(panel); });
+  table.Add("Label13Click", "output::RemoteCut", [](Panel& panel, Control&, EventArgs&) { RemoteCut(panel); });
+  table.Add("Label27MouseDown", "output::ShiftDelete",
+            [](Panel& panel, Control&, EventArgs& args) { ShiftDelete(panel, args.button); });
+  table.Add("Label38MouseMove", "output::SetPendingKey",
             [](Panel& panel, Control&, EventArgs&) { SetPendingKey(panel, key::Backspace, key::BackspaceScan); });
-  table.Add("Panel11MouseMove", [](Panel& panel, Control&, EventArgs&) { SetPendingKey(panel, key::Tab, key::TabScan); });
-  table.Add("Label37Click", [](Panel& panel, Control&, EventArgs&) { SendPendingKey(panel); });
-  table.Add("Panel12MouseDown", [](Panel& panel, Control&, EventArgs&) { SelectLine(panel); });
-  table.Add("Panel44MouseDown",
+  table.Add("Panel11MouseMove", "output::SetPendingKey",
+            [](Panel& panel, Control&, EventArgs&) { SetPendingKey(panel, key::Tab, key::TabScan); });
+  table.Add("Label37Click", "output::SendPendingKey", [](Panel& panel, Control&, EventArgs&) { SendPendingKey(panel); });
+  table.Add("Panel12MouseDown", "output::SelectLine", [](Panel& panel, Control&, EventArgs&) { SelectLine(panel); });
+  table.Add("Panel44MouseDown", "output::SetPendingKey",
             [](Panel& panel, Control&, EventArgs&) { SetPendingKey(panel, key::Ctrl, key::CtrlLatchScan); });
-  table.Add("Panel44Click", [](Panel& panel, Control&, EventArgs&) { ToggleCtrlLatch(panel); });
-  table.Add("Panel45Click", [](Panel& panel, Control&, EventArgs&) { ToggleShiftLatch(panel); });
-  table.Add("Panel10MouseDown",
+  table.Add("Panel44Click", "output::ToggleCtrlLatch", [](Panel& panel, Control&, EventArgs&) { ToggleCtrlLatch(panel); });
+  table.Add("Panel45Click", "output::ToggleShiftLatch",
+            [](Panel& panel, Control&, EventArgs&) { ToggleShiftLatch(panel); });
+  table.Add("Panel10MouseDown", "output::TargetSentenceList",
             [](Panel& panel, Control&, EventArgs& args) { TargetSentenceList(panel, args.button); });
 }
 

@@ -26,6 +26,8 @@ inline constexpr std::uint8_t Tab = 0x09, TabScan = 0x0F;
 inline constexpr std::uint8_t CtrlLatchScan = 0x38;
 }  // namespace key
 
+// The key the next stroke of the pending key sends (the pointer passing over Backspace, Tab, Ctrl).
+void SetPendingKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
 // One stroke on the target, Shift added for the right button.
 void StrokeKey(Panel& panel, MouseButton button, std::uint8_t virtualKey, std::uint8_t scanCode);
 // "☆": Delete, Shift for the right button, then the target is activated again.

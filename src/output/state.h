@@ -1,5 +1,5 @@
-// What output keeps between events: the key it strokes or holds, the latches, and the flags by which
-// output and the clipboard capture keep out of each other's way.
+// What output keeps between events: the key it strokes or holds, the latches, the flags by which
+// output and the clipboard capture keep out of each other's way, and what follows a commit.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,14 @@ struct State {
   int PanelUsesClipboard = 0;
   int RemoteCopyPending = 0;
   int SkipNextCapture = 0;
+
+  // Work of the subsystems above output that follows its own, handed over by the shell when it
+  // makes the panel (each may be unset: nothing follows then). After a commit in Wubi mode the Wubi
+  // grid starts again at its first level; once the target has read a commit the phrase grids are
+  // filtered on what was entered; a paste into the target ends the Wubi keys typed so far.
+  void (*RestartWubiLevel)(Panel&) = nullptr;
+  void (*Refilter)(Panel&) = nullptr;
+  void (*ForgetWubiKeys)(Panel&) = nullptr;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

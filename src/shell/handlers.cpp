@@ -3,10 +3,12 @@
 #include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
+#include "grid/state.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
 #include "library/sentence_list.h"
 #include "output/commit.h"
+#include "output/state.h"
 #include "shell/handlers.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
@@ -31,6 +33,18 @@ HandlerTable AllHandlers() {
   tray::RegisterTrayHandlers(table);
   extras::RegisterExtrasHandlers(table);
   library::RegisterAssociationHandlers(table);
+
+  // What follows output's own work is done by the subsystems above it.
+  table.OnPanelMade([](Panel& panel) {
+    output::State& output = output::StateOf(panel);
+    // Switching to pinyin and back starts the Wubi grid again at its first level.
+    output.RestartWubiLevel = [](Panel& p) {
+      wubi::SwitchMode(p);
+      wubi::SwitchMode(p);
+    };
+    output.Refilter = library::Refilter;
+    output.ForgetWubiKeys = [](Panel& p) { grid::StateOf(p).WubiKeyCount = 0; };
+  });
   return table;
 }
 
