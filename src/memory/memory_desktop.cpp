@@ -291,7 +291,7 @@ void MemoryDesktop::Open(const std::string& document) {
 
 unsigned MemoryDesktop::RunBatch(const std::string& file, int show) {
   Record("WinExec(" + Quote(file) + ", " + Num(show) + ")");
-  batches_.push_back(file);
+  batches_.push_back({file, show});
   return batchResult_;
 }
 

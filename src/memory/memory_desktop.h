@@ -111,11 +111,16 @@ class MemoryDesktop final : public WindowService,
   void Press(const MouseHookEvent& event);  // a mouse message through the installed hook
 
   // The window the panel made active last (0 for none); the message beeps so far; the documents the
-  // shell opened and the batch files it ran, in order; whether the application is minimised.
+  // shell opened and the batch files it ran with how their windows show, in order; whether the
+  // application is minimised.
   WindowHandle Active() const { return active_; }
   int Beeps() const { return beeps_; }
   const std::vector<std::string>& Opened() const { return opened_; }
-  const std::vector<std::string>& Batches() const { return batches_; }
+  struct Batch {
+    std::string file;
+    int show = 0;
+  };
+  const std::vector<Batch>& Batches() const { return batches_; }
   bool ApplicationMinimized() const { return applicationMinimized_; }
 
   const std::string& Title() const { return title_; }
@@ -229,7 +234,7 @@ class MemoryDesktop final : public WindowService,
   WindowHandle active_ = 0;
   int beeps_ = 0;
   std::vector<std::string> opened_;
-  std::vector<std::string> batches_;
+  std::vector<Batch> batches_;
   bool applicationMinimized_ = false;
 };
 
