@@ -238,11 +238,7 @@ class PanelTrayTest : public ::testing::Test {
   void SetUp() override {
     f.WriteUserFiles();
     f.Start();
-    f.desktop.ClearLog();
     area.ClearLog();
-  }
-  std::size_t Count(const std::string& entry) const {
-    return std::count(f.desktop.Log().begin(), f.desktop.Log().end(), entry);
   }
 
   testing::PanelFixture f;
@@ -264,22 +260,28 @@ TEST(PanelTrayRead, TheIconComesWithTheApplicationIconThenTheHintThenImage0) {
 }
 
 TEST_F(PanelTrayTest, ALeftPressBeepsOnceAndShowsThePanel) {
+  // The panel hidden and the application minimised, as the user left them.
+  f.p().form.Self().SetVisible(false);
+  f.desktop.window(f.p().FormWindow()).shown = false;
+  f.desktop.Minimize();
+  const int beeps = f.desktop.Beeps();
   area.Mouse(nim::LButtonDown);
-  EXPECT_EQ(Count("MessageBeep(0xFFFFFFFF)"), 1u);
-  EXPECT_EQ(Count("ShowWindow(" + std::to_string(f.p().FormWindow()) + ", 5)"), 1u);
-  EXPECT_EQ(Count("Application.Restore()"), 1u);
+  EXPECT_EQ(f.desktop.Beeps() - beeps, 1);
+  EXPECT_TRUE(f.desktop.window(f.p().FormWindow()).shown);
+  EXPECT_FALSE(f.desktop.ApplicationMinimized());
   EXPECT_TRUE(f.p().form.Self().Visible());
 }
 
 TEST_F(PanelTrayTest, ADoubleClickShowsThePanelAndRestoresTheApplication) {
   area.UserMinimize();
   // The shell sends a press before the double click.
+  const int beeps = f.desktop.Beeps();
   area.Mouse(nim::LButtonDown);
   area.Mouse(nim::LButtonUp);
   area.Mouse(nim::LButtonDblClk);
   EXPECT_FALSE(area.Minimized());
   EXPECT_TRUE(area.ApplicationWindowShown());
-  EXPECT_EQ(Count("MessageBeep(0xFFFFFFFF)"), 1u);
+  EXPECT_EQ(f.desktop.Beeps() - beeps, 1);
 }
 
 TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
@@ -287,18 +289,25 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   area.Mouse(nim::RButtonDown);
   EXPECT_EQ(area.LastMenu(), (V{"屏幕保护", "ziziz", "-", "退出"}));
   EXPECT_EQ(area.Log().back(), "TrackPopupMenu(1200, 1000)");
-  EXPECT_TRUE(f.desktop.Log().empty());  // dismissed: nothing ran
+  // Dismissed: nothing ran.
+  EXPECT_EQ(f.desktop.Opened(), V{});
+  EXPECT_EQ(f.desktop.Messages(), V{});
+  EXPECT_FALSE(f.desktop.ShowMainForm());
+  EXPECT_FALSE(f.desktop.MainFormClosed());
 
   f.files().Write("C:\\WINDOWS\\ziziz.SCR", "MZ");  // the screen saver is there
   area.PickMenuItem(0);
   area.Mouse(nim::RButtonDown);
-  EXPECT_EQ(f.desktop.Log(), (V{"ShellExecuteA(\"Open\", \"C:\\WINDOWS\\ziziz.SCR\")"}));
+  EXPECT_EQ(f.desktop.Opened(), (V{"C:\\WINDOWS\\ziziz.SCR"}));
+  EXPECT_FALSE(f.desktop.ShowMainForm());
 
-  f.desktop.ClearLog();
+  f.desktop.Minimize();
+  f.desktop.window(f.p().FormWindow()).shown = false;
   area.PickMenuItem(1);
   area.Mouse(nim::RButtonDown);
-  EXPECT_EQ(Count("Application.ShowMainForm(1)"), 1u);
-  EXPECT_EQ(Count("Application.Restore()"), 1u);
+  EXPECT_TRUE(f.desktop.ShowMainForm());
+  EXPECT_FALSE(f.desktop.ApplicationMinimized());
+  EXPECT_TRUE(f.desktop.window(f.p().FormWindow()).shown);
 
   // 退出 runs the exit command, which closes the panel form (the close ends the program).
   EXPECT_FALSE(f.desktop.MainFormClosed());
