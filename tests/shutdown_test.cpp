@@ -2,7 +2,6 @@
 // failures that must keep the panel open with nothing lost, and the end of a Windows session.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>

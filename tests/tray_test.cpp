@@ -1,7 +1,6 @@
 // The tray icon component on an in-memory notification area, and the panel's icon and menu.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,20 +167,20 @@ TEST_F(Tray, MinimiseHidesTheTaskBarWindowUntilRestored) {
 TEST_F(Tray, FailingAddOrDeleteShowsTheBoxAndAsksToTerminate) {
   area.FailAdd(true);
   comp.SetVisible(true);
-  EXPECT_EQ(area.Log(), (V{"Shell_NotifyIcon(Add, application, flags 3, tip \"\")",
-                           "ErrorBox(\"Cannot Create System Shell Notification Icon\", \"Application Error\")",
-                           "Application.Terminate()"}));
+  EXPECT_FALSE(area.Icon());
+  EXPECT_EQ(area.Errors(), V{"Application Error: Cannot Create System Shell Notification Icon"});
+  EXPECT_TRUE(area.TerminateAsked());
   EXPECT_TRUE(comp.Visible());
 
   MemoryTray other;
   TrayComp shown{other};
   shown.SetVisible(true);
   other.FailDelete(true);
-  other.ClearLog();
+  ASSERT_FALSE(other.TerminateAsked());
   shown.SetVisible(false);
-  EXPECT_EQ(other.Log(), (V{"Shell_NotifyIcon(Delete, application, flags 3, tip \"\")",
-                            "ErrorBox(\"Cannot Remove System Shell Notification Icon\", \"Application Error\")",
-                            "Application.Terminate()"}));
+  EXPECT_TRUE(other.Icon());  // the shell kept it
+  EXPECT_EQ(other.Errors(), V{"Application Error: Cannot Remove System Shell Notification Icon"});
+  EXPECT_TRUE(other.TerminateAsked());
   EXPECT_FALSE(shown.Visible());
   EXPECT_FALSE(shown.Hide());
 }
@@ -190,9 +189,9 @@ TEST_F(Tray, VisibleTwiceKeepsOneIconAndNoBox) {
   comp.SetVisible(true);
   comp.SetVisible(true);
   EXPECT_TRUE(area.Icon());
-  EXPECT_EQ(std::count_if(area.Log().begin(), area.Log().end(),
-                          [](const std::string& e) { return e.find("ErrorBox") != std::string::npos; }),
-            0);
+  EXPECT_EQ(area.IconStates(), V{"application, flags 3, tip \"\""});
+  EXPECT_EQ(area.Errors(), V{});
+  EXPECT_FALSE(area.TerminateAsked());
 }
 
 TEST_F(Tray, SessionMessages) {
@@ -238,7 +237,6 @@ class PanelTrayTest : public ::testing::Test {
   void SetUp() override {
     f.WriteUserFiles();
     f.Start();
-    area.ClearLog();
   }
 
   testing::PanelFixture f;
@@ -250,9 +248,8 @@ TEST(PanelTrayRead, TheIconComesWithTheApplicationIconThenTheHintThenImage0) {
   testing::PanelFixture f;
   MemoryTray area;
   tray::PanelTray panelTray{f.p(), area};
-  EXPECT_EQ(area.Log(), (V{"Shell_NotifyIcon(Add, application, flags 3, tip \"\")",
-                           "Shell_NotifyIcon(Modify, application, flags 7, tip \"欢迎使用墨鼠台\")",
-                           "Shell_NotifyIcon(Modify, ImageList1[0], flags 7, tip \"欢迎使用墨鼠台\")"}));
+  EXPECT_EQ(area.IconStates(), (V{"application, flags 3, tip \"\"", "application, flags 7, tip \"欢迎使用墨鼠台\"",
+                                  "ImageList1[0], flags 7, tip \"欢迎使用墨鼠台\""}));
   EXPECT_FALSE(area.TimerEnabled());
   EXPECT_EQ(area.TimerInterval(), 100);
   EXPECT_EQ(panelTray.Comp().PopupMenuOn(), TrayCompButtonClick::arRightClick);
@@ -288,7 +285,7 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   area.SetCursor({1200, 1000});
   area.Mouse(nim::RButtonDown);
   EXPECT_EQ(area.LastMenu(), (V{"屏幕保护", "ziziz", "-", "退出"}));
-  EXPECT_EQ(area.Log().back(), "TrackPopupMenu(1200, 1000)");
+  EXPECT_EQ(area.LastMenuAt(), (Point{1200, 1000}));
   // Dismissed: nothing ran.
   EXPECT_EQ(f.desktop.Opened(), V{});
   EXPECT_EQ(f.desktop.Messages(), V{});
