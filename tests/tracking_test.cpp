@@ -162,6 +162,14 @@ TEST(MouseHook, OnlyLeftButtonPressesAreSeen) {
 // alone, as while it is between windows.
 struct LateFormWindows : WindowService {
   explicit LateFormWindows(WindowService& inner) : inner_(inner) {}
+
+  WindowHandle FindWindow(const std::string& className, const std::string* windowName) override {
+    if (className == tracking::kPanelClass && !windowName && missedLookups > 0) {
+      --missedLookups;
+      return 0;
+    }
+    return inner_.FindWindow(className, windowName);
+  }
   std::string GetWindowText(WindowHandle window, int maxCount) override { return inner_.GetWindowText(window, maxCount); }
   void SetWindowText(WindowHandle window, const std::string& text) override { inner_.SetWindowText(window, text); }
   std::string GetClassName(WindowHandle window, int maxCount) override { return inner_.GetClassName(window, maxCount); }
@@ -172,13 +180,6 @@ struct LateFormWindows : WindowService {
 
   WindowService& inner_;
   int missedLookups = 0;
-  WindowHandle FindWindow(const std::string& className, const std::string* windowName) override {
-    if (className == tracking::kPanelClass && !windowName && missedLookups > 0) {
-      --missedLookups;
-      return 0;
-    }
-    return inner_.FindWindow(className, windowName);
-  }
 };
 
 TEST(MouseHook, ThePanelFormIsLookedForTenTimesAndAPressWithoutItIsIgnored) {
