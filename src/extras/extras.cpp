@@ -13,14 +13,20 @@ void StartScreenSaver(Panel& panel) {
 
 void IgnoreBackground(Panel&) {}
 
+namespace {
+
+// A handler that runs an action of the panel alone.
+Handler Runs(void (*action)(Panel&)) {
+  return [action](Panel& panel, Control&, EventArgs&) { action(panel); };
+}
+
+}  // namespace
+
 void RegisterExtrasHandlers(HandlerTable& table) {
-  auto add = [&table](const char* name, const char* implementedBy, void (*action)(Panel&)) {
-    table.Add(name, implementedBy, [action](Panel& panel, Control&, EventArgs&) { action(panel); });
-  };
-  add("Button9Click", "extras::OpenHelpPage", OpenHelpPage);
-  add("proClick", "extras::StartScreenSaver", StartScreenSaver);
-  add("Panel53Click", "extras::IgnoreBackground", IgnoreBackground);
-  add("Panel53MouseDown", "extras::IgnoreBackground", IgnoreBackground);
+  table.Add("Button9Click", "extras::OpenHelpPage", Runs(OpenHelpPage));
+  table.Add("proClick", "extras::StartScreenSaver", Runs(StartScreenSaver));
+  table.Add("Panel53Click", "extras::IgnoreBackground", Runs(IgnoreBackground));
+  table.Add("Panel53MouseDown", "extras::IgnoreBackground", Runs(IgnoreBackground));
 }
 
 }  // namespace ziziz::extras

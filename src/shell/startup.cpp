@@ -98,8 +98,10 @@ void LeaveToControls(Panel&) {}
 void RegisterShellHandlers(HandlerTable& table) {
   table.Add("FormCreate", "FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
   table.Add("SaveTimerTimer", "SaveTick", [](Panel& panel, Control&, EventArgs&) { SaveTick(panel); });
-  for (const char* name : {"FormActivate", "FormKeyDown", "FormKeyPress"})
-    table.Add(name, "LeaveToControls", [](Panel& panel, Control&, EventArgs&) { LeaveToControls(panel); });
+  const Handler leave = [](Panel& panel, Control&, EventArgs&) { LeaveToControls(panel); };
+  table.Add("FormActivate", "LeaveToControls", leave);
+  table.Add("FormKeyDown", "LeaveToControls", leave);
+  table.Add("FormKeyPress", "LeaveToControls", leave);
 }
 
 }  // namespace ziziz

@@ -22,16 +22,22 @@ void MakeTextWindowTarget(Panel& panel) {
   MailboxesOf(panel).AnnounceTarget(panel.context.TargetWindow);
 }
 
+namespace {
+
+// A handler that runs an action of the panel alone.
+Handler Runs(void (*action)(Panel&)) {
+  return [action](Panel& panel, Control&, EventArgs&) { action(panel); };
+}
+
+}  // namespace
+
 void RegisterTrackingHandlers(HandlerTable& table) {
-  auto add = [&table](const char* name, const char* implementedBy, void (*action)(Panel&)) {
-    table.Add(name, implementedBy, [action](Panel& panel, Control&, EventArgs&) { action(panel); });
-  };
-  add("Button2Click", "tracking::InstallMouseHook", InstallMouseHook);
-  add("Timer1Timer", "tracking::TakeUpPanelSignal", TakeUpPanelSignal);
-  add("Timer6Timer", "tracking::PollTarget", PollTarget);
-  add("Edit2Click", "tracking::ClosePanel", ClosePanel);
-  add("Panel14Click", "tracking::SwitchPlacement", SwitchPlacement);
-  add("CheckBox1Click", "tracking::MakeTextWindowTarget", MakeTextWindowTarget);
+  table.Add("Button2Click", "tracking::InstallMouseHook", Runs(InstallMouseHook));
+  table.Add("Timer1Timer", "tracking::TakeUpPanelSignal", Runs(TakeUpPanelSignal));
+  table.Add("Timer6Timer", "tracking::PollTarget", Runs(PollTarget));
+  table.Add("Edit2Click", "tracking::ClosePanel", Runs(ClosePanel));
+  table.Add("Panel14Click", "tracking::SwitchPlacement", Runs(SwitchPlacement));
+  table.Add("CheckBox1Click", "tracking::MakeTextWindowTarget", Runs(MakeTextWindowTarget));
 }
 
 }  // namespace ziziz::tracking
