@@ -14,6 +14,7 @@
 #include "text/line_file.h"
 #include "extras/state.h"
 #include "grid/state.h"
+#include "tracking/state.h"
 
 namespace ziziz {
 namespace {
@@ -43,12 +44,13 @@ TEST(Banner, TheShippedMovieLoadsIntoThePlayerAndTheStartGoesOn) {
   f.WriteUserFiles();
   f.files().Write("readme.swf", text::ReadFile(std::string(ZIZIZ_TEST_DATA) + "/../../data/readme.swf"));
   f.Start();
-  const Control& player = f.p()[extras::kMoviePlayer];
+  const Control& player = f.p()[role::kMoviePlayer];
   EXPECT_EQ(player.Text(), "ShowAll");
   EXPECT_EQ(player.Picture(), f.files().CurrentDirectory() + "\\readme.swf");
   EXPECT_TRUE(f.desktop.Messages().empty());
   EXPECT_FALSE(f.desktop.MainFormClosed());
-  EXPECT_EQ(extras::StateOf(f.p()).BannerCheckFailed, 0);
+  f.p().Fire("Timer1", EventKind::Timer);  // the signal timer was not asked to close the panel
+  EXPECT_FALSE(f.desktop.MainFormClosed());
   EXPECT_TRUE(library::SentenceListLoaded(f.p()));
 }
 
@@ -60,12 +62,12 @@ TEST(Banner, AReadOnlyMovieStillPassesAndStaysUntouched) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   f.Start();
   EXPECT_FALSE(f.desktop.MainFormClosed());
-  EXPECT_EQ(f.p()[extras::kMoviePlayer].Text(), "ShowAll");
+  EXPECT_EQ(f.p()[role::kMoviePlayer].Text(), "ShowAll");
   EXPECT_EQ(f.files().Read("readme.swf"), before);
 }
 
-// A failed check shows the box, marks the state, closes the panel and stops the start before
-// any list is loaded or written.
+// A failed check shows the box, closes the panel (and asks the signal timer to close it again) and
+// stops the start before any list is loaded or written.
 TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
   struct Case {
     const char* name;
@@ -93,11 +95,11 @@ TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, c.cannotOpen ? "Cannot open output file.\n" : "");
     EXPECT_EQ(f.desktop.Messages(), V{"广告错误!"});
-    EXPECT_EQ(extras::StateOf(f.p()).BannerCheckFailed, 1);
+    EXPECT_TRUE(tracking::StateOf(f.p()).CloseAtSignalTick);
     EXPECT_TRUE(f.desktop.MainFormClosed());
     EXPECT_FALSE(library::SentenceListLoaded(f.p()));
     EXPECT_EQ(f.p()["l1"].Text(), f.p()["l1"].Design().text);  // the key captions were never taken
-    EXPECT_EQ(f.p()[extras::kMoviePlayer].Picture(), "");
+    EXPECT_EQ(f.p()[role::kMoviePlayer].Picture(), "");
     EXPECT_EQ(f.files().Read("email.txt"), sentences);
     EXPECT_EQ(f.files().Read("user5.txt"), layout);
     if (!c.movie.empty()) EXPECT_EQ(f.files().Read("readme.swf"), c.movie);
@@ -109,7 +111,6 @@ class Extras : public ::testing::Test {
   void SetUp() override {
     f.WriteUserFiles();
     f.Start();
-    f.desktop.ClearLog();
   }
   PanelFixture f;
 };
@@ -118,29 +119,27 @@ TEST_F(Extras, HelpButtonOpensTheHelpPageOnALeftClickOnly) {
   EventArgs right;
   right.button = MouseButton::Right;
   f.p().Fire("Button9", EventKind::MouseDown, right);
-  for (const auto& entry : f.desktop.Log()) EXPECT_EQ(entry.find("ShellExecute"), std::string::npos) << entry;
-  f.desktop.ClearLog();
+  EXPECT_EQ(f.desktop.Opened(), V{});
 
   EventArgs left;
   f.p().Fire("Button9", EventKind::MouseDown, left);
   ASSERT_TRUE(f.p().Fire("Button9", EventKind::Click));
-  EXPECT_EQ(f.desktop.Log().back(), "ShellExecuteA(\"Open\", \"_墨鼠台使用说明.html\")");
+  EXPECT_EQ(f.desktop.Opened(), V{"_墨鼠台使用说明.html"});
 }
 
 TEST_F(Extras, ScreenSaverOpensTheSettingsFileDefaultInTheSystemFolder) {
-  const std::string& setting = extras::StateOf(f.p()).ScreenSaverFile;
+  const std::string setting = extras::StateOf(f.p()).ScreenSaverFile;
   EXPECT_EQ(setting.rfind("C:\\WINDOWS\\", 0), 0u);
   EXPECT_EQ(setting.substr(setting.size() - 4), ".SCR");
   f.files().Write(setting, "MZ");
   ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
-  EXPECT_EQ(f.desktop.Log(), V{"ShellExecuteA(\"Open\", \"" + setting + "\")"});
+  EXPECT_EQ(f.desktop.Opened(), V{setting});
   EXPECT_TRUE(f.desktop.Messages().empty());
 
-  f.desktop.ClearLog();
   extras::StateOf(f.p()).ScreenSaverFile = "D:\\屏保\\星空.scr";
   f.files().Write(extras::StateOf(f.p()).ScreenSaverFile, "MZ");
   f.p().Fire("pro", EventKind::Click);
-  EXPECT_EQ(f.desktop.Log(), V{"ShellExecuteA(\"Open\", \"D:\\屏保\\星空.scr\")"});
+  EXPECT_EQ(f.desktop.Opened(), (V{setting, "D:\\屏保\\星空.scr"}));
 }
 
 TEST_F(Extras, AMissingScreenSaverIsNamedInAMessageAndNotOpened) {
@@ -148,17 +147,27 @@ TEST_F(Extras, AMissingScreenSaverIsNamedInAMessageAndNotOpened) {
   ASSERT_FALSE(f.files().Exists(setting));
   ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
   EXPECT_EQ(f.desktop.Messages(), V{"找不到屏幕保护程序：" + setting});
-  for (const std::string& call : f.desktop.Log()) EXPECT_EQ(call.find("ShellExecute"), std::string::npos) << call;
+  EXPECT_EQ(f.desktop.Opened(), V{});
 }
 
 TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
   const std::string outputBefore = f.p().context.OutputText;
   const int levelBefore = grid::StateOf(f.p()).Level;
+  const std::string textBefore = f.p()[role::kTextWindow].Text(), traceBefore = f.p()[role::kTraceLine].Text();
+  const std::uint32_t clipboardBefore = f.desktop.ClipboardSequence();
+  const int beepsBefore = f.desktop.Beeps();
   EXPECT_TRUE(f.p().Fire("Panel53", EventKind::Click));
   EventArgs right;
   right.button = MouseButton::Right;
   EXPECT_TRUE(f.p().Fire("Panel53", EventKind::MouseDown, right));
-  EXPECT_TRUE(f.desktop.Log().empty());
+  EXPECT_EQ(f.desktop.Opened(), V{});
+  EXPECT_EQ(f.desktop.Messages(), V{});
+  EXPECT_EQ(f.desktop.Beeps(), beepsBefore);
+  EXPECT_TRUE(f.desktop.Pastes().empty());
+  EXPECT_TRUE(f.desktop.KeysDown().empty());
+  EXPECT_EQ(f.desktop.ClipboardSequence(), clipboardBefore);
+  EXPECT_EQ(f.p()[role::kTextWindow].Text(), textBefore);
+  EXPECT_EQ(f.p()[role::kTraceLine].Text(), traceBefore);
   EXPECT_EQ(f.p().context.OutputText, outputBefore);
   EXPECT_EQ(grid::StateOf(f.p()).Level, levelBefore);
 }

@@ -263,13 +263,11 @@ class Monkey {
     damaged_.clear();
   }
 
+  // The keys the desktop holds down now. The call log is never read: it is cleared to keep a long
+  // run small.
   void TrackKeys() {
-    for (const std::string& entry : memory().Log()) {
-      unsigned vk = 0, scan = 0, flags = 0;
-      if (std::sscanf(entry.c_str(), "keybd_event(%u, %u, %u)", &vk, &scan, &flags) != 3) continue;
-      if (flags & win::KEYEVENTF_KEYUP) down_.erase(vk);
-      else down_.insert(vk);
-    }
+    const std::vector<std::uint8_t> down = memory().KeysDown();
+    down_ = std::set<unsigned>(down.begin(), down.end());
     memory().ClearLog();
   }
 

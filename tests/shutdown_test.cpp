@@ -2,7 +2,6 @@
 // failures that must keep the panel open with nothing lost, and the end of a Windows session.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,13 +24,8 @@ struct CloseFixture : testing::PanelFixture {
     Start();
     p()["ListBox3"].SetItems({"我的", "五笔"});
     library::InsertSentence(p(), "关闭前的新句子");
-    desktop.ClearLog();
   }
   void Close() { p().Fire("mipForm1", EventKind::Close); }
-  bool Logged(const std::string& prefix) {
-    return std::any_of(desktop.Log().begin(), desktop.Log().end(),
-                       [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
-  }
 };
 
 TEST(Shutdown, InstalledCloseSavesBothListsRemovesTheHookAndEndsWithCodeZero) {
@@ -41,7 +35,7 @@ TEST(Shutdown, InstalledCloseSavesBothListsRemovesTheHookAndEndsWithCodeZero) {
   EXPECT_EQ(f.files().Read("email.txt"), "关闭前的新句子\r\n[--临时信息区--]\r\n[--保存信息区--]\r\n");
   EXPECT_EQ(f.files().Read("mywb.txt"), "我的\r\n五笔\r\n");  // whatever it held before
   EXPECT_FALSE(f.desktop.HookInstalled());
-  EXPECT_FALSE(f.Logged("WinExec"));
+  EXPECT_TRUE(f.desktop.Batches().empty());
   EXPECT_TRUE(f.desktop.Messages().empty());
   EXPECT_EQ(f.desktop.ExitCode(), 0);
 }
@@ -54,7 +48,9 @@ TEST(Shutdown, FirstCloseInstallsAndReportsOnlyOnceTheMarkerExists) {
     if (pauses == 3) f.files().Write("install.ok", "");
   });
   f.Close();
-  EXPECT_TRUE(f.Logged("WinExec(\"mcopy.bat\", 5)"));
+  ASSERT_EQ(f.desktop.Batches().size(), 1u);
+  EXPECT_EQ(f.desktop.Batches()[0].file, "mcopy.bat");
+  EXPECT_EQ(f.desktop.Batches()[0].show, win::SW_SHOW);
   EXPECT_EQ(f.desktop.Pauses(), 3);
   EXPECT_EQ(f.desktop.Messages(), V{"安装完毕!"});
   EXPECT_EQ(f.desktop.ExitCode(), 0);
@@ -129,7 +125,7 @@ TEST(Shutdown, SessionEndSavesBothListsEvenWhenOneCannotBeWritten) {
   EXPECT_EQ(f.files().Read("mywb.txt"), "我的\r\n五笔\r\n");
   EXPECT_FALSE(f.desktop.HookInstalled());
   // Nobody is there to answer a box or wait for an installation.
-  EXPECT_FALSE(f.Logged("WinExec"));
+  EXPECT_TRUE(f.desktop.Batches().empty());
   EXPECT_TRUE(f.desktop.Messages().empty());
 
   CloseFixture g;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -19,11 +18,12 @@ using testing::PanelFixture;
 using testing::TopLevelCaptions;
 using V = std::vector<std::string>;
 
-std::vector<std::string> Matching(const std::vector<std::string>& log, const std::string& prefix) {
-  std::vector<std::string> out;
-  std::copy_if(log.begin(), log.end(), std::back_inserter(out),
-               [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
-  return out;
+// A form's window as the desktop holds it: its class, its caption, whether it is shown.
+std::string FormSeen(MemoryDesktop& desktop, const std::string& form) {
+  const WindowHandle window = desktop.FormWindow(form);
+  if (!window) return "(none)";
+  const MemoryDesktop::Window& seen = desktop.window(window);
+  return seen.className + " \"" + seen.caption + "\" " + (seen.shown ? "shown" : "hidden");
 }
 
 TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
@@ -33,12 +33,14 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   f.Start();
 
   EXPECT_EQ(f.desktop.Title(), "ziziz");
-  EXPECT_EQ(Matching(f.desktop.Log(), "CreateForm"),
-            (V{"CreateForm(\"mipForm1\", \"TmipForm1\", \"1728\", 1)",
-               "CreateForm(\"mipForm2\", \"TmipForm2\", \"mipForm2\", 0)",
-               "CreateForm(\"mipForm3\", \"TmipForm3\", \"mipForm3\", 0)",
-               "CreateForm(\"mipForm4\", \"TmipForm4\", \"float\", 0)",
-               "CreateForm(\"mipForm5\", \"TmipForm5\", \"0,0\", 0)"}));
+  // The panel form first, then the hidden forms in order (the desktop numbers windows as they come).
+  const V forms = {"mipForm1", "mipForm2", "mipForm3", "mipForm4", "mipForm5"};
+  V seen;
+  for (const std::string& form : forms) seen.push_back(FormSeen(f.desktop, form));
+  EXPECT_EQ(seen, (V{"TmipForm1 \"墨鼠台2002.07.01\" shown", "TmipForm2 \"mipForm2\" hidden",
+                     "TmipForm3 \"mipForm3\" hidden", "TmipForm4 \"float\" hidden", "TmipForm5 \"0,0\" hidden"}));
+  for (std::size_t i = 1; i < forms.size(); ++i)
+    EXPECT_LT(f.desktop.FormWindow(forms[i - 1]), f.desktop.FormWindow(forms[i])) << forms[i];
   EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm1")).caption, "墨鼠台2002.07.01");
   EXPECT_EQ(f.p().form.Self().Text(), "墨鼠台2002.07.01");
   EXPECT_TRUE(f.desktop.Errors().empty());
@@ -73,6 +75,19 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   EXPECT_FALSE(f.desktop.ShowMainForm());
 }
 
+TEST(Startup, ThePanelFormIsMadeWithItsDesignCaptionWhichTheCreationStepReplaces) {
+  // A start that stops early (no banner movie) leaves the caption the form was made with; the
+  // hidden forms are made all the same.
+  PanelFixture f;
+  f.WriteUserFiles();
+  std::filesystem::remove(f.files().PathOf("readme.swf"));
+  ::testing::internal::CaptureStderr();
+  f.Start();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(FormSeen(f.desktop, "mipForm1"), "TmipForm1 \"1728\" shown");
+  EXPECT_EQ(FormSeen(f.desktop, "mipForm5"), "TmipForm5 \"0,0\" hidden");
+}
+
 TEST(Startup, PanelWindowIsThePanelsOwnWindowWhateverLiesAtAScreenPoint) {
   // Another program's window lies where the panel once looked (750, 200). Before the first press,
   // "select line" (Panel12) must hand the focus back to the panel, never to that program.
@@ -85,12 +100,10 @@ TEST(Startup, PanelWindowIsThePanelsOwnWindowWhateverLiesAtAScreenPoint) {
   ASSERT_NE(panelWindow, 0);
   EXPECT_EQ(tracking::StateOf(f.p()).PanelWindow, panelWindow);
 
-  f.desktop.ClearLog();
+  f.desktop.SetForeground(0);
   f.p().Fire("Panel12", EventKind::MouseDown);
-  const auto activations = Matching(f.desktop.Log(), "SetForegroundWindow");
-  ASSERT_FALSE(activations.empty());
-  EXPECT_EQ(activations.back(), "SetForegroundWindow(" + std::to_string(panelWindow) + ")");
-  for (const std::string& call : f.desktop.Log()) EXPECT_EQ(call.find(std::to_string(other)), std::string::npos) << call;
+  EXPECT_EQ(f.desktop.Foreground(), panelWindow);
+  EXPECT_EQ(f.desktop.Active(), panelWindow);
 }
 
 // A missing user list is created with its default and the start goes on; the lists that exist are

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "layout/layout.h"
 #include "text/gbk.h"
-#include "tracking/tracking.h"
-#include "extras/state.h"
+#include "tracking/mailboxes.h"
 #include "tracking/state.h"
+#include "tracking/tracking.h"
 
 namespace ziziz {
 namespace {
@@ -37,7 +37,6 @@ struct HookDesk : PanelFixture {
     editor = desktop.AddWindow("Edit", "");
     desktop.window(editor).ownsCaret = true;
     desktop.Install(tracking::MouseHookProcedure(p()));
-    desktop.ClearLog();
   }
 
   void Press(Point point, WindowHandle window, std::uint32_t message = win::WM_LBUTTONDOWN) {
@@ -45,20 +44,9 @@ struct HookDesk : PanelFixture {
   }
   std::string Caption(WindowHandle window) { return desktop.window(window).caption; }
   bool Minimised() { return desktop.window(app).iconic; }
-  V Calls(const std::string& prefix) {
-    V out;
-    for (const std::string& entry : desktop.Log())
-      if (entry.rfind(prefix, 0) == 0) out.push_back(entry);
-    return out;
-  }
-  // Calls that show, hide, move or focus windows.
-  V Effects() {
-    V out;
-    for (const std::string& entry : desktop.Log())
-      for (const char* prefix : {"SendMessageA", "ShowWindow", "SetWindowPos", "SetActiveWindow", "SetForegroundWindow"})
-        if (entry.rfind(prefix, 0) == 0) out.push_back(entry);
-    return out;
-  }
+  // Whether the panel was put on top of the other windows, and where.
+  bool PanelMoved() { return desktop.window(panelForm).topmost; }
+  Point PanelPosition() { return desktop.window(panelForm).position; }
 };
 
 std::string Num(WindowHandle handle) { return std::to_string(handle); }
@@ -68,8 +56,10 @@ TEST(MouseHook, FirstPressAnnouncesTheWindowAndNeverToggles) {
   d.Press({100, 200}, d.editor);
   EXPECT_EQ(d.Caption(d.signalForm), Num(d.editor));
   EXPECT_EQ(d.Caption(d.positionForm), "100200");
-  EXPECT_EQ(d.Effects(), V{});
   EXPECT_FALSE(d.Minimised());
+  EXPECT_FALSE(d.PanelMoved());
+  EXPECT_EQ(d.desktop.Active(), 0);
+  EXPECT_EQ(d.desktop.Foreground(), 0);
   // Every press refreshes the handles the other handlers use.
   EXPECT_EQ(tracking::StateOf(d.p()).SignalFormWindow, d.signalForm);
   EXPECT_EQ(tracking::StateOf(d.p()).PlacementFormWindow, d.placementForm);
@@ -79,18 +69,20 @@ TEST(MouseHook, FirstPressAnnouncesTheWindowAndNeverToggles) {
 TEST(MouseHook, DoublePressInACaretWindowHidesThePanelAndAThirdBringsItBackNextToThePress) {
   HookDesk d;
   d.Press({1000, 700}, d.editor);
-  d.desktop.ClearLog();
   d.Press({1000, 700}, d.editor);
   EXPECT_TRUE(d.Minimised());
-  const std::string e = Num(d.editor), a = Num(d.app);
-  EXPECT_EQ(d.Effects(), (V{"SendMessageA(" + a + ", WM_SYSCOMMAND, 61472)", "SetActiveWindow(" + e + ")",
-                            "SetForegroundWindow(" + e + ")"}));
-  d.desktop.ClearLog();
+  EXPECT_FALSE(d.PanelMoved());
+  // The focus goes back to the pressed window.
+  EXPECT_EQ(d.desktop.Active(), d.editor);
+  EXPECT_EQ(d.desktop.Foreground(), d.editor);
+
+  d.desktop.SetForeground(0);
   d.Press({1000, 700}, d.editor);
   EXPECT_FALSE(d.Minimised());
-  EXPECT_EQ(d.Effects(), (V{"ShowWindow(" + a + ", 1)", "SetWindowPos(" + Num(d.panelForm) + ", HWND_TOPMOST, 525, 318)",
-                            "SetActiveWindow(" + e + ")", "SetForegroundWindow(" + e + ")"}));
-  EXPECT_EQ(d.Caption(d.signalForm), e);
+  EXPECT_TRUE(d.PanelMoved());
+  EXPECT_EQ(d.PanelPosition(), (Point{525, 318}));
+  EXPECT_EQ(d.desktop.Foreground(), d.editor);
+  EXPECT_EQ(d.Caption(d.signalForm), Num(d.editor));
 }
 
 TEST(MouseHook, InFixedModeTheRestoredPanelStaysWhereItWas) {
@@ -100,7 +92,8 @@ TEST(MouseHook, InFixedModeTheRestoredPanelStaysWhereItWas) {
   d.Press({40, 40}, d.editor);
   d.Press({40, 40}, d.editor);
   EXPECT_FALSE(d.Minimised());
-  EXPECT_EQ(d.Calls("SetWindowPos"), V{});
+  EXPECT_FALSE(d.PanelMoved());
+  EXPECT_EQ(d.desktop.Foreground(), d.editor);
 }
 
 TEST(MouseHook, TheSamePositionKeyTogglesOnlyInACaretWindow) {
@@ -155,44 +148,92 @@ TEST(MouseHook, OnlyLeftButtonPressesAreSeen) {
   for (std::uint32_t message : {win::WM_RBUTTONDOWN, win::WM_MBUTTONDOWN, win::WM_LBUTTONDBLCLK}) {
     HookDesk d;
     d.Press({9, 9}, d.editor);
-    d.desktop.ClearLog();
-    d.Press({9, 9}, d.editor, message);
-    EXPECT_EQ(d.desktop.Log(), V{}) << message;
+    const WindowHandle other = d.desktop.AddWindow("Edit", "");
+    d.Press({50, 60}, other, message);
+    EXPECT_EQ(d.Caption(d.signalForm), Num(d.editor)) << message;
+    EXPECT_EQ(d.Caption(d.positionForm), "99") << message;
+    d.Press({9, 9}, d.editor, message);  // no double press either
     EXPECT_FALSE(d.Minimised()) << message;
+    EXPECT_EQ(d.desktop.Foreground(), 0) << message;
   }
 }
 
-TEST(MouseHook, PressWithoutThePanelFormIsIgnored) {
-  PanelFixture f;
-  for (const HiddenForm& form : HiddenForms()) f.desktop.CreateForm(form.name, form.className, form.caption, false);
-  const WindowHandle editor = f.desktop.AddWindow("Edit", "");
-  f.desktop.Install(tracking::MouseHookProcedure(f.p()));
-  f.desktop.ClearLog();
-  f.desktop.Press({win::WM_LBUTTONDOWN, {1, 2}, editor, "Edit"});
-  EXPECT_EQ(f.desktop.Log(), V(10, "FindWindowA(\"TmipForm1\", null)"));
-  EXPECT_EQ(f.desktop.window(f.desktop.FormWindow("mipForm2")).caption, "mipForm2");
-  EXPECT_EQ(tracking::StateOf(f.p()).SignalFormWindow, 0);
+// The windows of a desktop where the panel's form is missing from the first lookups by its class
+// alone, as while it is between windows.
+struct LateFormWindows : WindowService {
+  explicit LateFormWindows(WindowService& inner) : inner_(inner) {}
+
+  WindowHandle FindWindow(const std::string& className, const std::string* windowName) override {
+    if (className == tracking::kPanelClass && !windowName && missedLookups > 0) {
+      --missedLookups;
+      return 0;
+    }
+    return inner_.FindWindow(className, windowName);
+  }
+  std::string GetWindowText(WindowHandle window, int maxCount) override { return inner_.GetWindowText(window, maxCount); }
+  void SetWindowText(WindowHandle window, const std::string& text) override { inner_.SetWindowText(window, text); }
+  std::string GetClassName(WindowHandle window, int maxCount) override { return inner_.GetClassName(window, maxCount); }
+  WindowHandle GetTopWindow(WindowHandle window) override { return inner_.GetTopWindow(window); }
+  WindowHandle WindowFromPoint(Point point) override { return inner_.WindowFromPoint(point); }
+  Point GetCursorPos() override { return inner_.GetCursorPos(); }
+  bool IsOwnWindow(WindowHandle window) override { return inner_.IsOwnWindow(window); }
+
+  WindowService& inner_;
+  int missedLookups = 0;
+};
+
+TEST(MouseHook, ThePanelFormIsLookedForTenTimesAndAPressWithoutItIsIgnored) {
+  struct Case {
+    int missedLookups;
+    bool seen;
+  } const cases[] = {{0, true}, {9, true}, {10, false}, {1000, false}};
+  for (const Case& c : cases) {
+    PanelFixture f;
+    LateFormWindows windows(f.desktop);
+    windows.missedLookups = c.missedLookups;
+    Desktop& desktop = f.desktop.desktop();
+    Desktop late{windows, desktop.activation, desktop.keys, desktop.hook, desktop.clipboard,
+                 desktop.shell, desktop.feedback, desktop.files, desktop.app};
+    Panel panel(late, AllHandlers());
+    f.desktop.CreateForm("mipForm1", "TmipForm1", kVersionText, true);
+    for (const HiddenForm& form : HiddenForms()) f.desktop.CreateForm(form.name, form.className, form.caption, false);
+    const WindowHandle editor = f.desktop.AddWindow("Edit", "");
+    tracking::MouseHookProc(panel, {win::WM_LBUTTONDOWN, {1, 2}, editor, "Edit"});
+    const std::string signal = f.desktop.window(f.desktop.FormWindow("mipForm2")).caption;
+    const std::string position = f.desktop.window(f.desktop.FormWindow("mipForm3")).caption;
+    EXPECT_EQ(signal, c.seen ? Num(editor) : "mipForm2") << c.missedLookups;
+    EXPECT_EQ(position, c.seen ? "12" : "mipForm3") << c.missedLookups;
+    EXPECT_EQ(tracking::StateOf(panel).SignalFormWindow != 0, c.seen) << c.missedLookups;
+  }
 }
 
 TEST(MouseHook, NotificationAreaPressRaisesThePanelCaptionSignalWithTwoBeeps) {
   HookDesk d;
   const WindowHandle tray = d.desktop.AddWindow("TrayNotifyWnd", "");
   d.Press({5, 5}, d.editor);
-  d.desktop.ClearLog();
+  EXPECT_EQ(d.desktop.Beeps(), 0);
   d.Press({900, 1000}, tray);
   EXPECT_EQ(d.Caption(d.signalForm), Num(d.editor));
   EXPECT_EQ(d.Caption(d.panelForm), Num(d.editor));
   EXPECT_EQ(d.p().form.Self().Text(), Num(d.editor));
-  EXPECT_EQ(d.Calls("MessageBeep").size(), 2u);
+  EXPECT_EQ(d.desktop.Beeps(), 2);
 
   // While the signal stands the panel is not found by its version caption: the next press
   // beeps again but writes nowhere.
-  d.Press({5, 5}, d.editor);
-  d.desktop.ClearLog();
+  const WindowHandle other = d.desktop.AddWindow("Edit", "");
+  d.Press({5, 5}, other);
   d.Press({900, 1000}, tray);
   EXPECT_EQ(tracking::StateOf(d.p()).PanelWindow, 0);
   EXPECT_EQ(d.Caption(d.panelForm), Num(d.editor));
-  EXPECT_EQ(d.Calls("MessageBeep").size(), 2u);
+  EXPECT_EQ(d.p().form.Self().Text(), Num(d.editor));
+  EXPECT_EQ(d.desktop.Beeps(), 4);
+
+  // While the position caption holds the notification area's class name (any program may write
+  // it), a press there raises nothing.
+  d.Press({5, 5}, d.editor);
+  d.desktop.SetWindowText(d.positionForm, "TrayNotifyWnd");
+  d.Press({900, 1000}, tray);
+  EXPECT_EQ(d.desktop.Beeps(), 4);
 }
 
 TEST(FollowPlacement, ThePanelGoesNextToThePressAndStaysOnTheScreen) {
@@ -228,11 +269,12 @@ class Tracking : public ::testing::Test {
   }
   void Tick(const char* timer) { p().Fire(timer, EventKind::Timer); }
   std::string Caption(WindowHandle window) { return f.desktop.window(window).caption; }
-  std::size_t Beeps() {
-    return static_cast<std::size_t>(std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "MessageBeep(0xFFFFFFFF)"));
-  }
+  // The beeps since the last mark.
+  void MarkBeeps() { beepMark = f.desktop.Beeps(); }
+  int Beeps() { return f.desktop.Beeps() - beepMark; }
 
   PanelFixture f;
+  int beepMark = 0;
   WindowHandle app = 0, panelForm = 0, signalForm = 0, placementForm = 0, editor = 0;
 };
 
@@ -351,7 +393,7 @@ TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
     std::string caption;
     std::string after;
     WindowHandle previous;  // from target 500 and previous 33
-    std::size_t beeps;
+    int beeps;
   };
   const std::string version = kVersionText;
   const Case cases[] = {
@@ -364,7 +406,7 @@ TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
     p().context.TargetWindow = 500;
     tracking::StateOf(p()).PreviousTargetWindow = 33;
     f.desktop.SetWindowText(panelForm, c.caption);
-    f.desktop.ClearLog();
+    MarkBeeps();
     Tick("Timer1");
     EXPECT_EQ(Caption(panelForm), c.after) << c.caption;
     EXPECT_EQ(p().form.Self().Text(), c.after) << c.caption;
@@ -381,32 +423,33 @@ TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTa
   Tick("Timer6");
   Tick("Timer6");
   ASSERT_EQ(tracking::StateOf(p()).PreviousTargetWindow, panelForm);
-  f.desktop.ClearLog();
+  MarkBeeps();
   Press({2, 2}, tray);
-  EXPECT_EQ(Beeps(), 2u);
+  EXPECT_EQ(Beeps(), 2);
   EXPECT_EQ(Caption(panelForm), std::to_string(panelForm));
 
-  f.desktop.ClearLog();
+  MarkBeeps();
   Tick("Timer1");
   Tick("Timer1");
-  EXPECT_EQ(Beeps(), 2u);
+  EXPECT_EQ(Beeps(), 2);
   Press({3, 3}, editor);
   Tick("Timer6");
   Tick("Timer1");
-  EXPECT_EQ(Beeps(), 3u);  // the previous target is still the panel
+  EXPECT_EQ(Beeps(), 3);  // the previous target is still the panel
   Tick("Timer6");
   Tick("Timer1");
-  EXPECT_EQ(Beeps(), 4u);
+  EXPECT_EQ(Beeps(), 4);
   EXPECT_EQ(Caption(panelForm), std::to_string(editor));
   Tick("Timer1");
-  EXPECT_EQ(Beeps(), 4u);
+  EXPECT_EQ(Beeps(), 4);
   EXPECT_EQ(Caption(panelForm), kVersionText);
 }
 
-TEST_F(Tracking, Timer1ClosesThePanelAfterAFailedBannerCheck) {
+TEST_F(Tracking, Timer1ClosesThePanelWhenTheStartAskedForIt) {
   Tick("Timer1");
   EXPECT_FALSE(f.desktop.MainFormClosed());
-  extras::StateOf(p()).BannerCheckFailed = 1;
+  tracking::CloseAtSignalTick(p());
+  EXPECT_FALSE(f.desktop.MainFormClosed());
   Tick("Timer1");
   EXPECT_TRUE(f.desktop.MainFormClosed());
 }
@@ -442,6 +485,100 @@ TEST_F(Tracking, ClickIntoTheTextWindowMakesItTheTargetAtOnce) {
   Tick("Timer6");
   EXPECT_EQ(p().context.TargetWindow, memo);
   EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=" + std::to_string(memo));
+}
+
+// ---- The mailboxes on their own: the captions as another program writes and reads them.
+
+TEST_F(Tracking, MailboxesReadTheSignalCaptionAsADeliveryAndAsThePollDo) {
+  const std::string zeros(26, '0');
+  struct Case {
+    std::string caption;
+    std::optional<WindowHandle> target, polled;
+  } const cases[] = {
+      {"mipForm2", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"12ab", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {" 777", std::nullopt, std::nullopt},
+      {"777", 777, 777},
+      {"+777", 777, 777},
+      {"-1", -1, -1},
+      {"0", 0, 0},
+      {zeros + "777", 777, 777},       // 29 bytes: read whole by both
+      {zeros + "0777", 77, 777},       // 30 bytes: a delivery reads the first 29
+      {zeros + "00000000000777", 0, 777},  // 40 bytes: the poll reads them all
+      {zeros + "000000000000007", 0, 0},   // 41 bytes: the poll reads the first 40
+  };
+  for (const Case& c : cases) {
+    f.desktop.SetWindowText(signalForm, c.caption);
+    EXPECT_EQ(tracking::MailboxesOf(p()).Target(), c.target) << '"' << c.caption << '"';
+    EXPECT_EQ(tracking::MailboxesOf(p()).PolledTarget(), c.polled) << '"' << c.caption << '"';
+    EXPECT_EQ(Caption(signalForm), c.caption);  // reading leaves the caption
+  }
+  tracking::MailboxesOf(p()).AnnounceTarget(0x1234);
+  EXPECT_EQ(Caption(signalForm), "4660");
+  EXPECT_EQ(tracking::MailboxesOf(p()).Target(), 0x1234);
+}
+
+TEST(Mailboxes, WithoutTheSignalFormNothingIsAnnouncedAndNothingWritten) {
+  PanelFixture f;
+  EXPECT_EQ(tracking::MailboxesOf(f.p()).Target(), std::nullopt);
+  EXPECT_EQ(tracking::MailboxesOf(f.p()).PolledTarget(), std::nullopt);
+  const WindowHandle other = f.desktop.AddWindow("Edit", "mipForm2");
+  tracking::MailboxesOf(f.p()).AnnounceTarget(0x1234);
+  EXPECT_EQ(f.desktop.window(other).caption, "mipForm2");
+}
+
+TEST_F(Tracking, MailboxesTogglePlacementOnTheFormFoundAtThePress) {
+  struct Case {
+    std::string caption, after;
+    tracking::Placement mode;
+  } const cases[] = {
+      {"float", "!", tracking::Placement::Fixed},
+      {"!", "float", tracking::Placement::Follow},
+      {"", "float", tracking::Placement::Follow},
+      {"Float", "float", tracking::Placement::Follow},
+      {"float ", "float", tracking::Placement::Follow},
+      {"floatfloat", "float", tracking::Placement::Follow},
+      {"floatfloat1", "float", tracking::Placement::Follow},  // read to 10 bytes: still not "float"
+  };
+  tracking::Mailboxes mailboxes = tracking::MailboxesOf(p());
+  // Before any press no form is known: nothing is read or written.
+  f.desktop.SetWindowText(placementForm, "float");
+  EXPECT_EQ(mailboxes.TogglePlacement(), tracking::Placement::Follow);
+  EXPECT_EQ(Caption(placementForm), "float");
+  EXPECT_FALSE(mailboxes.Follows());
+
+  mailboxes.FindForms();
+  for (const Case& c : cases) {
+    f.desktop.SetWindowText(placementForm, c.caption);
+    EXPECT_EQ(mailboxes.Follows(), c.caption == "float") << c.caption;
+    EXPECT_EQ(mailboxes.TogglePlacement(), c.mode) << c.caption;
+    EXPECT_EQ(Caption(placementForm), c.after) << c.caption;
+  }
+}
+
+TEST_F(Tracking, MailboxesReadThePanelCaptionSignal) {
+  struct Case {
+    std::string caption;
+    bool stands;
+    std::optional<WindowHandle> window;
+  } const cases[] = {
+      {kVersionText, false, std::nullopt}, {"", false, std::nullopt},   {"777", true, 777},
+      {"abc", true, std::nullopt},         {"-5", true, -5},             {std::string(kVersionText) + " ", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    f.desktop.SetWindowText(panelForm, c.caption);
+    const auto signal = tracking::MailboxesOf(p()).StandingPanelSignal();
+    EXPECT_EQ(signal.has_value(), c.stands) << c.caption;
+    if (signal) EXPECT_EQ(signal->window, c.window) << c.caption;
+  }
+  tracking::MailboxesOf(p()).SetPanelCaption("42");
+  EXPECT_EQ(Caption(panelForm), "42");
+  EXPECT_EQ(p().form.Self().Text(), "42");
+  tracking::MailboxesOf(p()).ClearPanelSignal();
+  EXPECT_EQ(Caption(panelForm), kVersionText);
+  EXPECT_EQ(p().form.Self().Text(), kVersionText);
 }
 
 }  // namespace

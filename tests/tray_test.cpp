@@ -1,7 +1,6 @@
 // The tray icon component on an in-memory notification area, and the panel's icon and menu.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -168,20 +167,20 @@ TEST_F(Tray, MinimiseHidesTheTaskBarWindowUntilRestored) {
 TEST_F(Tray, FailingAddOrDeleteShowsTheBoxAndAsksToTerminate) {
   area.FailAdd(true);
   comp.SetVisible(true);
-  EXPECT_EQ(area.Log(), (V{"Shell_NotifyIcon(Add, application, flags 3, tip \"\")",
-                           "ErrorBox(\"Cannot Create System Shell Notification Icon\", \"Application Error\")",
-                           "Application.Terminate()"}));
+  EXPECT_FALSE(area.Icon());
+  EXPECT_EQ(area.Errors(), V{"Application Error: Cannot Create System Shell Notification Icon"});
+  EXPECT_TRUE(area.TerminateAsked());
   EXPECT_TRUE(comp.Visible());
 
   MemoryTray other;
   TrayComp shown{other};
   shown.SetVisible(true);
   other.FailDelete(true);
-  other.ClearLog();
+  ASSERT_FALSE(other.TerminateAsked());
   shown.SetVisible(false);
-  EXPECT_EQ(other.Log(), (V{"Shell_NotifyIcon(Delete, application, flags 3, tip \"\")",
-                            "ErrorBox(\"Cannot Remove System Shell Notification Icon\", \"Application Error\")",
-                            "Application.Terminate()"}));
+  EXPECT_TRUE(other.Icon());  // the shell kept it
+  EXPECT_EQ(other.Errors(), V{"Application Error: Cannot Remove System Shell Notification Icon"});
+  EXPECT_TRUE(other.TerminateAsked());
   EXPECT_FALSE(shown.Visible());
   EXPECT_FALSE(shown.Hide());
 }
@@ -190,9 +189,9 @@ TEST_F(Tray, VisibleTwiceKeepsOneIconAndNoBox) {
   comp.SetVisible(true);
   comp.SetVisible(true);
   EXPECT_TRUE(area.Icon());
-  EXPECT_EQ(std::count_if(area.Log().begin(), area.Log().end(),
-                          [](const std::string& e) { return e.find("ErrorBox") != std::string::npos; }),
-            0);
+  EXPECT_EQ(area.IconStates(), V{"application, flags 3, tip \"\""});
+  EXPECT_EQ(area.Errors(), V{});
+  EXPECT_FALSE(area.TerminateAsked());
 }
 
 TEST_F(Tray, SessionMessages) {
@@ -238,11 +237,6 @@ class PanelTrayTest : public ::testing::Test {
   void SetUp() override {
     f.WriteUserFiles();
     f.Start();
-    f.desktop.ClearLog();
-    area.ClearLog();
-  }
-  std::size_t Count(const std::string& entry) const {
-    return std::count(f.desktop.Log().begin(), f.desktop.Log().end(), entry);
   }
 
   testing::PanelFixture f;
@@ -254,9 +248,8 @@ TEST(PanelTrayRead, TheIconComesWithTheApplicationIconThenTheHintThenImage0) {
   testing::PanelFixture f;
   MemoryTray area;
   tray::PanelTray panelTray{f.p(), area};
-  EXPECT_EQ(area.Log(), (V{"Shell_NotifyIcon(Add, application, flags 3, tip \"\")",
-                           "Shell_NotifyIcon(Modify, application, flags 7, tip \"欢迎使用墨鼠台\")",
-                           "Shell_NotifyIcon(Modify, ImageList1[0], flags 7, tip \"欢迎使用墨鼠台\")"}));
+  EXPECT_EQ(area.IconStates(), (V{"application, flags 3, tip \"\"", "application, flags 7, tip \"欢迎使用墨鼠台\"",
+                                  "ImageList1[0], flags 7, tip \"欢迎使用墨鼠台\""}));
   EXPECT_FALSE(area.TimerEnabled());
   EXPECT_EQ(area.TimerInterval(), 100);
   EXPECT_EQ(panelTray.Comp().PopupMenuOn(), TrayCompButtonClick::arRightClick);
@@ -264,41 +257,54 @@ TEST(PanelTrayRead, TheIconComesWithTheApplicationIconThenTheHintThenImage0) {
 }
 
 TEST_F(PanelTrayTest, ALeftPressBeepsOnceAndShowsThePanel) {
+  // The panel hidden and the application minimised, as the user left them.
+  f.p().form.Self().SetVisible(false);
+  f.desktop.window(f.p().FormWindow()).shown = false;
+  f.desktop.Minimize();
+  const int beeps = f.desktop.Beeps();
   area.Mouse(nim::LButtonDown);
-  EXPECT_EQ(Count("MessageBeep(0xFFFFFFFF)"), 1u);
-  EXPECT_EQ(Count("ShowWindow(" + std::to_string(f.p().FormWindow()) + ", 5)"), 1u);
-  EXPECT_EQ(Count("Application.Restore()"), 1u);
+  EXPECT_EQ(f.desktop.Beeps() - beeps, 1);
+  EXPECT_TRUE(f.desktop.window(f.p().FormWindow()).shown);
+  EXPECT_FALSE(f.desktop.ApplicationMinimized());
   EXPECT_TRUE(f.p().form.Self().Visible());
 }
 
 TEST_F(PanelTrayTest, ADoubleClickShowsThePanelAndRestoresTheApplication) {
   area.UserMinimize();
   // The shell sends a press before the double click.
+  const int beeps = f.desktop.Beeps();
   area.Mouse(nim::LButtonDown);
   area.Mouse(nim::LButtonUp);
   area.Mouse(nim::LButtonDblClk);
   EXPECT_FALSE(area.Minimized());
   EXPECT_TRUE(area.ApplicationWindowShown());
-  EXPECT_EQ(Count("MessageBeep(0xFFFFFFFF)"), 1u);
+  EXPECT_EQ(f.desktop.Beeps() - beeps, 1);
 }
 
 TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   area.SetCursor({1200, 1000});
   area.Mouse(nim::RButtonDown);
   EXPECT_EQ(area.LastMenu(), (V{"屏幕保护", "ziziz", "-", "退出"}));
-  EXPECT_EQ(area.Log().back(), "TrackPopupMenu(1200, 1000)");
-  EXPECT_TRUE(f.desktop.Log().empty());  // dismissed: nothing ran
+  EXPECT_EQ(area.LastMenuAt(), (Point{1200, 1000}));
+  // Dismissed: nothing ran.
+  EXPECT_EQ(f.desktop.Opened(), V{});
+  EXPECT_EQ(f.desktop.Messages(), V{});
+  EXPECT_FALSE(f.desktop.ShowMainForm());
+  EXPECT_FALSE(f.desktop.MainFormClosed());
 
   f.files().Write("C:\\WINDOWS\\ziziz.SCR", "MZ");  // the screen saver is there
   area.PickMenuItem(0);
   area.Mouse(nim::RButtonDown);
-  EXPECT_EQ(f.desktop.Log(), (V{"ShellExecuteA(\"Open\", \"C:\\WINDOWS\\ziziz.SCR\")"}));
+  EXPECT_EQ(f.desktop.Opened(), (V{"C:\\WINDOWS\\ziziz.SCR"}));
+  EXPECT_FALSE(f.desktop.ShowMainForm());
 
-  f.desktop.ClearLog();
+  f.desktop.Minimize();
+  f.desktop.window(f.p().FormWindow()).shown = false;
   area.PickMenuItem(1);
   area.Mouse(nim::RButtonDown);
-  EXPECT_EQ(Count("Application.ShowMainForm(1)"), 1u);
-  EXPECT_EQ(Count("Application.Restore()"), 1u);
+  EXPECT_TRUE(f.desktop.ShowMainForm());
+  EXPECT_FALSE(f.desktop.ApplicationMinimized());
+  EXPECT_TRUE(f.desktop.window(f.p().FormWindow()).shown);
 
   // 退出 runs the exit command, which closes the panel form (the close ends the program).
   EXPECT_FALSE(f.desktop.MainFormClosed());

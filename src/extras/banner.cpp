@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "panel/panel.h"
-#include "extras/state.h"
+#include "tracking/tracking.h"
 
 namespace ziziz::extras {
 
@@ -31,11 +31,12 @@ bool CheckBanner(Panel& panel) {
   }
   if (marker != kBannerMarker) {
     panel.desktop.feedback.Message(kBannerError);
-    extras::StateOf(panel).BannerCheckFailed = 1;
-    panel.desktop.app.CloseMainForm();
+    // Closing from the creation step may not take: the signal timer closes the panel again.
+    tracking::CloseAtSignalTick(panel);
+    tracking::ClosePanel(panel);
     return false;
   }
-  Control& player = panel[kMoviePlayer];
+  Control& player = panel[role::kMoviePlayer];
   SetPlayerScale(player, kShowAll);
   SetPlayerMovie(player, path);
   return true;

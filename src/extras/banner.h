@@ -9,8 +9,6 @@ class Panel;
 class Control;
 namespace extras {
 
-// The player control on the banner panel.
-inline constexpr const char* kMoviePlayer = "ShockwaveFlash1";
 inline constexpr const char* kBannerFile = "readme.swf";
 // The movie delivered with the program carries this marker at this byte offset
 // (tools/datagen/banner.py writes it there).
@@ -26,8 +24,8 @@ inline constexpr const char* kShowAll = "ShowAll";
 // first three bytes, blanks trimmed from both ends; "" when the head is too short to hold it.
 std::string BannerMarkerOf(const std::string& head);
 
-// Checks the banner movie and loads it into the player; false when the check failed and
-// the panel is closing.
+// Checks the banner movie and loads it into the player (role::kMoviePlayer); false when the check
+// failed and the panel is closing (the signal timer closes it again at its next tick).
 bool CheckBanner(Panel& panel);
 
 // The player's two properties: the scale mode (held as the control's text) and the movie

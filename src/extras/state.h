@@ -1,4 +1,4 @@
-// What the extras keep: the outcome of the banner check, and the screen saver the tray menu starts.
+// What the extras keep: the screen saver the tray menu starts.
 #pragma once
 
 #include <string>
@@ -9,8 +9,6 @@
 namespace ziziz::extras {
 
 struct State {
-  // 1 when the banner movie check failed at start: the signal timer then closes the panel.
-  int BannerCheckFailed = 0;
   // The full path of the screen-saver file the tray menu opens.
   std::string ScreenSaverFile = kDefaultScreenSaver;
 };

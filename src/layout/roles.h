@@ -91,9 +91,11 @@ inline constexpr ControlId kHookButton{"Button2"};
 inline constexpr ControlId kSignalTimer{"Timer1"};
 inline constexpr ControlId kCaptureTimer{"Timer2"};
 
-// The banner movie, the tray menu.
+// The banner movie; the tray icon, its menu and its images.
 inline constexpr ControlId kMoviePlayer{"ShockwaveFlash1"};
+inline constexpr ControlId kTrayIcon{"TrayComp1"};
 inline constexpr ControlId kTrayMenu{"PopupMenu1"};
+inline constexpr ControlId kTrayImages{"ImageList1"};
 
 }  // namespace role
 }  // namespace ziziz

@@ -94,7 +94,10 @@ bool MemoryDesktop::IsOwnWindow(WindowHandle window) {
   return found != windows_.end() && found->second.own;
 }
 
-void MemoryDesktop::SetActiveWindow(WindowHandle window) { Record("SetActiveWindow(" + Num(window) + ")"); }
+void MemoryDesktop::SetActiveWindow(WindowHandle window) {
+  Record("SetActiveWindow(" + Num(window) + ")");
+  if (windows_.count(window)) active_ = window;
+}
 
 WindowHandle MemoryDesktop::RootOf(WindowHandle window) const {
   for (int depth = 0; depth < 64; ++depth) {
@@ -139,6 +142,7 @@ void MemoryDesktop::ShowWindow(WindowHandle window, int command) {
   if (found == windows_.end()) return;
   if (command == win::SW_SHOWMINIMIZED) found->second.iconic = true;
   if (command == win::SW_SHOWNORMAL || command == win::SW_RESTORE) found->second.iconic = false;
+  found->second.shown = command != 0;  // SW_HIDE
 }
 
 void MemoryDesktop::SendSysCommand(WindowHandle window, std::uint32_t command) {
@@ -151,6 +155,10 @@ void MemoryDesktop::SendSysCommand(WindowHandle window, std::uint32_t command) {
 
 void MemoryDesktop::SetWindowPosTopmost(WindowHandle window, int x, int y) {
   Record("SetWindowPos(" + Num(window) + ", HWND_TOPMOST, " + Num(x) + ", " + Num(y) + ")");
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  found->second.topmost = true;
+  found->second.position = {x, y};
 }
 
 bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
@@ -277,14 +285,21 @@ void MemoryDesktop::Close() {
   clipboardOpen_ = false;
 }
 
-void MemoryDesktop::Open(const std::string& document) { Record("ShellExecuteA(\"Open\", " + Quote(document) + ")"); }
+void MemoryDesktop::Open(const std::string& document) {
+  Record("ShellExecuteA(\"Open\", " + Quote(document) + ")");
+  opened_.push_back(document);
+}
 
 unsigned MemoryDesktop::RunBatch(const std::string& file, int show) {
   Record("WinExec(" + Quote(file) + ", " + Num(show) + ")");
+  batches_.push_back({file, show});
   return batchResult_;
 }
 
-void MemoryDesktop::Beep() { Record("MessageBeep(0xFFFFFFFF)"); }
+void MemoryDesktop::Beep() {
+  Record("MessageBeep(0xFFFFFFFF)");
+  ++beeps_;
+}
 
 void MemoryDesktop::Message(const std::string& text) {
   Record("MessageBox(" + Quote(text) + ")");
@@ -314,6 +329,7 @@ WindowHandle MemoryDesktop::CreateForm(const std::string& name, const std::strin
   const WindowHandle handle = AddWindow(className, caption);
   windows_[handle].formName = name;
   windows_[handle].own = true;
+  windows_[handle].shown = shown;
   return handle;
 }
 
@@ -327,9 +343,15 @@ void MemoryDesktop::SetShowMainForm(bool show) {
   showMainForm_ = show;
 }
 
-void MemoryDesktop::Minimize() { Record("Application.Minimize()"); }
+void MemoryDesktop::Minimize() {
+  Record("Application.Minimize()");
+  applicationMinimized_ = true;
+}
 
-void MemoryDesktop::Restore() { Record("Application.Restore()"); }
+void MemoryDesktop::Restore() {
+  Record("Application.Restore()");
+  applicationMinimized_ = false;
+}
 
 void MemoryDesktop::CloseMainForm() {
   Record("CloseMainForm()");

@@ -41,6 +41,9 @@ class MemoryDesktop final : public WindowService,
     WindowHandle topChild = 0;
     bool ownsCaret = false;
     bool iconic = false;
+    bool shown = false;     // a form made shown, or shown since (hidden by SW_HIDE)
+    bool topmost = false;   // moved on top of the others, to `position`
+    Point position;
     std::string formName;  // the panel's own forms and controls: their form name
     bool own = false;      // the panel's process: forms, the application window, their children
   };
@@ -114,6 +117,19 @@ class MemoryDesktop final : public WindowService,
   void RefuseKeys(bool refuse) { refuseKeys_ = refuse; }
   bool HookInstalled() const { return static_cast<bool>(hookProcedure_); }
   void Press(const MouseHookEvent& event);  // a mouse message through the installed hook
+
+  // The window the panel made active last (0 for none); the message beeps so far; the documents the
+  // shell opened and the batch files it ran with how their windows show, in order; whether the
+  // application is minimised.
+  WindowHandle Active() const { return active_; }
+  int Beeps() const { return beeps_; }
+  const std::vector<std::string>& Opened() const { return opened_; }
+  struct Batch {
+    std::string file;
+    int show = 0;
+  };
+  const std::vector<Batch>& Batches() const { return batches_; }
+  bool ApplicationMinimized() const { return applicationMinimized_; }
 
   const std::string& Title() const { return title_; }
   bool ShowMainForm() const { return showMainForm_; }
@@ -224,6 +240,11 @@ class MemoryDesktop final : public WindowService,
   std::vector<std::string> messages_;
   std::vector<std::string> errors_;
   std::vector<std::string> log_;
+  WindowHandle active_ = 0;
+  int beeps_ = 0;
+  std::vector<std::string> opened_;
+  std::vector<Batch> batches_;
+  bool applicationMinimized_ = false;
 };
 
 }  // namespace ziziz

@@ -23,20 +23,23 @@ std::string MemoryTray::IconName(tray::IconHandle icon) const {
 }
 
 bool MemoryTray::NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& record) {
-  Record(std::string("Shell_NotifyIcon(") + ActionName(action) + ", " + IconName(record.icon) + ", flags " +
-         std::to_string(record.flags) + ", tip \"" + record.tip + "\")");
+  const std::string state = IconName(record.icon) + ", flags " + std::to_string(record.flags) + ", tip \"" + record.tip + "\"";
+  Record(std::string("Shell_NotifyIcon(") + ActionName(action) + ", " + state + ")");
   switch (action) {
     case tray::nim::Add:
       if (failAdd_ || icon_) return false;
       icon_ = record;
+      iconStates_.push_back(state);
       return true;
     case tray::nim::Modify:
       if (!icon_ || icon_->id != record.id) return false;
       icon_ = record;
+      iconStates_.push_back(state);
       return true;
     case tray::nim::Delete:
       if (failDelete_ || !icon_) return false;
       icon_.reset();
+      iconStates_.push_back("none");
       return true;
     default:
       return false;
@@ -108,16 +111,21 @@ void MemoryTray::SetApplicationEvents(std::function<void()> minimized, std::func
   onRestored_ = std::move(restored);
 }
 
-void MemoryTray::TerminateApplication() { Record("Application.Terminate()"); }
+void MemoryTray::TerminateApplication() {
+  Record("Application.Terminate()");
+  terminateAsked_ = true;
+}
 
 int MemoryTray::TrackPopupMenu(const std::vector<std::string>& captions, Point at) {
   Record("TrackPopupMenu(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
   lastMenu_ = captions;
+  lastMenuAt_ = at;
   return std::exchange(pick_, -1);
 }
 
 void MemoryTray::ErrorBox(const std::string& text, const std::string& caption) {
   Record("ErrorBox(\"" + text + "\", \"" + caption + "\")");
+  errors_.push_back(caption + ": " + text);
 }
 
 }  // namespace ziziz

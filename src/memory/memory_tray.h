@@ -22,6 +22,11 @@ class MemoryTray final : public tray::TrayPlatform {
   // "application" or "ImageList1[3]": what an icon handle shows.
   std::string IconName(tray::IconHandle icon) const;
   std::string ShownIcon() const { return icon_ ? IconName(icon_->icon) : ""; }
+  // Each state the icon took in the notification area, in turn: "application, flags 3, tip \"\"".
+  const std::vector<std::string>& IconStates() const { return iconStates_; }
+  // The error boxes shown ("caption: text"), and whether the application was asked to end.
+  const std::vector<std::string>& Errors() const { return errors_; }
+  bool TerminateAsked() const { return terminateAsked_; }
   bool TimerEnabled() const { return timerEnabled_; }
   int TimerInterval() const { return timerInterval_; }
   bool Minimized() const { return minimized_; }
@@ -39,6 +44,7 @@ class MemoryTray final : public tray::TrayPlatform {
   // The menu item the user will pick at the next popup (-1: none, the menu is dismissed).
   void PickMenuItem(int index) { pick_ = index; }
   const std::vector<std::string>& LastMenu() const { return lastMenu_; }
+  const std::optional<Point>& LastMenuAt() const { return lastMenuAt_; }
   void SetCursor(Point point) { cursor_ = point; }
 
   // Every call, e.g. "Shell_NotifyIcon(Add, flags 3, tip \"\")", "ErrorBox(...)".
@@ -77,6 +83,10 @@ class MemoryTray final : public tray::TrayPlatform {
   std::function<void()> onMinimized_, onRestored_;
   int pick_ = -1;
   std::vector<std::string> lastMenu_;
+  std::optional<Point> lastMenuAt_;
+  std::vector<std::string> iconStates_;
+  std::vector<std::string> errors_;
+  bool terminateAsked_ = false;
   Point cursor_;
   std::vector<std::string> log_;
 };

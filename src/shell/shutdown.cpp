@@ -2,18 +2,9 @@
 
 #include "output/commit.h"
 #include "panel/user_files.h"
-#include "tracking/state.h"
+#include "tracking/tracking.h"
 
 namespace ziziz {
-namespace {
-
-void RemoveMouseHook(Panel& panel) {
-  // A hook that was never installed: the removal fails, and that is all.
-  panel.desktop.hook.Remove(tracking::StateOf(panel).MouseHook);
-  tracking::StateOf(panel).MouseHook = 0;
-}
-
-}  // namespace
 
 void InstallOnFirstClose(Panel& panel) {
   FileService& files = panel.desktop.files;
@@ -34,22 +25,22 @@ void InstallOnFirstClose(Panel& panel) {
 void FormClose(Panel& panel) {
   output::ReleaseHeldKeys(panel);
   SaveListsAtClose(panel);
-  RemoveMouseHook(panel);
+  tracking::RemoveMouseHook(panel);
   if (!panel.desktop.files.Exists(kInstalledProgram)) InstallOnFirstClose(panel);
   panel.desktop.app.Terminate(0);
 }
 
-void Exit1Click(Panel& panel) { panel.desktop.app.CloseMainForm(); }
+void Exit1Click(Panel& panel) { tracking::ClosePanel(panel); }
 
 void EndSession(Panel& panel) {
   output::ReleaseHeldKeys(panel);
   SaveListsAtSessionEnd(panel);
-  RemoveMouseHook(panel);
+  tracking::RemoveMouseHook(panel);
 }
 
 void RegisterShutdownHandlers(HandlerTable& table) {
-  table.Add("FormClose", [](Panel& panel, Control&, EventArgs&) { FormClose(panel); });
-  table.Add("Exit1Click", [](Panel& panel, Control&, EventArgs&) { Exit1Click(panel); });
+  table.Add("FormClose", "FormClose", [](Panel& panel, Control&, EventArgs&) { FormClose(panel); });
+  table.Add("Exit1Click", "Exit1Click", [](Panel& panel, Control&, EventArgs&) { Exit1Click(panel); });
 }
 
 }  // namespace ziziz

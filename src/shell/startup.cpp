@@ -4,22 +4,20 @@
 
 #include "extras/banner.h"
 #include "grid/grid_tables.h"
+#include "grid/state.h"
+#include "layout/layout.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
 #include "library/sentence_list.h"
 #include "model/errors.h"
-#include "layout/layout.h"
 #include "panel/user_files.h"
 #include "text/gbk.h"
-#include "wubi/wubi_lists.h"
-#include "grid/state.h"
+#include "tracking/mailboxes.h"
 #include "tracking/state.h"
+#include "tracking/tracking.h"
+#include "wubi/wubi_lists.h"
 
 namespace ziziz {
-void SetPanelCaption(Panel& panel, const std::string& caption) {
-  panel.form.Self().SetText(caption);
-  if (panel.FormWindow()) panel.desktop.windows.SetWindowText(panel.FormWindow(), caption);
-}
 
 void StartProcess(Panel& panel) {
   auto& app = panel.desktop.app;
@@ -39,69 +37,71 @@ void StartProcess(Panel& panel) {
 }
 
 void FormCreate(Panel& panel) {
-  Form& form = panel.form;
+  grid::State& gridState = grid::StateOf(panel);
 
   // 1
   library::SetBuffer(panel, library::kMarker);
   // 2: a failed banner check closes the panel; closing ends the process.
   if (!extras::CheckBanner(panel)) return;
   // 3
-  grid::StateOf(panel).HoverLabel = &form["l1"];
+  gridState.HoverLabel = &panel[role::kKeys[0]];
   // 4: the window exists since the process start created the form. The panel's own window, not the
   // window at some screen point, which is another program's until the hook's first press replaces it.
   tracking::StateOf(panel).PanelWindow = panel.FormWindow();
   // 5
-  SetPanelCaption(panel, kVersionText);
+  tracking::MailboxesOf(panel).ClearPanelSignal();
   // 6, 7
-  for (int k = 0; k < role::kUserListCount; ++k) grid::StateOf(panel).UserLists[k] = &form["ListB" + std::to_string(k)];
+  for (int k = 0; k < role::kUserListCount; ++k) gridState.UserLists[k] = &panel[role::kUserLists[k]];
   for (int i = 0; i < role::kKeyCount; ++i) {
-    grid::StateOf(panel).KeyLabels[i] = &form["l" + std::to_string(i + 1)];
-    grid::StateOf(panel).TipLabels[i] = &form["tip" + std::to_string(i)];
+    gridState.KeyLabels[i] = &panel[role::kKeys[i]];
+    gridState.TipLabels[i] = &panel[role::kTips[i]];
   }
   // 8, 9
-  for (Control* key : grid::StateOf(panel).KeyLabels) key->SetFontColor(clSilver);
-  for (Control* tip : grid::StateOf(panel).TipLabels) tip->SetText("");
+  for (Control* key : gridState.KeyLabels) key->SetFontColor(clSilver);
+  for (Control* tip : gridState.TipLabels) tip->SetText("");
   // 10
-  for (int k = 0; k < role::kUserListCount; ++k) grid::StateOf(panel).UserFileNames[k] = "user" + std::to_string(k) + ".txt";
+  for (int k = 0; k < role::kUserListCount; ++k) gridState.UserFileNames[k] = "user" + std::to_string(k) + ".txt";
   // 11: each user list from its file; a missing file is created with the list's default, so that
   // a first start in an empty folder succeeds, and a file that exists is never rewritten.
   for (int k = 0; k < role::kUserListCount; ++k) LoadUserList(panel, k);
   // 12: the layout list must hold a caption for every key.
-  const auto& layout = grid::StateOf(panel).UserLists[5]->Items();
+  const auto& layout = gridState.UserLists[5]->Items();
   if (layout.size() < role::kKeyCount)
     throw ListIndexError("List index out of bounds (" + std::to_string(layout.size()) + "): \"" +
-                         grid::StateOf(panel).UserFileNames[5] + "\" holds " + std::to_string(layout.size()) +
+                         gridState.UserFileNames[5] + "\" holds " + std::to_string(layout.size()) +
                          " lines; the grid needs 27 key captions");
-  for (int i = 0; i < role::kKeyCount; ++i) grid::StateOf(panel).KeyLabels[i]->SetText(layout[i]);
+  for (int i = 0; i < role::kKeyCount; ++i) gridState.KeyLabels[i]->SetText(layout[i]);
   // 13
-  panel.Click("Button2");
+  tracking::InstallMouseHook(panel);
   // 14
   library::LoadSentenceList(panel);
   // 15, 16
-  for (int i = 0; i < role::kKeyCount; ++i) grid::StateOf(panel).PinyinKeyCaptions[i] = grid::StateOf(panel).KeyLabels[i]->Text();
+  for (int i = 0; i < role::kKeyCount; ++i) gridState.PinyinKeyCaptions[i] = gridState.KeyLabels[i]->Text();
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < role::kKeyCount; ++i) {
-      grid::StateOf(panel).LevelKeyCaptions[j][i] = grid::StateOf(panel).KeyLabels[i]->Text();
-      grid::StateOf(panel).LevelKeyTips[j][i] = "";
+      gridState.LevelKeyCaptions[j][i] = gridState.KeyLabels[i]->Text();
+      gridState.LevelKeyTips[j][i] = "";
     }
   // 17: the clipboard stays as the user left it; what it holds now is not captured.
   library::IgnoreCurrentClip(panel);
   // 18
-  grid::FillWubiTables(grid::StateOf(panel));
+  grid::FillWubiTables(gridState);
   wubi::LoadUserWubiList(panel);
   // 19
   panel.desktop.app.SetShowMainForm(false);
   // 20
-  panel.Click("Panel14");
+  tracking::SwitchPlacement(panel);
 }
 
+void LeaveToControls(Panel&) {}
+
 void RegisterShellHandlers(HandlerTable& table) {
-  table.Add("FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
-  table.Add("SaveTimerTimer", [](Panel& panel, Control&, EventArgs&) { SaveTick(panel); });
-  // The form sees keys before the focused control, and is told when it is activated; it leaves both
-  // to the controls.
-  for (const char* name : {"FormActivate", "FormKeyDown", "FormKeyPress"})
-    table.Add(name, [](Panel&, Control&, EventArgs&) {});
+  table.Add("FormCreate", "FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
+  table.Add("SaveTimerTimer", "SaveTick", [](Panel& panel, Control&, EventArgs&) { SaveTick(panel); });
+  const Handler leave = [](Panel& panel, Control&, EventArgs&) { LeaveToControls(panel); };
+  table.Add("FormActivate", "LeaveToControls", leave);
+  table.Add("FormKeyDown", "LeaveToControls", leave);
+  table.Add("FormKeyPress", "LeaveToControls", leave);
 }
 
 }  // namespace ziziz

@@ -16,8 +16,9 @@ void StartProcess(Panel& panel);
 // takes the key captions and runs the set-up actions of the other subsystems.
 void FormCreate(Panel& panel);
 
-// The panel's caption lives in its window, where the mouse hook also writes.
-void SetPanelCaption(Panel& panel, const std::string& caption);
+// The form sees keys before the focused control, and is told when it is activated; it leaves both
+// to the controls.
+void LeaveToControls(Panel& panel);
 
 void RegisterShellHandlers(HandlerTable& table);
 

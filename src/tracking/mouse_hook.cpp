@@ -3,17 +3,14 @@
 #include <array>
 #include <string_view>
 
-#include "shell/startup.h"
+#include "layout/layout.h"
 #include "text/gbk.h"
-#include "tracking/captions.h"
-#include "tracking/tracking.h"
+#include "tracking/mailboxes.h"
 #include "tracking/state.h"
+#include "tracking/tracking.h"
 
 namespace ziziz::tracking {
 namespace {
-
-// The panel's own form may be between windows for a moment; look for it a few times.
-constexpr int kPanelLookups = 10;
 
 // Follow placement, in screen pixels.
 constexpr int kRightZone = 549;   // presses right of this put the panel left of the point
@@ -24,14 +21,13 @@ constexpr int kBelowPress = 20;
 
 // Shows the panel when the application is minimised (next to the press in follow mode) and
 // minimises it otherwise; the focus goes back to the pressed window either way.
-void TogglePanel(Panel& panel, WindowHandle mainForm, WindowHandle pressed, Point press) {
-  WindowService& windows = panel.desktop.windows;
+void TogglePanel(Panel& panel, Mailboxes& mailboxes, WindowHandle mainForm, WindowHandle pressed, Point press) {
   ActivationService& activation = panel.desktop.activation;
   const std::string title = kApplicationTitle;
-  const WindowHandle app = windows.FindWindow(kApplicationClass, &title);
+  const WindowHandle app = panel.desktop.windows.FindWindow(kApplicationClass, &title);
   if (activation.IsIconic(app)) {
     activation.ShowWindow(app, win::SW_SHOWNORMAL);
-    if (ReadCaption(windows, tracking::StateOf(panel).PlacementFormWindow, kCaptionLimit) == kFollowMode) {
+    if (mailboxes.Follows()) {
       const Point corner = FollowPlacement(press);
       activation.SetWindowPosTopmost(mainForm, corner.x, corner.y);
     }
@@ -57,7 +53,7 @@ bool AnnouncesPressedWindow(Panel& panel, const MouseHookEvent& event) {
   // take the target from the user's editor, whatever their class; its text window is the one
   // place of its own that output can go to.
   if (panel.desktop.windows.IsOwnWindow(event.window))
-    return event.window == panel.desktop.app.ControlWindow(kTextWindow);
+    return event.window == panel.desktop.app.ControlWindow(std::string(role::kTextWindow.name));
   return !IsSkippedClass(event.className);
 }
 
@@ -71,46 +67,38 @@ Point FollowPlacement(Point press) {
 
 void MouseHookProc(Panel& panel, const MouseHookEvent& event) {
   if (event.message != win::WM_LBUTTONDOWN) return;
-  WindowService& windows = panel.desktop.windows;
+  State& state = StateOf(panel);
+  Mailboxes mailboxes = MailboxesOf(panel);
   const WindowHandle pressed = event.window;
 
-  WindowHandle mainForm = 0;
-  for (int i = 0; i < kPanelLookups && !mainForm; ++i) mainForm = windows.FindWindow(kPanelClass, nullptr);
+  const WindowHandle mainForm = mailboxes.FindPanelForm();
   if (!mainForm) return;
 
-  tracking::StateOf(panel).SignalFormWindow = windows.FindWindow(kSignalFormClass, nullptr);
-  const WindowHandle positionForm = windows.FindWindow(kPositionFormClass, nullptr);
-  tracking::StateOf(panel).PlacementFormWindow = windows.FindWindow(kPlacementFormClass, nullptr);
-
-  const std::string oldSignal = ReadCaption(windows, tracking::StateOf(panel).SignalFormWindow, kCaptionLimit);
-  const std::string oldPosition = ReadCaption(windows, positionForm, kCaptionLimit);
+  mailboxes.FindForms();
+  const std::string oldSignal = mailboxes.SignalCaption();
+  const std::string oldPosition = mailboxes.PositionCaption();
 
   // The caption's key does not separate x from y, so (12, 345) and (123, 45) give the same text;
   // a double press is decided by the exact point kept beside it.
   const std::string key = text::Decimal(event.point.x) + text::Decimal(event.point.y);
-  if (oldPosition != key) WriteCaption(windows, positionForm, key);
-  const bool samePoint = oldPosition == key && tracking::StateOf(panel).LastPressPoint == event.point;
-  tracking::StateOf(panel).LastPressPoint = event.point;
+  if (oldPosition != key) mailboxes.WritePosition(key);
+  const bool samePoint = oldPosition == key && state.LastPressPoint == event.point;
+  state.LastPressPoint = event.point;
 
-  // Not found while a panel caption signal stands in the panel's caption.
-  const std::string version = kVersionText;
-  tracking::StateOf(panel).PanelWindow = windows.FindWindow(kPanelClass, &version);
+  mailboxes.FindPanelByVersion();
 
   if (AnnouncesPressedWindow(panel, event)) {
-    WriteCaption(windows, tracking::StateOf(panel).SignalFormWindow, text::Decimal(pressed));
+    mailboxes.WriteSignal(text::Decimal(pressed));
     // A second press on the same point, however late, in a window that owns the caret.
     if (samePoint && panel.desktop.activation.OwnsCaret(pressed))
-      TogglePanel(panel, mainForm, pressed, event.point);
+      TogglePanel(panel, mailboxes, mainForm, pressed, event.point);
   }
 
   if (event.className == kNotificationAreaClass) {
-    WriteCaption(windows, tracking::StateOf(panel).SignalFormWindow, oldSignal);
+    mailboxes.WriteSignal(oldSignal);
     if (text::Copy(oldPosition, 1, 13) != kNotificationAreaClass) {
-      // Raise the panel caption signal: the target pressed last, for Timer1 to take up.
-      if (tracking::StateOf(panel).PanelWindow && tracking::StateOf(panel).PanelWindow == panel.FormWindow())
-        SetPanelCaption(panel, oldSignal);
-      else
-        WriteCaption(windows, tracking::StateOf(panel).PanelWindow, oldSignal);
+      // The target pressed last, for the signal timer to take up.
+      mailboxes.RaisePanelSignal(oldSignal);
       panel.desktop.feedback.Beep();
       panel.desktop.feedback.Beep();
     }
@@ -122,12 +110,19 @@ MouseHookService::Procedure MouseHookProcedure(Panel& panel) {
 }
 
 void InstallMouseHook(Panel& panel) {
-  tracking::StateOf(panel).MouseHook = panel.desktop.hook.Install(MouseHookProcedure(panel));
-  if (tracking::StateOf(panel).MouseHook == 0) {
+  State& state = StateOf(panel);
+  state.MouseHook = panel.desktop.hook.Install(MouseHookProcedure(panel));
+  if (state.MouseHook == 0) {
     panel.desktop.feedback.Message(kHookFailedMessage);
     return;
   }
-  panel["Timer1"].SetEnabled(true);
+  panel[role::kSignalTimer].SetEnabled(true);
+}
+
+void RemoveMouseHook(Panel& panel) {
+  State& state = StateOf(panel);
+  panel.desktop.hook.Remove(state.MouseHook);
+  state.MouseHook = 0;
 }
 
 }  // namespace ziziz::tracking

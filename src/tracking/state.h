@@ -10,13 +10,17 @@ namespace ziziz::tracking {
 
 struct State {
   WindowHandle PreviousTargetWindow = 0;
-  // The panel's own top window, the signal form and the placement form.
+  // The panel's own top window and the mailbox forms, as found last (tracking/mailboxes.h).
   WindowHandle PanelWindow = 0;
   WindowHandle SignalFormWindow = 0;
+  WindowHandle PositionFormWindow = 0;
   WindowHandle PlacementFormWindow = 0;
   std::int64_t MouseHook = 0;
   // The screen point of the previous left-button press the hook saw (none before the first).
   std::optional<Point> LastPressPoint;
+  // Set when the start failed after the form was made: the signal timer closes the panel at its
+  // next tick.
+  bool CloseAtSignalTick = false;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

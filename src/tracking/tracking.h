@@ -1,31 +1,17 @@
-// Following the user's target window: the mouse hook, the captions of the hidden forms through
-// which it reports, the target poll, showing and hiding the panel, and where it shows up.
+// Following the user's target window: the mouse hook, the target poll and the panel caption
+// signal that take up what it announces in the mailboxes (tracking/mailboxes.h), showing and
+// hiding the panel, and where it shows up.
 #pragma once
 
 #include <string>
 
-#include "platform/desktop.h"
-#include "layout/layout.h"
 #include "panel/panel.h"
+#include "platform/desktop.h"
 
 namespace ziziz::tracking {
 
-// Window classes by which every party finds the panel's forms.
-inline constexpr const char* kPanelClass = "TmipForm1";
-using ziziz::kSignalFormClass;
-inline constexpr const char* kPositionFormClass = "TmipForm3";
-inline constexpr const char* kPlacementFormClass = "TmipForm4";
-using ziziz::kApplicationClass;
-using ziziz::kApplicationTitle;
+// The notification area's window class: a press there raises the panel caption signal.
 inline constexpr const char* kNotificationAreaClass = "TrayNotifyWnd";
-
-// The panel's text window: the one window of its own a press announces as the target.
-inline constexpr const char* kTextWindow = "Memo3";
-
-// Design captions: the form's mailbox holds nothing yet.
-inline constexpr const char* kNothingSignalled = "mipForm2";
-inline constexpr const char* kFollowMode = "float";
-inline constexpr const char* kFixedMode = "!";
 
 inline constexpr const char* kTargetLinePrefix = "当前客户窗口:=";
 inline constexpr const char* kHookFailedMessage = "\t设置error";
@@ -47,13 +33,25 @@ MouseHookService::Procedure MouseHookProcedure(Panel& panel);
 // follow mode.
 Point FollowPlacement(Point press);
 
-// Click actions and timer ticks.
-void InstallMouseHook(Panel& panel);        // Button2Click
-void TakeUpPanelSignal(Panel& panel);       // Timer1Timer
-void PollTarget(Panel& panel);              // Timer6Timer
-void ClosePanel(Panel& panel);              // Edit2Click
-void SwitchPlacement(Panel& panel);         // Panel14Click
-void MakeTextWindowTarget(Panel& panel);    // CheckBox1Click, also Memo3's click
+// Installs the mouse hook and starts the signal timer; a hook that cannot be installed is
+// reported, and the start goes on without it.
+void InstallMouseHook(Panel& panel);
+// The signal timer's tick: closes the panel when the start asked for it, then takes up a signal
+// standing in the panel's caption.
+void TakeUpPanelSignal(Panel& panel);
+// The target poll's tick: the announced window becomes the target; the status line shows it.
+void PollTarget(Panel& panel);
+// Removes the hook (a hook never installed: the removal fails, and that is all).
+void RemoveMouseHook(Panel& panel);
+// Closes the panel form (which ends the process).
+void ClosePanel(Panel& panel);
+// Asks the signal timer to close the panel at its next tick (a start that failed after the form was
+// made, when closing at once may not take).
+void CloseAtSignalTick(Panel& panel);
+// The placement key: switches between following the pointer and staying fixed.
+void SwitchPlacement(Panel& panel);
+// While the focus flag is set, a click into the panel's text window makes it the target at once.
+void MakeTextWindowTarget(Panel& panel);
 
 void RegisterTrackingHandlers(HandlerTable& table);
 

@@ -6,7 +6,7 @@
 namespace ziziz::tray {
 
 PanelTray::PanelTray(Panel& panel, TrayPlatform& platform) : panel_(panel), platform_(platform), comp_(platform) {
-  const Control& design = panel_[kTrayIcon];
+  const Control& design = panel_[role::kTrayIcon];
   comp_.SetVisible(true);
   comp_.SetHint(design.Design().hint);
   comp_.SetPopupMenu(this);
@@ -15,14 +15,14 @@ PanelTray::PanelTray(Panel& panel, TrayPlatform& platform) : panel_(panel), plat
   comp_.SetPopupMenuOn(TrayCompButtonClick::arRightClick);
   comp_.SetIcons(&images_);
   comp_.SetInterval(design.Design().interval);
-  comp_.OnLButtonDown = [this] { panel_.Fire(kTrayIcon, EventKind::LButtonDown); };
+  comp_.OnLButtonDown = [this] { panel_.Fire(role::kTrayIcon.name, EventKind::LButtonDown); };
   comp_.Loaded();
 }
 
 void PanelTray::Popup(Point at) {
   std::vector<std::string> names, captions;
   for (const auto& control : panel_.form.Controls())
-    if (control->GetKind() == Kind::MenuItem && control->Design().parent == kTrayMenu) {
+    if (control->GetKind() == Kind::MenuItem && control->Design().parent == role::kTrayMenu.name) {
       names.push_back(control->Name());
       captions.push_back(control->Text());
     }
@@ -41,15 +41,19 @@ void ShowPanel(Panel& panel) {
 
 }  // namespace
 
+void PressIcon(Panel& panel) {
+  ShowPanel(panel);
+  panel.desktop.feedback.Beep();
+}
+
+void RestorePanel(Panel& panel) {
+  panel.desktop.app.SetShowMainForm(true);
+  ShowPanel(panel);
+}
+
 void RegisterTrayHandlers(HandlerTable& table) {
-  table.Add("TrayComp1LButtonDown", [](Panel& panel, Control&, EventArgs&) {
-    ShowPanel(panel);
-    panel.desktop.feedback.Beep();
-  });
-  table.Add("Restore1Click", [](Panel& panel, Control&, EventArgs&) {
-    panel.desktop.app.SetShowMainForm(true);
-    ShowPanel(panel);
-  });
+  table.Add("TrayComp1LButtonDown", "tray::PressIcon", [](Panel& panel, Control&, EventArgs&) { PressIcon(panel); });
+  table.Add("Restore1Click", "tray::RestorePanel", [](Panel& panel, Control&, EventArgs&) { RestorePanel(panel); });
 }
 
 }  // namespace ziziz::tray

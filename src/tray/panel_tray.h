@@ -3,16 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "panel/panel.h"
 #include "tray/tray_comp.h"
 
 namespace ziziz::tray {
 
-// Designer names of the tray's parts on the panel form.
-inline constexpr const char* kTrayIcon = "TrayComp1";
-inline constexpr const char* kTrayMenu = "PopupMenu1";
-inline constexpr const char* kTrayImages = "ImageList1";
+// The images of the icon (role::kTrayImages).
 inline constexpr int kTrayImageCount = 8;  // 16 x 16 each, in the program's resources
 
 // The panel's icon, read as the form stores it: visible (added at once with the application's
@@ -25,14 +23,19 @@ class PanelTray final : private PopupMenu {
   TrayComp& Comp() { return comp_; }
 
  private:
-  // Pops up the items of PopupMenu1 and runs the click of the one chosen.
+  // Pops up the items of the tray menu and runs the click of the one chosen.
   void Popup(Point at) override;
 
   Panel& panel_;
   TrayPlatform& platform_;
-  ImageList images_{kTrayImages, kTrayImageCount};
+  ImageList images_{std::string(role::kTrayImages.name), kTrayImageCount};
   TrayComp comp_;
 };
+
+// A left press on the icon: the panel is shown, the application restored, and a beep says so.
+void PressIcon(Panel& panel);
+// "ziziz" in the tray menu: the panel comes back, to stay shown.
+void RestorePanel(Panel& panel);
 
 void RegisterTrayHandlers(HandlerTable& table);
 

@@ -2,7 +2,7 @@
 // commit, phrase delivery) and the panel's own caption (Timer1), and the number parser itself.
 #include "fuzz_desktop.h"
 #include "text/gbk.h"
-#include "extras/state.h"
+#include "tracking/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ziziz;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   f.Fire("Panel2", EventKind::Click);
   f.Fire("Panel22", EventKind::Click);
   if (f.panel->FormWindow()) f.memory.SetWindowText(f.panel->FormWindow(), caption);
-  extras::StateOf((*f.panel)).BannerCheckFailed = 0;
+  tracking::StateOf(*f.panel).CloseAtSignalTick = false;
   f.Fire("Timer1", EventKind::Timer);
   return 0;
 }
