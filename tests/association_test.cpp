@@ -18,7 +18,7 @@ using V = std::vector<std::string>;
 
 V Listed(const char* grid, testing::PanelFixture& f) {
   V out;
-  RowSource* rows = f.p()[grid].Rows();
+  RowSource* rows = f.p().form[grid].Rows();
   for (int row = 0; row < rows->RowCount(); ++row) out.push_back(rows->RowText(row));
   return out;
 }
@@ -35,14 +35,14 @@ struct Association : testing::PanelFixture {
     EXPECT_EQ(KeyEvents(), V{});  // the start sends no key
   }
 
-  std::string Buffer() { return p()["Memo1"].Text(); }
+  std::string Buffer() { return p().form["Memo1"].Text(); }
   // The character entered through the grid: LastCharacter, then the refilter, as CommitText ends.
   void Entered(const std::string& character) {
     library::AssociationOf(p()).LastCharacter = character;
     Refilter(p());
   }
   void ClickRow(const char* grid, int row) {
-    p()[grid].Rows()->SetCurrentRow(row);
+    p().form[grid].Rows()->SetCurrentRow(row);
     p().Fire(grid, EventKind::CellClick);
   }
   V TableOnDisk() {
@@ -133,34 +133,34 @@ TEST(PhraseAssociation, LettersGatherBeforeTheMarkerAndAreLearntWithThePickedPhr
 
 TEST(PhraseAssociation, ALongPickKeepsWholeCharactersAndPutsThePhraseNotTheTextWindowInTheSentenceList) {
   Association f(V{"九十", "爱情"});
-  f.p()["ListBox1"].SetItemIndex(0);
+  f.p().form["ListBox1"].SetItemIndex(0);
   // The text window still holds its help text, some 2 KB: it must not reach the sentence list.
-  ASSERT_EQ(f.p()["Memo3"].Text(), extras::kHelpText);
-  const std::size_t before = f.p()["ListBox1"].Items().size();
+  ASSERT_EQ(f.p().form["Memo3"].Text(), extras::kHelpText);
+  const std::size_t before = f.p().form["ListBox1"].Items().size();
   SetBuffer(f.p(), "a一二三四五六七八▲");
   f.Entered("九");
   f.ClickRow("DBGrid2", 0);
   EXPECT_EQ(f.desktop.ClipboardText(), "a一二三四五六七八九十");
   // 21 bytes: the field keeps the first 17, since byte 18 is half of a character.
   EXPECT_EQ(f.TableOnDisk(), (V{"九十", "爱情", "a一二三四五六七八"}));
-  EXPECT_EQ(f.p()["ListBox1"].Items().at(1), "a一二三四五六七八九十");
-  EXPECT_EQ(f.p()["ListBox1"].Items().size(), before + 1);
+  EXPECT_EQ(f.p().form["ListBox1"].Items().at(1), "a一二三四五六七八九十");
+  EXPECT_EQ(f.p().form["ListBox1"].Items().size(), before + 1);
   // The same pick again adds no copy.
   SetBuffer(f.p(), "a一二三四五六七八▲");
   f.Entered("九");
   f.ClickRow("DBGrid2", 0);
-  EXPECT_EQ(f.p()["ListBox1"].Items().size(), before + 1);
+  EXPECT_EQ(f.p().form["ListBox1"].Items().size(), before + 1);
 }
 
 TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
   Association f;
-  const V before = f.p()["ListBox1"].Items();
+  const V before = f.p().form["ListBox1"].Items();
   SetBuffer(f.p(), "中国人▲");  // 6 bytes before the marker
   library::AssociationOf(f.p()).LastCharacter = "爱";
   library::Phrases(f.p())->query2.SetPrefix("爱");
   f.ClickRow("DBGrid2", 0);  // "中国人爱情": 10 bytes
   EXPECT_EQ(f.desktop.ClipboardText(), "中国人爱情");
-  EXPECT_EQ(f.p()["ListBox1"].Items(), before);
+  EXPECT_EQ(f.p().form["ListBox1"].Items(), before);
 }
 
 TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
@@ -175,7 +175,7 @@ TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
   // The title of DBGrid1 deletes its current record, at once and without a question.
   library::AssociationOf(f.p()).LastEntry = "中国";
   Refilter(f.p());
-  f.p()["DBGrid1"].Rows()->SetCurrentRow(1);
+  f.p().form["DBGrid1"].Rows()->SetCurrentRow(1);
   f.p().Fire("DBGrid1", EventKind::TitleClick);
   EXPECT_EQ(f.TableOnDisk(), (V{"你好", "你们", "好人", "爱情", "中国", "爱国"}));
   EXPECT_EQ(Listed("DBGrid1", f), (V{"中国"}));
@@ -185,7 +185,7 @@ TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
 TEST(PhraseAssociation, TheTitleOfThePhraseGridAssociatesFromTheCurrentPhrase) {
   Association f;
   f.Entered("中");
-  f.p()["DBGrid2"].Rows()->SetCurrentRow(1);  // 中国人
+  f.p().form["DBGrid2"].Rows()->SetCurrentRow(1);  // 中国人
   f.p().Fire("DBGrid2", EventKind::TitleClick);
   EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "人");
   EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "人");

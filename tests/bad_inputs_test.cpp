@@ -105,9 +105,9 @@ TEST_P(BadInputs, AreHandledWithoutACrashAndShowWhatTheRowSays) {
   } else {
     EXPECT_EQ(errors, "");
   }
-  const std::string trace = f.p()["Edit3"].Text();
+  const std::string trace = f.p().form["Edit3"].Text();
   if (*c.traceLine) EXPECT_EQ(trace.substr(trace.size() - std::min(trace.size(), std::string(c.traceLine).size())), c.traceLine);
-  if (c.keysShowLevel) EXPECT_EQ(f.p()["l1"].Text(), testing::TopLevelCaptions()[0]);
+  if (c.keysShowLevel) EXPECT_EQ(f.p().form["l1"].Text(), testing::TopLevelCaptions()[0]);
   EXPECT_FALSE(f.desktop.ClipboardOpen());
 }
 

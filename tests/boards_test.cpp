@@ -90,10 +90,10 @@ class Boards : public ::testing::Test {
   }
   // Selects the item of a list (as the left button or the hover does), then presses on it.
   void PressItem(const std::string& list, const std::string& item, MouseButton button) {
-    const V& items = f.p()[list].Items();
+    const V& items = f.p().form[list].Items();
     const auto at = std::find(items.begin(), items.end(), item);
     ASSERT_NE(at, items.end()) << list << " has no item " << item;
-    f.p()[list].SetItemIndex(static_cast<int>(at - items.begin()));
+    f.p().form[list].SetItemIndex(static_cast<int>(at - items.begin()));
     Press(list, button);
   }
   void Hover(const std::string& list, int y) {
@@ -104,7 +104,7 @@ class Boards : public ::testing::Test {
   // The user lists in their first order with their designed items.
   void ResetLists() {
     for (int k = 0; k < 6; ++k) {
-      Control& list = f.p()["ListB" + std::to_string(k)];
+      Control& list = f.p().form["ListB" + std::to_string(k)];
       grid::StateOf(f.p()).UserLists[k] = &list;
       if (k < 5) list.SetItems(list.Design().items);
     }
@@ -114,7 +114,7 @@ class Boards : public ::testing::Test {
     for (Control* list : grid::StateOf(f.p()).UserLists) out.push_back(list->Name());
     return out;
   }
-  std::string Trace() { return f.p()["Edit3"].Text(); }
+  std::string Trace() { return f.p().form["Edit3"].Text(); }
 
   PanelFixture f;
   UnreadableFiles files{f.files()};
@@ -154,7 +154,7 @@ TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
       {"ListBox4", "7&", MouseButton::Right, "&", ""},
   };
   for (const Case& c : cases) {
-    f.p()["Edit3"].SetText("");
+    f.p().form["Edit3"].SetText("");
     f.desktop.ClearLog();
     PressItem(c.list, c.item, c.button);
     const std::string where = std::string(c.list) + " " + c.item;
@@ -199,7 +199,7 @@ TEST_F(Boards, SyllableFileNameFromInitialAndItem) {
       {"b", "ListB3", "aA", "bbb.txt"},      // every kind of list names a file
       {"q", "ListBox4", "1!", "bbq.txt"},
   };
-  f.p()["ListB0"].SetItems({"天", "爱ai"});
+  f.p().form["ListB0"].SetItems({"天", "爱ai"});
   for (const Case& c : cases) {
     grid::StateOf(f.p()).CurrentInitial = c.initial;
     PressItem(c.list, c.item, MouseButton::Left);
@@ -208,7 +208,7 @@ TEST_F(Boards, SyllableFileNameFromInitialAndItem) {
 }
 
 TEST_F(Boards, LeftClickOnACharacterWithPinyinEntersTheCharacter) {
-  f.p()["ListB0"].SetItems({"天", "爱ai"});
+  f.p().form["ListB0"].SetItems({"天", "爱ai"});
   grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "爱ai", MouseButton::Left);
   EXPECT_EQ(Committed(), V{"爱"});
@@ -253,16 +253,16 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
   };
   for (const Case& c : cases) {
     ResetLists();
-    f.p()["Edit3"].SetText("");
+    f.p().form["Edit3"].SetText("");
     f.desktop.ClearLog();
     ElsewhereInFront();
     const std::string where = std::to_string(c.lines) + " lines from " + c.from;
     f.WriteLines("bbtian.txt", Lines(c.lines));
-    f.p()[c.from].SetItems({"天tian"});
+    f.p().form[c.from].SetItems({"天tian"});
     grid::StateOf(f.p()).CurrentInitial = "";
     PressItem(c.from, "天tian", MouseButton::Right);
     EXPECT_TRUE(Committed().empty()) << where;
-    for (const auto& [list, items] : c.shown) EXPECT_EQ(f.p()[list].Items(), items) << where << ": " << list;
+    for (const auto& [list, items] : c.shown) EXPECT_EQ(f.p().form[list].Items(), items) << where << ": " << list;
     const V order = Order();
     EXPECT_EQ(V(order.begin(), order.begin() + 3), c.order) << where;
     EXPECT_EQ(Trace(), "tian") << where;
@@ -274,31 +274,31 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
 
 TEST_F(Boards, PagesBeyondTheThirdTurnLetterListsIntoCharacterLists) {
   f.WriteLines("bbtian.txt", Lines(60));
-  f.p()["ListB0"].SetItems({"天tian"});
+  f.p().form["ListB0"].SetItems({"天tian"});
   grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "天tian", MouseButton::Right);
-  ASSERT_EQ(f.p()["ListB3"].Items().front(), "c55");
-  EXPECT_EQ(boards::KindOf(f.p()["ListB3"]), boards::ListKind::Characters);
+  ASSERT_EQ(f.p().form["ListB3"].Items().front(), "c55");
+  EXPECT_EQ(boards::KindOf(f.p().form["ListB3"]), boards::ListKind::Characters);
   f.desktop.ClearLog();
   PressItem("ListB3", "c56", MouseButton::Left);
   EXPECT_EQ(Committed(), V{"c5"});  // bytes 1 .. 2 of a character item
 }
 
 TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
-  f.p()["ListB0"].SetItems({"天tian"});
+  f.p().form["ListB0"].SetItems({"天tian"});
   boards::StateOf(f.p()).Tracing = false;
   grid::StateOf(f.p()).CurrentInitial = "";
   for (int level : {2, 0}) {
     grid::StateOf(f.p()).Level = level;
     ResetLists();
-    f.p()["ListB0"].SetItems({"天tian"});
+    f.p().form["ListB0"].SetItems({"天tian"});
     f.desktop.ClearLog();
     ElsewhereInFront();
     PressItem("ListB0", "天tian", MouseButton::Right);
     EXPECT_EQ(Trace(), "bbtian.txt不存在");
     EXPECT_EQ(grid::StateOf(f.p()).Level, level == 2 ? 1 : 0);
     EXPECT_EQ(Order(), (V{"ListB1", "ListB2", "ListB0", "ListB3", "ListB4", "ListB5"}));
-    EXPECT_EQ(f.p()["ListB0"].Items(), V{"天tian"});
+    EXPECT_EQ(f.p().form["ListB0"].Items(), V{"天tian"});
     EXPECT_TRUE(Committed().empty());
     EXPECT_EQ(f.desktop.Foreground(), elsewhere);  // nothing activated
   }
@@ -306,14 +306,14 @@ TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
 
 TEST_F(Boards, UnreadableSyllableFileLeavesEveryListAsItWas) {
   files.unreadable.insert("bbtian.txt");
-  f.p()["ListB0"].SetItems({"天tian"});
+  f.p().form["ListB0"].SetItems({"天tian"});
   grid::StateOf(f.p()).CurrentInitial = "";
-  const V before = f.p()["ListB1"].Items();
+  const V before = f.p().form["ListB1"].Items();
   PressItem("ListB0", "天tian", MouseButton::Right);
   EXPECT_EQ(f.desktop.Errors(), V{"Cannot read file \"bbtian.txt\""});
   EXPECT_EQ(Order(), (V{"ListB0", "ListB1", "ListB2", "ListB3", "ListB4", "ListB5"}));
-  EXPECT_EQ(f.p()["ListB1"].Items(), before);
-  EXPECT_EQ(f.p()["ListB0"].Items(), V{"天tian"});
+  EXPECT_EQ(f.p().form["ListB1"].Items(), before);
+  EXPECT_EQ(f.p().form["ListB0"].Items(), V{"天tian"});
 }
 
 TEST_F(Boards, HoverSelectsTheRowUnderThePointer) {
@@ -340,9 +340,9 @@ TEST_F(Boards, HoverSelectsTheRowUnderThePointer) {
       {"ListB2", 16 * 24, -1},
   };
   for (const Case& c : cases) {
-    f.p()[c.list].SetItemIndex(5);
+    f.p().form[c.list].SetItemIndex(5);
     Hover(c.list, c.y);
-    EXPECT_EQ(f.p()[c.list].ItemIndex(), c.selected) << c.list << " at " << c.y;
+    EXPECT_EQ(f.p().form[c.list].ItemIndex(), c.selected) << c.list << " at " << c.y;
   }
 }
 
@@ -351,12 +351,12 @@ TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
   const V before = Outcomes();
   const std::string output = f.p().context.OutputText;
   for (const char* list : {"ListB3", "ListBox4", "ListB0", "ListBox5", "ListBox6", "ListBox8"}) {
-    f.p()[list].SetItemIndex(-1);
+    f.p().form[list].SetItemIndex(-1);
     Press(list, MouseButton::Left);
     Press(list, MouseButton::Right);
   }
-  f.p()["ListB0"].SetItems({"天", ""});
-  f.p()["ListB0"].SetItemIndex(1);
+  f.p().form["ListB0"].SetItems({"天", ""});
+  f.p().form["ListB0"].SetItemIndex(1);
   Press("ListB0", MouseButton::Right);
   EXPECT_EQ(Outcomes(), before);
   EXPECT_EQ(f.p().context.OutputText, output);
@@ -366,14 +366,14 @@ TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
 
 TEST_F(Boards, ReloadingTheUserListsFollowsTheirCurrentOrder) {
   for (int k = 0; k < 6; ++k) f.WriteLines("user" + std::to_string(k) + ".txt", {"u" + std::to_string(k)});
-  f.p()["ListB0"].SetItems({"天tian"});
+  f.p().form["ListB0"].SetItems({"天tian"});
   grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "天tian", MouseButton::Right);  // no file: the order becomes B1, B2, B0
   f.p().Fire("Panel58", EventKind::Click);
-  EXPECT_EQ(f.p()["ListB1"].Items(), V{"u0"});
-  EXPECT_EQ(f.p()["ListB2"].Items(), V{"u1"});
-  EXPECT_EQ(f.p()["ListB0"].Items(), V{"u2"});
-  EXPECT_EQ(f.p()["ListB5"].Items(), V{"u5"});
+  EXPECT_EQ(f.p().form["ListB1"].Items(), V{"u0"});
+  EXPECT_EQ(f.p().form["ListB2"].Items(), V{"u1"});
+  EXPECT_EQ(f.p().form["ListB0"].Items(), V{"u2"});
+  EXPECT_EQ(f.p().form["ListB5"].Items(), V{"u5"});
 }
 
 TEST_F(Boards, ReloadWithAMissingUserFileChangesNoList) {
@@ -391,26 +391,26 @@ TEST_F(Boards, ReloadWithAMissingUserFileChangesNoList) {
 
 TEST_F(Boards, AltJTogglesEnglishModeAndTheKeysShowWhatAClickEnters) {
   f.p().Fire("Button7", EventKind::Click);
-  EXPECT_TRUE(f.p()["RadioButton2"].Checked());
-  EXPECT_FALSE(f.p()["RadioButton1"].Checked());
+  EXPECT_TRUE(f.p().form["RadioButton2"].Checked());
+  EXPECT_FALSE(f.p().form["RadioButton1"].Checked());
   const V english = {"qQ", "wW", "eE", "rR", "tT", "yY", "uU", "iI", "oO", "pP", "aA", "sS", "dD", "fF",
                      "gG", "hH", "jJ", "kK", "lL", ";",  "zZ", "xX", "cC", "vV", "bB", "nN", "mM"};
   EXPECT_EQ(f.KeyCaptions(), english);
   f.p().Fire("Button7", EventKind::Click);
-  EXPECT_TRUE(f.p()["RadioButton1"].Checked());
-  EXPECT_FALSE(f.p()["RadioButton2"].Checked());
+  EXPECT_TRUE(f.p().form["RadioButton1"].Checked());
+  EXPECT_FALSE(f.p().form["RadioButton2"].Checked());
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
 }
 
 TEST_F(Boards, TheModeButtonsChooseTheModeAndItsKeys) {
   // The window checks the button clicked before its click action runs.
-  f.p()["RadioButton2"].SetChecked(true);
+  f.p().form["RadioButton2"].SetChecked(true);
   f.p().Fire("RadioButton2", EventKind::Click);
-  EXPECT_FALSE(f.p()["RadioButton1"].Checked());
+  EXPECT_FALSE(f.p().form["RadioButton1"].Checked());
   EXPECT_EQ(f.KeyCaptions()[0], "qQ");
-  f.p()["RadioButton1"].SetChecked(true);
+  f.p().form["RadioButton1"].SetChecked(true);
   f.p().Fire("RadioButton1", EventKind::Click);
-  EXPECT_FALSE(f.p()["RadioButton2"].Checked());
+  EXPECT_FALSE(f.p().form["RadioButton2"].Checked());
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
 }
 
@@ -433,7 +433,7 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
     Press(c.key, c.button);
     EXPECT_EQ(Committed(), V{c.entered}) << c.key;
     // No phrase of the table begins with the letter: the association moves it before the marker.
-    const std::string buffer = f.p()["Memo1"].Text();
+    const std::string buffer = f.p().form["Memo1"].Text();
     EXPECT_EQ(buffer.substr(buffer.size() - 3), std::string(c.entered) + "▲");
     EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
     EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
@@ -453,7 +453,7 @@ TEST_F(Boards, EnglishModeFromADeeperLevelStartsAtTheLetters) {
   EXPECT_EQ(f.KeyCaptions()[0], "qQ");
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
   // A caption that starts with a Chinese character, or none at all (the pictures), enters nothing.
-  f.p()["l1"].SetText("北ei");
+  f.p().form["l1"].SetText("北ei");
   Press("l1", MouseButton::Left);
   Press("Image2", MouseButton::Left);
   EXPECT_TRUE(Committed().empty());
@@ -464,7 +464,7 @@ TEST_F(Boards, EnglishModeFromADeeperLevelStartsAtTheLetters) {
 }
 
 TEST_F(Boards, EnglishModeWithoutTheCommitSwitchRemembersTheLetterOnly) {
-  f.p()["CheckBox2"].SetChecked(false);
+  f.p().form["CheckBox2"].SetChecked(false);
   f.p().Fire("Button7", EventKind::Click);
   f.p().context.OutputText = "x";
   Press("l25", MouseButton::Right);
@@ -584,27 +584,27 @@ TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
 }
 
 TEST_F(Boards, TwoClicksOnOnePunctuationItemEnterItTwiceIntoTheTextWindow) {
-  f.p()["Memo3"].SetText("");
+  f.p().form["Memo3"].SetText("");
   for (int i = 0; i < 2; ++i) {
     PressItem("ListBox6", "“”", MouseButton::Right);
     f.p().Fire("Timer2", EventKind::Timer);
   }
-  EXPECT_EQ(f.p()["Memo3"].Text(), "””");
+  EXPECT_EQ(f.p().form["Memo3"].Text(), "””");
   EXPECT_TRUE(Committed().empty());
 }
 
 TEST_F(Boards, SymbolUserListEntersTheWholeItemWithTheRightButton) {
-  f.p()["ListB5"].SetItems({"1!", "2@", "3#"});
+  f.p().form["ListB5"].SetItems({"1!", "2@", "3#"});
   PressItem("ListB5", "3#", MouseButton::Right);
   EXPECT_EQ(Committed(), V{"3#"});
   // The left button shows the sentence at the same index as the sentence list's hint, and
   // does nothing when the sentence list is shorter.
-  f.p()["ListBox1"].SetItems({"a", "b"});
-  const std::string hint = f.p()["ListBox1"].Hint();
+  f.p().form["ListBox1"].SetItems({"a", "b"});
+  const std::string hint = f.p().form["ListBox1"].Hint();
   PressItem("ListB5", "3#", MouseButton::Left);
-  EXPECT_EQ(f.p()["ListBox1"].Hint(), hint);
+  EXPECT_EQ(f.p().form["ListBox1"].Hint(), hint);
   PressItem("ListB5", "2@", MouseButton::Left);
-  EXPECT_EQ(f.p()["ListBox1"].Hint(), "b");
+  EXPECT_EQ(f.p().form["ListBox1"].Hint(), "b");
   EXPECT_EQ(Committed(), V{"3#"});
 }
 
@@ -633,7 +633,7 @@ TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
     if (std::string(c.control) == "l25") f.p().Fire("Button7", EventKind::Click);
     library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
     f.p().context.OutputText = "前";
-    f.p()["Edit3"].SetText("");
+    f.p().form["Edit3"].SetText("");
     f.desktop.ClearLog();
     if (c.item) {
       PressItem(c.control, c.item, c.button);

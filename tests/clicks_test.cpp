@@ -224,7 +224,7 @@ TEST_F(ClicksTool, AsciiReplayEntersLettersInEnglishModeAndSymbolsFromTheBoard) 
   EXPECT_DOUBLE_EQ(t.KeyboardPerChar(), 8.0 / 6.0);
   // A text that ends in English leaves the panel in Chinese mode at the top level all the same.
   EXPECT_EQ(ascii.Enter("x").switches, 1);
-  EXPECT_TRUE(rig->panel()["RadioButton1"].Checked());
+  EXPECT_TRUE(rig->panel().form["RadioButton1"].Checked());
   EXPECT_TRUE(rig->AtTopLevel());
 }
 
@@ -238,7 +238,7 @@ TEST_F(ClicksTool, EveryPrintableAsciiCharacterHasOneClickThatEntersIt) {
   EXPECT_EQ(t.mismatches, 0);
   EXPECT_EQ(t.count, (std::array<long long, kAsciiClassCount>{52, 10, 32, 1}));
   // A symbol key that enters something else is caught.
-  rig->panel()["Panel49"].SetText("?1");
+  rig->panel().form["Panel49"].SetText("?1");
   EXPECT_EQ(ascii.Enter("!").mismatches, 1);
 }
 

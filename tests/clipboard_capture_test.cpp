@@ -28,8 +28,8 @@ struct CaptureFixture : testing::PanelFixture {
     WriteUserFiles();
     WriteLines("email.txt", {"甲句", "乙句"});  // list: 甲句 label 乙句
     Start();
-    p()["ListBox1"].SetItemIndex(0);
-    p()["Memo3"].SetText("");
+    p().form["ListBox1"].SetItemIndex(0);
+    p().form["Memo3"].SetText("");
     desktop.ClearLog();
   }
   void Tick() { p().Fire("Timer2", EventKind::Timer); }
@@ -37,8 +37,8 @@ struct CaptureFixture : testing::PanelFixture {
     desktop.SetClipboardText(text);
     Tick();
   }
-  std::string Memo() { return p()["Memo3"].Text(); }
-  V Sentences() { return p()["ListBox1"].Items(); }
+  std::string Memo() { return p().form["Memo3"].Text(); }
+  V Sentences() { return p().form["ListBox1"].Items(); }
 };
 
 TEST(ClipboardCapture, NewTextGoesToTheTextWindowAndLongTextAlsoToTheSentenceList) {
@@ -54,7 +54,7 @@ TEST(ClipboardCapture, NewTextGoesToTheTextWindowAndLongTextAlsoToTheSentenceLis
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CaptureFixture f;
-    f.p()["Memo3"].SetText("前文");
+    f.p().form["Memo3"].SetText("前文");
     f.Copy(c.text);
     EXPECT_EQ(f.Memo(), "前文" + c.text);  // no separator
     EXPECT_EQ(f.Sentences(), c.sentences);
@@ -196,13 +196,13 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
        ""},
       {"the phrase key",
        [](CaptureFixture& f) {
-         f.p()["Memo1"].SetText("短语送出▲");
+         f.p().form["Memo1"].SetText("短语送出▲");
          f.p().Fire("Panel22", EventKind::Click);
          EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
          output::StateOf(f.p()).PanelUsesClipboard = 0;
        },
        ""},
-      {"the send key", [](CaptureFixture& f) { f.p()["Memo3"].SetText("送出的文字"), f.p().Fire("Button11", EventKind::Click); },
+      {"the send key", [](CaptureFixture& f) { f.p().form["Memo3"].SetText("送出的文字"), f.p().Fire("Button11", EventKind::Click); },
        ""},
   };
   for (const Case& c : cases) {
@@ -286,21 +286,21 @@ TEST(ClipboardCapture, HelpButtonPressesSwitchTheCaptureOffAndOn) {
   EventArgs right;
   right.button = MouseButton::Right;
   f.p().Fire("Button9", EventKind::MouseDown, right);
-  EXPECT_FALSE(f.p()["Timer2"].Enabled());
+  EXPECT_FALSE(f.p().form["Timer2"].Enabled());
   EventArgs middle;
   middle.button = MouseButton::Middle;
   f.p().Fire("Button9", EventKind::MouseDown, middle);
-  EXPECT_FALSE(f.p()["Timer2"].Enabled());
+  EXPECT_FALSE(f.p().form["Timer2"].Enabled());
   EventArgs left;
   f.p().Fire("Button9", EventKind::MouseDown, left);
-  EXPECT_TRUE(f.p()["Timer2"].Enabled());
+  EXPECT_TRUE(f.p().form["Timer2"].Enabled());
 }
 
 // ListBox6 enters its symbol as a capture would: into the text window at once, and onto the
 // clipboard, where a captured text stays; the ticks after it do not take it a second time.
 TEST(ClipboardCapture, ABoardHandsItsTextToTheCapture) {
   CaptureFixture f;
-  f.p()["Memo3"].SetText("前文");
+  f.p().form["Memo3"].SetText("前文");
   output::StateOf(f.p()).PanelUsesClipboard = 1;
   tracking::StateOf(f.p()).PanelWindow = 0x500;
   library::HandToCapture(f.p(), "。");

@@ -98,7 +98,7 @@ TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
     EXPECT_TRUE(tracking::StateOf(f.p()).CloseAtSignalTick);
     EXPECT_TRUE(f.desktop.MainFormClosed());
     EXPECT_FALSE(library::SentenceListLoaded(f.p()));
-    EXPECT_EQ(f.p()["l1"].Text(), f.p()["l1"].Design().text);  // the key captions were never taken
+    EXPECT_EQ(f.p().form["l1"].Text(), f.p().form["l1"].Design().text);  // the key captions were never taken
     EXPECT_EQ(f.p()[role::kMoviePlayer].Picture(), "");
     EXPECT_EQ(f.files().Read("email.txt"), sentences);
     EXPECT_EQ(f.files().Read("user5.txt"), layout);
@@ -175,7 +175,7 @@ TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
 // The text window starts with the six welcome lines and the four numbered sections, each
 // heading followed by an empty line, the rhyme verbatim.
 TEST_F(Extras, TheTextWindowStartsWithTheFullHelpText) {
-  const std::string& text = f.p()["Memo3"].Text();
+  const std::string& text = f.p().form["Memo3"].Text();
   EXPECT_EQ(text, extras::kHelpText);
   const V lines = text::SplitLines(text);
   ASSERT_GE(lines.size(), 6u);

@@ -153,13 +153,13 @@ std::vector<WindowHandle> PanelFixture::Activations() {
 
 std::vector<std::string> PanelFixture::KeyCaptions() {
   std::vector<std::string> out;
-  for (int i = 1; i <= 27; ++i) out.push_back(p()["l" + std::to_string(i)].Text());
+  for (int i = 1; i <= 27; ++i) out.push_back(p().form["l" + std::to_string(i)].Text());
   return out;
 }
 
 std::vector<std::string> PanelFixture::TipCaptions() {
   std::vector<std::string> out;
-  for (int i = 0; i < 27; ++i) out.push_back(p()["tip" + std::to_string(i)].Text());
+  for (int i = 0; i < 27; ++i) out.push_back(p().form["tip" + std::to_string(i)].Text());
   return out;
 }
 

@@ -74,7 +74,7 @@ TEST_F(GridInput, MouseWalkThroughTheLevels) {
     Mouse(step.key, step.button);
     SCOPED_TRACE(std::string("key ") + std::to_string(step.key));
     EXPECT_EQ(grid::StateOf(f.p()).Level, step.levelAfter);
-    EXPECT_EQ(f.p()["l1"].Text(), step.key0Caption);
+    EXPECT_EQ(f.p().form["l1"].Text(), step.key0Caption);
     EXPECT_EQ(f.p().context.OutputText, step.output);
     EXPECT_EQ(Committed(), step.committed);
   }
@@ -85,12 +85,12 @@ TEST_F(GridInput, LevelTwoRightClickPutsTheCharacterOnTheClipboardAndTracesIt) {
   Mouse(10, MouseButton::Right);
   Mouse(0, MouseButton::Right);
   EXPECT_EQ(f.desktop.ClipboardText(), "前");
-  EXPECT_EQ(f.p()["Edit3"].Text(), "前");
-  EXPECT_EQ(f.p()["l2"].Text(), "w钱");
+  EXPECT_EQ(f.p().form["Edit3"].Text(), "前");
+  EXPECT_EQ(f.p().form["l2"].Text(), "w钱");
   // The keys show level 2 while Level is 0: the next right click opens level 1 of the key's letter.
   Mouse(1, MouseButton::Right);
   EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "neww.dat");
-  EXPECT_EQ(f.p()["Edit3"].Text(), "neww.dat不存在");
+  EXPECT_EQ(f.p().form["Edit3"].Text(), "neww.dat不存在");
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
 }
 
@@ -98,7 +98,7 @@ TEST_F(GridInput, MissingFinalsFileLeavesTheTopLevelAndCommitsNothing) {
   Mouse(1, MouseButton::Right);
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
-  EXPECT_EQ(f.p()["Edit3"].Text(), "neww.dat不存在");
+  EXPECT_EQ(f.p().form["Edit3"].Text(), "neww.dat不存在");
   EXPECT_TRUE(Committed().empty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(GridInput, ClipboardCaptureBusyDropsTheEntry) {
   Mouse(10, MouseButton::Right);
   Mouse(0, MouseButton::Right);
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
-  EXPECT_EQ(f.p()["Edit3"].Text(), "前");
+  EXPECT_EQ(f.p().form["Edit3"].Text(), "前");
   EXPECT_TRUE(Committed().empty());
   EXPECT_FALSE(f.desktop.ClipboardText().has_value());
 }
@@ -134,13 +134,13 @@ TEST_F(GridInput, HoverTurnsExactlyOneKeyRed) {
   f.p().Fire("l1", EventKind::MouseMove);
   f.p().Fire("l2", EventKind::MouseMove);
   int red = 0;
-  for (int i = 1; i <= 27; ++i) red += f.p()["l" + std::to_string(i)].FontColor() == clRed;
+  for (int i = 1; i <= 27; ++i) red += f.p().form["l" + std::to_string(i)].FontColor() == clRed;
   EXPECT_EQ(red, 1);
-  EXPECT_EQ(f.p()["l2"].FontColor(), clRed);
+  EXPECT_EQ(f.p().form["l2"].FontColor(), clRed);
   f.p().Fire("Image3", EventKind::MouseMove);
-  EXPECT_EQ(f.p()["l2"].FontColor(), clSilver);
+  EXPECT_EQ(f.p().form["l2"].FontColor(), clSilver);
   f.p().Fire("Image2", EventKind::MouseMove);
-  EXPECT_EQ(f.p()["l2"].FontColor(), clRed);
+  EXPECT_EQ(f.p().form["l2"].FontColor(), clRed);
 }
 
 TEST_F(GridInput, WubiHoverLoadsTheKeyPictureAndKeepsItWhenOneIsMissing) {
@@ -148,14 +148,14 @@ TEST_F(GridInput, WubiHoverLoadsTheKeyPictureAndKeepsItWhenOneIsMissing) {
   f.p().context.SetChineseMode(Mode::Wubi);
   grid::ShowTopLevel(f.p());
   f.p().Fire("l1", EventKind::MouseMove);
-  EXPECT_EQ(f.p()["Image4"].Picture(), "wb-q.bmp");
+  EXPECT_EQ(f.p().form["Image4"].Picture(), "wb-q.bmp");
   f.p().Fire("l2", EventKind::MouseMove);  // wb-w.bmp is missing
-  EXPECT_EQ(f.p()["Image4"].Picture(), "wb-q.bmp");
-  EXPECT_EQ(f.p()["l2"].FontColor(), clRed);
+  EXPECT_EQ(f.p().form["Image4"].Picture(), "wb-q.bmp");
+  EXPECT_EQ(f.p().form["l2"].FontColor(), clRed);
   EXPECT_TRUE(f.desktop.Errors().empty());
   f.files().Write("wb-m.bmp", "BM" + std::string(60, '\0'));
   f.p().Fire("l20", EventKind::MouseMove);  // the ";" key shows "m同" but never a picture
-  EXPECT_EQ(f.p()["Image4"].Picture(), "wb-q.bmp");
+  EXPECT_EQ(f.p().form["Image4"].Picture(), "wb-q.bmp");
 }
 
 TEST_F(GridInput, ResetLabelsBringBackTheTopLevel) {
@@ -189,10 +189,10 @@ TEST_F(GridInput, KeyboardWalkThroughTheLevels) {
     SCOPED_TRACE(std::string("typed ") + step.typed);
     EXPECT_EQ(Type(step.typed), step.reaches);
     EXPECT_EQ(grid::StateOf(f.p()).Level, step.levelAfter);
-    EXPECT_EQ(f.p()["l1"].Text(), step.key0Caption);
+    EXPECT_EQ(f.p().form["l1"].Text(), step.key0Caption);
     EXPECT_EQ(Committed(), step.committed);
   }
-  EXPECT_EQ(f.p()["Edit3"].Text(), "new;.dat不存在");
+  EXPECT_EQ(f.p().form["Edit3"].Text(), "new;.dat不存在");
 }
 
 TEST_F(GridInput, KeyboardDescentActivatesTheTargetAndUsesTheInitialRule) {
@@ -203,7 +203,7 @@ TEST_F(GridInput, KeyboardDescentActivatesTheTargetAndUsesTheInitialRule) {
   EXPECT_EQ(f.desktop.Foreground(), target);
   Type('w');  // key 1 carries "ang" in newi.dat
   EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "bbshang.txt");
-  EXPECT_EQ(f.p()["l2"].Text(), "w商");
+  EXPECT_EQ(f.p().form["l2"].Text(), "w商");
 }
 
 TEST_F(GridInput, ApostropheAtLevelTwoRestoresLevelOneExactly) {
@@ -223,7 +223,7 @@ TEST_F(GridInput, ApostropheAtLevelTwoRestoresLevelOneExactly) {
 }
 
 TEST_F(GridInput, EnglishModeLeavesKeysToTheTextWindow) {
-  f.p()["RadioButton2"].SetChecked(true);
+  f.p().form["RadioButton2"].SetChecked(true);
   f.p().Fire("RadioButton2", EventKind::Click);
   EXPECT_EQ(Type('q'), 'q');
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);

@@ -58,7 +58,7 @@ TEST_F(Grid, ThirtyLineFinalsFileFillsAllKeysAndKeepsTheRestInTheList) {
     EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[1][k], captions[k]);
     EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[1][k], tips[k]);
   }
-  EXPECT_EQ(f.p()["ListB0"].Items(), lines);
+  EXPECT_EQ(f.p().form["ListB0"].Items(), lines);
   EXPECT_EQ(f.p().context.OutputText, "求");
   EXPECT_EQ(grid::StateOf(f.p()).CurrentInitial, "q");
   EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "newq.dat");
@@ -68,7 +68,7 @@ TEST_F(Grid, MissingFinalsFileLeavesLevelAndKeysAsTheyWere) {
   grid::StateOf(f.p()).Level = 1;
   EXPECT_EQ(grid::Descend(f.p(), 0, "q求"), grid::ShowResult::Missing);
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
-  EXPECT_EQ(f.p()["Edit3"].Text(), "newq.dat不存在");
+  EXPECT_EQ(f.p().form["Edit3"].Text(), "newq.dat不存在");
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
 }
@@ -79,7 +79,7 @@ TEST_F(Grid, SecondDescentUsesTheFinalUnderTheKeyAndTheInitialRule) {
   grid::StateOf(f.p()).Level = 1;
   ASSERT_EQ(grid::Descend(f.p(), grid::MatchedKey("v"), "v正"), grid::ShowResult::Shown);
   grid::StateOf(f.p()).Level = 2;
-  ASSERT_EQ(grid::Descend(f.p(), 0, f.p()["l1"].Text()), grid::ShowResult::Shown);
+  ASSERT_EQ(grid::Descend(f.p(), 0, f.p().form["l1"].Text()), grid::ShowResult::Shown);
   EXPECT_EQ(grid::StateOf(f.p()).CurrentInitial, "zh");
   EXPECT_EQ(grid::StateOf(f.p()).CurrentFinal, "eng-h");
   EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "bbzheng-h.txt");
@@ -114,7 +114,7 @@ TEST_F(Grid, WubiDescentFromTheZzKeyMatchesKeyTwenty) {
   grid::ShowTopLevel(f.p());
   f.WriteLines("wbz.txt", {"a工"});
   grid::StateOf(f.p()).Level = 1;
-  const std::string clicked = f.p()["l26"].Text();
+  const std::string clicked = f.p().form["l26"].Text();
   ASSERT_EQ(clicked, "zz");
   ASSERT_EQ(grid::Descend(f.p(), grid::MatchedKey("z"), clicked), grid::ShowResult::Shown);
   EXPECT_EQ(f.p().context.OutputText, "经");

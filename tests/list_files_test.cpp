@@ -65,7 +65,7 @@ struct ListFilesFixture : PanelFixture {
   }
   void Tick() { p().Fire(kSaveTimer, EventKind::Timer); }
   void AddWord(const std::string& word) {
-    Control& words = p()["ListBox3"];
+    Control& words = p().form["ListBox3"];
     words.InsertItem(words.Items().size(), word);
   }
   // The user at work: a sentence, a Wubi word, and the save timer ticking for 3 s.
@@ -115,7 +115,7 @@ TEST(ListFiles, AnEmptyFolderStartsAndSoDoesTheNextStart) {
   f.Start();
   EXPECT_TRUE(f.desktop.Errors().empty());
   EXPECT_EQ(f.KeyCaptions(), V(kDefaultLayout.begin(), kDefaultLayout.end()));
-  EXPECT_EQ(f.p()["ListBox1"].Items(), V{kLabel});
+  EXPECT_EQ(f.p().form["ListBox1"].Items(), V{kLabel});
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(f.files().Exists("user" + std::to_string(k) + ".txt")) << k;
   library::InsertSentence(f.p(), "第一次的句子");
   f.p().Fire("mipForm1", EventKind::Close);
@@ -126,7 +126,7 @@ TEST(ListFiles, AnEmptyFolderStartsAndSoDoesTheNextStart) {
   f.Start();
   EXPECT_TRUE(f.desktop.Errors().empty());
   EXPECT_EQ(f.KeyCaptions(), V(kDefaultLayout.begin(), kDefaultLayout.end()));
-  EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"第一次的句子", kLabel}));
+  EXPECT_EQ(f.p().form["ListBox1"].Items(), (V{"第一次的句子", kLabel}));
   EXPECT_EQ(Snapshot(f), afterFirst);  // the second start wrote nothing
 }
 
@@ -138,7 +138,7 @@ TEST(ListFiles, SentencesKeepTheirLineBreaksThroughASaveAndALoad) {
   f.WriteUserFiles();
   f.Start();
   for (const std::string& sentence : sentences) ASSERT_TRUE(library::InsertSentence(f.p(), sentence)) << sentence;
-  V listed = f.p()["ListBox1"].Items();
+  V listed = f.p().form["ListBox1"].Items();
   listed.erase(std::find(listed.begin(), listed.end(), kLabel));
   library::SaveSentenceList(f.p());
   // One text line for each item: nothing but the ends of lines holds CR or LF.
@@ -146,7 +146,7 @@ TEST(ListFiles, SentencesKeepTheirLineBreaksThroughASaveAndALoad) {
   EXPECT_EQ(onDisk.size(), listed.size());
   f.panel = std::make_unique<Panel>(f.desktop.desktop(), AllHandlers());
   f.Start();
-  V loaded = f.p()["ListBox1"].Items();
+  V loaded = f.p().form["ListBox1"].Items();
   ASSERT_EQ(loaded.at(1), kLabel);
   loaded.erase(loaded.begin() + 1);
   EXPECT_EQ(loaded, listed);
@@ -169,7 +169,7 @@ TEST(ListFiles, FilesWrittenWithoutEscapesLoadUnchanged) {
     f.WriteUserFiles();
     f.files().Write("email.txt", c.bytes);
     f.Start();
-    EXPECT_EQ(f.p()["ListBox1"].Items(), c.list);
+    EXPECT_EQ(f.p().form["ListBox1"].Items(), c.list);
   }
 }
 
@@ -290,7 +290,7 @@ TEST(ListFiles, AFailedSaveIsSaidOnceAndTriedAgainUntilItGoesThrough) {
     f.Tick();
   }
   EXPECT_EQ(f.files().Read("mywb.txt"), "旧词\r\n");
-  const std::string trace = f.p()["Edit3"].Text();
+  const std::string trace = f.p().form["Edit3"].Text();
   EXPECT_NE(trace.find("mywb.txt"), std::string::npos);
   EXPECT_EQ(trace.find("mywb.txt"), trace.rfind("mywb.txt"));  // once
   EXPECT_TRUE(f.desktop.Errors().empty());
@@ -311,10 +311,10 @@ TEST(ListFiles, AKillBetweenChangesLosesOnlyWhatTheTimerHadNoTimeToSave) {
   f.Tick();
   f.panel = std::make_unique<Panel>(f.filtered, AllHandlers());  // killed: no close ran
   f.Start();
-  const V sentences = f.p()["ListBox1"].Items();
+  const V sentences = f.p().form["ListBox1"].Items();
   EXPECT_NE(std::find(sentences.begin(), sentences.end(), "保存了的句子"), sentences.end());
   EXPECT_EQ(std::find(sentences.begin(), sentences.end(), "来不及保存的句子"), sentences.end());
-  EXPECT_EQ(f.p()["ListBox3"].Items(), (V{"旧词", "保存了的词"}));
+  EXPECT_EQ(f.p().form["ListBox3"].Items(), (V{"旧词", "保存了的词"}));
 }
 
 // The send button, the phrase pick and the capture all add through InsertSentence.
@@ -339,7 +339,7 @@ TEST(ListFiles, TheSentenceListTakesOnlySentences) {
     SCOPED_TRACE(c.name);
     ListFilesFixture f;
     f.Start();
-    Control& list = f.p()["ListBox1"];
+    Control& list = f.p().form["ListBox1"];
     V expected = list.Items();  // 临时 label 旧句子 保存
     list.SetItemIndex(0);
     EXPECT_EQ(library::InsertSentence(f.p(), c.text), c.added != nullptr);

@@ -275,7 +275,7 @@ class Monkey {
     const std::string where = "after event " + std::to_string(index) + " (" + lastEvent_ + "): ";
     TrackKeys();
     const bool ctrlLatched = output::StateOf((*panel_)).CtrlLatched == 1;
-    const bool shiftLatched = (*panel_)["Panel45"].Background() == clWhite;
+    const bool shiftLatched = (*panel_).form["Panel45"].Background() == clWhite;
     if (down_.count(kCtrl) && !ctrlLatched) return where + "Ctrl left down without its latch";
     if (down_.count(kShift) && !shiftLatched) return where + "Shift left down without its latch";
     if (down_.count(kAlt)) return where + "Alt left down";

@@ -136,23 +136,23 @@ std::vector<SequenceCase> Cases() {
   };
   auto phrase = [](const char* memo1, const char* caption) {
     return [memo1, caption](OutputFixture& f) {
-      f.p()["Memo1"].SetText(memo1);
+      f.p().form["Memo1"].SetText(memo1);
       f.Announce(caption);
       grid::StateOf(f.p()).WubiKeyCount = 3;
     };
   };
   auto panelText = [](const char* text, int current) {
     return [text, current](OutputFixture& f) {
-      f.p()["Memo3"].SetText(text);
-      f.p()["ListBox1"].SetItems({"一", "二", "三"});
-      f.p()["ListBox1"].SetItemIndex(current);
+      f.p().form["Memo3"].SetText(text);
+      f.p().form["ListBox1"].SetItems({"一", "二", "三"});
+      f.p().form["ListBox1"].SetItemIndex(current);
     };
   };
   auto sentences = [](V items, int current) {
     return [items, current](OutputFixture& f) {
-      EXPECT_EQ(f.p()["ListBox1"].Items(), items);
-      EXPECT_EQ(f.p()["ListBox1"].ItemIndex(), current);
-      EXPECT_EQ(f.p()["Memo3"].Text(), "");
+      EXPECT_EQ(f.p().form["ListBox1"].Items(), items);
+      EXPECT_EQ(f.p().form["ListBox1"].ItemIndex(), current);
+      EXPECT_EQ(f.p().form["Memo3"].Text(), "");
     };
   };
   auto shiftWithKey = [](int value) { return [value](OutputFixture& f) { output::StateOf(f.p()).ShiftWithKey = value; }; };
@@ -166,7 +166,7 @@ std::vector<SequenceCase> Cases() {
   auto notMinimised = [](OutputFixture& f) { EXPECT_FALSE(f.desktop.window(kApplication).iconic); };
   auto sentenceListWindow = [](OutputFixture& f) {
     f.desktop.AddControlWindow("ListBox1", "TListBox");
-    f.p()["Panel16"].SetVisible(true);
+    f.p().form["Panel16"].SetVisible(true);
   };
   const WindowHandle T = kTarget, S = kStaleTarget;
   const Expect kSelectLine = Expect().Act(S).Tap(0x23, 0x4F).Down(0x10, 0x2A).Tap(0x24, 0x47).Up(0x10, 0x2A).Act(kPanelWindow);
@@ -198,7 +198,7 @@ std::vector<SequenceCase> Cases() {
        [](OutputFixture& f) { f.Click("Panel1"); },
        Expect().Act(S).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(S),
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p()["Edit3"].Text(), "0000010C...Bsendid");
+         EXPECT_EQ(f.p().form["Edit3"].Text(), "0000010C...Bsendid");
          EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
        }},
 
@@ -211,7 +211,7 @@ std::vector<SequenceCase> Cases() {
          EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
          EXPECT_EQ(f.p().context.TargetWindow, kTarget);
          EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
-         EXPECT_EQ(f.p()["Edit3"].Text(), "00000104...Bsendid");
+         EXPECT_EQ(f.p().form["Edit3"].Text(), "00000104...Bsendid");
        }},
       {"phrase in the middle of the buffer", phrase("中▲国", "260"), [](OutputFixture& f) { f.Click("Panel13"); },
        Expect().Put("中国", false).Act(T).Tap(0x08, 0x0E).Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30)
@@ -267,7 +267,7 @@ std::vector<SequenceCase> Cases() {
        Expect().Act(S).Down(0x10, 0x2A).Tap(0x25, 0x4B).Up(0x10, 0x2A),
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 1);
-         EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);  // the per-stroke flag is not the latch
+         EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);  // the per-stroke flag is not the latch
        }},
       {"left arrow, left button", shiftWithKey(1), [](OutputFixture& f) { f.Down("Label2", L); },
        Expect().Act(S).Tap(0x25, 0x4B),
@@ -298,7 +298,7 @@ std::vector<SequenceCase> Cases() {
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 1);
          EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
-         EXPECT_FALSE(f.p()["Timer2"].Enabled());
+         EXPECT_FALSE(f.p().form["Timer2"].Enabled());
        }},
       {"paste", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label12", R); },
        Expect().Act(S).Chord(0x56, 0x2F).Act(S), pendingAfterwards(0)},
@@ -333,27 +333,27 @@ std::vector<SequenceCase> Cases() {
       {"ctrl latch twice", none,
        [](OutputFixture& f) {
          f.Down("Panel44", L), f.Click("Panel44");
-         EXPECT_EQ(f.p()["Panel44"].Background(), clWhite);
+         EXPECT_EQ(f.p().form["Panel44"].Background(), clWhite);
          EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 1);
          EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{0x11});
          f.Down("Panel44", L), f.Click("Panel44");
        },
        Expect().Act(S).Down(0x11, 0x38).Act(S).Up(0x11, 0x38),
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
+         EXPECT_EQ(f.p().form["Panel44"].Background(), clSilver);
          EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 0);
        }},
       {"shift latch twice keeps the pending scan code",
        [](OutputFixture& f) { output::StateOf(f.p()).PendingVirtualKey = 0x25, output::StateOf(f.p()).PendingScanCode = 0x4B; },
        [](OutputFixture& f) {
          f.Click("Panel45");
-         EXPECT_EQ(f.p()["Panel45"].Background(), clWhite);
+         EXPECT_EQ(f.p().form["Panel45"].Background(), clWhite);
          EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{0x10});
          f.Click("Panel45");
        },
        Expect().Act(S).Down(0x10, 0x4B).Act(S).Up(0x10, 0x4B),
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
+         EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);
          EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
          EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x10);
        }},
@@ -362,7 +362,7 @@ std::vector<SequenceCase> Cases() {
        Expect().Act(S).Down(0x10, 0x2A).Tap(0x27, 0x4D).Up(0x10, 0x2A).Act(S).Up(0x10, 0x4D),
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
-         EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
+         EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);
        }},
 
       // --- The editing block's background: the right button makes the sentence list the target ---
@@ -370,12 +370,12 @@ std::vector<SequenceCase> Cases() {
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().context.TargetWindow, f.desktop.FormWindow("ListBox1"));
          EXPECT_NE(f.p().context.TargetWindow, 0);
-         EXPECT_FALSE(f.p()["Panel16"].Visible());
+         EXPECT_FALSE(f.p().form["Panel16"].Visible());
        }},
       {"block background, left button", sentenceListWindow, [](OutputFixture& f) { f.Down("Panel10", L); }, Expect(),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().context.TargetWindow, kStaleTarget);
-         EXPECT_TRUE(f.p()["Panel16"].Visible());
+         EXPECT_TRUE(f.p().form["Panel16"].Visible());
        }},
   };
 }
@@ -431,10 +431,10 @@ TEST(Output, ACommitRestartsTheWubiLevelAndThenRefilters) {
     if (!c.announced) f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = "mipForm2";
     if (c.wubi) ASSERT_TRUE(f.p().Fire("Panel15", EventKind::Click));
     ASSERT_EQ(f.p().WubiMode(), c.wubi);
-    const std::string switchCaption = f.p()["Panel15"].Text();
+    const std::string switchCaption = f.p().form["Panel15"].Text();
     // The grid some way into a Wubi code.
-    f.p()["l1"].SetText("x乱");
-    f.p()["tip0"].SetText("乱");
+    f.p().form["l1"].SetText("x乱");
+    f.p().form["tip0"].SetText("乱");
     grid::StateOf(f.p()).WubiKeyCount = 2;
     V before = f.KeyCaptions();
     library::Phrases(f.p())->query2.SetPrefix("爱");
@@ -445,10 +445,10 @@ TEST(Output, ACommitRestartsTheWubiLevelAndThenRefilters) {
     ASSERT_TRUE(f.p().Fire("Panel2", EventKind::Click));
     const bool restarted = c.wubi && c.announced;
     EXPECT_EQ(f.KeyCaptions(), restarted ? V(grid::kWubiKeyCaptions.begin(), grid::kWubiKeyCaptions.end()) : before);
-    EXPECT_EQ(f.p()["tip0"].Text(), restarted ? "" : "乱");
+    EXPECT_EQ(f.p().form["tip0"].Text(), restarted ? "" : "乱");
     EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, restarted ? 0 : 2);
     EXPECT_EQ(f.p().WubiMode(), c.wubi);
-    EXPECT_EQ(f.p()["Panel15"].Text(), switchCaption);
+    EXPECT_EQ(f.p().form["Panel15"].Text(), switchCaption);
     EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "爱");  // not before the target has read
 
     f.desktop.ReadPendingPaste();
@@ -491,20 +491,20 @@ TEST(EditingKeys, EveryStrokeKeySendsItsCode) {
 TEST(Output, RefusedKeysAreReportedOnTheTraceLineOnce) {
   for (const bool refused : {false, true}) {
     OutputFixture f;
-    f.p()["Edit3"].SetText("bbq.txt不存在");
+    f.p().form["Edit3"].SetText("bbq.txt不存在");
     f.desktop.RefuseKeys(refused);
     f.Announce(std::to_string(kTarget));
     f.p().context.OutputText = "中";
     f.Click("Panel2");
     f.Down("Panel61", R);
-    EXPECT_EQ(f.p()["Edit3"].Text(), refused ? std::string("bbq.txt不存在") + output::kInputRefusedMessage
+    EXPECT_EQ(f.p().form["Edit3"].Text(), refused ? std::string("bbq.txt不存在") + output::kInputRefusedMessage
                                              : std::string("bbq.txt不存在"))
         << "refused " << refused;
   }
 }
 
 bool TraceEndsWith(Panel& panel, const std::string& tail) {
-  const std::string& trace = panel["Edit3"].Text();
+  const std::string& trace = panel.form["Edit3"].Text();
   return trace.size() >= tail.size() && trace.compare(trace.size() - tail.size(), tail.size(), tail) == 0;
 }
 
@@ -522,18 +522,18 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
   const std::vector<Case> cases = {
       {"commit", [](OutputFixture& f) { f.p().context.OutputText = "中"; }, "Panel2", "中",
        [](OutputFixture& f) { EXPECT_EQ(f.p().context.OutputText, "中"); }},
-      {"phrase: no Backspace either, the character entered stays", [](OutputFixture& f) { f.p()["Memo1"].SetText("中国▲"); },
+      {"phrase: no Backspace either, the character entered stays", [](OutputFixture& f) { f.p().form["Memo1"].SetText("中国▲"); },
        "Panel22", "中国", [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0); }},
       {"send key",
        [](OutputFixture& f) {
-         f.p()["Memo3"].SetText("中文字a");
-         f.p()["ListBox1"].SetItems({"一", "二", "三"});
+         f.p().form["Memo3"].SetText("中文字a");
+         f.p().form["ListBox1"].SetItems({"一", "二", "三"});
          f.p().context.TargetWindow = kTarget;
        },
        "Button11", "中文字a",
        [](OutputFixture& f) {
-         EXPECT_EQ(f.p()["Memo3"].Text(), "中文字a");
-         EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"一", "二", "三"}));
+         EXPECT_EQ(f.p().form["Memo3"].Text(), "中文字a");
+         EXPECT_EQ(f.p().form["ListBox1"].Items(), (V{"一", "二", "三"}));
        }},
   };
   for (const Case& c : cases) {
@@ -550,7 +550,7 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
     f.p().outbox.Pump();
     EXPECT_TRUE(f.desktop.Pastes().empty());
     EXPECT_EQ(f.KeyEvents(), V{});
-    EXPECT_TRUE(TraceEndsWith(f.p(), output::kClipboardWriteFailedMessage)) << f.p()["Edit3"].Text();
+    EXPECT_TRUE(TraceEndsWith(f.p(), output::kClipboardWriteFailedMessage)) << f.p().form["Edit3"].Text();
     EXPECT_TRUE(f.desktop.Errors().empty());
     EXPECT_TRUE(f.p().outbox.Empty());
     c.kept(f);
@@ -664,7 +664,7 @@ TEST(EditingKeys, HeldKeysAreReleasedAtCloseAndAtSessionEnd) {
          f.Fire("Panel44", EventKind::Click);
          f.desktop.RefuseKeys(true);
          f.Fire("Panel44", EventKind::Click);
-         EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
+         EXPECT_EQ(f.p().form["Panel44"].Background(), clSilver);
          f.desktop.RefuseKeys(false);
        },
        {0x11}},
@@ -692,8 +692,8 @@ TEST(EditingKeys, HeldKeysAreReleasedAtCloseAndAtSessionEnd) {
       else
         FormClose(f.p());
       EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
-      EXPECT_EQ(f.p()["Panel44"].Background(), clSilver);
-      EXPECT_EQ(f.p()["Panel45"].Background(), clSilver);
+      EXPECT_EQ(f.p().form["Panel44"].Background(), clSilver);
+      EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);
       EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 0);
       EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
       // Nothing queued before the close is sent after it.
@@ -832,9 +832,9 @@ TEST(Output, KeysClickedWhileAPasteWaitsFollowIt) {
 TEST(Output, MemoDoubleClickClearsTheTextWindow) {
   OutputFixture f;
   for (const char* memo : {"Memo3", "Memo1"}) {
-    f.p()["Memo3"].SetText("abc");
+    f.p().form["Memo3"].SetText("abc");
     ASSERT_TRUE(f.p().Fire(memo, EventKind::DblClick));
-    EXPECT_EQ(f.p()["Memo3"].Text(), "") << memo;
+    EXPECT_EQ(f.p().form["Memo3"].Text(), "") << memo;
   }
 }
 

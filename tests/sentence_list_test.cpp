@@ -40,7 +40,7 @@ struct SentenceFixture : testing::PanelFixture {
     return out;
   }
   WindowHandle notepad = 0;
-  Control& List() { return p()["ListBox1"]; }
+  Control& List() { return p().form["ListBox1"]; }
   void Mouse(const std::string& control, MouseButton button) {
     EventArgs args;
     args.button = button;
@@ -74,7 +74,7 @@ TEST(SentenceList, LoadPutsTheLabelSecondAndSavingKeepsTheFileAsItWas) {
     f.WriteUserFiles();
     f.files().Write("email.txt", c.bytes);
     f.Start();
-    EXPECT_EQ(f.p()["ListBox1"].Items(), c.list);
+    EXPECT_EQ(f.p().form["ListBox1"].Items(), c.list);
     library::SaveSentenceList(f.p());
     EXPECT_EQ(f.files().Read("email.txt"), c.saved);
   }
@@ -87,7 +87,7 @@ TEST(SentenceList, TheLabelDoesNotMultiplyFromRunToRun) {
   for (int run = 0; run < 3; ++run) {
     f.panel = std::make_unique<Panel>(f.desktop.desktop(), AllHandlers());
     f.Start();
-    EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"甲句", kLabel, "乙句"}));
+    EXPECT_EQ(f.p().form["ListBox1"].Items(), (V{"甲句", kLabel, "乙句"}));
     library::SaveSentenceList(f.p());
   }
   EXPECT_EQ(f.files().Read("email.txt"), "甲句\r\n乙句\r\n");
@@ -98,7 +98,7 @@ TEST(SentenceList, MissingFileGivesTheLabelAloneAndSavingCreatesTheFile) {
   f.WriteUserFiles();
   std::filesystem::remove(f.files().PathOf("email.txt"));
   f.Start();
-  EXPECT_EQ(f.p()["ListBox1"].Items(), V{kLabel});
+  EXPECT_EQ(f.p().form["ListBox1"].Items(), V{kLabel});
   library::InsertSentence(f.p(), "新的一句话");
   library::SaveSentenceList(f.p());
   EXPECT_EQ(f.files().Read("email.txt"), "新的一句话\r\n");
@@ -161,7 +161,7 @@ TEST(SentenceList, RightClickEntersNothingWhileCaptureRunsOrWithoutACurrentLine)
 
 TEST(SentenceList, ListB5EntersItsOwnItemAndShowsTheSentenceAtItsIndex) {
   SentenceFixture f;  // sentences: [--临时信息区--] label 第一句话在这里 [--保存信息区--]
-  Control& symbols = f.p()["ListB5"];
+  Control& symbols = f.p().form["ListB5"];
   symbols.SetItems({"1!", "2@", "3#", "4$", "5%"});
   symbols.SetItemIndex(2);
   f.Mouse("ListB5", MouseButton::Left);
@@ -215,7 +215,7 @@ TEST(SentenceList, AnUnreadableFileIsReportedTheStartGoesOnAndTheCloseLeavesItAl
   StartProcess(panel);
   ASSERT_EQ(d.Errors().size(), 1u);
   EXPECT_NE(d.Errors()[0].find("email.txt"), std::string::npos);
-  EXPECT_EQ(panel["ListBox1"].Items(), V{kLabel});
+  EXPECT_EQ(panel.form["ListBox1"].Items(), V{kLabel});
   EXPECT_EQ(grid::StateOf(panel).PinyinKeyCaptions[0], testing::TopLevelCaptions()[0]);  // the start went on
   library::InsertSentence(panel, "这一句不会覆盖旧文件");
   panel.Fire("mipForm1", EventKind::Close);

@@ -22,7 +22,7 @@ struct CloseFixture : testing::PanelFixture {
     WriteLines("mywb.txt", {"旧的五笔"});
     if (installed) files().Write(kInstalledProgram, "exe");
     Start();
-    p()["ListBox3"].SetItems({"我的", "五笔"});
+    p().form["ListBox3"].SetItems({"我的", "五笔"});
     library::InsertSentence(p(), "关闭前的新句子");
   }
   void Close() { p().Fire("mipForm1", EventKind::Close); }

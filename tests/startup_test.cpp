@@ -47,11 +47,11 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
 
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
-  for (int i = 1; i <= 27; ++i) EXPECT_EQ(f.p()["l" + std::to_string(i)].FontColor(), clSilver);
-  EXPECT_EQ(f.p()["Memo1"].Text(), "▲");
-  EXPECT_EQ(grid::StateOf(f.p()).HoverLabel, &f.p()["l1"]);
+  for (int i = 1; i <= 27; ++i) EXPECT_EQ(f.p().form["l" + std::to_string(i)].FontColor(), clSilver);
+  EXPECT_EQ(f.p().form["Memo1"].Text(), "▲");
+  EXPECT_EQ(grid::StateOf(f.p()).HoverLabel, &f.p().form["l1"]);
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
-  EXPECT_EQ(f.p()["Panel15"].Text(), "五笔");
+  EXPECT_EQ(f.p().form["Panel15"].Text(), "五笔");
 
   for (int i = 0; i < 27; ++i) {
     EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[i], TopLevelCaptions()[i]);
@@ -64,9 +64,9 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   EXPECT_EQ(grid::StateOf(f.p()).WubiFirstLevelLetters[20], "z");
   EXPECT_EQ(grid::StateOf(f.p()).WubiFirstLevelChars[21], "经");
   EXPECT_EQ(grid::StateOf(f.p()).UserFileNames[5], "user5.txt");
-  EXPECT_EQ(grid::StateOf(f.p()).UserLists[5], &f.p()["ListB5"]);
-  EXPECT_EQ(f.p()["ListB0"].Items(), (V{"天", "不"}));
-  EXPECT_EQ(f.p()["ListBox1"].Items(), (V{"[--临时信息区--]", "智能粘贴板", "[--保存信息区--]"}));
+  EXPECT_EQ(grid::StateOf(f.p()).UserLists[5], &f.p().form["ListB5"]);
+  EXPECT_EQ(f.p().form["ListB0"].Items(), (V{"天", "不"}));
+  EXPECT_EQ(f.p().form["ListBox1"].Items(), (V{"[--临时信息区--]", "智能粘贴板", "[--保存信息区--]"}));
   // The user's copy stays on the clipboard, with its other formats, and is not taken in.
   EXPECT_EQ(f.desktop.ClipboardText(), "old text");
   EXPECT_EQ(f.desktop.ClipboardFormats().count("HTML Format"), 1u);
@@ -122,7 +122,7 @@ TEST(Startup, AMissingUserListIsCreatedWithItsDefaultAndTheOthersAreLeftAsTheyAr
 
     EXPECT_TRUE(f.desktop.Errors().empty());
     EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");  // the start ran to its end
-    const Control& list = f.p()["ListB" + std::to_string(missing)];
+    const Control& list = f.p().form["ListB" + std::to_string(missing)];
     const V expected = missing == 5 ? V(kDefaultLayout.begin(), kDefaultLayout.end()) : list.Design().items;
     EXPECT_EQ(f.files().LoadLines(name), expected);
     EXPECT_EQ(list.Items(), expected);
@@ -144,7 +144,7 @@ TEST(Startup, OnlyTheFirst27LayoutLinesBecomeKeyCaptions) {
   f.WriteUserFiles(layout);
   f.Start();
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
-  EXPECT_EQ(f.p()["ListB5"].Items().size(), 30u);
+  EXPECT_EQ(f.p().form["ListB5"].Items().size(), 30u);
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 
@@ -156,9 +156,9 @@ TEST(Startup, ShortOrEmptyLayoutLinesGiveShortCaptions) {
   layout[2] = "e\xB0";  // a lead byte with nothing after it
   f.WriteUserFiles(layout);
   f.Start();
-  EXPECT_EQ(f.p()["l1"].Text(), "");
-  EXPECT_EQ(f.p()["l2"].Text(), "w");
-  EXPECT_EQ(f.p()["l3"].Text(), "e\xB0");
+  EXPECT_EQ(f.p().form["l1"].Text(), "");
+  EXPECT_EQ(f.p().form["l2"].Text(), "w");
+  EXPECT_EQ(f.p().form["l3"].Text(), "e\xB0");
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 
@@ -167,7 +167,7 @@ TEST(Startup, EmptySentenceFileStillGetsTheClipboardEntry) {
   f.WriteUserFiles();
   f.files().Write("email.txt", "");
   f.Start();
-  EXPECT_EQ(f.p()["ListBox1"].Items(), V{"智能粘贴板"});
+  EXPECT_EQ(f.p().form["ListBox1"].Items(), V{"智能粘贴板"});
   EXPECT_TRUE(f.desktop.Errors().empty());
   EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[26], "m妙");
 }
@@ -178,7 +178,7 @@ TEST(Startup, MissingSentenceFileStillGivesAWorkingGrid) {
   std::filesystem::remove(f.files().PathOf("email.txt"));
   f.Start();
   EXPECT_TRUE(f.desktop.Errors().empty());
-  EXPECT_EQ(f.p()["ListBox1"].Items(), V{"智能粘贴板"});
+  EXPECT_EQ(f.p().form["ListBox1"].Items(), V{"智能粘贴板"});
   // The steps after the sentence list ran: the key tables and the Wubi tables are filled.
   EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[0], TopLevelCaptions()[0]);
   EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[2][26], TopLevelCaptions()[26]);

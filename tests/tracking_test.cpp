@@ -281,10 +281,10 @@ class Tracking : public ::testing::Test {
 TEST_F(Tracking, StartInstallsTheHookStartsTimer1AndLeavesFollowMode) {
   EXPECT_EQ(tracking::StateOf(p()).MouseHook, 0x7000);
   EXPECT_TRUE(f.desktop.HookInstalled());
-  EXPECT_TRUE(p()["Timer1"].Enabled());
+  EXPECT_TRUE(p().form["Timer1"].Enabled());
   EXPECT_EQ(f.desktop.Messages(), V{});
-  EXPECT_EQ(p()["Panel14"].Text(), "跟随");
-  EXPECT_EQ(p()["Panel14"].Hint(), "跟随定位");
+  EXPECT_EQ(p().form["Panel14"].Text(), "跟随");
+  EXPECT_EQ(p().form["Panel14"].Hint(), "跟随定位");
   EXPECT_EQ(Caption(placementForm), "float");
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
@@ -296,8 +296,8 @@ TEST(TrackingStart, AHookThatCannotBeInstalledIsReportedAndTheStartGoesOn) {
   f.Start();
   EXPECT_EQ(f.desktop.Messages(), V{"\t设置error"});
   EXPECT_EQ(tracking::StateOf(f.p()).MouseHook, 0);
-  EXPECT_FALSE(f.p()["Timer1"].Enabled());
-  EXPECT_EQ(f.p()["Panel14"].Text(), "跟随");  // the creation step ran to its end
+  EXPECT_FALSE(f.p().form["Timer1"].Enabled());
+  EXPECT_EQ(f.p().form["Panel14"].Text(), "跟随");  // the creation step ran to its end
 
   // Nothing is announced by presses; a click into the text window still sets the target.
   const WindowHandle editor = f.desktop.AddWindow("Edit", "");
@@ -324,14 +324,14 @@ TEST_F(Tracking, PollFollowsTheSignalCaption) {
     Tick("Timer6");
     EXPECT_EQ(p().context.TargetWindow, c.target) << c.signal;
     EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.signal;
-    EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
+    EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
   }
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 
 TEST_F(Tracking, FreshPanelShowsNoTarget) {
   Tick("Timer6");
-  EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=0");
+  EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=0");
   EXPECT_EQ(p().context.TargetWindow, 0);
 }
 
@@ -456,23 +456,23 @@ TEST_F(Tracking, Timer1ClosesThePanelWhenTheStartAskedForIt) {
 
 TEST_F(Tracking, Panel14FlipsTheModeOnceTheHookHasFoundThePlacementForm) {
   // Before any press the switch finds no placement form: the mode stays "float".
-  p().Click("Panel14");
+  p().Fire("Panel14", EventKind::Click);
   EXPECT_EQ(Caption(placementForm), "float");
-  EXPECT_EQ(p()["Panel14"].Text(), "跟随");
+  EXPECT_EQ(p().form["Panel14"].Text(), "跟随");
 
   Press({280, 410}, f.desktop.AddWindow("TPanel", ""));  // the click's own mouse-down
-  p().Click("Panel14");
+  p().Fire("Panel14", EventKind::Click);
   EXPECT_EQ(Caption(placementForm), "!");
-  EXPECT_EQ(p()["Panel14"].Text(), "固定");
-  EXPECT_EQ(p()["Panel14"].Hint(), "固定定位");
-  p().Click("Panel14");
+  EXPECT_EQ(p().form["Panel14"].Text(), "固定");
+  EXPECT_EQ(p().form["Panel14"].Hint(), "固定定位");
+  p().Fire("Panel14", EventKind::Click);
   EXPECT_EQ(Caption(placementForm), "float");
-  EXPECT_EQ(p()["Panel14"].Text(), "跟随");
-  EXPECT_EQ(p()["Panel14"].Hint(), "跟随定位");
+  EXPECT_EQ(p().form["Panel14"].Text(), "跟随");
+  EXPECT_EQ(p().form["Panel14"].Hint(), "跟随定位");
 
   // Any other text counts as fixed mode.
   f.desktop.SetWindowText(placementForm, "Float");
-  p().Click("Panel14");
+  p().Fire("Panel14", EventKind::Click);
   EXPECT_EQ(Caption(placementForm), "float");
 }
 
@@ -484,7 +484,7 @@ TEST_F(Tracking, ClickIntoTheTextWindowMakesItTheTargetAtOnce) {
   EXPECT_EQ(Caption(signalForm), std::to_string(memo));
   Tick("Timer6");
   EXPECT_EQ(p().context.TargetWindow, memo);
-  EXPECT_EQ(p()["Edit8"].Text(), "当前客户窗口:=" + std::to_string(memo));
+  EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + std::to_string(memo));
 }
 
 // ---- The mailboxes on their own: the captions as another program writes and reads them.

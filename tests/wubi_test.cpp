@@ -79,7 +79,7 @@ class Wubi : public ::testing::Test {
     f.p().Fire("Panel15", EventKind::Click);
     ASSERT_TRUE(f.p().WubiMode());
   }
-  std::string ListName() { return f.p()["Label1"].Text(); }
+  std::string ListName() { return f.p().form["Label1"].Text(); }
 
   PanelFixture f;
   WindowHandle target = 0;
@@ -145,7 +145,7 @@ TEST_F(Wubi, ClipboardUseFollowsTheSteps) {
 }
 
 TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
-  f.p()["RadioButton2"].SetChecked(true);
+  f.p().form["RadioButton2"].SetChecked(true);
   f.p().Fire("RadioButton2", EventKind::Click);
   SwitchToWubi();
   EXPECT_EQ(Type('g'), 'g');
@@ -153,7 +153,7 @@ TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
   EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
   EXPECT_EQ(ListName(), "Label1");
   EXPECT_TRUE(Committed().empty());
-  f.p()["RadioButton1"].SetChecked(true);
+  f.p().form["RadioButton1"].SetChecked(true);
   f.p().Fire("RadioButton1", EventKind::Click);
   f.p().Fire("Panel15", EventKind::Click);
   Type('g');  // pinyin: newg.dat is missing
@@ -162,7 +162,7 @@ TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
 }
 
 TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
-  f.p()["tip3"].SetText("x");
+  f.p().form["tip3"].SetText("x");
   grid::StateOf(f.p()).WubiKeyCount = 2;
   grid::StateOf(f.p()).Level = 2;
   struct Expect {
@@ -175,11 +175,11 @@ TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
   for (const Expect& e : after) {
     SCOPED_TRACE(e.caption);
     EXPECT_TRUE(f.p().Fire("Panel15", EventKind::Click));
-    EXPECT_EQ(f.p()["Panel15"].Text(), e.caption);
+    EXPECT_EQ(f.p().form["Panel15"].Text(), e.caption);
     EXPECT_EQ(f.KeyCaptions(), e.keys);
     EXPECT_EQ(f.TipCaptions(), V(27, ""));
-    EXPECT_EQ(f.p()["ListBox2"].Visible(), e.shown);
-    EXPECT_EQ(f.p()["Panel16"].Visible(), e.shown);
+    EXPECT_EQ(f.p().form["ListBox2"].Visible(), e.shown);
+    EXPECT_EQ(f.p().form["Panel16"].Visible(), e.shown);
     EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
     EXPECT_EQ(grid::StateOf(f.p()).Level, 2);
     grid::StateOf(f.p()).WubiKeyCount = 1;
@@ -199,9 +199,9 @@ TEST(WubiRestart, LeavesThePanelAsTwoClicksOfTheSwitchDo) {
   auto shown = [](PanelFixture& f) {
     V out = f.KeyCaptions();
     for (const std::string& tip : f.TipCaptions()) out.push_back("tip " + tip);
-    out.push_back("switch " + f.p()["Panel15"].Text());
-    out.push_back(std::string("candidates ") + (f.p()["ListBox2"].Visible() ? "shown" : "hidden"));
-    out.push_back(std::string("picture ") + (f.p()["Panel16"].Visible() ? "shown" : "hidden"));
+    out.push_back("switch " + f.p().form["Panel15"].Text());
+    out.push_back(std::string("candidates ") + (f.p().form["ListBox2"].Visible() ? "shown" : "hidden"));
+    out.push_back(std::string("picture ") + (f.p().form["Panel16"].Visible() ? "shown" : "hidden"));
     out.push_back("typed " + std::to_string(grid::StateOf(f.p()).WubiKeyCount));
     out.push_back("level " + std::to_string(grid::StateOf(f.p()).Level));
     out.push_back("mode " + std::to_string(static_cast<int>(f.p().context.CurrentMode())));
@@ -215,11 +215,11 @@ TEST(WubiRestart, LeavesThePanelAsTwoClicksOfTheSwitchDo) {
       f->Start();
       f->p().context.SetChineseMode(c.chinese);
       f->p().context.SetEnglish(c.english);
-      f->p()["l1"].SetText("q前");
-      f->p()["tip3"].SetText("x");
-      f->p()["Panel15"].SetText("?");
-      f->p()["ListBox2"].SetVisible(c.chinese != Mode::Wubi);
-      f->p()["Panel16"].SetVisible(c.chinese != Mode::Wubi);
+      f->p().form["l1"].SetText("q前");
+      f->p().form["tip3"].SetText("x");
+      f->p().form["Panel15"].SetText("?");
+      f->p().form["ListBox2"].SetVisible(c.chinese != Mode::Wubi);
+      f->p().form["Panel16"].SetVisible(c.chinese != Mode::Wubi);
       grid::StateOf(f->p()).WubiKeyCount = 2;
       grid::StateOf(f->p()).Level = 2;
     }
@@ -312,18 +312,18 @@ TEST_F(Wubi, RenderingShowsAtMostTwentySevenLinesAndKeepsTheRest) {
   V keys = WubiCaptions();
   for (int i = 0; i < 5; ++i) keys[i] = keys[i].substr(0, 1) + Char(kSecondPool, i);
   EXPECT_EQ(f.KeyCaptions(), keys);
-  EXPECT_EQ(f.p()["tip4"].Text(), "t");
-  EXPECT_EQ(f.p()["tip5"].Text(), "");
+  EXPECT_EQ(f.p().form["tip4"].Text(), "t");
+  EXPECT_EQ(f.p().form["tip5"].Text(), "");
 
   V forty = WubiList(kFirstPool);
   forty.push_back("#天");        // line 26: key l27, which shows no letter
   for (int i = 27; i < 40; ++i) forty.push_back("!地");
   grid::StateOf(f.p()).UserLists[0]->SetItems(forty);
   wubi::RenderWubiList(f.p());
-  EXPECT_EQ(f.p()["l1"].Text(), "q" + Char(kFirstPool, 0));
-  EXPECT_EQ(f.p()["l22"].Text(), "x" + Char(kFirstPool, 21));  // the grid's x key and the keyboard's x: line 21
-  EXPECT_EQ(f.p()["l27"].Text(), "天");
-  EXPECT_EQ(f.p()["tip26"].Text(), "#");
+  EXPECT_EQ(f.p().form["l1"].Text(), "q" + Char(kFirstPool, 0));
+  EXPECT_EQ(f.p().form["l22"].Text(), "x" + Char(kFirstPool, 21));  // the grid's x key and the keyboard's x: line 21
+  EXPECT_EQ(f.p().form["l27"].Text(), "天");
+  EXPECT_EQ(f.p().form["tip26"].Text(), "#");
   EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[2][26], "#");
   EXPECT_EQ(wubi::Candidate(f.p(), 39), "地");
 }
@@ -353,7 +353,7 @@ TEST_F(Wubi, MouseWalkEntersAndReturnsToTheWubiTopLevel) {
     SCOPED_TRACE("key " + std::to_string(step.key));
     f.desktop.ClearLog();
     Mouse(step.key, step.button);
-    EXPECT_EQ(f.p()["l1"].Text(), step.key0);
+    EXPECT_EQ(f.p().form["l1"].Text(), step.key0);
     EXPECT_EQ(Committed(), step.committed);
     EXPECT_TRUE(f.p().WubiMode());
   }
@@ -367,11 +367,11 @@ TEST_F(Wubi, MouseWalkEntersAndReturnsToTheWubiTopLevel) {
 TEST_F(Wubi, HoverPutsTheKeyPictureOnTheShownFrame) {
   f.files().Write("wb-g.bmp", "BM" + std::string(60, '\0'));
   f.p().Fire("l15", EventKind::MouseMove);
-  EXPECT_EQ(f.p()["Image4"].Picture(), "");  // pinyin mode: no picture
+  EXPECT_EQ(f.p().form["Image4"].Picture(), "");  // pinyin mode: no picture
   SwitchToWubi();
   f.p().Fire("l15", EventKind::MouseMove);
-  EXPECT_EQ(f.p()["Image4"].Picture(), "wb-g.bmp");
-  EXPECT_TRUE(f.p()["Panel16"].Visible());
+  EXPECT_EQ(f.p().form["Image4"].Picture(), "wb-g.bmp");
+  EXPECT_TRUE(f.p().form["Panel16"].Visible());
 }
 
 // The close writes the list over the file: what the file held must come back from the start.
@@ -381,7 +381,7 @@ TEST(WubiUserList, TheFileKeepsItsLinesFromStartToClose) {
   f.WriteLines("mywb.txt", {"a工", "b了"});
   f.files().Write(kInstalledProgram, "exe");
   f.Start();
-  EXPECT_EQ(f.p()["ListBox3"].Items(), (V{"a工", "b了"}));
+  EXPECT_EQ(f.p().form["ListBox3"].Items(), (V{"a工", "b了"}));
   EXPECT_TRUE(f.desktop.Errors().empty());
   f.p().Fire("mipForm1", EventKind::Close);
   EXPECT_EQ(f.files().Read("mywb.txt"), "a工\r\nb了\r\n");
@@ -389,7 +389,7 @@ TEST(WubiUserList, TheFileKeepsItsLinesFromStartToClose) {
   PanelFixture none;
   none.WriteUserFiles();
   none.Start();
-  EXPECT_TRUE(none.p()["ListBox3"].Items().empty());
+  EXPECT_TRUE(none.p().form["ListBox3"].Items().empty());
   EXPECT_TRUE(none.desktop.Errors().empty());
   EXPECT_FALSE(none.files().Exists("mywb.txt"));
 }

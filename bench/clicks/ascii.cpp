@@ -87,7 +87,7 @@ void AsciiReplayer::Fire(const std::string& control, EventKind event, MouseButto
 // A click on "英" or "中": the window checks the button, then runs its click action.
 void AsciiReplayer::SetEnglish(bool english) {
   const char* button = english ? "RadioButton2" : "RadioButton1";
-  rig_.panel()[button].SetChecked(true);
+  rig_.panel().form[button].SetChecked(true);
   Fire(button, EventKind::Click);
 }
 

@@ -432,7 +432,7 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
         continue;
       }
       // The click on the row: the grid makes it the current row, then reports the cell click.
-      auto& grid = *rig_.panel()["DBGrid2"].Rows();
+      auto& grid = *rig_.panel().form["DBGrid2"].Rows();
       rowsAsPlanned = rowsAsPlanned && grid.RowText(step.row) == phraseOf(step);
       grid.SetCurrentRow(step.row);
       rig_.panel().Fire("DBGrid2", EventKind::CellClick);

@@ -63,7 +63,7 @@ struct Counts {
 
 Counts ListCounts(Panel& panel) {
   return {static_cast<long long>(LinesToSave(panel, ListFileRegistry::kSentences).size()),
-          static_cast<long long>(panel["ListBox3"].Items().size())};
+          static_cast<long long>(panel.form["ListBox3"].Items().size())};
 }
 
 bool Holds(const std::vector<std::string>& items, const std::string& item) {
@@ -93,9 +93,9 @@ int Run(const std::string& dir, int run) {
       const std::string text = Sentence(run, ++sentence);
       desktop.OtherProgramCopies(text);
       panel.Fire("Timer2", EventKind::Timer);
-      if (Holds(panel["ListBox1"].Items(), text)) lastSentence = sentence;
+      if (Holds(panel.form["ListBox1"].Items(), text)) lastSentence = sentence;
     } else {
-      Control& words = panel["ListBox3"];
+      Control& words = panel.form["ListBox3"];
       words.InsertItem(words.Items().size(), Word(run, ++word));
       lastWord = word;
     }
@@ -145,8 +145,8 @@ int Check(const std::string& dir, long long killNs, int run) {
     return 1;
   }
   const Counts found = ListCounts(panel);
-  const auto& sentences = panel["ListBox1"].Items();
-  const auto& words = panel["ListBox3"].Items();
+  const auto& sentences = panel.form["ListBox1"].Items();
+  const auto& words = panel.form["ListBox3"].Items();
   const bool ok = found.sentences >= std::max(needed.counts.sentences, floor.sentences) &&
                   found.words >= std::max(needed.counts.words, floor.words) &&
                   (needed.lastSentence == 0 || Holds(sentences, Sentence(run, needed.lastSentence))) &&

@@ -207,7 +207,7 @@ void BM_Refilter(benchmark::State& state) {
   long long rows = 0;
   for (auto _ : state) {
     library::AssociationOf(panel).LastCharacter = characters[i++ % characters.size()];
-    panel.Click("Button5");
+    library::Refilter(panel);
     rows += library::Phrases(panel)->query2.RowCount();
   }
   state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
@@ -225,7 +225,7 @@ void BM_RefilterLongKey(benchmark::State& state) {
   for (auto _ : state) {
     library::AssociationOf(panel).LastEntry = "中国";
     library::AssociationOf(panel).LastCharacter = "国";
-    panel.Click("Button5");
+    library::Refilter(panel);
     benchmark::DoNotOptimize(library::Phrases(panel)->query1.RowCount());
   }
 }

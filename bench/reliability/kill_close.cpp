@@ -111,7 +111,7 @@ void Reset(const Files& f) {
   ziziz::Panel panel(desktop.desktop(), ziziz::AllHandlers());
   ziziz::StartProcess(panel);
   for (const std::string& sentence : f.newSentences) ziziz::library::InsertSentence(panel, sentence);
-  panel["ListBox3"].SetItems(f.newWubiItems);
+  panel.form["ListBox3"].SetItems(f.newWubiItems);
   const char byte = 1;
   if (write(ready, &byte, 1) != 1) _exit(3);
   panel.Fire("mipForm1", ziziz::EventKind::Close);

@@ -7,6 +7,7 @@
 #include "output/state.h"
 #include "panel/user_files.h"
 #include "text/gbk.h"
+#include "tracking/mailboxes.h"
 
 namespace ziziz::library {
 
@@ -150,7 +151,7 @@ void DeliverPhrase(Panel& panel) {
     return output::StepResult::Done;
   });
 
-  const std::optional<WindowHandle> announced = output::ReadSignalledTarget(panel, output::kSignalCaptionLength);
+  const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
   if (!announced) return;
   panel.context.TargetWindow = *announced;
   if (panel.context.TargetWindow > 0) {

@@ -7,6 +7,7 @@
 #include "output/editing_keys.h"
 #include "output/state.h"
 #include "text/gbk.h"
+#include "tracking/mailboxes.h"
 #include "tracking/state.h"
 
 namespace ziziz::output {
@@ -151,18 +152,9 @@ void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode)
   Release(panel, key::Ctrl, key::CtrlScan);
 }
 
-std::optional<WindowHandle> ReadSignalledTarget(Panel& panel, int maxLength) {
-  WindowHandle& signalForm = tracking::StateOf(panel).SignalFormWindow;
-  signalForm = panel.desktop.windows.FindWindow(kSignalFormClass, nullptr);
-  const std::string caption = panel.desktop.windows.GetWindowText(signalForm, maxLength);
-  // The form's own name "mipForm2" and an empty caption announce nothing; neither does text
-  // that is no number, since any program can write a caption.
-  return text::ParseDecimal(caption);
-}
-
 void CommitText(Panel& panel) {
   auto& windows = panel.desktop.windows;
-  const std::optional<WindowHandle> announced = ReadSignalledTarget(panel, kSignalCaptionLength);
+  const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
   if (!announced) return;
   panel.context.TargetWindow = *announced;
   if (panel.context.TargetWindow <= 0) return;

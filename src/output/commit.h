@@ -22,8 +22,7 @@ inline constexpr std::uint8_t Backspace = 0x08, BackspaceScan = 0x0E;
 inline constexpr std::uint8_t Left = 0x25, Right = 0x27, RightScan = 0x4D;
 }  // namespace key
 
-// The longest signal caption and window class name read.
-inline constexpr int kSignalCaptionLength = 30;
+// The longest window class name read.
 inline constexpr int kClassNameLength = 30;
 
 // On the trace line when a delivery could not put its text on the clipboard: nothing was pasted.
@@ -69,10 +68,6 @@ void SendKeyStroke(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode,
 
 // Ctrl + key; activates nothing.
 void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
-
-// The handle the mouse hook announced in the signal caption; nothing while the caption still
-// holds the form's own name, is empty, or is not decimal text.
-std::optional<WindowHandle> ReadSignalledTarget(Panel& panel, int maxLength);
 
 // Pastes OutputText into the announced target (click action of Panel2). In Wubi mode the Wubi grid
 // then starts again at its first level, and once the target has read the text the phrase grids are

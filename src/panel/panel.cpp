@@ -56,17 +56,6 @@ bool Panel::Fire(std::string_view control, EventKind event, EventArgs args) {
   return true;
 }
 
-void Panel::Run(std::string_view control, EventKind event, EventArgs args) {
-  Control* sender = nullptr;
-  if (const Handler* handler = HandlerOf(control, event, sender)) (*handler)(*this, *sender, args);
-}
-
-void Panel::KeyPress(std::string_view control, char& key) {
-  EventArgs args;
-  args.key = &key;
-  Run(control, EventKind::KeyPress, args);
-}
-
 void Panel::Trace(const std::string& text) {
   Control& trace = (*this)[role::kTraceLine];
   trace.SetText(trace.Text() + text);

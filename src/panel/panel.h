@@ -78,8 +78,8 @@ class Panel {
   // Key events, activations and clipboard writes for the target, in order (panel/outbox.h).
   output::Outbox outbox;
 
+  // A control by its role; the view and the tests reach a control by its name through `form`.
   Control& operator[](ControlId control) { return form[control.name]; }
-  Control& operator[](std::string_view name) { return form[name]; }
 
   // The state a subsystem keeps on this panel, made on first use and owned by the panel.
   template <class Part>
@@ -94,13 +94,6 @@ class Panel {
   // the handler bound to it. A PanelError stops the handler and is shown in the error box,
   // as the framework does. Returns false when the event has no handler.
   bool Fire(std::string_view control, EventKind event, EventArgs args = {});
-
-  // Runs a control's bound action from inside a handler (one handler invoking another
-  // control's click or key action). Errors propagate to the outer handler. A control
-  // whose handler has not been built yet does nothing.
-  void Run(std::string_view control, EventKind event, EventArgs args = {});
-  void Click(std::string_view control) { Run(control, EventKind::Click); }
-  void KeyPress(std::string_view control, char& key);
 
   bool WubiMode() const { return context.WubiMode(); }
   bool EnglishMode() const { return context.EnglishMode(); }

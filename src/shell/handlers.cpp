@@ -37,11 +37,7 @@ HandlerTable AllHandlers() {
   // What follows output's own work is done by the subsystems above it.
   table.OnPanelMade([](Panel& panel) {
     output::State& output = output::StateOf(panel);
-    // Switching to pinyin and back starts the Wubi grid again at its first level.
-    output.RestartWubiLevel = [](Panel& p) {
-      wubi::SwitchMode(p);
-      wubi::SwitchMode(p);
-    };
+    output.RestartWubiLevel = wubi::RestartLevel;
     output.Refilter = library::Refilter;
     output.ForgetWubiKeys = [](Panel& p) { grid::StateOf(p).WubiKeyCount = 0; };
   });

@@ -409,18 +409,18 @@ void WindowsOutOfSight(HINSTANCE instance) {
                                                std::to_string(atFirst) + " of " + std::to_string(windowed) + ")");
   const HWND list = ToHwnd(app.ControlWindow("ListB3"));
   Check(list && IsWindow(list) && CountChildren(form) == atFirst + 1, "a window out of sight asked for is made at once");
-  panel["Panel8"].SetVisible(true);
+  panel.form["Panel8"].SetVisible(true);
   const HWND shown = ToHwnd(app.ControlWindow("Panel8"));
   Check(shown && (GetWindowLongW(shown, GWL_STYLE) & WS_VISIBLE) && CountChildren(form) == atFirst + 2,
         "a hidden control shown before its turn gets its window at once, visible");
   // ListB5 lies wholly beneath the phrase grid DBGrid2, a later window of the form.
   const HWND back = ToHwnd(app.ControlWindow("Panel53"));
-  const int listB5 = panel["ListB5"].Design().order;
+  const int listB5 = panel.form["ListB5"].Design().order;
   Check(back && !GetDlgItem(back, listB5), "a window wholly beneath a later window waits too");
-  panel["DBGrid2"].SetVisible(false);
+  panel.form["DBGrid2"].SetVisible(false);
   Check(GetDlgItem(back, listB5) && CountChildren(form) == windowed,
         "a window hidden while some wait has them all made at once: one may come into view");
-  panel["DBGrid2"].SetVisible(true);
+  panel.form["DBGrid2"].SetVisible(true);
   Check(view.BuildPending(), "the tooltips are still to come");
   // What the message loop does while no message waits.
   int steps = 0;
