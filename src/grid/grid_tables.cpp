@@ -1,9 +1,11 @@
 #include "grid/grid_tables.h"
 
 #include <algorithm>
+#include <string>
 
 #include "grid/state.h"
 #include "model/control.h"
+#include "model/errors.h"
 #include "panel/panel.h"
 #include "text/gbk.h"
 
@@ -19,6 +21,41 @@ void FillWubiTables(State& state) {
   }
   for (int i = 0; i < kKeyCount; ++i) state.WubiKeyCaptions[i] = kWubiKeyCaptions[i];
 }
+
+void TakeControls(Panel& panel) {
+  State& s = StateOf(panel);
+  s.HoverLabel = &panel[role::kKeys[0]];
+  for (int k = 0; k < kUserListCount; ++k) s.UserLists[k] = &panel[role::kUserLists[k]];
+  for (int i = 0; i < kKeyCount; ++i) {
+    s.KeyLabels[i] = &panel[role::kKeys[i]];
+    s.TipLabels[i] = &panel[role::kTips[i]];
+  }
+  for (Control* key : s.KeyLabels) key->SetFontColor(clSilver);
+  for (Control* tip : s.TipLabels) tip->SetText("");
+  for (int k = 0; k < kUserListCount; ++k) s.UserFileNames[k] = "user" + std::to_string(k) + ".txt";
+}
+
+void ShowLayout(Panel& panel) {
+  State& s = StateOf(panel);
+  const auto& layout = s.UserLists[5]->Items();
+  if (layout.size() < kKeyCount)
+    throw ListIndexError("List index out of bounds (" + std::to_string(layout.size()) + "): \"" +
+                         s.UserFileNames[5] + "\" holds " + std::to_string(layout.size()) +
+                         " lines; the grid needs 27 key captions");
+  for (int i = 0; i < kKeyCount; ++i) s.KeyLabels[i]->SetText(layout[i]);
+}
+
+void KeepTopLevelCaptions(Panel& panel) {
+  State& s = StateOf(panel);
+  for (int i = 0; i < kKeyCount; ++i) s.PinyinKeyCaptions[i] = s.KeyLabels[i]->Text();
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < kKeyCount; ++i) {
+      s.LevelKeyCaptions[j][i] = s.KeyLabels[i]->Text();
+      s.LevelKeyTips[j][i] = "";
+    }
+}
+
+void ForgetWubiKeys(Panel& panel) { StateOf(panel).WubiKeyCount = 0; }
 
 int MatchedKey(std::string_view letter) {
   for (int i = 0; i < kKeyCount; ++i)

@@ -33,6 +33,17 @@ inline constexpr std::array<const char*, 26> kWubiFirstLevelChars = {
 
 void FillWubiTables(State& state);
 
+// The start's work on the grid, in its order: the keys, tips and user lists taken from the form,
+// the keys grey and the tips blank, the user lists' file names; then the layout list's captions on
+// the keys (a layout list of fewer than 27 lines raises ListIndexError); then the captions kept as
+// the pinyin top level and as every level's start.
+void TakeControls(Panel& panel);
+void ShowLayout(Panel& panel);
+void KeepTopLevelCaptions(Panel& panel);
+
+// The Wubi code letters typed so far are forgotten (a paste into the target ends a Wubi code).
+void ForgetWubiKeys(Panel& panel);
+
 // The first key whose letter is the given one-byte letter, or -1.
 int MatchedKey(std::string_view letter);
 

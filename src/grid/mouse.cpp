@@ -6,6 +6,7 @@
 #include "library/state.h"
 #include "model/errors.h"
 #include "output/commit.h"
+#include "output/editing_keys.h"
 #include "output/state.h"
 #include "text/gbk.h"
 
@@ -88,9 +89,7 @@ void ResetToTopLevel(Panel& panel) {
 }
 
 void PendEnter(Panel& panel) {
-  output::State& out = output::StateOf(panel);
-  out.PendingVirtualKey = 13;
-  out.PendingScanCode = 0x1C;
+  output::SetPendingKey(panel, output::key::Enter, output::key::EnterScan);
 }
 
 void RegisterMouseHandlers(HandlerTable& table) {

@@ -3,6 +3,7 @@
 #include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
+#include "grid/grid_tables.h"
 #include "grid/state.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
@@ -39,7 +40,7 @@ HandlerTable AllHandlers() {
     output::State& output = output::StateOf(panel);
     output.RestartWubiLevel = wubi::RestartLevel;
     output.Refilter = library::Refilter;
-    output.ForgetWubiKeys = [](Panel& p) { grid::StateOf(p).WubiKeyCount = 0; };
+    output.ForgetWubiKeys = grid::ForgetWubiKeys;
   });
   return table;
 }

@@ -9,7 +9,6 @@
 #include "library/association.h"
 #include "library/clipboard_capture.h"
 #include "library/sentence_list.h"
-#include "model/errors.h"
 #include "panel/user_files.h"
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
@@ -37,55 +36,33 @@ void StartProcess(Panel& panel) {
 }
 
 void FormCreate(Panel& panel) {
-  grid::State& gridState = grid::StateOf(panel);
-
   // 1
   library::SetBuffer(panel, library::kMarker);
   // 2: a failed banner check closes the panel; closing ends the process.
   if (!extras::CheckBanner(panel)) return;
-  // 3
-  gridState.HoverLabel = &panel[role::kKeys[0]];
+  // 3 (with 6-10 below: the grid takes its keys)
   // 4: the window exists since the process start created the form. The panel's own window, not the
   // window at some screen point, which is another program's until the hook's first press replaces it.
   tracking::StateOf(panel).PanelWindow = panel.FormWindow();
   // 5
   tracking::MailboxesOf(panel).ClearPanelSignal();
-  // 6, 7
-  for (int k = 0; k < role::kUserListCount; ++k) gridState.UserLists[k] = &panel[role::kUserLists[k]];
-  for (int i = 0; i < role::kKeyCount; ++i) {
-    gridState.KeyLabels[i] = &panel[role::kKeys[i]];
-    gridState.TipLabels[i] = &panel[role::kTips[i]];
-  }
-  // 8, 9
-  for (Control* key : gridState.KeyLabels) key->SetFontColor(clSilver);
-  for (Control* tip : gridState.TipLabels) tip->SetText("");
-  // 10
-  for (int k = 0; k < role::kUserListCount; ++k) gridState.UserFileNames[k] = "user" + std::to_string(k) + ".txt";
+  // 6-10
+  grid::TakeControls(panel);
   // 11: each user list from its file; a missing file is created with the list's default, so that
   // a first start in an empty folder succeeds, and a file that exists is never rewritten.
   for (int k = 0; k < role::kUserListCount; ++k) LoadUserList(panel, k);
   // 12: the layout list must hold a caption for every key.
-  const auto& layout = gridState.UserLists[5]->Items();
-  if (layout.size() < role::kKeyCount)
-    throw ListIndexError("List index out of bounds (" + std::to_string(layout.size()) + "): \"" +
-                         gridState.UserFileNames[5] + "\" holds " + std::to_string(layout.size()) +
-                         " lines; the grid needs 27 key captions");
-  for (int i = 0; i < role::kKeyCount; ++i) gridState.KeyLabels[i]->SetText(layout[i]);
+  grid::ShowLayout(panel);
   // 13
   tracking::InstallMouseHook(panel);
   // 14
   library::LoadSentenceList(panel);
   // 15, 16
-  for (int i = 0; i < role::kKeyCount; ++i) gridState.PinyinKeyCaptions[i] = gridState.KeyLabels[i]->Text();
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < role::kKeyCount; ++i) {
-      gridState.LevelKeyCaptions[j][i] = gridState.KeyLabels[i]->Text();
-      gridState.LevelKeyTips[j][i] = "";
-    }
+  grid::KeepTopLevelCaptions(panel);
   // 17: the clipboard stays as the user left it; what it holds now is not captured.
   library::IgnoreCurrentClip(panel);
   // 18
-  grid::FillWubiTables(gridState);
+  grid::FillWubiTables(grid::StateOf(panel));
   wubi::LoadUserWubiList(panel);
   // 19
   panel.desktop.app.SetShowMainForm(false);
