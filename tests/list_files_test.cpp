@@ -63,7 +63,7 @@ struct ListFilesFixture : PanelFixture {
     files().Write(kInstalledProgram, "exe");
     panel = std::make_unique<Panel>(filtered, AllHandlers());
   }
-  void Tick() { p().Fire(kSaveTimer, EventKind::Timer); }
+  void Tick() { p().Fire(role::kSaveTimer.name, EventKind::Timer); }
   void AddWord(const std::string& word) {
     Control& words = p().form["ListBox3"];
     words.InsertItem(words.Items().size(), word);

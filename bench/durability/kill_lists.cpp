@@ -105,7 +105,7 @@ int Run(const std::string& dir, int run) {
                                 lastSentence, lastWord);
     if (::write(journal, line, static_cast<std::size_t>(n)) != n) return 1;
     if (desktop.NowMs() >= nextTick) {
-      panel.Fire(kSaveTimer, EventKind::Timer);
+      panel.Fire(role::kSaveTimer.name, EventKind::Timer);
       nextTick = std::max(nextTick + kSaveTickMs, static_cast<long long>(desktop.NowMs()));
     }
     ::usleep(static_cast<useconds_t>(pause(random)) * 1000);

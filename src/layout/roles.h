@@ -90,6 +90,8 @@ inline constexpr ControlId kHookButton{"Button2"};
 // clipboard capture.
 inline constexpr ControlId kSignalTimer{"Timer1"};
 inline constexpr ControlId kCaptureTimer{"Timer2"};
+// The save timer of the user's lists (panel/user_files.h).
+inline constexpr ControlId kSaveTimer{"SaveTimer"};
 
 // The banner movie; the tray icon, its menu and its images.
 inline constexpr ControlId kMoviePlayer{"ShockwaveFlash1"};

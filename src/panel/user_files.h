@@ -74,7 +74,6 @@ ListFileRegistry& ListFiles(Panel& panel);
 // The save timer: a tick every kSaveTickMs. A changed list is saved once it has been still for
 // kSaveStillMs, or once it has been different from its file for kSaveMaxDelayMs, whichever comes
 // first; so a change reaches the disk within kSaveMaxDelayMs + kSaveTickMs.
-inline constexpr const char* kSaveTimer = "SaveTimer";
 inline constexpr int kSaveTickMs = 250;
 inline constexpr int kSaveStillMs = 1000;
 inline constexpr int kSaveMaxDelayMs = 1500;

@@ -564,6 +564,8 @@ int ExpectHeld(const std::string& key) {
   return held ? 0 : 1;
 }
 
+std::string ClipboardText();
+
 int ExpectText(const std::string& name, const std::string& expected, bool whole) {
   const HWND window = WindowNamed(name);
   auto matches = [&] {
@@ -572,6 +574,15 @@ int ExpectText(const std::string& name, const std::string& expected, bool whole)
   };
   const bool ok = window && Within(kSettleMs, matches);
   Check(ok, name + "'s text " + (whole ? "is" : "holds") + " \"" + expected + "\" (it is \"" + TextOf(window) + "\")");
+  // What a delivery that did not arrive leaves behind: where the keys went, what the panel said on
+  // its trace line, what it holds in its text window, the target the hook announced.
+  if (!ok && name == "Notepad") {
+    const HWND foreground = GetForegroundWindow();
+    std::printf("     foreground %s \"%s\"; trace line \"%s\"; Memo3 \"%s\"; mipForm2 \"%s\"; clipboard \"%s\"\n",
+                ClassOf(foreground).c_str(), Caption(foreground).c_str(), TextOf(WindowNamed("Edit3")).c_str(),
+                TextOf(WindowNamed("Memo3")).c_str(), Caption(FindWindowA("TmipForm2", nullptr)).c_str(),
+                ClipboardText().c_str());
+  }
   return ok ? 0 : 1;
 }
 
