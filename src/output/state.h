@@ -3,8 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "panel/panel.h"
+
+namespace ziziz::traditional {
+class Table;
+}
 
 namespace ziziz::output {
 
@@ -20,6 +27,15 @@ struct State {
   int PanelUsesClipboard = 0;
   int RemoteCopyPending = 0;
   int SkipNextCapture = 0;
+
+  // 繁 output (output/traditional.h): on or off; the table, once read; the simplified hanzi that went
+  // into TailWindow last (at most kTailCharacters, the latest last); the simplified text of the
+  // delivery the clipboard holds, none while it holds anything else.
+  bool Traditional = false;
+  std::shared_ptr<const traditional::Table> TraditionalTable;
+  std::string Tail;
+  WindowHandle TailWindow = 0;
+  std::optional<std::string> DeliveryOnClipboard;
 
   // Work of the subsystems above output that follows its own, handed over by the shell when it
   // makes the panel (each may be unset: nothing follows then). After a commit in Wubi mode the Wubi
