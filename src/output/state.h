@@ -21,6 +21,11 @@ struct State {
   int RemoteCopyPending = 0;
   int SkipNextCapture = 0;
 
+  // The 外部 check box: ticked (as the panel starts), what the user enters goes to the target window;
+  // cleared, it stays in the panel, for keeping the phrase table and the sentence list. The box shows
+  // this; it does not hold it.
+  bool DeliverToTarget = true;
+
   // Work of the subsystems above output that follows its own, handed over by the shell when it
   // makes the panel (each may be unset: nothing follows then). After a commit in Wubi mode the Wubi
   // grid starts again at its first level; once the target has read a commit the phrase grids are
