@@ -8,10 +8,12 @@ File (GBK, LF line ends, no BOM):
 A reader converts by longest match from the left over the keys, so the table
 holds the single characters s2tw changes (every GBK hanzi is tried, not only
 the keys of STCharacters: the Taiwan variants change some on their own, such
-as 着 -> 著), and the phrases that steer the segmentation: every phrase of OpenCC's STPhrases and of the phrase table
-cz.dbf, each with the conversion s2tw gives it as a whole (also when that
-equals the phrase).  Both sides are double-byte GBK hanzi and of the same
-length; an entry that cannot be so is dropped and counted.
+as 着 -> 著), and the phrases that steer the segmentation: every phrase of
+OpenCC's STPhrases and of the phrase table cz.dbf, each with the conversion
+s2tw gives it as a whole (also when that equals the phrase).  Both sides are
+double-byte GBK hanzi and of the same length; an entry that cannot be so is
+dropped and counted.  The opencc tools run are the installed ones, at the
+version pinned in sources.py.
 """
 import collections
 import os
@@ -37,13 +39,14 @@ class FantiError(Exception):
     pass
 
 
+# Keys hold no ASCII: text is converted run by run between ASCII characters.
+NON_ASCII_RUN = re.compile(r"[^\x00-\x7f]+")
+
 # What build() makes: entries [(simplified, traditional)] sorted by the GBK bytes
 # of simplified; counts Counter {(list name or "chars", what): n} where what is
 # "listed before" (by an earlier list), "tried", "changed" (chars only), "kept"
 # or a DROP_ reason; dropped [(list name, DROP_ reason, simplified, traditional
 # or None)]; origin {key: the list that brought it} of the entries.
-NON_ASCII_RUN = re.compile(r"[^\x00-\x7f]+")
-
 Table = collections.namedtuple("Table", "entries counts dropped origin")
 
 
@@ -235,7 +238,6 @@ def converter(entries):
         return "".join(out)
 
     def convert(text):
-        # keys hold no ASCII: convert the runs between ASCII characters
         return NON_ASCII_RUN.sub(lambda m: convert_run(m.group()), text)
     return convert
 
