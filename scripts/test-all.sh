@@ -49,7 +49,7 @@ finish() {
 trap finish EXIT
 
 stage "set-up: packages"
-scripts/install-packages.sh test-all cmake g++ ninja-build libgtest-dev libgmock-dev python3 python3-pil python3-dbfread shapelib
+scripts/install-packages.sh test-all cmake g++ ninja-build libgtest-dev libgmock-dev python3 python3-pil python3-dbfread shapelib opencc
 scripts/setup-wine.sh
 
 stage "core tests"

@@ -464,7 +464,8 @@ TEST_F(Boards, EnglishModeFromADeeperLevelStartsAtTheLetters) {
 }
 
 TEST_F(Boards, EnglishModeWithoutTheCommitSwitchRemembersTheLetterOnly) {
-  f.p().form["CheckBox2"].SetChecked(false);
+  f.p().form["CheckBox2"].SetChecked(false);  // as the view does on the user's click
+  f.p().Fire("CheckBox2", EventKind::Click);
   f.p().Fire("Button7", EventKind::Click);
   f.p().context.OutputText = "x";
   Press("l25", MouseButton::Right);

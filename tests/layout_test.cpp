@@ -170,7 +170,7 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
 TEST(Layout, BindingsNameExactlyThePanelHandlers) {
   const std::set<std::string> handlers = {
       "Button11Click", "Button2Click", "Button5Click", "Button6Click", "Button7Click", "Button8Click",
-      "Button9Click", "Button9MouseDown", "CheckBox1Click", "CheckBox3Click", "DBGrid1CellClick", "DBGrid1TitleClick",
+      "Button9Click", "Button9MouseDown", "CheckBox1Click", "CheckBox2Click", "CheckBox3Click", "DBGrid1CellClick", "DBGrid1TitleClick",
       "DBGrid2CellClick", "DBGrid2ColEnter", "DBGrid2EditButtonClick", "DBGrid2Enter", "DBGrid2TitleClick",
       "Edit2Click", "Edit5KeyPress", "Edit6KeyPress", "Exit1Click", "FormActivate", "FormClose", "FormCreate",
       "FormKeyDown", "FormKeyPress", "Image13MouseMove", "Image25MouseMove", "Label11Click", "Label12MouseDown",

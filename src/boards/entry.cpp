@@ -24,7 +24,7 @@ std::string LeadingPair(std::string_view item) {
 }
 
 void CommitIfExternal(Panel& panel) {
-  if (panel[role::kCommitSwitch].Checked()) output::CommitText(panel);
+  if (output::DeliversToTarget(panel)) output::CommitText(panel);
 }
 
 void Enter(Panel& panel, const std::string& text) {

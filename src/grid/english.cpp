@@ -27,7 +27,7 @@ void EnterLetter(Panel& panel, Control& sender, const EventArgs& args) {
   if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
   library::AssociationState& association = library::AssociationOf(panel);
   association.LastEntry = entered;
-  if (panel[role::kCommitSwitch].Checked()) {
+  if (output::DeliversToTarget(panel)) {
     association.LastCharacter = entered;
     panel.context.OutputText = entered;
     output::CommitText(panel);

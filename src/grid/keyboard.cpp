@@ -70,7 +70,7 @@ void PinyinKeyStep(Panel& panel, char& key) {
 
 void EnterOutput(Panel& panel) {
   output::StateOf(panel).PanelUsesClipboard = 1;
-  if (panel[role::kCommitSwitch].Checked()) output::CommitText(panel);
+  if (output::DeliversToTarget(panel)) output::CommitText(panel);
   library::AssociationOf(panel).LastCharacter = panel.context.OutputText;
   library::Refilter(panel);
 }

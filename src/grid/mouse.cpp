@@ -17,7 +17,7 @@ using text::ByteAt;
 using text::Bytes;
 
 void CommitIfExternal(Panel& panel) {
-  if (panel[role::kCommitSwitch].Checked()) output::CommitText(panel);
+  if (output::DeliversToTarget(panel)) output::CommitText(panel);
 }
 
 }  // namespace

@@ -231,7 +231,8 @@ std::vector<ControlDesign> PanelLayout() {
        .events = {{Click, "CheckBox1Click"}}},
       {.order = 79, .name = "CheckBox2", .kind = Kind::CheckBox, .parent = kModes, .place = {9, 31, 70, 13},
        .text = "外部", .hint = "选择后才能将输入内容可以输出到外部编辑器；不选择用于编辑词库、句子库的管理维护",
-       .font = {"宋体", 14, true, clYellow}, .background = clGray, .checked = true},
+       .font = {"宋体", 14, true, clYellow}, .background = clGray, .checked = true,
+       .events = {{Click, "CheckBox2Click"}}},
       {.order = 80, .name = "Button6", .kind = Kind::Button, .parent = kModes, .place = {48, 96, 75, 25},
        .text = "Button6", .visible = false, .events = {{Click, "Button6Click"}}},
 

@@ -108,7 +108,7 @@ void DeliverAndLearn(Panel& panel) {
   }
   // The focus move to the text window (CheckBox1) has nothing to do here: the panel never takes
   // the focus from the target on a click, and the delivery activates the target.
-  if (panel[role::kCommitSwitch].Checked()) DeliverPhrase(panel);
+  if (output::DeliversToTarget(panel)) DeliverPhrase(panel);
   if (Phrases(panel)) {
     PhraseQuery& query = Phrases(panel)->query1;
     bool known = false;

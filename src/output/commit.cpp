@@ -171,6 +171,13 @@ void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode)
   Release(panel, key::Ctrl, key::CtrlScan);
 }
 
+bool DeliversToTarget(Panel& panel) { return StateOf(panel).DeliverToTarget; }
+
+void SetDeliverToTarget(Panel& panel, bool on) {
+  StateOf(panel).DeliverToTarget = on;
+  panel[role::kCommitSwitch].SetChecked(on);
+}
+
 void CommitText(Panel& panel) {
   auto& windows = panel.desktop.windows;
   const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
@@ -247,6 +254,9 @@ void ClearTextWindow(Panel& panel) { panel[role::kTextWindow].SetText(""); }
 
 void RegisterOutputHandlers(HandlerTable& table) {
   table.Add("Panel2Click", "output::CommitText", [](Panel& panel, Control&, EventArgs&) { CommitText(panel); });
+  // The view has ticked or cleared the box when the click comes.
+  table.Add("CheckBox2Click", "output::SetDeliverToTarget",
+            [](Panel& panel, Control& box, EventArgs&) { SetDeliverToTarget(panel, box.Checked()); });
   table.Add("Panel1Click", "output::PasteIntoTarget", [](Panel& panel, Control&, EventArgs&) { PasteIntoTarget(panel); });
   table.Add("Panel61MouseDown", "output::EnterOrBackspaceBar",
             [](Panel& panel, Control&, EventArgs& args) { EnterOrBackspaceBar(panel, args.button, false); });

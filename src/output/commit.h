@@ -79,6 +79,10 @@ void SendKeyStroke(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode,
 // Ctrl + key; activates nothing.
 void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
 
+// Whether entries go to the target window (the 外部 check box), and the switch the box's click runs.
+bool DeliversToTarget(Panel& panel);
+void SetDeliverToTarget(Panel& panel, bool on);
+
 // Pastes OutputText into the announced target (click action of Panel2). In Wubi mode the Wubi grid
 // then starts again at its first level, and once the target has read the text the phrase grids are
 // filtered again (State::RestartWubiLevel, State::Refilter).

@@ -28,6 +28,11 @@ struct State {
   int RemoteCopyPending = 0;
   int SkipNextCapture = 0;
 
+  // The 外部 check box: ticked (as the panel starts), what the user enters goes to the target window;
+  // cleared, it stays in the panel, for keeping the phrase table and the sentence list. The box shows
+  // this; it does not hold it.
+  bool DeliverToTarget = true;
+
   // 繁 output (output/traditional.h): on or off; the table, once read; the simplified hanzi that went
   // into TailWindow last (at most kTailCharacters, the latest last); the simplified text of the
   // delivery the clipboard holds, none while it holds anything else.

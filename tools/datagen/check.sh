@@ -2,7 +2,9 @@
 # Checks the panel's data folder.
 #
 # apt packages it needs (installed when CI=true or when missing):
-#   python3 python3-pil python3-dbfread shapelib
+#   python3 python3-pil python3-dbfread shapelib, and OpenCC at the version pinned
+#   in sources.py (`sources.py --apt-pins`: opencc libopencc1.1 libopencc-data),
+#   whose tools make fanti.dat
 # Source packages, fetched by name with `apt-get download` into the cache and
 # never installed (pinned in sources.py): unicode-data rime-data-pinyin-simp
 #   rime-essay rime-data-stroke rime-data-wubi python3-jieba fonts-wqy-zenhei
@@ -33,11 +35,19 @@ if [ "$missing" = 0 ]; then
     "$PY" -c 'import PIL, dbfread' 2>/dev/null || missing=1
 fi
 command -v dbfdump >/dev/null 2>&1 || missing=1
+if [ "$missing" = 0 ]; then
+    "$PY" "$HERE/sources.py" --check-installed >/dev/null 2>&1 || missing=1
+fi
 if [ "${CI:-}" = "true" ] || [ "$missing" = 1 ]; then
     echo "datagen: installing $PACKAGES"
     apt_update || { echo "datagen: apt-get update failed"; exit 1; }
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $PACKAGES >/dev/null \
         || { echo "datagen: apt-get install failed"; exit 1; }
+    pins="$("$PY" "$HERE/sources.py" --apt-pins)" || { echo "datagen: cannot read the OpenCC pins"; exit 1; }
+    echo "datagen: installing $pins"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $pins >/dev/null \
+        || { echo "datagen: apt-get install $pins failed"; exit 1; }
+    "$PY" "$HERE/sources.py" --check-installed || exit 1
 fi
 
 TMP="$(mktemp -d)"

@@ -13,6 +13,7 @@ sys.path.insert(0, HERE)
 
 import banner      # noqa: E402
 import dbf         # noqa: E402
+import fanti       # noqa: E402
 import hanzi       # noqa: E402
 import helppage    # noqa: E402
 import install     # noqa: E402
@@ -102,6 +103,7 @@ def build_levels(data):
 
 
 def build(out, cache, report_path, corpus, log=print):
+    sources.check_installed()           # before the long work: OpenCC must be there
     paths = sources.fetch(cache, log=log)
     data = Data(paths)
     os.makedirs(out, exist_ok=True)
@@ -124,13 +126,14 @@ def build(out, cache, report_path, corpus, log=print):
     chosen = phrases.select(order)
     dbf.write(os.path.join(out, "cz.dbf"), [("CIZU", phrases.FIELD_BYTES)],
               [(w.encode("gbk"),) for w in chosen])
+    fanti_table = fanti.generate(out, chosen, log=log)
     helppage.write(out, texts, USER_LISTS[5], chosen)
     with open(os.path.join(out, "readme.swf"), "wb") as f:
         f.write(banner.movie())
     with open(os.path.join(out, "SOURCES.md"), "w", encoding="utf-8") as f:
         f.write(report.sources_md())
     if report_path:
-        text = report.data_md(out, data, layout, table, wubi_how, order, corpus)
+        text = report.data_md(out, data, layout, table, wubi_how, order, fanti_table, corpus)
         with open(report_path, "w", encoding="utf-8") as f:
             f.write(text)
 
@@ -144,7 +147,10 @@ def main(argv=None):
     ap.add_argument("--corpus", default=os.path.join(os.path.dirname(REPO), "shared",
                                                      "corpus", "tuning"))
     a = ap.parse_args(argv)
-    build(a.out, a.cache, None if a.no_report else a.report, a.corpus)
+    try:
+        build(a.out, a.cache, None if a.no_report else a.report, a.corpus)
+    except (sources.SourceError, fanti.FantiError) as e:
+        sys.exit("datagen: %s" % e)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@ import collections
 import os
 
 import dbf
+import fanti
 import phrases
 import pinyin
 import sources
@@ -16,6 +17,12 @@ def sources_md():
            "packages (downloaded with `apt-get download PKG=VERSION`, unpacked with `dpkg-deb -x`).",
            "", "| package | version | licence | used for |", "|---|---|---|---|"]
     for pkg, (ver, lic, what) in sorted(sources.PACKAGES.items()):
+        out.append("| %s | %s | %s | %s |" % (pkg, ver, lic, what))
+    out += ["", "The simplified-to-traditional table `%s` is made with OpenCC (Open Chinese "
+            "Convert), from these Debian packages installed with `apt-get install %s`:"
+            % (fanti.FILE_NAME, " ".join(sources.apt_pins())),
+            "", "| package | version | licence | used for |", "|---|---|---|---|"]
+    for pkg, (ver, lic, what) in sorted(sources.INSTALLED.items()):
         out.append("| %s | %s | %s | %s |" % (pkg, ver, lic, what))
     out += ["", "Hand-written by the generator: the user lists, the ';' symbol boards, the "
             "Wubi root rhymes on the key pictures, the example sentences and the banner movie.", ""]
@@ -78,7 +85,77 @@ def pct(a, b):
     return "%.1f%%" % (100.0 * a / b) if b else "n/a"
 
 
-def data_md(folder, data, layout, table, wubi_how, order, corpus):
+def fanti_section(folder, table, text):
+    counts = table.counts
+    path = os.path.join(folder, fanti.FILE_NAME)
+    entries = fanti.read(path)
+    if entries != table.entries:
+        raise ValueError("%s is not the table just made" % path)
+    singles = sum(len(s) == 1 for s, _ in entries)
+    same = sum(len(s) > 1 and s == t for s, t in entries)
+    L = ["## Traditional characters (%s)" % fanti.FILE_NAME, "",
+         "- Standard: OpenCC %s, configuration s2tw: STPhrases and STCharacters, then the Taiwan "
+         "character forms of TWVariants (头发 → 頭髮, 里面 → 裡面, 台湾 → 臺灣, 着 → 著). No "
+         "vocabulary substitution: the Taiwan phrase list TWPhrases is not used, so 信息 stays "
+         "信息 and 软件 becomes 軟件." % sources.OPENCC_VERSION,
+         "- **%d entries: %d single characters and %d phrases; %d bytes.** The panel converts by "
+         "longest match from the left over the keys: phrases first, then single characters, the "
+         "rest unchanged." % (len(entries), singles, len(entries) - singles,
+                              os.path.getsize(path)),
+         "- Single characters: the %d GBK hanzi were converted one by one; s2tw changes %d, "
+         "%d of them are kept (%d of those are changed by the Taiwan forms alone, not by "
+         "STCharacters)."
+         % (counts[("chars", "tried")], counts[("chars", "changed")], counts[("chars", "kept")],
+            counts[("chars", "twvariants only")]),
+         "- Phrases: %d of the %d phrases of STPhrases, and the %d phrases of cz.dbf that "
+         "STPhrases lacks (of %d; each converted as a whole); %d phrases convert to themselves "
+         "and are kept because they steer the segmentation."
+         % (counts[("STPhrases", "kept")], counts[("STPhrases", "tried")],
+            counts[("cz.dbf", "kept")], counts[("cz.dbf", "tried")]
+            + counts[("cz.dbf", "listed before")], same), ""]
+    L += ["Dropped (the table holds only double-byte GBK hanzi, the same number on both sides):",
+          "", "| from | reason | count | entries |", "|---|---|---|---|"]
+    by = collections.defaultdict(list)
+    for name, reason, s, t in table.dropped:
+        by[(name, reason)].append(s + (" → " + t if t is not None else ""))
+    for (name, reason), items in sorted(by.items()):
+        shown = ", ".join(items[:20]) + (", …" if len(items) > 20 else "")
+        L.append("| %s | %s | %d | %s |" % ("GBK hanzi" if name == "chars" else name, reason,
+                                            len(items), shown))
+    if not by:
+        L.append("| - | - | 0 | - |")
+    L.append("")
+    if text:
+        # keys hold no ASCII: compare the runs between ASCII characters, in one batch
+        runs = fanti.NON_ASCII_RUN.findall(text)
+        ours = fanti.converter(entries)
+        st_only = fanti.converter([e for e in entries if table.origin[e[0]] != "cz.dbf"])
+        total, differ, differ_st, shown, seen = 0, 0, 0, [], set()
+        for run, ref in zip(runs, fanti.s2tw(runs)):
+            a, b = ours(run), st_only(run)
+            if not len(run) == len(ref) == len(a) == len(b):
+                raise ValueError("conversion changed the length of %r" % run)
+            for i, c in enumerate(run):
+                if "\u4e00" <= c <= "\u9fff":
+                    total += 1
+                    differ_st += b[i] != ref[i]
+                    if a[i] != ref[i]:
+                        differ += 1
+                        w = slice(max(0, i - 2), i + 2)
+                        if len(shown) < 5 and (ref[i], a[i]) not in seen \
+                                and all(fanti.is_gbk_hanzi(x) for x in run[w]):
+                            seen.add((ref[i], a[i]))
+                            shown.append("%s: s2tw %s, table %s" % (run[w], ref[w], a[w]))
+        L += ["- On the tuning corpus, the table read by longest match gives the same "
+              "character as opencc's s2tw run on the text for all but %d of %d hanzi "
+              "(%.2f%%); without the phrases of cz.dbf, all but %d. The phrases of cz.dbf "
+              "move the segmentation: for example %s." % (
+                  differ, total, 100.0 * (total - differ) / max(1, total), differ_st,
+                  "; ".join(shown)), ""]
+    return L
+
+
+def data_md(folder, data, layout, table, wubi_how, order, fanti_table, corpus):
     phrase_total = len(order)
     L = ["# Data files: what they hold and how well they serve", "",
          "Written by `tools/datagen/datagen.py`; do not edit by hand. Sources and licences: "
@@ -205,6 +282,7 @@ def data_md(folder, data, layout, table, wubi_how, order, corpus):
             rates.append("%d words: %s" % (cap, pct(h, t)))
         L += ["- Association rate on the tuning corpus by table size (see below): "
               + "; ".join(rates) + ".", ""]
+    L += fanti_section(folder, fanti_table, text)
     # corpus
     if text:
         occ = collections.Counter(c for c in text if "\u4e00" <= c <= "\u9fff")
@@ -240,7 +318,8 @@ def data_md(folder, data, layout, table, wubi_how, order, corpus):
           "- %d files, %d KB in all: %s." % (
               len(files), total_bytes // 1024,
               ", ".join("%d %s" % (v, k) for k, v in sorted(kinds.items()))),
-          "- cz.dbf %d bytes, readme.swf %d bytes." % (
-              os.path.getsize(os.path.join(folder, "cz.dbf")),
+          "- cz.dbf %d bytes, %s %d bytes, readme.swf %d bytes." % (
+              os.path.getsize(os.path.join(folder, "cz.dbf")), fanti.FILE_NAME,
+              os.path.getsize(os.path.join(folder, fanti.FILE_NAME)),
               os.path.getsize(os.path.join(folder, "readme.swf"))), ""]
     return "\n".join(L)

@@ -1,12 +1,18 @@
-"""Source packages: which Debian packages the data comes from, fetched by name.
+"""Source packages: which Debian packages the data comes from.
 
-Every package is pinned to the version the shipped data was built from.  A
-package is fetched with `apt-get download PKG=VERSION` and unpacked with
-`dpkg-deb -x` into a cache folder outside the repository; nothing is
-installed.
+Every package is pinned to the version the shipped data was built from.  The
+packages of PACKAGES are fetched with `apt-get download PKG=VERSION` and
+unpacked with `dpkg-deb -x` into a cache folder outside the repository, never
+installed.  The packages of INSTALLED are OpenCC, whose tools the generator
+runs: they must be installed (`apt-get install`, see apt_pins()) at exactly the
+pinned version, which check_installed() verifies with dpkg.
+
+    sources.py --apt-pins         prints the PKG=VERSION arguments for apt-get install
+    sources.py --check-installed  exits 1 with a message when they are not installed
 """
 import os
 import subprocess
+import sys
 
 # package -> (version, licence, what we take from it)
 PACKAGES = {
@@ -25,6 +31,24 @@ PACKAGES = {
                          "font used to draw the Wubi key pictures (the font itself is not shipped)"),
 }
 
+# Installed, because the generator runs OpenCC's own tools on its own dictionaries.
+# (The tool prints "Version: 1.1.5" for --version in this package: upstream did not
+# raise the number, so the version checked is the package's, with dpkg.)
+OPENCC_VERSION = "1.1.6+ds1-1"
+INSTALLED = {
+    "opencc": (OPENCC_VERSION, "Apache-2.0",
+               "the tools opencc (conversion by s2tw.json) and opencc_dict (dictionary dump)"),
+    "libopencc1.1": (OPENCC_VERSION, "Apache-2.0",
+                     "dictionaries STPhrases, STCharacters and TWVariants (.ocd2): "
+                     "simplified-to-traditional table fanti.dat"),
+    "libopencc-data": (OPENCC_VERSION, "Apache-2.0",
+                       "configuration s2tw.json (simplified to traditional, Taiwan variants)"),
+}
+OPENCC = "/usr/bin/opencc"
+OPENCC_DICT = "/usr/bin/opencc_dict"
+OPENCC_DIR = "/usr/share/opencc"
+OPENCC_CONFIG = os.path.join(OPENCC_DIR, "s2tw.json")
+
 FILES = {
     "unihan_readings": ("unicode-data", "usr/share/unicode/Unihan_Readings.txt.bz2"),
     "unihan_variants": ("unicode-data", "usr/share/unicode/Unihan_Variants.txt.bz2"),
@@ -40,6 +64,33 @@ FILES = {
 
 class SourceError(Exception):
     pass
+
+
+def apt_pins():
+    """The arguments of `apt-get install` that install INSTALLED at their versions."""
+    return ["%s=%s" % (pkg, ver) for pkg, (ver, _lic, _what) in sorted(INSTALLED.items())]
+
+
+def installed_version(pkg):
+    """The installed version of pkg according to dpkg, or None."""
+    r = subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Abbrev}${Version}", pkg],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, universal_newlines=True)
+    if r.returncode != 0 or not r.stdout.startswith("ii"):
+        return None
+    return r.stdout[2:].strip()
+
+
+def check_installed(version_of=installed_version):
+    """Raise SourceError unless every package of INSTALLED is installed at its pin."""
+    wrong = []
+    for pkg, (ver, _lic, _what) in sorted(INSTALLED.items()):
+        have = version_of(pkg)
+        if have != ver:
+            wrong.append("%s %s (needed: %s)" % (pkg, have or "not installed", ver))
+    if wrong:
+        raise SourceError("OpenCC is not installed at the pinned version: %s.\n"
+                          "Install it with: apt-get update && apt-get install -y %s"
+                          % ("; ".join(wrong), " ".join(apt_pins())))
 
 
 def deb_name(pkg, version):
@@ -79,3 +130,15 @@ def fetch(cache, log=print):
             raise SourceError("%s missing from %s" % (rel, pkg))
         paths[key] = p
     return paths
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--apt-pins"]:
+        print(" ".join(apt_pins()))
+    elif sys.argv[1:] == ["--check-installed"]:
+        try:
+            check_installed()
+        except SourceError as e:
+            sys.exit(str(e))
+    else:
+        sys.exit("usage: sources.py --apt-pins | --check-installed")

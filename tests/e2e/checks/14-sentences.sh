@@ -43,7 +43,8 @@ step "the close wrote email.txt without the clipboard label" \
   bash -c "[[ -f '$s14_email' ]] && ! iconv -f GBK -t UTF-8 '$s14_email' | grep -q 智能粘贴板"
 step "the close wrote mywb.txt" test -f "$work/run/mywb.txt"
 step "mcopy.bat installed the program as C:\\墨鼠台\\_墨鼠台.exe" cmp -s "$work/run/ziziz.exe" "$s14_installed/_墨鼠台.exe"
-step "with its data files" test -s "$s14_installed/user5.txt" -a -s "$s14_installed/cz.dbf" -a -s "$s14_installed/newq.dat"
+step "with its data files" test -s "$s14_installed/user5.txt" -a -s "$s14_installed/cz.dbf" -a -s "$s14_installed/newq.dat" \
+  -a -s "$s14_installed/fanti.dat"
 step "mcopy.bat left install.ok in the working folder" test -e "$work/run/install.ok"
 step "the panel said \"安装完毕!\"" s14_boxes_say "安装完毕!"
 mv -f "$s14_boxes" "$artefacts/boxes-14-install.log" 2>/dev/null || true

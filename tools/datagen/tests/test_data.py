@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 
 import banner     # noqa: E402
 import dbf        # noqa: E402
+import fanti      # noqa: E402
 import hanzi      # noqa: E402
 import pinyin     # noqa: E402
 import report     # noqa: E402
@@ -33,7 +34,8 @@ def gbk_char(s):
 
 class TextFileTests(unittest.TestCase):
     def test_every_text_file_is_gbk_with_crlf(self):
-        names = [n for n in os.listdir(DATA) if n.endswith((".txt", ".dat"))]
+        # fanti.dat has LF line ends (its own format, checked below)
+        names = [n for n in os.listdir(DATA) if n.endswith((".txt", ".dat")) and n != fanti.FILE_NAME]
         self.assertGreater(len(names), 1000)
         for n in names:
             with open(path(n), "rb") as f:
@@ -193,10 +195,6 @@ class PhraseTableTests(unittest.TestCase):
         self.assertEqual(got, self.words)
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class HelpPageTests(unittest.TestCase):
     """The help page opens offline and teaches click sequences that work on this data."""
 
@@ -230,3 +228,74 @@ class HelpPageTests(unittest.TestCase):
             self.assertEqual(level2[order.index(k3)], char)
         for k1, k2, char in two:
             self.assertEqual(read_lines(path("new%s.dat" % k1))[order.index(k2)][0], char)
+
+
+# One double-byte GBK character, as bytes.
+GBK_CHAR = rb"(?:[\x81-\xfe][\x40-\x7e\x80-\xfe])"
+
+
+class FantiTableTests(unittest.TestCase):
+    """fanti.dat: the shape every reader relies on, and the conversions that matter."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(path(fanti.FILE_NAME), "rb") as f:
+            cls.raw = f.read()
+        cls.table = dict(fanti.read(path(fanti.FILE_NAME)))
+
+    def test_header_count_and_line_shape(self):
+        m = re.match(rb"ziziz-fanti 1 ([1-9][0-9]*)\n", self.raw)
+        self.assertIsNotNone(m)
+        self.assertNotIn(b"\r", self.raw)
+        self.assertTrue(self.raw.endswith(b"\n"))
+        lines = self.raw[m.end():-1].split(b"\n")
+        self.assertEqual(int(m.group(1)), len(lines))
+        shape = re.compile(rb"(%s+)\t(%s+)" % (GBK_CHAR, GBK_CHAR))
+        keys = []
+        for line in lines:
+            got = shape.fullmatch(line)
+            self.assertIsNotNone(got, line)
+            simp, trad = got.group(1).decode("gbk"), got.group(2).decode("gbk")
+            self.assertEqual(len(simp), len(trad), line.decode("gbk"))
+            self.assertTrue(all(fanti.is_gbk_hanzi(c) for c in simp + trad), line.decode("gbk"))
+            if len(simp) == 1:
+                self.assertNotEqual(simp, trad)
+            keys.append(got.group(1))
+        # strictly increasing as unsigned bytes: sorted and unique
+        self.assertTrue(all(a < b for a, b in zip(keys, keys[1:])))
+        self.assertEqual(len(self.table), len(lines))
+
+    def test_size_and_what_it_holds(self):
+        singles = [k for k in self.table if len(k) == 1]
+        self.assertGreater(len(singles), 2500)
+        self.assertGreater(len(self.table) - len(singles), 90000)
+        _, recs = dbf.read(path("cz.dbf"))
+        missing = [r[0].decode("gbk") for r in recs if r[0].decode("gbk") not in self.table]
+        self.assertEqual(missing, [])
+
+    def test_known_conversions(self):
+        # s2tw with the Taiwan forms: 裡 (not 裏), 臺 (not 台); phrases that convert to
+        # themselves are there to win the longest match (皇后, 信息)
+        cases = {"头发": "頭髮", "发展": "發展", "以后": "以後", "皇后": "皇后", "干净": "乾淨",
+                 "干部": "幹部", "里面": "裡面", "台风": "颱風", "台湾": "臺灣", "信息": "信息",
+                 "软件": "軟件", "联系": "聯繫", "关系": "關係", "什么": "什麼",
+                 "发": "發", "后": "後", "干": "幹", "里": "裡", "台": "臺", "着": "著", "几": "幾"}
+        for simp, trad in cases.items():
+            with self.subTest(simp=simp):
+                self.assertEqual(self.table.get(simp), trad)
+        for same in "的一面系只":
+            self.assertNotIn(same, self.table)
+
+    def test_longest_match_over_the_file(self):
+        convert = fanti.converter(self.table.items())
+        cases = [("皇后的头发以后会干净", "皇后的頭髮以後會乾淨"),
+                 ("台湾的台风来了", "臺灣的颱風來了"),
+                 ("我们的干部在里面发展经济", "我們的幹部在裡面發展經濟"),
+                 ("面条在锅里，着急也没用", "麵條在鍋裡，著急也沒用"),
+                 ("这个软件的信息系统", "這個軟件的信息系統")]
+        for simp, trad in cases:
+            self.assertEqual(convert(simp), trad)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -10,9 +10,11 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import banner     # noqa: E402
 import dbf        # noqa: E402
+import fanti      # noqa: E402
 import hanzi      # noqa: E402
 import phrases    # noqa: E402
 import pinyin     # noqa: E402
+import sources    # noqa: E402
 import textfile   # noqa: E402
 import wubi       # noqa: E402
 
@@ -224,6 +226,112 @@ class SmallFileTests(unittest.TestCase):
         self.assertFalse(phrases.usable("一", gb))
         self.assertFalse(phrases.usable("一个a", gb))
         self.assertFalse(phrases.usable("一" * 10, gb | {"一"}))
+
+
+class FantiBuildTests(unittest.TestCase):
+    """The table from a fixture with a stand-in for the opencc tool."""
+
+    CONVERSIONS = {"发": "發", "后": "後", "一": "一", "啊": "啊", "着": "著", "鹮": "䴉",
+                   "头发": "頭髮", "发展": "發展", "发展中": "發展中", "皇后": "皇后",
+                   "朱鹮": "朱䴉", "长长": "長", "一啊": "一啊"}
+
+    def convert(self, keys):
+        self.asked.append(list(keys))
+        return [self.CONVERSIONS[k] for k in keys]
+
+    def setUp(self):
+        self.asked = []
+        self.t = fanti.build(
+            "一发啊后着鹮",
+            [("ST", ["发展中", "皇后", "复𫗧", "乔治．布希", "朱鹮", "长长", "发", "头发"]),
+             ("cz", ["发展", "皇后", "一啊", "头发"])],
+            self.convert)
+
+    def test_entries_filtered_and_sorted_by_gbk_bytes(self):
+        # 啊 (B0A1) sorts before 一 (D2BB) though U+554A > U+4E00; a key before its extensions
+        self.assertEqual(self.t.entries, [("发", "發"), ("发展", "發展"), ("发展中", "發展中"),
+                                          ("后", "後"), ("皇后", "皇后"), ("头发", "頭髮"),
+                                          ("一啊", "一啊"), ("着", "著")])
+        keys = [s.encode("gbk") for s, _ in self.t.entries]
+        self.assertEqual(keys, sorted(keys))
+        # one batch; keys that cannot be in the table are never sent
+        self.assertEqual(len(self.asked), 1)
+        self.assertNotIn("复𫗧", self.asked[0])
+        self.assertNotIn("乔治．布希", self.asked[0])
+        self.assertEqual(self.t.origin["发展"], "cz")
+        self.assertEqual(self.t.origin["皇后"], "ST")
+
+    def test_drops_are_counted_with_their_reason(self):
+        self.assertEqual(sorted(self.t.dropped), sorted([
+            ("chars", fanti.DROP_TRADITIONAL_NOT_GBK, "鹮", "䴉"),
+            ("ST", fanti.DROP_SIMPLIFIED_NOT_GBK, "复𫗧", None),
+            ("ST", fanti.DROP_NOT_HANZI, "乔治．布希", None),
+            ("ST", fanti.DROP_TRADITIONAL_NOT_GBK, "朱鹮", "朱䴉"),
+            ("ST", fanti.DROP_LENGTH, "长长", "長")]))
+        c = self.t.counts
+        self.assertEqual((c[("chars", "tried")], c[("chars", "changed")], c[("chars", "kept")]),
+                         (6, 4, 3))
+        self.assertEqual((c[("ST", "tried")], c[("ST", "kept")]), (7, 3))
+        self.assertEqual((c[("cz", "tried")], c[("cz", "listed before")], c[("cz", "kept")]),
+                         (2, 2, 2))
+
+    def test_write_and_read_back(self):
+        data = fanti.encode(self.t.entries)
+        self.assertTrue(data.startswith(b"ziziz-fanti 1 8\n"))
+        self.assertIn("发展\t發展\n".encode("gbk"), data)
+        self.assertEqual(fanti.decode(data), self.t.entries)
+
+    def test_damaged_files_are_refused(self):
+        good = fanti.encode([("发", "發"), ("头发", "頭髮")])
+        line = lambda s: s.encode("gbk")   # noqa: E731
+        cases = {
+            "count": good.replace(b" 2\n", b" 3\n", 1),
+            "magic": good.replace(b"ziziz-fanti", b"ziziz-fantl", 1),
+            "version": good.replace(b" 1 ", b" 2 ", 1),
+            "no final LF": good[:-1],
+            "CR LF": good.replace(b"\n", b"\r\n"),
+            "order": b"ziziz-fanti 1 2\n" + line("头发\t頭髮\n发\t發\n"),
+            "repeated key": b"ziziz-fanti 1 2\n" + line("发\t發\n发\t髮\n"),
+            "one column": b"ziziz-fanti 1 1\n" + line("发發\n"),
+            "lengths": b"ziziz-fanti 1 1\n" + line("头发\t頭\n"),
+            "not GBK": b"ziziz-fanti 1 1\n" + b"\x81\x20\t" + line("發\n"),
+            "unchanged character": b"ziziz-fanti 1 1\n" + line("一\t一\n"),
+            "ASCII": b"ziziz-fanti 1 1\nab\tcd\n",
+        }
+        self.assertEqual(len(fanti.decode(good)), 2)
+        for why, data in cases.items():
+            with self.subTest(why=why):
+                with self.assertRaises(fanti.FantiError):
+                    fanti.decode(data)
+
+    def test_longest_match_from_the_left(self):
+        convert = fanti.converter([("发", "發"), ("头发", "頭髮"), ("发展", "發展"),
+                                   ("皇后", "皇后"), ("后", "後"), ("以后", "以後")])
+        cases = [("皇后的头发展", "皇后的頭髮展"),      # 头发 is taken before 发展
+                 ("以后发", "以後發"), ("", ""), ("abc后", "abc後")]
+        for simp, trad in cases:
+            self.assertEqual(convert(simp), trad)
+
+
+class OpenCCTests(unittest.TestCase):
+    """The installed tool (check.sh installs it at the pinned version)."""
+
+    def test_batch_keeps_one_key_a_line(self):
+        keys = ["台风", "台", "风", "里面", "头发", "信息"]
+        self.assertEqual(fanti.s2tw(keys), ["颱風", "臺", "風", "裡面", "頭髮", "信息"])
+        with self.assertRaises(fanti.FantiError):
+            fanti.s2tw(["台\n风"])
+
+    def test_pinned_version_is_required(self):
+        pinned = {p: v for p, (v, _l, _w) in sources.INSTALLED.items()}
+        sources.check_installed(pinned.get)
+        for wrong in ({**pinned, "opencc": "1.1.7-1"}, {**pinned, "libopencc-data": None}):
+            with self.subTest(wrong=wrong):
+                with self.assertRaises(sources.SourceError) as e:
+                    sources.check_installed(wrong.get)
+                self.assertIn("apt-get install -y " + " ".join(sources.apt_pins()), str(e.exception))
+        self.assertIn("opencc=" + sources.OPENCC_VERSION, sources.apt_pins())
+        sources.check_installed()      # the tool the tests above ran is the pinned one
 
 
 if __name__ == "__main__":
