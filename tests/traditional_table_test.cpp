@@ -145,7 +145,7 @@ std::string ReadAll(const std::string& path) {
 
 TEST(ShippedTraditionalTable, GivesEachFormOfTheOneToManyCharactersInItsPhrases) {
   const std::string path = std::string(ZIZIZ_DATA_DIR) + "/fanti.dat";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " yet";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
   Loaded loaded = Table::Load(ReadAll(path));
   ASSERT_TRUE(loaded.table) << loaded.reason;
   const Table& table = *loaded.table;
