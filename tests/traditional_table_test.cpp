@@ -126,6 +126,7 @@ TEST(TraditionalTable, ADamagedFileIsRefusedWholeWithItsReason) {
       {"traditional column longer", FantiFile({{"发", "頭髮"}}), "长"},
       {"no tab", "ziziz-fanti 1 1\n发發\n", "第 2 行"},
       {"empty key", FantiFile({{"", "發"}}), "第 2 行"},
+      {"both columns empty", FantiFile({{"", ""}}), "第 2 行"},
       {"an empty line", "ziziz-fanti 1 2\n发\t發\n\n", "第 3 行"},
   };
   for (const Case& c : cases) {
