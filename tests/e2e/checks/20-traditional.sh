@@ -21,7 +21,8 @@ step "the data has a grid key whose character has a traditional form (l…: $tra
   test -n "$trad_traditional"
 
 # The first phrase of the grid after that character, and its traditional form as the table gives it.
-trad_phrase=$(phrases_beginning_with "$trad_simplified" | head -1)
+mapfile -t trad_phrases < <(phrases_beginning_with "$trad_simplified")
+trad_phrase=${trad_phrases[0]:-}
 trad_phrase_traditional=$(/usr/bin/python3 - "$work/run/fanti.dat" "$trad_phrase" <<'PY'
 import sys
 lines = open(sys.argv[1], "rb").read().decode("gbk").split("\n")[1:]
