@@ -575,13 +575,17 @@ int ExpectText(const std::string& name, const std::string& expected, bool whole)
   const bool ok = window && Within(kSettleMs, matches);
   Check(ok, name + "'s text " + (whole ? "is" : "holds") + " \"" + expected + "\" (it is \"" + TextOf(window) + "\")");
   // What a delivery that did not arrive leaves behind: where the keys went, what the panel said on
-  // its trace line, what it holds in its text window, the target the hook announced.
+  // its trace line, what it holds in its text window, the target the hook announced, who owns the
+  // clipboard. The clipboard is not opened: a check that polls while the panel's pastes are still
+  // going out would take the panel's text (its rendering tells the panel the target has read it)
+  // and hold the clipboard while the target tries to paste.
   if (!ok && name == "Notepad") {
     const HWND foreground = GetForegroundWindow();
-    std::printf("     foreground %s \"%s\"; trace line \"%s\"; Memo3 \"%s\"; mipForm2 \"%s\"; clipboard \"%s\"\n",
+    std::printf("     foreground %s \"%s\"; trace line \"%s\"; Memo3 \"%s\"; mipForm2 \"%s\"; clipboard owner %s, "
+                "change %lu\n",
                 ClassOf(foreground).c_str(), Caption(foreground).c_str(), TextOf(WindowNamed("Edit3")).c_str(),
                 TextOf(WindowNamed("Memo3")).c_str(), Caption(FindWindowA("TmipForm2", nullptr)).c_str(),
-                ClipboardText().c_str());
+                ClassOf(GetClipboardOwner()).c_str(), static_cast<unsigned long>(GetClipboardSequenceNumber()));
   }
   return ok ? 0 : 1;
 }
