@@ -13,6 +13,14 @@ for ext in html SCR; do
   wine reg add "HKCR\\.$ext" /ve /d ziziz.e2e.open /f >/dev/null 2>&1 || true
 done
 wine reg add 'HKCR\ziziz.e2e.open\shell\open\command' /ve /d '"C:\windows\system32\winebrowser.exe" "%1"' /f >/dev/null 2>&1 || true
+# The opening checks below depend on these entries: say so when the prefix did not take them.
+reg_value() { wine reg query "$@" 2>/dev/null | tr -d '\r' || true; }
+associations_set() {
+  [[ $(reg_value 'HKCU\Software\Wine\WineBrowser' /v Browsers) == *record-open.sh* &&
+     $(reg_value 'HKCR\.html' /ve) == *ziziz.e2e.open* && $(reg_value 'HKCR\.SCR' /ve) == *ziziz.e2e.open* &&
+     $(reg_value 'HKCR\ziziz.e2e.open\shell\open\command' /ve) == *winebrowser.exe* ]]
+}
+step "the test prefix opens .html and .SCR files with the recording browser" associations_set
 # The screen saver the tray menu opens by default.
 saver="$WINEPREFIX/drive_c/windows/ziziz.SCR"
 : >"$saver"
