@@ -112,12 +112,15 @@ TEST(LayoutReference, EveryReferenceRowMatchesItsControl) {
   }
 }
 
+// Controls the reference does not hold: the 繁 check box.
+const std::set<std::string> kAddedControls = {"CheckBox3"};
+
 TEST(LayoutReference, EveryControlIsInTheReference) {
   std::set<std::string> names;
   for (const auto& row : ReadReference()) names.insert(row.name);
   for (const auto& design : Layout()) {
     if (design.kind == Kind::Form || IsComponent(design.kind)) continue;
-    EXPECT_TRUE(names.count(design.name)) << design.name;
+    EXPECT_NE(names.count(design.name), kAddedControls.count(design.name)) << design.name;
   }
 }
 
@@ -159,14 +162,15 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
       EXPECT_TRUE(parentKind == Kind::Form || parentKind == Kind::Panel) << "parent " << d.parent;
     }
   }
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u);  // and the output queue's and the save timers
+  // and the output queue's and the save timers, the 繁 check box and its tray menu item
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u);
 }
 
 // Every handler of the panel form, and only these, is bound to some event.
 TEST(Layout, BindingsNameExactlyThePanelHandlers) {
   const std::set<std::string> handlers = {
       "Button11Click", "Button2Click", "Button5Click", "Button6Click", "Button7Click", "Button8Click",
-      "Button9Click", "Button9MouseDown", "CheckBox1Click", "CheckBox2Click", "DBGrid1CellClick", "DBGrid1TitleClick",
+      "Button9Click", "Button9MouseDown", "CheckBox1Click", "CheckBox2Click", "CheckBox3Click", "DBGrid1CellClick", "DBGrid1TitleClick",
       "DBGrid2CellClick", "DBGrid2ColEnter", "DBGrid2EditButtonClick", "DBGrid2Enter", "DBGrid2TitleClick",
       "Edit2Click", "Edit5KeyPress", "Edit6KeyPress", "Exit1Click", "FormActivate", "FormClose", "FormCreate",
       "FormKeyDown", "FormKeyPress", "Image13MouseMove", "Image25MouseMove", "Label11Click", "Label12MouseDown",
@@ -180,6 +184,7 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "Panel37MouseDown", "Panel44Click", "Panel44MouseDown", "Panel45Click", "Panel48MouseDown",
       "Panel4Click", "Panel53Click", "Panel53MouseDown", "Panel58Click", "Panel61MouseDown", "Panel62MouseDown",
       "OutboxTimerTimer", "Query1FilterRecord", "RadioButton1Click", "Restore1Click", "SaveTimerTimer", "Timer1Timer", "Timer2Timer", "Timer6Timer", "TrayComp1LButtonDown",
+      "Traditional1Click",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())
@@ -385,6 +390,27 @@ TEST(Layout, DesignedItems) {
   EXPECT_TRUE(Find("ListBox1").items.empty());
 }
 
+// The 繁 box: visible and unchecked, in the look of 中 and 英, in their row of the text window
+// between 英 and the trace line.
+TEST(Layout, TheTraditionalBoxSitsBesideTheModeButtonsInTheirLook) {
+  const ControlDesign& box = Find("CheckBox3");
+  const ControlDesign& english = Find("RadioButton2");
+  EXPECT_EQ(box.kind, Kind::CheckBox);
+  EXPECT_EQ(box.text, "繁");
+  EXPECT_TRUE(ShownWithParents(box));
+  EXPECT_FALSE(box.checked);
+  EXPECT_EQ(box.parent, english.parent);
+  EXPECT_EQ(box.font.face, english.font.face);
+  EXPECT_EQ(box.font.height, english.font.height);
+  EXPECT_EQ(box.font.bold, english.font.bold);
+  EXPECT_EQ(box.font.color, english.font.color);
+  EXPECT_EQ(box.background, english.background);
+  EXPECT_EQ(box.place.top, english.place.top);
+  EXPECT_EQ(box.place.height, english.place.height);
+  EXPECT_GE(box.place.left, english.place.left + english.place.width);
+  EXPECT_LE(box.place.left + box.place.width, Find("Edit3").place.left);
+}
+
 TEST(Layout, StatesAndBorders) {
   EXPECT_TRUE(Find("RadioButton1").checked);
   EXPECT_FALSE(Find("RadioButton2").checked);
@@ -439,10 +465,12 @@ TEST(Layout, Components) {
       menu.emplace_back(d.name, d.text);
     }
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"pro", "屏幕保护"}, {"Restore1", "ziziz"}, {"N1", "-"}, {"Exit1", "退出"}};
+      {"pro", "屏幕保护"}, {"Restore1", "ziziz"}, {"Traditional1", "繁体输出"}, {"N1", "-"}, {"Exit1", "退出"}};
   EXPECT_EQ(menu, expected);
   EXPECT_EQ(Bindings(Find("pro")), "Click>proClick");
   EXPECT_EQ(Bindings(Find("Exit1")), "Click>Exit1Click");
+  EXPECT_EQ(Bindings(Find("Traditional1")), "Click>Traditional1Click");
+  EXPECT_FALSE(Find("Traditional1").checked);
 
   for (const char* name : {"ImageList1", "DataSource1", "DataSource2", "Query1"})
     EXPECT_TRUE(IsComponent(Find(name).kind)) << name;

@@ -284,7 +284,8 @@ TEST_F(PanelTrayTest, ADoubleClickShowsThePanelAndRestoresTheApplication) {
 TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   area.SetCursor({1200, 1000});
   area.Mouse(nim::RButtonDown);
-  EXPECT_EQ(area.LastMenu(), (V{"屏幕保护", "ziziz", "-", "退出"}));
+  EXPECT_EQ(area.LastMenu(), (V{"屏幕保护", "ziziz", "繁体输出", "-", "退出"}));
+  EXPECT_EQ(area.LastMenuChecked(), V{});
   EXPECT_EQ(area.LastMenuAt(), (Point{1200, 1000}));
   // Dismissed: nothing ran.
   EXPECT_EQ(f.desktop.Opened(), V{});
@@ -308,7 +309,7 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
 
   // 退出 runs the exit command, which closes the panel form (the close ends the program).
   EXPECT_FALSE(f.desktop.MainFormClosed());
-  area.PickMenuItem(3);
+  area.PickMenuItem(4);
   area.Mouse(nim::RButtonDown);
   EXPECT_TRUE(f.desktop.MainFormClosed());
 }

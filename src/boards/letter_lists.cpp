@@ -26,7 +26,7 @@ std::string SyllableFile(const std::string& initial, const std::string& item) {
 // Clipboard, OutputText and commit; nothing while the clipboard capture is at work.
 void EnterFromList(Panel& panel, const std::string& entered, bool trace) {
   if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-  output::PutOnClipboard(panel, entered);
+  output::PutDeliveryOnClipboard(panel, entered);
   if (trace) panel.Trace(entered);
   Enter(panel, entered);
 }

@@ -59,7 +59,7 @@ void EnterFromSymbolList(Panel& panel, Control& list, EventArgs& args) {
   const std::string* item = SelectedItem(list);
   if (!item) return;
   const std::string entered = CharacterAt(*item, Left(args) ? 2 : 1);
-  output::PutOnClipboard(panel, entered);
+  output::PutDeliveryOnClipboard(panel, entered);
   Enter(panel, entered);
 }
 

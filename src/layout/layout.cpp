@@ -457,6 +457,10 @@ std::vector<ControlDesign> PanelLayout() {
       {.order = 182, .name = "RadioButton2", .kind = Kind::RadioButton, .parent = kBack, .place = {153, 57, 39, 16},
        .text = "英", .hint = "点击后进入英文输入状态", .font = {"宋体", 14, true, clLime}, .background = clGray,
        .events = {{Click, "RadioButton1Click"}}},
+      // 繁 output: in the row of 中 and 英, in their look.
+      {.order = 183, .name = "CheckBox3", .kind = Kind::CheckBox, .parent = kBack, .place = {215, 57, 39, 16},
+       .text = "繁", .hint = "选中后输出繁体字（面板上仍显示简体）", .font = {"宋体", 14, true, clLime},
+       .background = clGray, .events = {{Click, "CheckBox3Click"}}},
       {.order = 185, .name = "Edit3", .kind = Kind::Edit, .parent = kBack, .place = {311, 56, 98, 18},
        .font = {"宋体", 14, true, clBlue}, .background = clSilver},
 
@@ -505,6 +509,7 @@ std::vector<ControlDesign> PanelLayout() {
       {.order = 0, .name = kMenu, .kind = Kind::PopupMenu, .parent = kForm},
       MenuItem("pro", "屏幕保护", {{Click, "proClick"}}),
       MenuItem("Restore1", "ziziz", {{Click, "Restore1Click"}}),
+      MenuItem("Traditional1", "繁体输出", {{Click, "Traditional1Click"}}),  // shown checked while 繁 is on
       MenuItem("N1", "-", {}),  // separator
       MenuItem("Exit1", "退出", {{Click, "Exit1Click"}}),
       // 8 tray icons of 16 x 16, transparent background

@@ -49,6 +49,10 @@ inline constexpr ControlId kCommitSwitch{"CheckBox2"};
 inline constexpr ControlId kCommitKey{"Panel2"};
 inline constexpr ControlId kCtrlLatchKey{"Panel44"};
 inline constexpr ControlId kShiftLatchKey{"Panel45"};
+// 繁 output (traditional characters to the target): the check box beside 中/英 and the tray menu's
+// item; both show the mode.
+inline constexpr ControlId kTraditionalSwitch{"CheckBox3"};
+inline constexpr ControlId kTraditionalMenuItem{"Traditional1"};
 
 // The text window, the trace line, the status line.
 inline constexpr ControlId kTextWindow{"Memo3"};

@@ -144,16 +144,17 @@ void DeliverPhrase(Panel& panel) {
   // The marker lines of the sentence list are never delivered as phrases.
   if (IsAreaMarker(phrase) || phrase == kClipboardItem) return;
 
-  output::PutOnClipboard(panel, phrase, false);
+  // The target first: the phrase is converted for the window it goes into (繁 output).
+  const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
+  if (announced) panel.context.TargetWindow = *announced;
+  output::PutDeliveryOnClipboard(panel, phrase, false, output::Delivery::ReplacesLast);
   // Set once the phrase is on the clipboard: a write that fails leaves the next copy to be captured.
   panel.outbox.Post([&panel] {
     output::StateOf(panel).SkipNextCapture = 1;
     return output::StepResult::Done;
   });
 
-  const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
   if (!announced) return;
-  panel.context.TargetWindow = *announced;
   if (panel.context.TargetWindow > 0) {
     // The phrase replaces the character entered just before it.
     output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);

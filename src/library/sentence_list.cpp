@@ -102,7 +102,7 @@ void DeleteSelectedSentences(Panel& panel) {
 
 void SendPanelText(Panel& panel) {
   const std::string t = panel[role::kTextWindow].Text();
-  output::PutOnClipboard(panel, t, true);
+  output::PutDeliveryOnClipboard(panel, t, true);
   // The sentence and the emptied text window follow the clipboard write: a write that fails leaves
   // the user's text where it was.
   panel.outbox.Post([&panel, t] {

@@ -116,9 +116,14 @@ void MemoryTray::TerminateApplication() {
   terminateAsked_ = true;
 }
 
-int MemoryTray::TrackPopupMenu(const std::vector<std::string>& captions, Point at) {
+int MemoryTray::TrackPopupMenu(const std::vector<tray::MenuEntry>& items, Point at) {
   Record("TrackPopupMenu(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
-  lastMenu_ = captions;
+  lastMenu_.clear();
+  lastMenuChecked_.clear();
+  for (const tray::MenuEntry& item : items) {
+    lastMenu_.push_back(item.caption);
+    if (item.checked) lastMenuChecked_.push_back(item.caption);
+  }
   lastMenuAt_ = at;
   return std::exchange(pick_, -1);
 }

@@ -44,6 +44,8 @@ class MemoryTray final : public tray::TrayPlatform {
   // The menu item the user will pick at the next popup (-1: none, the menu is dismissed).
   void PickMenuItem(int index) { pick_ = index; }
   const std::vector<std::string>& LastMenu() const { return lastMenu_; }
+  // The captions of the last menu's items that showed a check mark.
+  const std::vector<std::string>& LastMenuChecked() const { return lastMenuChecked_; }
   const std::optional<Point>& LastMenuAt() const { return lastMenuAt_; }
   void SetCursor(Point point) { cursor_ = point; }
 
@@ -65,7 +67,7 @@ class MemoryTray final : public tray::TrayPlatform {
   void SetApplicationEvents(std::function<void()> minimized, std::function<void()> restored) override;
   void TerminateApplication() override;
   Point CursorPos() override { return cursor_; }
-  int TrackPopupMenu(const std::vector<std::string>& captions, Point at) override;
+  int TrackPopupMenu(const std::vector<tray::MenuEntry>& items, Point at) override;
   void ErrorBox(const std::string& text, const std::string& caption) override;
 
  private:
@@ -82,7 +84,7 @@ class MemoryTray final : public tray::TrayPlatform {
   bool applicationWindowShown_ = true;
   std::function<void()> onMinimized_, onRestored_;
   int pick_ = -1;
-  std::vector<std::string> lastMenu_;
+  std::vector<std::string> lastMenu_, lastMenuChecked_;
   std::optional<Point> lastMenuAt_;
   std::vector<std::string> iconStates_;
   std::vector<std::string> errors_;

@@ -6,6 +6,7 @@
 #include "layout/roles.h"
 #include "output/editing_keys.h"
 #include "output/state.h"
+#include "output/traditional.h"
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
 #include "tracking/state.h"
@@ -45,8 +46,10 @@ class WaitClock {
   std::int64_t since_ = -1;
 };
 
-void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
-  panel.outbox.Post([&panel, virtualKey, scanCode, flags] {
+// A key event for the target. `tail` false: the key leaves the 繁 tail as it is (the caret nudge
+// of a commit, which comes back to where it was).
+void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags, bool tail = true) {
+  panel.outbox.Post([&panel, virtualKey, scanCode, flags, tail, target = panel.context.TargetWindow] {
     if (!panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, flags)) {
       TraceOnce(panel, kInputRefusedMessage);
       return StepResult::Done;
@@ -55,17 +58,18 @@ void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::
     if (flags & win::KEYEVENTF_KEYUP) {
       held.erase(virtualKey);
     } else {
+      const bool ctrl = held.count(key::Ctrl) > 0;
       held[virtualKey] = scanCode;
-      if (virtualKey == key::V && held.count(key::Ctrl)) panel.outbox.SetPasteSent(true);
+      if (virtualKey == key::V && ctrl) panel.outbox.SetPasteSent(true);
+      if (tail) KeyWentOut(panel, target, virtualKey, ctrl);
     }
     return StepResult::Done;
   });
 }
 
-}  // namespace
-
-void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
-  panel.outbox.Post([&panel, text, empty, read = WaitClock{}, open = WaitClock{}]() mutable {
+// Queues a clipboard write of the text `text()` gives as the write happens.
+void PostClipboardWrite(Panel& panel, bool empty, std::function<std::string()> text) {
+  panel.outbox.Post([&panel, text = std::move(text), empty, read = WaitClock{}, open = WaitClock{}]() mutable {
     ClipboardService& clipboard = panel.desktop.clipboard;
     if (panel.outbox.PasteSent() && !clipboard.TextTaken() && !read.Over(panel, kPasteReadWaitMs))
       return StepResult::Wait;
@@ -77,10 +81,25 @@ void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
       return StepResult::Abandon;
     }
     if (empty) clipboard.Empty();
-    clipboard.SetText(text);
+    clipboard.SetText(text());
     clipboard.Close();
     panel.outbox.SetPasteSent(false);
     return StepResult::Done;
+  });
+}
+
+}  // namespace
+
+void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
+  PostClipboardWrite(panel, empty, [&panel, text] {
+    ClipboardHoldsOther(panel);
+    return text;
+  });
+}
+
+void PutDeliveryOnClipboard(Panel& panel, const std::string& text, bool empty, Delivery delivery) {
+  PostClipboardWrite(panel, empty, [&panel, text, delivery, target = panel.context.TargetWindow] {
+    return ClipboardHoldsDelivery(panel, target, text, delivery);
   });
 }
 
@@ -171,10 +190,15 @@ void CommitText(Panel& panel) {
   const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
   ActivateTarget(panel);
   if (childClass == "SysListView32" || childClass == "ComboBox") {
-    Tap(panel, key::Left, StateOf(panel).PendingScanCode);
-    Tap(panel, key::Right, key::RightScan);
+    // The caret comes back to where it was: the 繁 tail stays as it is.
+    auto tapKeepingTail = [&panel](std::uint8_t virtualKey, std::uint8_t scanCode) {
+      SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_EXTENDEDKEY, false);
+      SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY, false);
+    };
+    tapKeepingTail(key::Left, StateOf(panel).PendingScanCode);
+    tapKeepingTail(key::Right, key::RightScan);
   }
-  PutOnClipboard(panel, panel.context.OutputText, true);
+  PutDeliveryOnClipboard(panel, panel.context.OutputText, true);
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
   ActivateTarget(panel);
@@ -241,6 +265,7 @@ void RegisterOutputHandlers(HandlerTable& table) {
   table.Add("Memo1DblClick", "output::ClearTextWindow", [](Panel& panel, Control&, EventArgs&) { ClearTextWindow(panel); });
   table.Add("OutboxTimerTimer", "output::Outbox::Pump", [](Panel& panel, Control&, EventArgs&) { panel.outbox.Pump(); });
   RegisterEditingKeyHandlers(table);
+  RegisterTraditionalHandlers(table);
 }
 
 }  // namespace ziziz::output

@@ -48,6 +48,16 @@ void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);  // pres
 // the rest of the delivery (its Ctrl+V would paste someone else's text), and the trace line says so.
 void PutOnClipboard(Panel& panel, const std::string& text, bool empty = true);
 
+// How a delivery stands to the text the panel delivered before it: it follows it, or it replaces
+// its last character (a phrase picked after the character it starts with: Backspace, then the paste).
+enum class Delivery { Follows, ReplacesLast };
+
+// Queues a delivery for the target, as PutOnClipboard: the text the panel entered (simplified). In
+// 繁 mode it is converted to traditional as it goes on the clipboard, in the light of the hanzi
+// delivered just before it (output/traditional.h).
+void PutDeliveryOnClipboard(Panel& panel, const std::string& text, bool empty = true,
+                            Delivery delivery = Delivery::Follows);
+
 // Queues work that follows a paste (the phrase association): it runs once the target has read the
 // text, or after kAfterPasteWaitMs, so that the target's request is answered before it.
 void AfterPasteRead(Panel& panel, std::function<void()> action);

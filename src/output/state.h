@@ -3,8 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "panel/panel.h"
+
+namespace ziziz::traditional {
+class Table;
+}
 
 namespace ziziz::output {
 
@@ -25,6 +32,15 @@ struct State {
   // cleared, it stays in the panel, for keeping the phrase table and the sentence list. The box shows
   // this; it does not hold it.
   bool DeliverToTarget = true;
+
+  // 繁 output (output/traditional.h): on or off; the table, once read; the simplified hanzi that went
+  // into TailWindow last (at most kTailCharacters, the latest last); the simplified text of the
+  // delivery the clipboard holds, none while it holds anything else.
+  bool Traditional = false;
+  std::shared_ptr<const traditional::Table> TraditionalTable;
+  std::string Tail;
+  WindowHandle TailWindow = 0;
+  std::optional<std::string> DeliveryOnClipboard;
 
   // Work of the subsystems above output that follows its own, handed over by the shell when it
   // makes the panel (each may be unset: nothing follows then). After a commit in Wubi mode the Wubi

@@ -27,6 +27,12 @@ inline constexpr std::uint32_t LButtonDown = 0x0201, LButtonUp = 0x0202, LButton
 inline constexpr std::uint32_t RButtonDown = 0x0204, RButtonUp = 0x0205, RButtonDblClk = 0x0206;
 }  // namespace nim
 
+// One item of a popup menu: its caption ("-" is a separator) and whether it shows a check mark.
+struct MenuEntry {
+  std::string caption;
+  bool checked = false;
+};
+
 // The record handed to the shell with every add, modify and delete.
 struct NotifyIconRecord {
   std::uint32_t size = 0;
@@ -75,8 +81,8 @@ class TrayPlatform {
   virtual void TerminateApplication() = 0;
 
   virtual Point CursorPos() = 0;
-  // A popup menu of captions ("-" is a separator) at a screen point; the index chosen, -1 for none.
-  virtual int TrackPopupMenu(const std::vector<std::string>& captions, Point at) = 0;
+  // A popup menu of these items at a screen point; the index chosen, -1 for none.
+  virtual int TrackPopupMenu(const std::vector<MenuEntry>& items, Point at) = 0;
   virtual void ErrorBox(const std::string& text, const std::string& caption) = 0;
 };
 

@@ -20,13 +20,14 @@ PanelTray::PanelTray(Panel& panel, TrayPlatform& platform) : panel_(panel), plat
 }
 
 void PanelTray::Popup(Point at) {
-  std::vector<std::string> names, captions;
+  std::vector<std::string> names;
+  std::vector<MenuEntry> items;
   for (const auto& control : panel_.form.Controls())
     if (control->GetKind() == Kind::MenuItem && control->Design().parent == role::kTrayMenu.name) {
       names.push_back(control->Name());
-      captions.push_back(control->Text());
+      items.push_back({control->Text(), control->Checked()});
     }
-  const int chosen = platform_.TrackPopupMenu(captions, at);
+  const int chosen = platform_.TrackPopupMenu(items, at);
   if (chosen >= 0 && chosen < static_cast<int>(names.size())) panel_.Fire(names[chosen], EventKind::Click);
 }
 

@@ -152,18 +152,19 @@ Point WinTray::CursorPos() {
   return {point.x, point.y};
 }
 
-int WinTray::TrackPopupMenu(const std::vector<std::string>& captions, Point at) {
+int WinTray::TrackPopupMenu(const std::vector<tray::MenuEntry>& items, Point at) {
   // The menu belongs to the tray's window, which must be in the foreground for the menu to
   // close when the user clicks elsewhere.
   const HWND owner = window_;
   if (!owner) return -1;
   Menu menu;
   if (!menu.handle) return -1;
-  for (std::size_t i = 0; i < captions.size(); ++i) {
-    if (captions[i] == "-") {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].caption == "-") {
       AppendMenuW(menu.handle, MF_SEPARATOR, 0, nullptr);
     } else {
-      AppendMenuW(menu.handle, MF_STRING, i + 1, WideFromGbk(captions[i]).c_str());
+      const UINT flags = MF_STRING | (items[i].checked ? MF_CHECKED : MF_UNCHECKED);
+      AppendMenuW(menu.handle, flags, i + 1, WideFromGbk(items[i].caption).c_str());
     }
   }
   SetForegroundWindow(owner);

@@ -40,7 +40,7 @@ class WinTray final : public tray::TrayPlatform {
   void SetApplicationEvents(std::function<void()> minimized, std::function<void()> restored) override;
   void TerminateApplication() override { PostQuitMessage(0); }
   Point CursorPos() override;
-  int TrackPopupMenu(const std::vector<std::string>& captions, Point at) override;
+  int TrackPopupMenu(const std::vector<tray::MenuEntry>& items, Point at) override;
   void ErrorBox(const std::string& text, const std::string& caption) override;
 
  private:

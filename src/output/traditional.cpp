@@ -1,0 +1,119 @@
+#include "output/traditional.h"
+
+#include <string_view>
+#include <utility>
+
+#include "layout/roles.h"
+#include "model/errors.h"
+#include "output/state.h"
+#include "traditional/table.h"
+
+namespace ziziz::output {
+namespace {
+
+// The bytes of the table file, and the table read from them; none and the reason when the file
+// cannot be opened or read, or is damaged.
+traditional::Loaded ReadTable(Panel& panel) {
+  traditional::Loaded loaded;
+  std::string bytes;
+  try {
+    const std::unique_ptr<DataFile> file = panel.desktop.files.OpenData(kTraditionalTableFile);
+    const std::uint64_t size = file->Size();
+    bytes.reserve(static_cast<std::size_t>(size));
+    while (bytes.size() < size) {
+      const std::string chunk = file->Read(bytes.size(), static_cast<std::size_t>(size - bytes.size()));
+      if (chunk.empty()) break;
+      bytes += chunk;
+    }
+  } catch (const FileError& error) {
+    loaded.reason = error.what();
+    return loaded;
+  }
+  loaded = traditional::Table::Load(std::move(bytes));
+  if (!loaded.table) loaded.reason = std::string(kTraditionalTableFile) + ": " + loaded.reason;
+  return loaded;
+}
+
+// The tail belongs to one window: another one starts it afresh.
+void Into(State& state, WindowHandle target) {
+  if (state.TailWindow == target) return;
+  state.Tail.clear();
+  state.TailWindow = target;
+}
+
+// The hanzi of a text that went into the target: a character that is no hanzi ends what came before.
+void Append(State& state, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t width = traditional::CharacterWidth(text.substr(i));
+    const std::string_view character = text.substr(i, width);
+    if (traditional::IsHanzi(character))
+      state.Tail += character;
+    else
+      state.Tail.clear();
+    i += width;
+  }
+  if (state.Tail.size() > 2 * kTailCharacters) state.Tail.erase(0, state.Tail.size() - 2 * kTailCharacters);
+}
+
+void Show(Panel& panel, bool on) {
+  panel[role::kTraditionalSwitch].SetChecked(on);
+  panel[role::kTraditionalMenuItem].SetChecked(on);
+}
+
+}  // namespace
+
+void SetTraditional(Panel& panel, bool on) {
+  State& state = StateOf(panel);
+  if (on && !state.TraditionalTable) {
+    traditional::Loaded loaded = ReadTable(panel);
+    if (loaded.table) {
+      state.TraditionalTable = std::move(loaded.table);
+    } else {
+      on = false;
+      panel[role::kTraceLine].SetText(kTraditionalTableUnusable);
+      panel.desktop.feedback.Message(std::string(kTraditionalTableUnusable) + "\n" + loaded.reason);
+    }
+  }
+  state.Traditional = on;
+  state.Tail.clear();
+  state.DeliveryOnClipboard.reset();
+  Show(panel, on);
+}
+
+bool TraditionalOn(Panel& panel) { return StateOf(panel).Traditional; }
+
+std::string ClipboardHoldsDelivery(Panel& panel, WindowHandle target, const std::string& text, Delivery delivery) {
+  State& state = StateOf(panel);
+  if (!state.Traditional) return text;
+  state.DeliveryOnClipboard = text;
+  // The tail of another window is none of this one's.
+  std::string_view before = state.TailWindow == target ? std::string_view(state.Tail) : std::string_view();
+  if (delivery == Delivery::ReplacesLast && !before.empty()) before.remove_suffix(2);
+  return state.TraditionalTable->ConvertAfter(before, text);
+}
+
+void ClipboardHoldsOther(Panel& panel) { StateOf(panel).DeliveryOnClipboard.reset(); }
+
+void KeyWentOut(Panel& panel, WindowHandle target, std::uint8_t virtualKey, bool ctrlDown) {
+  State& state = StateOf(panel);
+  if (!state.Traditional || virtualKey == key::Ctrl || virtualKey == key::Shift) return;
+  Into(state, target);
+  if (virtualKey == key::Backspace && !ctrlDown) {
+    if (!state.Tail.empty()) state.Tail.resize(state.Tail.size() - 2);
+  } else if (virtualKey == key::V && ctrlDown && state.DeliveryOnClipboard && panel.desktop.clipboard.OwnedByPanel()) {
+    Append(state, *state.DeliveryOnClipboard);
+  } else {
+    state.Tail.clear();
+  }
+}
+
+void RegisterTraditionalHandlers(HandlerTable& table) {
+  // The view has turned the box over already when its click comes.
+  table.Add("CheckBox3Click", "output::SetTraditional",
+            [](Panel& panel, Control&, EventArgs&) { SetTraditional(panel, panel[role::kTraditionalSwitch].Checked()); });
+  table.Add("Traditional1Click", "output::SetTraditional", [](Panel& panel, Control&, EventArgs&) {
+    SetTraditional(panel, !panel[role::kTraditionalMenuItem].Checked());
+  });
+}
+
+}  // namespace ziziz::output
