@@ -68,6 +68,25 @@ std::string DbaseFile(const std::vector<std::pair<std::string, int>>& fields,
   return out;
 }
 
+std::string FantiFile(const std::vector<std::pair<std::string, std::string>>& lines, long long count) {
+  std::string out = "ziziz-fanti 1 " + std::to_string(count < 0 ? static_cast<long long>(lines.size()) : count) + "\n";
+  for (const auto& [simplified, traditional] : lines) out += simplified + "\t" + traditional + "\n";
+  return out;
+}
+
+const std::vector<std::pair<std::string, std::string>>& FixtureFantiLines() {
+  static const std::vector<std::pair<std::string, std::string>> lines = [] {
+    std::vector<std::pair<std::string, std::string>> unsorted = {
+        {"发", "發"},     {"头", "頭"},     {"头发", "頭髮"},     {"发展", "發展"}, {"理发", "理髮"},
+        {"发型", "髮型"}, {"后", "後"},     {"以后", "以後"},     {"皇后", "皇后"}, {"天后", "天后"},
+        {"明天后", "明天後"}, {"干", "幹"}, {"干净", "乾淨"},     {"净", "淨"},     {"国", "國"},
+        {"中国", "中國"}, {"钱", "錢"},     {"里", "裡"},         {"这", "這"},     {"这里", "這裡"}};
+    std::sort(unsorted.begin(), unsorted.end());  // by the GBK bytes, unsigned
+    return unsorted;
+  }();
+  return lines;
+}
+
 const std::vector<std::string>& FixturePhrases() {
   static const std::vector<std::string> phrases = {"你好", "你们", "好人", "爱情", "中国", "中国人", "爱国"};
   return phrases;

@@ -51,6 +51,13 @@ const std::vector<std::string>& TopLevelCaptions();
 std::string DbaseFile(const std::vector<std::pair<std::string, int>>& fields,
                       const std::vector<std::vector<std::string>>& records, const std::string& flags = "");
 
+// The bytes of a conversion table file (fanti.dat) of these lines, simplified and traditional, in
+// the order given; the header counts them unless `count` says otherwise.
+std::string FantiFile(const std::vector<std::pair<std::string, std::string>>& lines, long long count = -1);
+// The lines of a small conversion table in the file's order, one-to-many characters among them:
+// 发 發/髮, 后 後/后 (皇后, and 天后 inside 明天后), 干 幹/乾.
+const std::vector<std::pair<std::string, std::string>>& FixtureFantiLines();
+
 // The phrases of the small cz.dbf every fixture starts with.
 const std::vector<std::string>& FixturePhrases();
 

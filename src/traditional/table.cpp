@@ -78,9 +78,9 @@ Loaded Table::Load(std::string bytes) {
     if (keyBytes == 0) return refuse(LineFault(line, "的简体栏是空的"));
     ++pos;  // the tab
     for (std::size_t k = 0; k < keyBytes; k += 2, pos += 2) {
+      if (pos < s.size() && s[pos] == '\n') return refuse(LineFault(line, "的繁体栏比简体栏短"));
       if (pos + 1 >= s.size()) return refuse(LineFault(line, "不完整"));
-      if (!TwoByteCharacterAt(s, pos))
-        return refuse(LineFault(line, s[pos] == '\n' ? "的繁体栏比简体栏短" : "的繁体栏含有非双字节字符"));
+      if (!TwoByteCharacterAt(s, pos)) return refuse(LineFault(line, "的繁体栏含有非双字节字符"));
     }
     if (pos == s.size()) return refuse(LineFault(line, "不完整：缺少换行"));
     if (s[pos] != '\n')
