@@ -126,6 +126,7 @@ TEST(TraditionalTable, ADamagedFileIsRefusedWholeWithItsReason) {
       {"traditional column longer", FantiFile({{"发", "頭髮"}}), "长"},
       {"no tab", "ziziz-fanti 1 1\n发發\n", "第 2 行"},
       {"empty key", FantiFile({{"", "發"}}), "第 2 行"},
+      {"both columns empty", FantiFile({{"", ""}}), "第 2 行"},
       {"an empty line", "ziziz-fanti 1 2\n发\t發\n\n", "第 3 行"},
   };
   for (const Case& c : cases) {
@@ -145,7 +146,7 @@ std::string ReadAll(const std::string& path) {
 
 TEST(ShippedTraditionalTable, GivesEachFormOfTheOneToManyCharactersInItsPhrases) {
   const std::string path = std::string(ZIZIZ_DATA_DIR) + "/fanti.dat";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " yet";
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
   Loaded loaded = Table::Load(ReadAll(path));
   ASSERT_TRUE(loaded.table) << loaded.reason;
   const Table& table = *loaded.table;

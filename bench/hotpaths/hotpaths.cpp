@@ -23,6 +23,9 @@
 #include "text/gbk.h"
 #include "grid/state.h"
 #include "library/state.h"
+#include "output/state.h"
+#include "output/traditional.h"
+#include "traditional/table.h"
 
 namespace {
 
@@ -239,6 +242,69 @@ void BM_AppendPhrase(benchmark::State& state) {
   for (auto _ : state) table.Append("基准测试短语");
 }
 BENCHMARK(BM_AppendPhrase)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// ---- 繁 output -----------------------------------------------------------------------------
+
+// The first switch-on of 繁 output: fanti.dat read through the desktop's files, checked whole and
+// kept. A fresh panel each time (made outside the timing), as the table is read once.
+void BM_TraditionalSwitchOn(benchmark::State& state) {
+  MemoryDesktop desktop(g_data);
+  if (!desktop.files().Exists(output::kTraditionalTableFile)) {
+    state.SkipWithError("no fanti.dat in the data folder");
+    return;
+  }
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto panel = std::make_unique<Panel>(desktop.desktop(), AllHandlers());
+    state.ResumeTiming();
+    output::SetTraditional(*panel, true);
+    state.PauseTiming();
+    if (!output::TraditionalOn(*panel)) state.SkipWithError("the table was refused");
+    entries = output::StateOf(*panel).TraditionalTable ? output::StateOf(*panel).TraditionalTable->Size() : 0;
+    panel.reset();
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_TraditionalSwitchOn)->Unit(benchmark::kMillisecond);
+
+// One delivery's conversion: a character after the hanzi before it (发 after 头), a phrase, and a
+// text window of 120 characters sent whole.
+void BM_TraditionalConversion(benchmark::State& state, const char* before, std::string text) {
+  MemoryDesktop desktop(g_data);
+  Panel panel(desktop.desktop(), AllHandlers());
+  output::SetTraditional(panel, true);
+  if (!output::TraditionalOn(panel)) {
+    state.SkipWithError("no usable fanti.dat in the data folder");
+    return;
+  }
+  const traditional::Table& table = *output::StateOf(panel).TraditionalTable;
+  for (auto _ : state) benchmark::DoNotOptimize(table.ConvertAfter(before, text));
+}
+std::string TextWindow() {
+  std::string text;
+  for (int i = 0; i < 5; ++i) text += "以后我们的头发干净了，台风过后这里的发展和后台管理都要干起来。";
+  return text;
+}
+BENCHMARK_CAPTURE(BM_TraditionalConversion, character_after_word, "头", std::string("发"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TraditionalConversion, phrase, "", std::string("头发"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TraditionalConversion, text_window_120, "", TextWindow())->Unit(benchmark::kMicrosecond);
+
+// A top-level click with 繁 output on, commit and paste included (BM_TopLevelClick without it).
+void BM_TopLevelClickTraditional(benchmark::State& state) {
+  Started s;
+  output::SetTraditional(s.panel, true);
+  if (!output::TraditionalOn(s.panel)) {
+    state.SkipWithError("no usable fanti.dat in the data folder");
+    return;
+  }
+  for (auto _ : state) {
+    s.Click(0, MouseButton::Left);
+    s.desktop.ClearLog();
+  }
+}
+BENCHMARK(BM_TopLevelClickTraditional)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,8 +19,8 @@ traditional::Loaded ReadTable(Panel& panel) {
   try {
     const std::unique_ptr<DataFile> file = panel.desktop.files.OpenData(kTraditionalTableFile);
     const std::uint64_t size = file->Size();
-    bytes.reserve(static_cast<std::size_t>(size));
-    while (bytes.size() < size) {
+    bytes = file->Read(0, static_cast<std::size_t>(size));
+    while (bytes.size() < size) {  // a read that gave less
       const std::string chunk = file->Read(bytes.size(), static_cast<std::size_t>(size - bytes.size()));
       if (chunk.empty()) break;
       bytes += chunk;

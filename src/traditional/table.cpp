@@ -1,6 +1,7 @@
 #include "traditional/table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace ziziz::traditional {
@@ -39,6 +40,45 @@ bool IsHanzi(std::string_view character) {
   return lead >= 0xAA && lead <= 0xFE && trail <= 0xA0;            // GBK/4
 }
 
+namespace {
+
+// Why the entry line at `start` is wrong (one the quick check refused): read again a character at a
+// time, to name the fault.
+std::string EntryFault(std::string_view s, std::size_t start, std::size_t line) {
+  std::size_t pos = start;
+  while (pos < s.size() && s[pos] != '\t') {
+    if (!TwoByteCharacterAt(s, pos)) {
+      if (pos + 1 >= s.size()) return LineFault(line, "不完整");
+      if (s[pos] == '\n') return LineFault(line, "缺少制表符和繁体栏");
+      return LineFault(line, "的简体栏含有非双字节字符");
+    }
+    pos += 2;
+  }
+  const std::size_t keyBytes = pos - start;
+  if (pos == s.size()) return LineFault(line, "不完整");
+  if (keyBytes == 0) return LineFault(line, "的简体栏是空的");
+  ++pos;  // the tab
+  for (std::size_t k = 0; k < keyBytes; k += 2, pos += 2) {
+    if (pos < s.size() && s[pos] == '\n') return LineFault(line, "的繁体栏比简体栏短");
+    if (pos + 1 >= s.size()) return LineFault(line, "不完整");
+    if (!TwoByteCharacterAt(s, pos)) return LineFault(line, "的繁体栏含有非双字节字符");
+  }
+  if (pos == s.size()) return LineFault(line, "不完整：缺少换行");
+  return LineFault(line, TwoByteCharacterAt(s, pos) ? "的繁体栏比简体栏长" : "的繁体栏后不是换行");
+}
+
+// Whether bytes [from, to) are whole two-byte GBK characters.
+bool TwoByteCharacters(const unsigned char* from, const unsigned char* to) {
+  bool ok = true;
+  for (; from < to; from += 2) {
+    const unsigned lead = from[0], trail = from[1];
+    ok &= (lead - 0x81u) <= 0x7Du && (trail - 0x40u) <= 0xBEu && trail != 0x7Fu;
+  }
+  return ok;
+}
+
+}  // namespace
+
 Loaded Table::Load(std::string bytes) {
   Loaded result;
   auto refuse = [&result](std::string reason) {
@@ -59,38 +99,26 @@ Loaded Table::Load(std::string bytes) {
 
   // Every entry line takes at least six bytes: no more lines can follow than the rest holds.
   table->lines_.reserve(std::min(count, (s.size() - headerEnd) / 6) + 1);
+  const auto* bytesAt = reinterpret_cast<const unsigned char*>(s.data());
   std::string_view previous;
   std::size_t pos = headerEnd + 1;
   for (std::size_t entry = 0; pos < s.size(); ++entry) {
     const std::size_t line = entry + 2;  // the header is line 1
     if (entry == count) return refuse(LineFault(line, "多出：文件头说共 " + std::to_string(count) + " 行"));
-    const std::size_t start = pos;
-    while (pos < s.size() && s[pos] != '\t') {
-      if (!TwoByteCharacterAt(s, pos)) {
-        if (pos + 1 >= s.size()) return refuse(LineFault(line, "不完整"));
-        if (s[pos] == '\n') return refuse(LineFault(line, "缺少制表符和繁体栏"));
-        return refuse(LineFault(line, "的简体栏含有非双字节字符"));
-      }
-      pos += 2;
-    }
-    const std::size_t keyBytes = pos - start;
-    if (pos == s.size()) return refuse(LineFault(line, "不完整"));
-    if (keyBytes == 0) return refuse(LineFault(line, "的简体栏是空的"));
-    ++pos;  // the tab
-    for (std::size_t k = 0; k < keyBytes; k += 2, pos += 2) {
-      if (pos < s.size() && s[pos] == '\n') return refuse(LineFault(line, "的繁体栏比简体栏短"));
-      if (pos + 1 >= s.size()) return refuse(LineFault(line, "不完整"));
-      if (!TwoByteCharacterAt(s, pos)) return refuse(LineFault(line, "的繁体栏含有非双字节字符"));
-    }
-    if (pos == s.size()) return refuse(LineFault(line, "不完整：缺少换行"));
-    if (s[pos] != '\n')
-      return refuse(LineFault(line, TwoByteCharacterAt(s, pos) ? "的繁体栏比简体栏长" : "的繁体栏后不是换行"));
-    const std::string_view key = s.substr(start, keyBytes);
+    // A line is 2k bytes of characters, a tab, 2k bytes of characters and a line feed (k > 0).
+    const void* feed = std::memchr(s.data() + pos, '\n', s.size() - pos);
+    const std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - s.data()) - pos : 0;
+    const std::size_t keyBytes = length / 2;
+    if (!feed || length % 4 != 1 || keyBytes == 0 || s[pos + keyBytes] != '\t' ||
+        !TwoByteCharacters(bytesAt + pos, bytesAt + pos + keyBytes) ||
+        !TwoByteCharacters(bytesAt + pos + keyBytes + 1, bytesAt + pos + length))
+      return refuse(EntryFault(s, pos, line));
+    const std::string_view key = s.substr(pos, keyBytes);
     if (entry > 0 && !(previous < key)) return refuse(LineFault(line, "的简体栏不在前一行之后（次序不对或重复）"));
     previous = key;
-    table->lines_.push_back(static_cast<std::uint32_t>(start));
+    table->lines_.push_back(static_cast<std::uint32_t>(pos));
     table->longestKey_ = std::max(table->longestKey_, keyBytes / 2);
-    ++pos;  // the line feed
+    pos += length + 1;
   }
   if (table->lines_.size() < count)
     return refuse("不完整：只有 " + std::to_string(table->lines_.size()) + " 行，文件头说共 " + std::to_string(count) + " 行");

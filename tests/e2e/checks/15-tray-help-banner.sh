@@ -55,7 +55,7 @@ if [[ -n "$tray_win" ]]; then
   xdotool mousemove "$icon_x" "$icon_y" click 1
   step "a left press on the icon shows the panel" probe expect-panel shown 423 327
 
-  # The menu pops up at the pointer: 屏幕保护 13, ziziz 33, 退出 61 pixels below it.
+  # The menu pops up at the pointer: 屏幕保护 13, ziziz 33 pixels below it (繁体输出 and 退出 follow).
   probe minimize panel || true
   probe expect-panel minimised >/dev/null || true
   xdotool mousemove "$icon_x" "$icon_y" click 3
