@@ -1,6 +1,7 @@
 // The clicks-per-character tool (bench/clicks) on a tiny data folder and a text with a known answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "clicks/ascii.h"
@@ -38,6 +39,10 @@ class ClicksTool : public ::testing::Test {
     write("bb;bd.txt", {"，", "。", "、"});
     files.Write("cz.dbf", ziziz::testing::DbaseFile({{"CIZU", 18}}, {{"前人"}, {"爱"}, {"前钱"}}));
     files.Write(extras::kBannerFile, std::string(extras::kBannerMarkerOffset, '\0') + extras::kBannerMarker + '\0');
+    // 繁 output's table: 钱 錢, and a made-up word in which both characters take other forms.
+    std::vector<std::pair<std::string, std::string>> fanti = {{"钱", "錢"}, {"求钱", "裘銭"}};
+    std::sort(fanti.begin(), fanti.end());
+    files.Write("fanti.dat", ziziz::testing::FantiFile(fanti));
     rig = std::make_unique<PanelRig>(dir.path());
     routes = ExploreFromTop(*rig);
   }
@@ -120,6 +125,40 @@ TEST_F(ClicksTool, APhraseRowReplacesTheCharacterBeforeItThroughTheHandlers) {
   EXPECT_EQ(t.hanziClicks, 2 + 1 + 2);  // 前, the row 前钱, 前
   EXPECT_EQ(t.hanziByPath, (std::array<long long, kPathCount>{0, 2, 0, 1}));
   EXPECT_EQ(t.greedyHanziClicks, 5);
+}
+
+TEST_F(ClicksTool, WithTraditionalOutputTheSameClicksEnterTheTextAndEachHanziIsCheckedAgainstTheReference) {
+  // 前钱 by a phrase row; 求 goes out before the 钱 that makes it 裘, while 钱 after 求 is decided
+  // by it; the separate 求 and 钱 are not one word: the line end between them ends the look back.
+  const std::string text = U8(u8"前钱，求钱 求 钱");
+  const std::string reference = U8(u8"前錢，裘銭 求 錢");
+  const Tally plain = Replayer(*rig, routes, nullptr).Enter(text, {.phrases = true});
+  ASSERT_TRUE(rig->SetTraditional(true));
+  Replayer replayer(*rig, routes, nullptr);
+  const Tally t = replayer.Enter(text, {.phrases = true}, &reference);
+  EXPECT_EQ(t.mismatches, 0);
+  EXPECT_EQ(t.hanziEntered, 6);
+  EXPECT_EQ(t.hanziClicks, plain.hanziClicks);
+  EXPECT_EQ(t.hanziByPath, plain.hanziByPath);
+  EXPECT_EQ(t.formsCompared, 6);
+  EXPECT_EQ(t.formsExact, 5);
+  ASSERT_EQ(t.forms.size(), 1u);
+  const auto& [kind, mismatch] = *t.forms.begin();
+  EXPECT_EQ(kind, (FormKey{FormWhy::LaterDelivery, U8(u8"裘"), U8(u8"求")}));
+  EXPECT_EQ(mismatch.occurrences, 1);
+  EXPECT_EQ(mismatch.example, U8(u8"前钱，求钱: 前錢，裘銭 / 前錢，求銭"));
+  // Clicks: 前 2, the row 前钱 1, 求 1, 钱 3, 求 1, 钱 3 = 11 for 6 hanzi, with the mode off and on.
+  const std::string report = TraditionalReport({{"t.txt", plain}}, {{"t.txt", t}});
+  EXPECT_NE(report.find("| **all** | 6 | 5 | 83.33% | 1 | 1.83 | 1.83 |"), std::string::npos) << report;
+  EXPECT_NE(report.find(U8(u8"| 裘 | 求 | 1 | ") + Describe(FormWhy::LaterDelivery)), std::string::npos) << report;
+  // A text that differs from the reference other than in a hanzi's form is a failed stretch.
+  const std::string wrongMark = U8(u8"前錢。裘銭");
+  EXPECT_EQ(replayer.Enter(U8(u8"前钱，求钱"), {.phrases = true}, &wrongMark).mismatches, 5);
+  // A reference that is not the text converted character for character, or 繁 output off: refused.
+  const std::string shorter = U8(u8"前錢");
+  EXPECT_THROW(replayer.Enter(text, {.phrases = true}, &shorter), std::runtime_error);
+  ASSERT_FALSE(rig->SetTraditional(false));
+  EXPECT_THROW(replayer.Enter(text, {.phrases = true}, &reference), std::runtime_error);
 }
 
 TEST(ClicksPhrases, RowsFurtherDownCostAPageClickEachAndTheCheapestPlanBeatsGreedy) {

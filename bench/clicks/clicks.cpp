@@ -17,9 +17,12 @@
 #include "grid/grid_tables.h"
 #include "library/association.h"
 #include "output/commit.h"
+#include "output/state.h"
+#include "output/traditional.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
 #include "grid/state.h"
+#include "traditional/table.h"
 
 namespace ziziz::bench {
 
@@ -109,18 +112,40 @@ std::string ToGbk(char32_t c) {
   return cache[c] = result;
 }
 
+std::u32string DecodeGbk(const std::string& gbk) {
+  static iconv_t cd = iconv_open("UTF-8", "GBK");
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no GBK");
+  std::string in = gbk;
+  std::string out(gbk.size() * 2 + 4, '\0');
+  char* inp = in.data();
+  char* outp = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return {};
+  out.resize(out.size() - outLeft);
+  return DecodeUtf8(out);
+}
+
+namespace {
+// A run of ChineseRuns and where it starts in the text, in characters.
+struct RunAt {
+  std::size_t at;
+  std::u32string text;
+};
+std::vector<RunAt> ChineseRunsAt(const std::u32string& text) {
+  std::vector<RunAt> runs;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Classify(text[i]) == CharClass::Other) continue;
+    if (runs.empty() || runs.back().at + runs.back().text.size() != i) runs.push_back({i, {}});
+    runs.back().text.push_back(text[i]);
+  }
+  return runs;
+}
+}  // namespace
+
 std::vector<std::u32string> ChineseRuns(const std::u32string& text) {
   std::vector<std::u32string> runs;
-  std::u32string run;
-  for (char32_t c : text) {
-    if (Classify(c) != CharClass::Other) {
-      run.push_back(c);
-    } else if (!run.empty()) {
-      runs.push_back(std::move(run));
-      run.clear();
-    }
-  }
-  if (!run.empty()) runs.push_back(std::move(run));
+  for (RunAt& run : ChineseRunsAt(text)) runs.push_back(std::move(run.text));
   return runs;
 }
 
@@ -239,6 +264,23 @@ bool PanelRig::AtTopLevel() {
 }
 
 std::string PanelRig::TakeEntered() { return editor_->Take(); }
+
+bool PanelRig::SetTraditional(bool on) {
+  Control& box = panel_->form["CheckBox3"];
+  if (box.Checked() != on) {
+    box.SetChecked(on);
+    panel_->Fire("CheckBox3", EventKind::Click);
+  }
+  memory_.ClearLog();
+  return output::TraditionalOn(*panel_);
+}
+
+void PanelRig::EnterBar() {
+  EventArgs args;
+  args.button = MouseButton::Left;
+  panel_->Fire("Panel61", EventKind::MouseDown, args);
+  memory_.ClearLog();
+}
 
 // ---- Routes -----------------------------------------------------------------------------
 
@@ -401,7 +443,26 @@ Tally& Tally::operator+=(const Tally& o) {
   pinyinCharClicks += o.pinyinCharClicks;
   pinyinWordClicks += o.pinyinWordClicks;
   pinyinUnknown += o.pinyinUnknown;
+  formsCompared += o.formsCompared;
+  formsExact += o.formsExact;
+  for (const auto& [key, m] : o.forms) {
+    FormMismatch& mine = forms[key];
+    if (mine.occurrences == 0) mine.example = m.example;
+    mine.occurrences += m.occurrences;
+  }
   return *this;
+}
+
+const char* Describe(FormWhy why) {
+  switch (why) {
+    case FormWhy::OutsideGbk: return "the reference form is outside GBK";
+    case FormWhy::CzPhrase: return "the table's segmentation: a phrase of cz.dbf in or beside the segment";
+    case FormWhy::Table: return "the table's segmentation or forms, no phrase of cz.dbf at hand";
+    case FormWhy::LaterDelivery: return "a word runs on past the delivery: its form went out before the hanzi that decide it";
+    case FormWhy::EarlierDelivery: return "the delivery begins inside a word begun before it, and the hanzi before did not decide it";
+    case FormWhy::LookBack: return "the look back into the hanzi delivered before took another word";
+  }
+  return "?";
 }
 
 Replayer::Replayer(PanelRig& rig, const RouteMap& routes, const Yardsticks* yardsticks)
@@ -422,7 +483,11 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
     for (std::size_t k = step.from; k < step.to; ++k) phrase += piece.gbk[k];
     return phrase;
   };
+  const bool forms = !piece.reference.empty();
   if (fire) {
+    // The text between two stretches (ASCII, line ends, a character without a route) is not typed
+    // here; typed, it ends the hanzi that decide the form of the next ones. A line end stands for it.
+    if (forms) rig_.EnterBar();
     const std::size_t errors = rig_.ErrorCount();
     rig_.TakeEntered();
     bool rowsAsPlanned = true;
@@ -440,7 +505,10 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
     std::string expected;
     for (const std::string& c : piece.gbk) expected += c;
     t.replayed += static_cast<long long>(piece.gbk.size());
-    if (!rowsAsPlanned || rig_.TakeEntered() != expected || rig_.ErrorCount() != errors || !rig_.AtTopLevel()) {
+    const std::string received = rig_.TakeEntered();
+    const bool entered = rowsAsPlanned && rig_.ErrorCount() == errors && rig_.AtTopLevel() &&
+                         (forms ? CheckForms(received, piece, plan, t) : received == expected);
+    if (!entered) {
       t.mismatches += static_cast<long long>(piece.gbk.size());
       rig_.BackToTop();
       piece = {};
@@ -471,11 +539,102 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
   piece = {};
 }
 
-Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options) {
+bool Replayer::CheckForms(const std::string& received, const Piece& piece, const std::vector<Step>& plan, Tally& t) {
+  const std::u32string got = DecodeGbk(received);
+  const std::size_t n = piece.gbk.size();
+  if (got.size() != n) return false;
+  std::vector<std::size_t> other;  // hanzi in another form than the reference's
+  long long compared = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (piece.hanzi[i]) ++compared;
+    if (got[i] == piece.reference[i]) continue;
+    if (!piece.hanzi[i] || Classify(got[i]) != CharClass::Hanzi) return false;
+    other.push_back(i);
+  }
+  t.formsCompared += compared;
+  t.formsExact += compared - static_cast<long long>(other.size());
+  if (other.empty()) return true;
+
+  // The table's conversion of the whole stretch at once, and the segment of each character in it.
+  const traditional::Table& table = *output::StateOf(rig_.panel()).TraditionalTable;
+  std::string all;
+  std::vector<std::size_t> offset;
+  for (const std::string& c : piece.gbk) {
+    offset.push_back(all.size());
+    all += c;
+  }
+  offset.push_back(all.size());
+  std::u32string whole;
+  std::vector<std::pair<std::size_t, std::size_t>> segment(n);
+  for (std::size_t i = 0; i < n;) {
+    const traditional::Table::Match match = table.LongestAt(std::string_view(all).substr(offset[i]));
+    std::size_t end = i + 1;
+    if (match.bytes > 0) {
+      while (offset[end] < offset[i] + match.bytes) ++end;
+      whole += DecodeGbk(std::string(match.traditional));
+    } else {
+      whole += piece.source[i];
+    }
+    for (std::size_t k = i; k < end; ++k) segment[k] = {i, end};
+    i = end;
+  }
+  if (whole.size() != n) throw std::runtime_error("the conversion table changed the length of a stretch");
+  auto czPhrase = [&](std::pair<std::size_t, std::size_t> seg) {
+    if (seg.second - seg.first < 2) return false;
+    return phraseRows_->InAll(all.substr(offset[seg.first], offset[seg.second] - offset[seg.first])) >= 0;
+  };
+  // The step whose delivery put each character into the target last.
+  std::vector<std::size_t> delivery(n, 0);
+  for (std::size_t s = 0; s < plan.size(); ++s)
+    for (std::size_t k = plan[s].from; k < plan[s].to; ++k) delivery[k] = s;
+
+  for (std::size_t i : other) {
+    FormWhy why;
+    const auto [start, end] = segment[i];
+    if (ToGbk(piece.reference[i]).empty()) {
+      why = FormWhy::OutsideGbk;
+    } else if (whole[i] != piece.reference[i]) {
+      const bool cz = czPhrase(segment[i]) || (start > 0 && czPhrase(segment[start - 1])) || (end < n && czPhrase(segment[end]));
+      why = cz ? FormWhy::CzPhrase : FormWhy::Table;
+    } else {
+      // Converted alone, a delivery is segmented as the whole stretch is, but for the word that runs
+      // on past its end, when it begins where a word of the whole stretch begins; the look back into
+      // the hanzi before may then change its first character only.
+      const Step& step = plan[delivery[i]];
+      why = end > step.to                      ? FormWhy::LaterDelivery
+            : segment[step.from].first < step.from ? FormWhy::EarlierDelivery
+                                                   : FormWhy::LookBack;
+    }
+    FormMismatch& m = t.forms[{why, EncodeUtf8(piece.reference[i]), EncodeUtf8(got[i])}];
+    if (m.occurrences++ == 0) {
+      const std::size_t a = i >= 3 ? i - 3 : 0, b = std::min(n, i + 4);
+      auto utf8 = [&](const std::u32string& text) {
+        std::string out;
+        for (std::size_t k = a; k < b; ++k) out += EncodeUtf8(text[k]);
+        return out;
+      };
+      m.example = utf8(std::u32string(piece.source.begin(), piece.source.end())) + ": " +
+                  utf8(std::u32string(piece.reference.begin(), piece.reference.end())) + " / " + utf8(got);
+    }
+  }
+  return true;
+}
+
+Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options, const std::string* reference) {
   Tally t;
   const int every = std::max(1, options.sampleEvery);
+  const std::u32string text = DecodeUtf8(utf8Text);
+  std::u32string referenceText;
+  if (reference) {
+    if (!options.phrases) throw std::runtime_error("a reference text is compared with the phrase grid in use only");
+    if (!output::TraditionalOn(rig_.panel())) throw std::runtime_error("a reference text wants traditional output on");
+    referenceText = DecodeUtf8(*reference);
+    if (referenceText.size() != text.size())
+      throw std::runtime_error("the reference text has " + std::to_string(referenceText.size()) + " characters and the text " +
+                               std::to_string(text.size()) + ": it is not the text converted character for character");
+  }
   Piece piece;
-  for (const std::u32string& run : ChineseRuns(DecodeUtf8(utf8Text))) {
+  for (const auto& [at, run] : ChineseRunsAt(text)) {
     const bool fire = runIndex_++ % every == 0;
     std::u32string hanziRun;  // for the word-by-word yardstick: hanzi between punctuation
     auto flushWords = [&] {
@@ -484,7 +643,8 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options)
     };
     // The next piece of text is one character: the grid's routes. After a character, a
     // phrase row of the phrase grid is the other choice once the phrase grid takes clicks.
-    for (char32_t c : run) {
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      const char32_t c = run[k];
       const bool hanzi = Classify(c) == CharClass::Hanzi;
       (hanzi ? t.hanzi : t.punctuation) += 1;
       if (hanzi && yardsticks_) {
@@ -509,6 +669,10 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options)
         piece.gbk.push_back(gbk);
         piece.routes.push_back(route);
         piece.hanzi.push_back(hanzi);
+        if (reference) {
+          piece.source.push_back(c);
+          piece.reference.push_back(referenceText[at + k]);
+        }
         if (!hanzi) {
           auto& mark = t.punctuationMarks[EncodeUtf8(c)];
           ++mark.first;
@@ -641,6 +805,64 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
     if (missing.size() > 40) o << ", ...";
   }
   o << "\n";
+  return o.str();
+}
+
+std::string TraditionalReport(const std::vector<NamedTally>& plain, const std::vector<NamedTally>& traditional,
+                              std::size_t kinds) {
+  Tally allPlain, allTraditional;
+  for (const auto& t : plain) allPlain += t.tally;
+  for (const auto& t : traditional) allTraditional += t.tally;
+  std::vector<std::pair<std::string, std::pair<Tally, Tally>>> rows;
+  for (std::size_t i = 0; i < traditional.size(); ++i)
+    rows.push_back({traditional[i].name, {i < plain.size() ? plain[i].tally : Tally{}, traditional[i].tally}});
+  rows.push_back({"**all**", {allPlain, allTraditional}});
+
+  const Tally& all = allTraditional;
+  std::ostringstream o;
+  o << "Replay with traditional output on: " << all.replayed << " characters entered by firing their clicks; "
+    << all.mismatches << " did not enter what the route promised (other than in the form of a hanzi).\n\n";
+  o << "| text | hanzi compared | in the reference form | share | other form | clicks per hanzi, simplified | "
+       "clicks per hanzi, traditional |\n";
+  o << "|---|---|---|---|---|---|---|\n";
+  for (const auto& [name, pair] : rows) {
+    const auto& [p, t] = pair;
+    o << "| " << name << " | " << t.formsCompared << " | " << t.formsExact << " | "
+      << (t.formsCompared ? Fixed(100.0 * double(t.formsExact) / double(t.formsCompared), 2) + "%" : "-") << " | "
+      << t.formsCompared - t.formsExact << " | " << Fixed(p.ClicksPerHanzi()) << " | " << Fixed(t.ClicksPerHanzi()) << " |\n";
+  }
+
+  std::array<long long, kFormWhyCount> byWhy{}, kindsByWhy{};
+  std::vector<std::pair<long long, FormKey>> sorted;
+  for (const auto& [key, m] : all.forms) {
+    byWhy[static_cast<int>(key.why)] += m.occurrences;
+    ++kindsByWhy[static_cast<int>(key.why)];
+    sorted.push_back({m.occurrences, key});
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  const long long other = all.formsCompared - all.formsExact;
+  o << "\nHanzi in another form: " << other << " (" << sorted.size() << " kinds), by why:\n\n";
+  o << "| why | hanzi | kinds |\n|---|---|---|\n";
+  for (int w = 0; w < kFormWhyCount; ++w)
+    if (byWhy[w]) o << "| " << Describe(static_cast<FormWhy>(w)) << " | " << byWhy[w] << " | " << kindsByWhy[w] << " |\n";
+  o << "| **all** | " << other << " | " << sorted.size() << " |\n";
+  if (!sorted.empty()) {
+    o << "\nThe kinds, most frequent first (reference form, form received; the first occurrence: source: reference / "
+         "received):\n\n";
+    o << "| reference | received | hanzi | why | first seen |\n|---|---|---|---|---|\n";
+    for (std::size_t i = 0; i < sorted.size() && i < kinds; ++i) {
+      const FormKey& key = sorted[i].second;
+      o << "| " << key.expected << " | " << key.received << " | " << sorted[i].first << " | " << Describe(key.why)
+        << " | " << all.forms.at(key).example << " |\n";
+    }
+    if (sorted.size() > kinds) {
+      long long rest = 0;
+      for (std::size_t i = kinds; i < sorted.size(); ++i) rest += sorted[i].first;
+      o << "| (" << sorted.size() - kinds << " kinds more) | | " << rest << " | | |\n";
+    }
+  }
   return o.str();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ std::string EncodeUtf8(char32_t c);
 
 // The GBK bytes of one character, "" when GBK has no such character.
 std::string ToGbk(char32_t c);
+
+// The characters of GBK bytes, "" when they are not whole GBK characters.
+std::u32string DecodeGbk(const std::string& gbk);
 
 // The runs of hanzi and Chinese punctuation of a text: what a Chinese input panel types.
 std::vector<std::u32string> ChineseRuns(const std::u32string& text);
@@ -72,6 +76,11 @@ class PanelRig {
   bool AtTopLevel();
   // The text (GBK) the target received since the last call.
   std::string TakeEntered();
+  // 繁 output turned on or off by a click on its check box, as the view does it (the box turns
+  // over, then its click runs); whether the mode is on afterwards.
+  bool SetTraditional(bool on);
+  // Enter into the target, by a left click on the silver bar.
+  void EnterBar();
   // Errors the panel reported in its error box so far.
   std::size_t ErrorCount() const { return memory_.Errors().size(); }
 
@@ -143,11 +152,47 @@ class Yardsticks {
 };
 
 class PhraseRows;
+struct Step;
 
 // The live phrases of the panel's table (0 before the start).
 std::size_t PhraseCount(Panel& panel);
 
 // ---- Replay -----------------------------------------------------------------------------
+
+// Why a hanzi reached the target in 繁 mode in another form than the reference text gives it.
+enum class FormWhy {
+  // The reference form is outside GBK: the panel's text cannot hold it.
+  OutsideGbk,
+  // The table, converting the whole stretch at once, gives another form too, and a phrase of
+  // cz.dbf is the table's segment there or one beside it (the table holds cz.dbf's phrases as
+  // wholes, which moves the segmentation away from OpenCC's).
+  CzPhrase,
+  // The same, with no phrase of cz.dbf at hand.
+  Table,
+  // The table gives the reference form for the whole stretch, but the target got the text in
+  // deliveries (a grid character, a phrase row), each converted as it went out, after the hanzi
+  // delivered before it (output/traditional.h). The word of the hanzi in the whole stretch runs on
+  // past its delivery: its form went out before the characters that decide it.
+  LaterDelivery,
+  // The delivery begins inside a word of the whole stretch (begun in the delivery before), so its
+  // own segmentation differs, and the hanzi delivered before did not decide the form.
+  EarlierDelivery,
+  // The delivery lines up with the whole stretch's words; the look back into the hanzi delivered
+  // before took another word for its first character.
+  LookBack,
+};
+inline constexpr int kFormWhyCount = 6;
+const char* Describe(FormWhy why);
+
+struct FormKey {
+  FormWhy why;
+  std::string expected, received;  // UTF-8 characters
+  auto operator<=>(const FormKey&) const = default;
+};
+struct FormMismatch {
+  long long occurrences = 0;
+  std::string example;  // the first one: "source: reference / received", a few characters either side
+};
 
 struct Tally {
   long long hanzi = 0;         // hanzi in the text
@@ -172,6 +217,12 @@ struct Tally {
   long long pinyinWordClicks = 0;
   long long pinyinUnknown = 0;
 
+  // With 繁 output on and a reference text: the hanzi of the stretches entered (fired), compared with
+  // the reference, those that came in its form, and the others by kind.
+  long long formsCompared = 0;
+  long long formsExact = 0;
+  std::map<FormKey, FormMismatch> forms;
+
   Tally& operator+=(const Tally& other);
   double ClicksPerHanzi() const { return hanziEntered ? double(hanziClicks) / double(hanziEntered) : 0; }
 };
@@ -191,7 +242,12 @@ class Replayer {
   Replayer(PanelRig& rig, const RouteMap& routes, const Yardsticks* yardsticks);
   ~Replayer();
 
-  Tally Enter(const std::string& utf8Text, const ReplayOptions& options = {});
+  // With a reference (the same text in traditional characters, as long as the text in characters)
+  // 繁 output must be on and the phrase grid in use: the text is entered as without it (the same
+  // plan, the same clicks), and what the target received is checked against the reference, hanzi
+  // in another form counted apart (Tally::forms) rather than as a failed stretch. Throws when the
+  // reference's length differs or the mode is off.
+  Tally Enter(const std::string& utf8Text, const ReplayOptions& options = {}, const std::string* reference = nullptr);
   // The phrase rows are read again from the table at the next entry (after the table learnt).
   void RereadPhrases();
 
@@ -201,8 +257,12 @@ class Replayer {
     std::vector<std::string> gbk;
     std::vector<const Clicks*> routes;
     std::vector<bool> hanzi;
+    std::vector<char32_t> source, reference;  // with a reference only
   };
   void EnterWithPhrases(Piece& piece, bool fire, Tally& t);
+  // What the target received for a piece against its reference: false when it differs other than
+  // in the form of hanzi; else counts the hanzi and files those in another form.
+  bool CheckForms(const std::string& received, const Piece& piece, const std::vector<Step>& plan, Tally& t);
 
   PanelRig& rig_;
   const RouteMap& routes_;
@@ -221,5 +281,10 @@ struct NamedTally {
 // A Markdown report: per text and overall, with the yardsticks and the ratios to them.
 std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes, const ReplayOptions& options,
                    bool withYardsticks);
+
+// The 繁 replay beside the plain one (the same texts, in the same order): hanzi in the reference
+// form, clicks per hanzi of both, and the other forms by kind, the `kinds` most frequent listed.
+std::string TraditionalReport(const std::vector<NamedTally>& plain, const std::vector<NamedTally>& traditional,
+                              std::size_t kinds = 40);
 
 }  // namespace ziziz::bench

@@ -8,6 +8,9 @@
 //   --start-only  start the panel on the data folder and stop (a whole-process start on Linux)
 //   --no-phrases  the grid's routes alone, without the phrase grid
 //   --twice       enter the corpus a second time on the same panel (what the phrase table learnt)
+//   --traditional DIR  then turn 繁 output on (its check box) and enter the corpus again, comparing
+//                 what the target received with the file of the same name in DIR: the text in
+//                 traditional characters (OpenCC s2tw), as long as the text in characters
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +43,7 @@ std::string ReadAll(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data, corpus, yardsticksPath;
+  std::string data, corpus, yardsticksPath, traditionalDir;
   ReplayOptions options;
   bool startOnly = false;
   bool twice = false;
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
     else if (a == "--start-only") startOnly = true;
     else if (a == "--no-phrases") options.phrases = false;
     else if (a == "--twice") twice = true;
+    else if (a == "--traditional") traditionalDir = value();
     else Usage(("unknown argument " + a).c_str());
   }
   if (startOnly && !data.empty()) {
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
   }
   if (data.empty() || corpus.empty()) Usage("--data and --corpus are required");
   if (options.sampleEvery < 1) Usage("--sample wants a positive number");
+  if (!traditionalDir.empty() && !options.phrases) Usage("--traditional replays with the phrase grid: drop --no-phrases");
 
   try {
     const auto start = std::chrono::steady_clock::now();
@@ -86,9 +91,39 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     if (files.empty()) Usage(("no .txt files in " + corpus).c_str());
 
+    // The texts in traditional characters, checked before any work: each as long as its source.
+    std::vector<std::string> references;
+    if (!traditionalDir.empty()) {
+      for (const auto& file : files) {
+        const fs::path path = fs::path(traditionalDir) / file.filename();
+        if (!fs::is_regular_file(path)) throw std::runtime_error("no traditional text " + path.string());
+        references.push_back(ReadAll(path));
+        const std::size_t source = DecodeUtf8(ReadAll(file)).size(), converted = DecodeUtf8(references.back()).size();
+        if (source != converted)
+          throw std::runtime_error(path.string() + " has " + std::to_string(converted) + " characters and " + file.string() +
+                                   " " + std::to_string(source) +
+                                   ": not a conversion character for character (s2tw keeps the length); refused");
+      }
+    }
+
     Replayer replayer(rig, routes, yardsticksPath.empty() ? nullptr : &yardsticks);
     std::vector<NamedTally> texts;
     for (const auto& file : files) texts.push_back({file.filename().string(), replayer.Enter(ReadAll(file), options)});
+    const auto plain = std::chrono::steady_clock::now();
+
+    // The same texts with 繁 output on: a replayer of its own takes the same runs and plans them alike.
+    std::vector<NamedTally> traditionalTexts;
+    if (!traditionalDir.empty()) {
+      if (!rig.SetTraditional(true))
+        throw std::runtime_error("the 繁 box did not turn traditional output on: is " + data +
+                                 "/fanti.dat there and whole?");
+      Replayer traditional(rig, routes, nullptr);
+      for (std::size_t i = 0; i < files.size(); ++i)
+        traditionalTexts.push_back(
+            {files[i].filename().string(), traditional.Enter(ReadAll(files[i]), options, &references[i])});
+      rig.SetTraditional(false);
+    }
+    const auto traditionalDone = std::chrono::steady_clock::now();
     // The ASCII characters of the same texts, after the hanzi: their mode switches leave the
     // hanzi figures alone.
     AsciiReplayer ascii(rig);
@@ -97,6 +132,9 @@ int main(int argc, char** argv) {
     const auto done = std::chrono::steady_clock::now();
 
     std::cout << Report(texts, routes, options, !yardsticksPath.empty());
+    if (!traditionalDir.empty())
+      std::cout << "\n## Traditional output (繁)\n\nReference: the texts of " << traditionalDir << ".\n\n"
+                << TraditionalReport(texts, traditionalTexts);
     if (twice) {
       const std::size_t before = PhraseCount(rig.panel());
       replayer.RereadPhrases();
@@ -110,9 +148,12 @@ int main(int argc, char** argv) {
     }
     std::cout << "\n" << AsciiReport(asciiTexts);
     const auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    std::printf("\nTime: %.1f s exploring the routes, %.1f s entering the texts (hanzi and ASCII).\n", secs(start, explored),
-                secs(explored, done));
+    std::printf("\nTime: %.1f s exploring the routes, %.1f s entering the texts (hanzi %.1f s, ", secs(start, explored),
+                secs(explored, done), secs(explored, plain));
+    if (!traditionalDir.empty()) std::printf("hanzi with 繁 output on %.1f s, ", secs(plain, traditionalDone));
+    std::printf("ASCII %.1f s).\n", secs(traditionalDone, done));
     long long mismatches = 0;
+    for (const auto& t : traditionalTexts) mismatches += t.tally.mismatches;
     for (const auto& t : texts) mismatches += t.tally.mismatches;
     for (const auto& t : asciiTexts) mismatches += t.tally.mismatches;
     return mismatches == 0 ? 0 : 1;
