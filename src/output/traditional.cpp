@@ -112,7 +112,7 @@ void RegisterTraditionalHandlers(HandlerTable& table) {
   table.Add("CheckBox3Click", "output::SetTraditional",
             [](Panel& panel, Control&, EventArgs&) { SetTraditional(panel, panel[role::kTraditionalSwitch].Checked()); });
   table.Add("Traditional1Click", "output::SetTraditional", [](Panel& panel, Control&, EventArgs&) {
-    SetTraditional(panel, !panel[role::kTraditionalMenuItem].Checked());
+    SetTraditional(panel, !TraditionalOn(panel));
   });
 }
 
