@@ -21,7 +21,7 @@ convert() {  # from to
   if [[ "$2" == *.h ]]; then headers_changed=1; fi
 }
 while IFS= read -r file; do convert "src/$file" "$out/src/$file"; done < <(
-  cd src && find . -path ./platform/win32 -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+  cd src && find . -path ./win32 -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 for file in tests/fuzz/*.cpp tests/fuzz/*.h; do convert "$file" "$out/src/fuzz/$(basename "$file")"; done
 
 # Any header that differs from the last build's (or a build that stopped half way) rebuilds everything.
