@@ -30,6 +30,7 @@ if [[ -n "$base" ]]; then
 fi
 
 python3 - "$root/tools/include-graph.py" "${#trees[@]}" "${trees[@]}" "${labels[@]}" <<'PY'
+import importlib.util
 import os
 import re
 import subprocess
@@ -42,11 +43,11 @@ labels = sys.argv[3 + count:3 + 2 * count]
 VIEW = {'win32', 'memory', 'platform/win32', 'platform/memory'}  # the desktop and the program, not logic
 
 
-def folder(rel):
-    parts = rel.split('/')
-    if parts[0] == 'platform' and len(parts) > 2:
-        return '/'.join(parts[:2])
-    return parts[0]
+# The folder a file of src/ belongs to, as the include graph counts it.
+_spec = importlib.util.spec_from_file_location('include_graph', graph_script)
+_include_graph = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_include_graph)
+folder = _include_graph.folder
 
 
 def strip_comments(text):
