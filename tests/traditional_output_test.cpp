@@ -130,6 +130,14 @@ TEST(TraditionalOutput, EachDeliveryGoesOutInTheFormItsWordGivesIt) {
       {"punctuation starts afresh", true, [](T& t) { t.Enter("头"), t.Enter("。"), t.Enter("发"); }, {"頭", "。", "發"}},
       {"another target window starts afresh", true,
        [](T& t) { t.Enter("头"), t.f.AnnounceNotepad(), t.Enter("发"); }, {"頭", "發"}},
+      {"the caret nudge of a combo box keeps the word", true,
+       [](T& t) {
+         const WindowHandle dialog = t.f.desktop.AddWindow("Dialog", "d");
+         t.f.desktop.AddWindow("ComboBox", "", dialog);
+         t.f.desktop.window(t.f.desktop.FormWindow("mipForm2")).caption = std::to_string(dialog);
+         t.Enter("头"), t.Enter("发");
+       },
+       {"頭", "髮"}},
       {"a symbol list's character", true,
        [](T& t) { t.Enter("头"), t.PressItem("ListBox5", "x发", MouseButton::Left); }, {"頭", "髮"}},
       {"the third right click of the levels", true,
