@@ -808,8 +808,7 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
   return o.str();
 }
 
-std::string TraditionalReport(const std::vector<NamedTally>& plain, const std::vector<NamedTally>& traditional,
-                              std::size_t kinds) {
+std::string TraditionalReport(const std::vector<NamedTally>& plain, const std::vector<NamedTally>& traditional) {
   Tally allPlain, allTraditional;
   for (const auto& t : plain) allPlain += t.tally;
   for (const auto& t : traditional) allTraditional += t.tally;
@@ -852,16 +851,9 @@ std::string TraditionalReport(const std::vector<NamedTally>& plain, const std::v
     o << "\nThe kinds, most frequent first (reference form, form received; the first occurrence: source: reference / "
          "received):\n\n";
     o << "| reference | received | hanzi | why | first seen |\n|---|---|---|---|---|\n";
-    for (std::size_t i = 0; i < sorted.size() && i < kinds; ++i) {
-      const FormKey& key = sorted[i].second;
-      o << "| " << key.expected << " | " << key.received << " | " << sorted[i].first << " | " << Describe(key.why)
-        << " | " << all.forms.at(key).example << " |\n";
-    }
-    if (sorted.size() > kinds) {
-      long long rest = 0;
-      for (std::size_t i = kinds; i < sorted.size(); ++i) rest += sorted[i].first;
-      o << "| (" << sorted.size() - kinds << " kinds more) | | " << rest << " | | |\n";
-    }
+    for (const auto& [occurrences, key] : sorted)
+      o << "| " << key.expected << " | " << key.received << " | " << occurrences << " | " << Describe(key.why) << " | "
+        << all.forms.at(key).example << " |\n";
   }
   return o.str();
 }

@@ -246,7 +246,7 @@ class Replayer {
   // 繁 output must be on and the phrase grid in use: the text is entered as without it (the same
   // plan, the same clicks), and what the target received is checked against the reference, hanzi
   // in another form counted apart (Tally::forms) rather than as a failed stretch. Throws when the
-  // reference's length differs or the mode is off.
+  // reference's length differs, the mode is off or the phrase grid is not in use.
   Tally Enter(const std::string& utf8Text, const ReplayOptions& options = {}, const std::string* reference = nullptr);
   // The phrase rows are read again from the table at the next entry (after the table learnt).
   void RereadPhrases();
@@ -283,8 +283,7 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
                    bool withYardsticks);
 
 // The 繁 replay beside the plain one (the same texts, in the same order): hanzi in the reference
-// form, clicks per hanzi of both, and the other forms by kind, the `kinds` most frequent listed.
-std::string TraditionalReport(const std::vector<NamedTally>& plain, const std::vector<NamedTally>& traditional,
-                              std::size_t kinds = 40);
+// form, clicks per hanzi of both, and every other form by kind, the most frequent first.
+std::string TraditionalReport(const std::vector<NamedTally>& plain, const std::vector<NamedTally>& traditional);
 
 }  // namespace ziziz::bench

@@ -8,6 +8,7 @@
 //   --start-only  start the panel on the data folder and stop (a whole-process start on Linux)
 //   --no-phrases  the grid's routes alone, without the phrase grid
 //   --twice       enter the corpus a second time on the same panel (what the phrase table learnt)
+//   --no-ascii    leave out the ASCII replay (on the whole corpus it takes far longer than the hanzi)
 //   --traditional DIR  then turn 繁 output on (its check box) and enter the corpus again, comparing
 //                 what the target received with the file of the same name in DIR: the text in
 //                 traditional characters (OpenCC s2tw), as long as the text in characters
@@ -28,7 +29,8 @@ using namespace ziziz::bench;
 namespace {
 
 [[noreturn]] void Usage(const char* why) {
-  std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] | --start-only)\n",
+  std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] [--no-phrases] "
+               "[--twice] [--no-ascii] [--traditional DIR] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   ReplayOptions options;
   bool startOnly = false;
   bool twice = false;
+  bool withAscii = true;
   options.phrases = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     else if (a == "--start-only") startOnly = true;
     else if (a == "--no-phrases") options.phrases = false;
     else if (a == "--twice") twice = true;
+    else if (a == "--no-ascii") withAscii = false;
     else if (a == "--traditional") traditionalDir = value();
     else Usage(("unknown argument " + a).c_str());
   }
@@ -124,17 +128,20 @@ int main(int argc, char** argv) {
       rig.SetTraditional(false);
     }
     const auto traditionalDone = std::chrono::steady_clock::now();
-    // The ASCII characters of the same texts, after the hanzi: their mode switches leave the
-    // hanzi figures alone.
-    AsciiReplayer ascii(rig);
-    std::vector<NamedAsciiTally> asciiTexts;
-    for (const auto& file : files) asciiTexts.push_back({file.filename().string(), ascii.Enter(ReadAll(file), options)});
-    const auto done = std::chrono::steady_clock::now();
-
+    // The hanzi figures now: the ASCII replay after them takes far longer on the whole corpus.
     std::cout << Report(texts, routes, options, !yardsticksPath.empty());
     if (!traditionalDir.empty())
       std::cout << "\n## Traditional output (繁)\n\nReference: the texts of " << traditionalDir << ".\n\n"
                 << TraditionalReport(texts, traditionalTexts);
+    std::cout.flush();
+
+    // The ASCII characters of the same texts, after the hanzi: their mode switches leave the
+    // hanzi figures alone.
+    AsciiReplayer ascii(rig);
+    std::vector<NamedAsciiTally> asciiTexts;
+    if (withAscii)
+      for (const auto& file : files) asciiTexts.push_back({file.filename().string(), ascii.Enter(ReadAll(file), options)});
+    const auto done = std::chrono::steady_clock::now();
     if (twice) {
       const std::size_t before = PhraseCount(rig.panel());
       replayer.RereadPhrases();
@@ -146,12 +153,15 @@ int main(int argc, char** argv) {
                 << Report(again, routes, options, !yardsticksPath.empty());
       for (const auto& t : again) texts.push_back(t);
     }
-    std::cout << "\n" << AsciiReport(asciiTexts);
+    if (withAscii) std::cout << "\n" << AsciiReport(asciiTexts);
     const auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
     std::printf("\nTime: %.1f s exploring the routes, %.1f s entering the texts (hanzi %.1f s, ", secs(start, explored),
                 secs(explored, done), secs(explored, plain));
     if (!traditionalDir.empty()) std::printf("hanzi with 繁 output on %.1f s, ", secs(plain, traditionalDone));
-    std::printf("ASCII %.1f s).\n", secs(traditionalDone, done));
+    if (withAscii)
+      std::printf("ASCII %.1f s).\n", secs(traditionalDone, done));
+    else
+      std::printf("no ASCII replay).\n");
     long long mismatches = 0;
     for (const auto& t : traditionalTexts) mismatches += t.tally.mismatches;
     for (const auto& t : texts) mismatches += t.tally.mismatches;

@@ -7,6 +7,8 @@
 #   --traditional  also measures 繁 output: converts each text of the corpus with OpenCC's
 #                  command-line tool (`opencc -c s2tw.json`, Debian package opencc, installed when
 #                  missing) into build/traditional-corpus and passes that folder as the reference.
+#   --no-ascii     leaves out the ASCII replay: the hanzi figures in a few minutes (the ASCII
+#                  replay of the whole corpus takes hours on the shared machine).
 # Needs: cmake, ninja, g++, /usr/bin/python3 (for the yardstick table, from the same Debian
 # packages as the data: tools/datagen/sources.py; fetched into build/datagen-cache).
 set -euo pipefail
