@@ -112,8 +112,8 @@ TEST(LayoutReference, EveryReferenceRowMatchesItsControl) {
   }
 }
 
-// Controls the reference does not hold: the 繁 check box.
-const std::set<std::string> kAddedControls = {"CheckBox3"};
+// Controls the reference does not hold: the 繁 check box, the dwell keys.
+const std::set<std::string> kAddedControls = {"CheckBox3", "Panel63", "Panel64", "Panel65"};
 
 TEST(LayoutReference, EveryControlIsInTheReference) {
   std::set<std::string> names;
@@ -162,8 +162,9 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
       EXPECT_TRUE(parentKind == Kind::Form || parentKind == Kind::Panel) << "parent " << d.parent;
     }
   }
-  // and the output queue's and the save timers, the 繁 check box and its tray menu item
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u);
+  // and the output queue's and the save timers, the 繁 check box and its tray menu item, the three
+  // dwell keys and the tray's dwell and zoom items (two separators, the switch, six times, six zooms)
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u);
 }
 
 // Every handler of the panel form, and only these, is bound to some event.
@@ -184,7 +185,9 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "Panel37MouseDown", "Panel44Click", "Panel44MouseDown", "Panel45Click", "Panel48MouseDown",
       "Panel4Click", "Panel53Click", "Panel53MouseDown", "Panel58Click", "Panel61MouseDown", "Panel62MouseDown",
       "OutboxTimerTimer", "Query1FilterRecord", "RadioButton1Click", "Restore1Click", "SaveTimerTimer", "Timer1Timer", "Timer2Timer", "Timer6Timer", "TrayComp1LButtonDown",
-      "Traditional1Click",
+      "Traditional1Click", "Panel63Click", "Panel64Click", "Panel65Click", "Dwell1Click", "DwellTime1Click",
+      "DwellTime2Click", "DwellTime3Click", "DwellTime4Click", "DwellTime5Click", "DwellTime6Click", "Zoom1Click",
+      "Zoom2Click", "Zoom3Click", "Zoom4Click", "Zoom5Click", "Zoom6Click",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())
@@ -465,7 +468,13 @@ TEST(Layout, Components) {
       menu.emplace_back(d.name, d.text);
     }
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"pro", "屏幕保护"}, {"Restore1", "ziziz"}, {"Traditional1", "繁体输出"}, {"N1", "-"}, {"Exit1", "退出"}};
+      {"pro", "屏幕保护"},        {"Restore1", "ziziz"},       {"Traditional1", "繁体输出"},
+      {"N2", "-"},               {"Dwell1", "悬停点击"},      {"DwellTime1", "悬停 0.3 秒"},
+      {"DwellTime2", "悬停 0.5 秒"}, {"DwellTime3", "悬停 0.8 秒"}, {"DwellTime4", "悬停 1.2 秒"},
+      {"DwellTime5", "悬停 2 秒"},   {"DwellTime6", "悬停 3 秒"},   {"N3", "-"},
+      {"Zoom1", "大小 100%"},     {"Zoom2", "大小 125%"},      {"Zoom3", "大小 150%"},
+      {"Zoom4", "大小 200%"},     {"Zoom5", "大小 250%"},      {"Zoom6", "大小 300%"},
+      {"N1", "-"},               {"Exit1", "退出"}};
   EXPECT_EQ(menu, expected);
   EXPECT_EQ(Bindings(Find("pro")), "Click>proClick");
   EXPECT_EQ(Bindings(Find("Exit1")), "Click>Exit1Click");

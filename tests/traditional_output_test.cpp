@@ -54,7 +54,8 @@ struct Traditional {
   // Whether the tray menu shows 繁体输出 checked, popped up and dismissed.
   bool MenuChecked() {
     area.Mouse(nim::RButtonDown);
-    return area.LastMenuChecked() == V{"繁体输出"};
+    const V checked = area.LastMenuChecked();
+    return std::find(checked.begin(), checked.end(), "繁体输出") != checked.end();
   }
 
   // A grid key entering this character (left click on l1 showing it).

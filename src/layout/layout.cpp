@@ -461,8 +461,15 @@ std::vector<ControlDesign> PanelLayout() {
       {.order = 183, .name = "CheckBox3", .kind = Kind::CheckBox, .parent = kBack, .place = {215, 57, 39, 16},
        .text = "繁", .hint = "选中后输出繁体字（面板上仍显示简体）", .font = {"宋体", 14, true, clLime},
        .background = clGray, .events = {{Click, "CheckBox3Click"}}},
+      // Dwell clicking: its key and the right-click key, after 繁 in the same row.
+      {.order = 184, .name = "Panel63", .kind = Kind::Panel, .parent = kBack, .place = {257, 58, 24, 15}, .text = "悬",
+       .hint = "悬停点击：指针停住不动即点击（再点一次关闭）", .font = {"宋体", 12, true, clBlack},
+       .background = clSilver, .border = Border::Single, .events = {{Click, "Panel63Click"}}},
       {.order = 185, .name = "Edit3", .kind = Kind::Edit, .parent = kBack, .place = {311, 56, 98, 18},
        .font = {"宋体", 14, true, clBlue}, .background = clSilver},
+      {.order = 186, .name = "Panel64", .kind = Kind::Panel, .parent = kBack, .place = {283, 58, 24, 15}, .text = "右",
+       .hint = "下一次悬停点击为右键点击", .font = {"宋体", 12, true, clBlack}, .background = clSilver,
+       .border = Border::Single, .events = {{Click, "Panel64Click"}}},
 
       // Never seen: on the form, outside the client area or hidden
       {.order = 187, .name = "Edit6", .kind = Kind::Edit, .parent = kForm, .place = {540, 256, 122, 21},
@@ -494,6 +501,11 @@ std::vector<ControlDesign> PanelLayout() {
        .events = {{CellClick, "DBGrid2CellClick"}, {TitleClick, "DBGrid2TitleClick"}, {Enter, "DBGrid2Enter"},
                   {ColEnter, "DBGrid2ColEnter"}, {EditButtonClick, "DBGrid2EditButtonClick"}}},
 
+      // Dwell clicking: choosing the target window without a click, right of the small keys j and k.
+      {.order = 207, .name = "Panel65", .kind = Kind::Panel, .parent = kBack, .place = {422, 81, 40, 15},
+       .text = "选窗", .hint = "选择目标窗口：之后把指针停在目标窗口中", .font = {"宋体", 12, true, clBlack},
+       .background = clSilver, .border = Border::Single, .events = {{Click, "Panel65Click"}}},
+
       // Components without a window: order 0, listed after the controls in the order of their table
       TimerComponent("Timer1", 60, false, "Timer1Timer"),
       TimerComponent("Timer2", 50, true, "Timer2Timer"),
@@ -510,6 +522,21 @@ std::vector<ControlDesign> PanelLayout() {
       MenuItem("pro", "屏幕保护", {{Click, "proClick"}}),
       MenuItem("Restore1", "ziziz", {{Click, "Restore1Click"}}),
       MenuItem("Traditional1", "繁体输出", {{Click, "Traditional1Click"}}),  // shown checked while 繁 is on
+      MenuItem("N2", "-", {}),
+      MenuItem("Dwell1", "悬停点击", {{Click, "Dwell1Click"}}),  // shown checked while dwell clicking is on
+      MenuItem("DwellTime1", "悬停 0.3 秒", {{Click, "DwellTime1Click"}}),  // the dwell time in use is checked
+      MenuItem("DwellTime2", "悬停 0.5 秒", {{Click, "DwellTime2Click"}}),
+      MenuItem("DwellTime3", "悬停 0.8 秒", {{Click, "DwellTime3Click"}}),
+      MenuItem("DwellTime4", "悬停 1.2 秒", {{Click, "DwellTime4Click"}}),
+      MenuItem("DwellTime5", "悬停 2 秒", {{Click, "DwellTime5Click"}}),
+      MenuItem("DwellTime6", "悬停 3 秒", {{Click, "DwellTime6Click"}}),
+      MenuItem("N3", "-", {}),
+      MenuItem("Zoom1", "大小 100%", {{Click, "Zoom1Click"}}),  // the zoom in use is checked
+      MenuItem("Zoom2", "大小 125%", {{Click, "Zoom2Click"}}),
+      MenuItem("Zoom3", "大小 150%", {{Click, "Zoom3Click"}}),
+      MenuItem("Zoom4", "大小 200%", {{Click, "Zoom4Click"}}),
+      MenuItem("Zoom5", "大小 250%", {{Click, "Zoom5Click"}}),
+      MenuItem("Zoom6", "大小 300%", {{Click, "Zoom6Click"}}),
       MenuItem("N1", "-", {}),  // separator
       MenuItem("Exit1", "退出", {{Click, "Exit1Click"}}),
       // 8 tray icons of 16 x 16, transparent background

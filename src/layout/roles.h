@@ -54,6 +54,19 @@ inline constexpr ControlId kShiftLatchKey{"Panel45"};
 inline constexpr ControlId kTraditionalSwitch{"CheckBox3"};
 inline constexpr ControlId kTraditionalMenuItem{"Traditional1"};
 
+// Dwell clicking and zoom: the dwell key (on and off), the key that makes the next dwell a right
+// click, the key that makes the next dwell outside the panel choose the target window (each shows
+// by its colour what it has on), and the tray menu's dwell item, dwell times and zooms.
+inline constexpr ControlId kDwellKey{"Panel63"};
+inline constexpr ControlId kDwellRightKey{"Panel64"};
+inline constexpr ControlId kChooseWindowKey{"Panel65"};
+inline constexpr ControlId kDwellMenuItem{"Dwell1"};
+inline constexpr std::array<ControlId, 6> kDwellTimeMenuItems{
+    {{"DwellTime1"}, {"DwellTime2"}, {"DwellTime3"}, {"DwellTime4"}, {"DwellTime5"}, {"DwellTime6"}}};
+inline constexpr std::array<int, 6> kDwellTimeChoicesMs{300, 500, 800, 1200, 2000, 3000};
+inline constexpr std::array<ControlId, 6> kZoomMenuItems{
+    {{"Zoom1"}, {"Zoom2"}, {"Zoom3"}, {"Zoom4"}, {"Zoom5"}, {"Zoom6"}}};
+
 // The text window, the trace line, the status line.
 inline constexpr ControlId kTextWindow{"Memo3"};
 inline constexpr ControlId kTraceLine{"Edit3"};

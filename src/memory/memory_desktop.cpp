@@ -343,6 +343,11 @@ void MemoryDesktop::SetShowMainForm(bool show) {
   showMainForm_ = show;
 }
 
+void MemoryDesktop::SetZoom(int percent) {
+  Record("SetZoom(" + Num(percent) + ")");
+  zoom_ = percent;
+}
+
 void MemoryDesktop::Minimize() {
   Record("Application.Minimize()");
   applicationMinimized_ = true;

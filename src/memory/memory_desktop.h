@@ -133,6 +133,7 @@ class MemoryDesktop final : public WindowService,
 
   const std::string& Title() const { return title_; }
   bool ShowMainForm() const { return showMainForm_; }
+  int Zoom() const { return zoom_; }  // the zoom the panel last asked for (100 until then)
   bool MainFormClosed() const { return mainFormClosed_; }
   std::optional<int> ExitCode() const { return exitCode_; }
   const std::vector<std::string>& Messages() const { return messages_; }
@@ -190,6 +191,7 @@ class MemoryDesktop final : public WindowService,
                           bool shown) override;
   WindowHandle ControlWindow(const std::string& control) override;
   void SetShowMainForm(bool show) override;
+  void SetZoom(int percent) override;
   void Minimize() override;
   void Restore() override;
   void CloseMainForm() override;
@@ -235,6 +237,7 @@ class MemoryDesktop final : public WindowService,
   std::int64_t hookHandle_ = 0;
   std::string title_;
   bool showMainForm_ = true;
+  int zoom_ = 100;
   bool mainFormClosed_ = false;
   std::optional<int> exitCode_;
   std::vector<std::string> messages_;

@@ -188,6 +188,9 @@ class ApplicationService {
   // The window of a windowed control of the panel form ("Memo3"), 0 when it has none.
   virtual WindowHandle ControlWindow(const std::string& control) = 0;
   virtual void SetShowMainForm(bool show) = 0;
+  // The panel's size: percent of its designed size at the screen's DPI (layout/scale.h). The view
+  // scales every window, font and picture of the panel form.
+  virtual void SetZoom(int percent) = 0;
   virtual void Minimize() = 0;
   virtual void Restore() = 0;
   virtual void CloseMainForm() = 0;

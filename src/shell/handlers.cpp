@@ -1,4 +1,5 @@
 // Gathers the handlers of every subsystem into the panel's handler table.
+#include "access/access.h"
 #include "boards/boards.h"
 #include "extras/extras.h"
 #include "grid/keyboard.h"
@@ -34,6 +35,7 @@ HandlerTable AllHandlers() {
   tray::RegisterTrayHandlers(table);
   extras::RegisterExtrasHandlers(table);
   library::RegisterAssociationHandlers(table);
+  access::RegisterAccessHandlers(table);
 
   // What follows output's own work is done by the subsystems above it.
   table.OnPanelMade([](Panel& panel) {

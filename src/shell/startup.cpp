@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "access/access.h"
 #include "extras/banner.h"
 #include "grid/grid_tables.h"
 #include "grid/state.h"
@@ -9,6 +10,7 @@
 #include "library/association.h"
 #include "library/clipboard_capture.h"
 #include "library/sentence_list.h"
+#include "panel/settings.h"
 #include "panel/user_files.h"
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
@@ -29,10 +31,15 @@ void StartProcess(Panel& panel) {
     app.Terminate(kFailedStartExitCode);
     return;
   }
+  // The settings before the form: its place and size come from them.
+  const std::string settingsProblem = LoadSettings(panel);
+  app.SetZoom(SettingsOf(panel).zoom);
   Control& self = panel.form.Self();
   panel.SetFormWindow(app.CreateForm(self.Name(), "T" + self.Name(), self.Text(), self.Design().visible));
   panel.Fire(self.Name(), EventKind::Create);
   for (const HiddenForm& form : HiddenForms()) app.CreateForm(form.name, form.className, form.caption, false);
+  access::ApplySettings(panel);
+  if (!settingsProblem.empty()) panel.desktop.feedback.Message(settingsProblem);
 }
 
 void FormCreate(Panel& panel) {

@@ -105,6 +105,18 @@ void MouseHookProc(Panel& panel, const MouseHookEvent& event) {
   }
 }
 
+bool AnnounceChosenWindow(Panel& panel, WindowHandle window, const std::string& className) {
+  MouseHookEvent event;
+  event.window = window;
+  event.className = className;
+  if (!window || !AnnouncesPressedWindow(panel, event)) return false;
+  Mailboxes mailboxes = MailboxesOf(panel);
+  if (!mailboxes.FindPanelForm()) return false;
+  mailboxes.FindForms();
+  mailboxes.WriteSignal(text::Decimal(window));
+  return true;
+}
+
 MouseHookService::Procedure MouseHookProcedure(Panel& panel) {
   return [&panel](const MouseHookEvent& event) { MouseHookProc(panel, event); };
 }

@@ -29,6 +29,11 @@ bool AnnouncesPressedWindow(Panel& panel, const MouseHookEvent& event);
 void MouseHookProc(Panel& panel, const MouseHookEvent& event);
 MouseHookService::Procedure MouseHookProcedure(Panel& panel);
 
+// A window chosen without a press (the dwell's choose-window key): announced in the signal caption
+// exactly as a press on it would announce it, and nothing else of a press happens. Returns whether
+// it was announced (the panel's own windows but its text window, and the skipped classes, are not).
+bool AnnounceChosenWindow(Panel& panel, WindowHandle window, const std::string& className);
+
 // Where the panel's top-left corner goes when a double press at `press` brings it back in
 // follow mode.
 Point FollowPlacement(Point press);

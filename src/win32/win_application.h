@@ -30,6 +30,8 @@ class FormHost {
   virtual bool IdleStep() { return false; }
   // True while such work is left (the start log waits for it).
   virtual bool BuildPending() const { return false; }
+  // The panel's zoom, percent of its size at the screen's DPI.
+  virtual void SetZoom(int) {}
 };
 
 class WinApplication final : public ApplicationService {
@@ -70,6 +72,9 @@ class WinApplication final : public ApplicationService {
                           bool shown) override;
   WindowHandle ControlWindow(const std::string& control) override;
   void SetShowMainForm(bool show) override { showMainForm_ = show; }
+  void SetZoom(int percent) override {
+    if (host_) host_->SetZoom(percent);
+  }
   void Minimize() override;
   void Restore() override;
   void CloseMainForm() override;

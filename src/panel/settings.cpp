@@ -1,0 +1,152 @@
+#include "panel/settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <string_view>
+
+#include "panel/panel.h"
+
+namespace ziziz {
+namespace {
+
+struct SettingsState {
+  PanelSettings settings;
+  bool damagedKeptAside = true;  // false while a damaged file is still only where it was
+  bool failureTold = false;
+};
+
+SettingsState& StateOf(Panel& panel) { return panel.Get<SettingsState>(); }
+
+std::optional<int> Number(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* problem) {
+  PanelSettings settings;
+  std::set<std::string, std::less<>> seen;
+  std::optional<int> x, y;
+  auto fail = [&](std::size_t line, const std::string& why) {
+    if (problem) *problem = "第 " + std::to_string(line + 1) + " 行" + why;
+    return PanelSettings{};
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = Trimmed(lines[i]);
+    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return fail(i, "不是“名=值”");
+    const std::string_view key = Trimmed(line.substr(0, equals));
+    const std::string_view text = Trimmed(line.substr(equals + 1));
+    if (!seen.emplace(key).second) return fail(i, "重复了 " + std::string(key));
+    const std::optional<int> value = Number(text);
+    const bool known = key == "x" || key == "y" || key == "zoom" || key == "dwell" || key == "dwell_ms";
+    if (!known) {
+      settings.unknown.emplace_back(line);
+      continue;
+    }
+    if (!value) return fail(i, "的值不是数：" + std::string(text));
+    if (key == "x") x = value;
+    if (key == "y") y = value;
+    if (key == "zoom") {
+      if (!IsZoomChoice(*value)) return fail(i, "的缩放比例不在 100、125、150、200、250、300 之中");
+      settings.zoom = *value;
+    }
+    if (key == "dwell") {
+      if (*value != 0 && *value != 1) return fail(i, "的悬停点击开关不是 0 或 1");
+      settings.dwell = *value == 1;
+    }
+    if (key == "dwell_ms") {
+      if (*value < kMinDwellMs || *value > kMaxDwellMs) return fail(i, "的悬停时间不在 300 至 3000 毫秒之间");
+      settings.dwellMs = *value;
+    }
+  }
+  if (x.has_value() != y.has_value()) return fail(lines.size() - 1, "后：位置只有 x 或 y 一个");
+  if (x) settings.position = Point{*x, *y};
+  return settings;
+}
+
+std::vector<std::string> FormatSettings(const PanelSettings& settings) {
+  std::vector<std::string> lines;
+  if (settings.position) {
+    lines.push_back("x=" + std::to_string(settings.position->x));
+    lines.push_back("y=" + std::to_string(settings.position->y));
+  }
+  lines.push_back("zoom=" + std::to_string(settings.zoom));
+  lines.push_back(std::string("dwell=") + (settings.dwell ? "1" : "0"));
+  lines.push_back("dwell_ms=" + std::to_string(settings.dwellMs));
+  lines.insert(lines.end(), settings.unknown.begin(), settings.unknown.end());
+  return lines;
+}
+
+PanelSettings& SettingsOf(Panel& panel) { return StateOf(panel).settings; }
+
+std::string LoadSettings(Panel& panel) {
+  SettingsState& state = StateOf(panel);
+  state.settings = {};
+  FileService& files = panel.desktop.files;
+  if (!files.Exists(kSettingsFile)) return {};
+  std::vector<std::string> lines;
+  std::string problem;
+  try {
+    lines = files.LoadLines(kSettingsFile);
+  } catch (const std::exception& error) {
+    // Unreadable: nothing of it can be copied; it is not written over in this session.
+    state.damagedKeptAside = false;
+    return std::string("设置文件 ") + kSettingsFile + " 无法读取（" + error.what() + "），本次使用默认设置，更改不会保存。";
+  }
+  PanelSettings settings = ParseSettings(lines, &problem);
+  if (problem.empty()) {
+    state.settings = std::move(settings);
+    return {};
+  }
+  std::string kept;
+  try {
+    files.SaveLines(kDamagedSettingsFile, lines);
+    kept = std::string("，原文件另存为 ") + kDamagedSettingsFile;
+  } catch (const std::exception&) {
+    state.damagedKeptAside = false;
+    kept = "，原文件保留不动";
+  }
+  return std::string("设置文件 ") + kSettingsFile + " 已损坏（" + problem + "），已改用默认设置" + kept + "。";
+}
+
+bool SaveSettings(Panel& panel) {
+  SettingsState& state = StateOf(panel);
+  if (!state.damagedKeptAside) return false;
+  try {
+    panel.desktop.files.SaveLines(kSettingsFile, FormatSettings(state.settings));
+    state.failureTold = false;
+    return true;
+  } catch (const std::exception&) {
+    if (!state.failureTold) panel.Trace(std::string(kSettingsFile) + " 保存失败，下次更改时再试");
+    state.failureTold = true;
+    return false;
+  }
+}
+
+Point StartPlace(const std::optional<Point>& saved, int width, const std::vector<ScreenRect>& monitors,
+                 Point designed) {
+  if (!saved) return designed;
+  // The strip of the title bar a user takes hold of: its left part, kGripPixels square at least.
+  const int gripRight = saved->x + std::min(std::max(width, kGripPixels), 4 * kGripPixels);
+  for (const ScreenRect& monitor : monitors) {
+    const int left = std::max(saved->x, monitor.left), right = std::min(gripRight, monitor.right);
+    const int top = std::max(saved->y, monitor.top), bottom = std::min(saved->y + kGripPixels, monitor.bottom);
+    if (right - left >= kGripPixels && bottom - top >= kGripPixels) return *saved;
+  }
+  return designed;
+}
+
+}  // namespace ziziz

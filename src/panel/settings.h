@@ -1,0 +1,65 @@
+// The panel's settings file: where the panel was left, its zoom, dwell clicking and its time. A few
+// "key=value" lines in the user's folder, written whole and atomically after each change.
+//
+// A missing file gives the defaults and says nothing (the first start). A file that cannot be read
+// or holds a line the panel does not understand gives the defaults too; its lines are copied beside
+// it (kDamagedSettingsFile) before anything is written over it, and the user is told. Keys of a
+// later version are kept as they were.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layout/scale.h"
+#include "platform/desktop.h"
+
+namespace ziziz {
+
+class Panel;
+
+inline constexpr const char* kSettingsFile = "settings.ini";
+inline constexpr const char* kDamagedSettingsFile = "settings.damaged.ini";
+
+inline constexpr int kDefaultDwellMs = 800;
+inline constexpr int kMinDwellMs = 300;
+inline constexpr int kMaxDwellMs = 3000;
+
+struct PanelSettings {
+  std::optional<Point> position;  // the panel window's top-left corner on the screen; none: the designed place
+  int zoom = kDefaultZoom;        // one of kZoomChoices
+  bool dwell = false;             // dwell clicking on
+  int dwellMs = kDefaultDwellMs;  // kMinDwellMs .. kMaxDwellMs
+  std::vector<std::string> unknown;  // lines of keys this version does not know, written back unchanged
+
+  bool operator==(const PanelSettings&) const = default;
+};
+
+// The settings a file's lines give. A line the panel cannot take (no "=", a value that is not a
+// number or out of its range, a key twice) makes the whole file damaged: the defaults, and *problem
+// names the line.
+PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* problem);
+std::vector<std::string> FormatSettings(const PanelSettings& settings);
+
+// This panel's settings (the defaults until LoadSettings).
+PanelSettings& SettingsOf(Panel& panel);
+
+// At the start, before the form is made. Returns the message for the user when the file was
+// damaged (empty otherwise); the caller shows it once the panel is up.
+std::string LoadSettings(Panel& panel);
+// Writes the settings now. A failure is said on the trace line; the settings stay as they are in
+// the panel and go out with the next change. Never writes over a file the start found damaged
+// before its lines were copied aside.
+bool SaveSettings(Panel& panel);
+
+// A rectangle of the screen: a monitor's work area.
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+// Where the panel window of this size goes at the start: the saved corner when enough of the title
+// bar would be on some monitor to take hold of it (kGripPixels wide and tall), else the designed corner.
+inline constexpr int kGripPixels = 24;
+Point StartPlace(const std::optional<Point>& saved, int width, const std::vector<ScreenRect>& monitors,
+                 Point designed);
+
+}  // namespace ziziz
