@@ -1,0 +1,326 @@
+// Dwell clicking, the zoom and the settings file that keeps them and the panel's place.
+#include <gtest/gtest.h>
+
+#include "access/access.h"
+#include "access/dwell.h"
+#include "access/state.h"
+#include "fixture.h"
+#include "layout/layout.h"
+#include "layout/roles.h"
+#include "layout/scale.h"
+#include "model/control.h"
+#include "panel/settings.h"
+#include "text/gbk.h"
+
+namespace ziziz {
+namespace {
+
+using access::DwellClick;
+using access::Dweller;
+using testing::PanelFixture;
+using V = std::vector<std::string>;
+
+// ---- The dwell as a table: samples every 50 ms, each (ms, x, y, target) → the click it gives.
+
+struct Sample {
+  std::int64_t ms;
+  Point at;
+  std::uintptr_t target;
+  DwellClick expect = DwellClick::None;
+};
+
+struct DwellCase {
+  const char* what;
+  bool on = true;
+  bool rightNext = false;
+  std::vector<Sample> samples;
+};
+
+TEST(Dwell, ClicksOnceForAPointerHeldStillForTheDwellTime) {
+  constexpr std::uintptr_t kKey = 7, kOther = 8;
+  constexpr auto L = DwellClick::Left, R = DwellClick::Right;
+  const std::vector<DwellCase> cases = {
+      {"still for the time: one click, then none while it rests",
+       true, false,
+       {{0, {10, 10}, kKey}, {750, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {1700, {10, 10}, kKey},
+        {5000, {11, 10}, kKey}}},
+      {"a drift within the slack does not restart it",
+       true, false,
+       {{0, {10, 10}, kKey}, {400, {14, 6}, kKey}, {800, {13, 7}, kKey, L}}},
+      {"a move beyond the slack restarts it",
+       true, false,
+       {{0, {10, 10}, kKey}, {500, {15, 10}, kKey}, {800, {15, 10}, kKey}, {1299, {15, 10}, kKey},
+        {1300, {15, 10}, kKey, L}}},
+      {"another target restarts it",
+       true, false,
+       {{0, {10, 10}, kKey}, {700, {10, 10}, kOther}, {800, {10, 10}, kOther}, {1500, {10, 10}, kOther, L}}},
+      {"after a click: leaving and coming back starts a new dwell",
+       true, false,
+       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {10, 10}, 0}, {1000, {10, 10}, kKey},
+        {1800, {10, 10}, kKey, L}}},
+      {"after a click: moving on the same target starts a new dwell",
+       true, false,
+       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {20, 10}, kKey}, {1700, {20, 10}, kKey, L}}},
+      {"nothing to click under the pointer: no click however long",
+       true, false,
+       {{0, {10, 10}, 0}, {5000, {10, 10}, 0}}},
+      {"the right toggle: one right click, then left again",
+       true, true,
+       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, R}, {900, {30, 10}, kKey}, {1700, {30, 10}, kKey, L}}},
+      {"off: never a click",
+       false, false,
+       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey}, {5000, {10, 10}, kKey}}},
+  };
+  for (const DwellCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dweller dweller;
+    dweller.SetOn(c.on);
+    dweller.SetDwellMs(800);
+    dweller.SetRightNext(c.rightNext);
+    for (const Sample& sample : c.samples)
+      EXPECT_EQ(dweller.Sample(sample.ms, sample.at, sample.target), sample.expect) << "at " << sample.ms << " ms";
+  }
+}
+
+TEST(Dwell, ProgressRunsFromZeroToOneOverTheDwellTime) {
+  Dweller dweller;
+  dweller.SetOn(true);
+  dweller.SetDwellMs(1000);
+  dweller.Sample(0, {5, 5}, 3);
+  EXPECT_DOUBLE_EQ(dweller.Progress(250), 0.25);
+  EXPECT_EQ(dweller.Target(), 3u);
+  dweller.Sample(1000, {5, 5}, 3);
+  EXPECT_DOUBLE_EQ(dweller.Progress(1100), 0.0);  // clicked: nothing runs until the pointer moves or leaves
+}
+
+// ---- Scaling
+
+TEST(Scale, EveryControlScalesByTheDpiAndTheZoomAndNeighboursStillTouch) {
+  const std::vector<ControlDesign> layout = PanelLayout();
+  struct Case {
+    int dpi, zoom;
+    double factor;
+  };
+  for (const Case c : {Case{96, 100, 1.0}, Case{120, 100, 1.25}, Case{144, 100, 1.5}, Case{192, 100, 2.0},
+                       Case{96, 250, 2.5}, Case{144, 200, 3.0}, Case{120, 125, 1.5625}}) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi, " + std::to_string(c.zoom) + "%");
+    const Scale scale(c.dpi, c.zoom);
+    for (const ControlDesign& design : layout) {
+      const Place& p = design.place;
+      const Place s = scale.Of(p);
+      // Each edge within half a pixel of the exact product.
+      EXPECT_NEAR(s.left, p.left * c.factor, 0.5) << design.name;
+      EXPECT_NEAR(s.top, p.top * c.factor, 0.5) << design.name;
+      EXPECT_NEAR(s.left + s.width, (p.left + p.width) * c.factor, 0.5) << design.name;
+      EXPECT_NEAR(s.top + s.height, (p.top + p.height) * c.factor, 0.5) << design.name;
+      if (design.font.height > 0) EXPECT_NEAR(scale.FontHeight(design.font.height), design.font.height * c.factor, 0.5);
+    }
+    // Keys that touch in the layout touch on screen: the grid's first row, key to key.
+    for (int i = 0; i + 1 < 10; ++i) {
+      const auto find = [&](ControlId id) {
+        for (const ControlDesign& d : layout)
+          if (d.name == id.name) return d.place;
+        return Place{};
+      };
+      const Place a = find(role::kKeys[i]), b = find(role::kKeys[i + 1]);
+      const int gap = b.left - (a.left + a.width);
+      const Place sa = scale.Of(a), sb = scale.Of(b);
+      EXPECT_EQ(sb.left - (sa.left + sa.width), scale.Px(b.left) - scale.Px(a.left + a.width)) << i;
+      if (gap == 0) EXPECT_EQ(sb.left, sa.left + sa.width) << i;
+    }
+    // A pixel of the screen back in layout units: the handlers' coordinates.
+    EXPECT_EQ(scale.Units(scale.Px(100)), 100);
+  }
+  // The client area of the panel.
+  EXPECT_EQ(Scale(192, 100).Px(kClientWidth), 938);
+  EXPECT_EQ(Scale(144, 100).Px(kClientHeight), 464);  // 463.5 rounds up
+  // A zoom that is not a choice is taken as 100%.
+  EXPECT_EQ(Scale(96, 130).Zoom(), 100);
+}
+
+// ---- The settings file
+
+TEST(Settings, WhatIsSavedComesBackAtTheNextStartAndUnknownKeysSurvive) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.WriteLines(kSettingsFile, {"x=812", "y=-40", "zoom=150", "dwell=1", "dwell_ms=1200", "later=7"});
+  f.Start();
+  const PanelSettings& loaded = SettingsOf(f.p());
+  EXPECT_EQ(loaded.position, (Point{812, -40}));
+  EXPECT_EQ(loaded.zoom, 150);
+  EXPECT_TRUE(loaded.dwell);
+  EXPECT_EQ(loaded.dwellMs, 1200);
+  EXPECT_EQ(f.desktop.Zoom(), 150);  // the view was told before the form was made
+  EXPECT_TRUE(f.p()[role::kDwellMenuItem].Checked());
+  EXPECT_TRUE(f.p()[role::kDwellTimeMenuItems[3]].Checked());
+  EXPECT_TRUE(f.p()[role::kZoomMenuItems[2]].Checked());
+  EXPECT_TRUE(access::Sampling(f.p()));
+  EXPECT_EQ(f.desktop.Messages(), V{});
+
+  // A change is written at once, whole: the later version's key stays.
+  access::SetZoom(f.p(), 200);
+  EXPECT_EQ(f.desktop.Zoom(), 200);
+  EXPECT_EQ(f.files().Read(kSettingsFile), "x=812\r\ny=-40\r\nzoom=200\r\ndwell=1\r\ndwell_ms=1200\r\nlater=7\r\n");
+
+  PanelFixture again;
+  again.WriteUserFiles();
+  again.files().Write(kSettingsFile, f.files().Read(kSettingsFile));
+  again.Start();
+  EXPECT_EQ(SettingsOf(again.p()).zoom, 200);
+}
+
+TEST(Settings, AMissingFileGivesTheDefaultsSilentlyAndIsWrittenOnlyOnAChange) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.Start();
+  EXPECT_EQ(SettingsOf(f.p()), PanelSettings{});
+  EXPECT_EQ(f.desktop.Messages(), V{});
+  EXPECT_FALSE(f.files().Exists(kSettingsFile));
+  EXPECT_FALSE(access::Sampling(f.p()));
+  f.p().Fire(role::kDwellKey.name, EventKind::Click);
+  EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=1\r\ndwell_ms=800\r\n");
+}
+
+TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWrittenOver) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"a zoom that is no choice", "zoom=130\r\n"},
+      {"a switch that is not 0 or 1", "dwell=2\r\n"},
+      {"a dwell time out of range", "dwell_ms=100\r\n"},
+      {"a place that is not a number", "x=1e3\r\ny=5\r\n"},
+      {"half a place", "x=10\r\n"},
+      {"a key twice", "zoom=150\r\nzoom=200\r\n"},
+      {"a line without =", "zoom 150\r\n"},
+      {"bytes of something else", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PanelFixture f;
+    f.WriteUserFiles();
+    f.files().Write(kSettingsFile, c.bytes);
+    f.Start();
+    EXPECT_EQ(SettingsOf(f.p()), PanelSettings{});
+    ASSERT_EQ(f.desktop.Messages().size(), 1u);
+    EXPECT_NE(f.desktop.Messages()[0].find("已改用默认设置"), std::string::npos) << f.desktop.Messages()[0];
+    EXPECT_NE(f.desktop.Messages()[0].find(kDamagedSettingsFile), std::string::npos);
+    // The file is untouched until the user changes a setting, and its lines are beside it.
+    EXPECT_EQ(f.files().Read(kSettingsFile), c.bytes);
+    EXPECT_TRUE(f.files().Exists(kDamagedSettingsFile));
+    access::SetDwellTime(f.p(), 500);
+    EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=0\r\ndwell_ms=500\r\n");
+    EXPECT_TRUE(f.files().Exists(kDamagedSettingsFile));
+  }
+}
+
+TEST(Settings, ThePanelStartsWhereItWasLeftWhenThatIsOnAMonitor) {
+  const Point designed{kInitialLeft, kInitialTop};
+  const std::vector<ScreenRect> one = {{0, 0, 1920, 1040}};
+  const std::vector<ScreenRect> two = {{0, 0, 1920, 1040}, {1920, -200, 3840, 1000}};
+  struct Case {
+    const char* what;
+    std::optional<Point> saved;
+    std::vector<ScreenRect> monitors;
+    Point expect;
+  };
+  const std::vector<Case> cases = {
+      {"nothing saved", std::nullopt, one, designed},
+      {"on the monitor", Point{600, 400}, one, {600, 400}},
+      {"at the right edge, the title bar's left part on it", Point{1800, 500}, one, {1800, 500}},
+      {"beyond the right edge", Point{1910, 500}, one, designed},
+      {"above the top: the title bar out of reach", Point{600, -10}, one, designed},
+      {"on a second monitor that is gone", Point{2500, -100}, one, designed},
+      {"on the second monitor, above the first one's top", Point{2500, -100}, two, {2500, -100}},
+      {"no monitor known", Point{600, 400}, {}, designed},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StartPlace(c.saved, 938, c.monitors, designed), c.expect) << c.what;
+}
+
+// ---- The dwell keys, the tray items and choosing the target without a click
+
+struct AccessPanel : PanelFixture {
+  AccessPanel() {
+    WriteUserFiles();
+    Start();
+  }
+  bool KeyShowsOn(ControlId key) { return p()[key].Background() == clLime; }
+};
+
+TEST(Access, TheDwellKeyAndTheTrayItemSwitchDwellClickingAndBothShowIt) {
+  AccessPanel a;
+  EXPECT_FALSE(a.KeyShowsOn(role::kDwellKey));
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  EXPECT_TRUE(SettingsOf(a.p()).dwell);
+  EXPECT_TRUE(a.KeyShowsOn(role::kDwellKey));
+  EXPECT_TRUE(a.p()[role::kDwellMenuItem].Checked());
+  EXPECT_TRUE(access::Sampling(a.p()));
+
+  a.p().Fire(role::kDwellMenuItem.name, EventKind::Click);
+  EXPECT_FALSE(SettingsOf(a.p()).dwell);
+  EXPECT_FALSE(a.KeyShowsOn(role::kDwellKey));
+  EXPECT_FALSE(a.p()[role::kDwellMenuItem].Checked());
+  EXPECT_FALSE(access::Sampling(a.p()));
+
+  // A time from the tray: the sampler uses it, one item shows it.
+  a.p().Fire(role::kDwellTimeMenuItems[5].name, EventKind::Click);
+  EXPECT_EQ(SettingsOf(a.p()).dwellMs, 3000);
+  EXPECT_EQ(access::StateOf(a.p()).Dwell.DwellMs(), 3000);
+  int checked = 0;
+  for (ControlId item : role::kDwellTimeMenuItems) checked += a.p()[item].Checked();
+  EXPECT_EQ(checked, 1);
+}
+
+TEST(Access, TheRightKeyMakesTheNextDwellARightClickOnly) {
+  AccessPanel a;
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  a.p().Fire(role::kDwellRightKey.name, EventKind::Click);
+  EXPECT_TRUE(a.KeyShowsOn(role::kDwellRightKey));
+  EXPECT_EQ(access::PointerSample(a.p(), 0, {5, 5}, 11, 0, ""), DwellClick::None);
+  EXPECT_EQ(access::PointerSample(a.p(), 800, {5, 5}, 11, 0, ""), DwellClick::Right);
+  EXPECT_FALSE(a.KeyShowsOn(role::kDwellRightKey));
+  EXPECT_EQ(access::PointerSample(a.p(), 900, {50, 5}, 12, 0, ""), DwellClick::None);
+  EXPECT_EQ(access::PointerSample(a.p(), 1700, {50, 5}, 12, 0, ""), DwellClick::Left);
+}
+
+TEST(Access, ADwellOutsideThePanelChoosesTheTargetOnlyAfterTheChooseKeyAndNeverClicks) {
+  AccessPanel a;
+  const WindowHandle signal = a.desktop.FormWindow("mipForm2");
+  const WindowHandle notepad = a.desktop.AddWindow("Notepad", "note");
+  const WindowHandle edit = a.desktop.AddWindow("Edit", "", notepad);
+  a.desktop.window(signal).caption = "";
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+
+  // Dwell on, no choosing: a dwell over another program does nothing at all.
+  EXPECT_EQ(access::PointerSample(a.p(), 0, {700, 700}, 0, edit, "Edit"), DwellClick::None);
+  EXPECT_EQ(access::PointerSample(a.p(), 5000, {700, 700}, 0, edit, "Edit"), DwellClick::None);
+  EXPECT_EQ(a.desktop.window(signal).caption, "");
+
+  // The choose key, then a dwell in notepad's edit: announced as a press there announces it.
+  a.p().Fire(role::kChooseWindowKey.name, EventKind::Click);
+  EXPECT_TRUE(a.KeyShowsOn(role::kChooseWindowKey));
+  a.desktop.ClearLog();
+  EXPECT_EQ(access::PointerSample(a.p(), 6000, {700, 700}, 0, edit, "Edit"), DwellClick::None);
+  EXPECT_EQ(access::PointerSample(a.p(), 6799, {700, 700}, 0, edit, "Edit"), DwellClick::None);
+  EXPECT_EQ(a.desktop.window(signal).caption, "");
+  EXPECT_EQ(access::PointerSample(a.p(), 6800, {700, 700}, 0, edit, "Edit"), DwellClick::None);
+  EXPECT_EQ(a.desktop.window(signal).caption, text::Decimal(edit));
+  EXPECT_FALSE(a.KeyShowsOn(role::kChooseWindowKey));
+  EXPECT_EQ(a.KeyEvents(), V{});  // nothing was sent into notepad
+  EXPECT_EQ(a.Activations(), std::vector<WindowHandle>{});
+
+  // Choosing with dwell clicking off: the dwell still chooses; a skipped class is not announced.
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  a.p().Fire(role::kChooseWindowKey.name, EventKind::Click);
+  EXPECT_TRUE(access::Sampling(a.p()));
+  const WindowHandle tray = a.desktop.AddWindow("TrayNotifyWnd", "");
+  access::PointerSample(a.p(), 10000, {5, 1000}, 0, tray, "TrayNotifyWnd");
+  access::PointerSample(a.p(), 10800, {5, 1000}, 0, tray, "TrayNotifyWnd");
+  EXPECT_EQ(a.desktop.window(signal).caption, text::Decimal(edit));
+  EXPECT_FALSE(access::Sampling(a.p()));
+}
+
+}  // namespace
+}  // namespace ziziz
