@@ -67,6 +67,9 @@ inline constexpr std::array<int, 6> kDwellTimeChoicesMs{300, 500, 800, 1200, 200
 inline constexpr std::array<ControlId, 6> kZoomMenuItems{
     {{"Zoom1"}, {"Zoom2"}, {"Zoom3"}, {"Zoom4"}, {"Zoom5"}, {"Zoom6"}}};
 
+// The panel that holds the others: a press on it does nothing.
+inline constexpr ControlId kBackground{"Panel53"};
+
 // The text window, the trace line, the status line.
 inline constexpr ControlId kTextWindow{"Memo3"};
 inline constexpr ControlId kTraceLine{"Edit3"};

@@ -34,22 +34,35 @@ void DrawPanelFace(HDC dc, RECT rect, COLORREF background, Bevel bevel) {
   if (bevel == Bevel::Lowered) DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
 }
 
-void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap) {
+void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap, const Scale& scale) {
   if (!bitmap) return;
   BITMAP info{};
   GetObject(bitmap, sizeof info, &info);
   const MemoryDC source(CreateCompatibleDC(dc));
   if (!source) return;
   Selected selected(source.get(), bitmap);
-  BitBlt(dc, rect.left, rect.top, std::min<LONG>(info.bmWidth, rect.right - rect.left),
-         std::min<LONG>(info.bmHeight, rect.bottom - rect.top), source.get(), 0, 0, SRCCOPY);
+  if (scale.IsIdentity()) {
+    BitBlt(dc, rect.left, rect.top, std::min<LONG>(info.bmWidth, rect.right - rect.left),
+           std::min<LONG>(info.bmHeight, rect.bottom - rect.top), source.get(), 0, 0, SRCCOPY);
+    return;
+  }
+  // The picture at the panel's scale, clipped to the place as at 96 DPI: the part of the source
+  // that the clip leaves, stretched smoothly.
+  const int width = std::min<int>(scale.Px(info.bmWidth), rect.right - rect.left);
+  const int height = std::min<int>(scale.Px(info.bmHeight), rect.bottom - rect.top);
+  const int sourceWidth = std::min<int>(info.bmWidth, std::max(scale.Units(width), 1));
+  const int sourceHeight = std::min<int>(info.bmHeight, std::max(scale.Units(height), 1));
+  const int oldMode = SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchBlt(dc, rect.left, rect.top, width, height, source.get(), 0, 0, sourceWidth, sourceHeight, SRCCOPY);
+  SetStretchBltMode(dc, oldMode);
 }
 
-int GridRowHeight(HDC dc, HFONT font) {
+int GridRowHeight(HDC dc, HFONT font, const Scale& scale) {
   Selected selected(dc, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-  return metrics.tmHeight + 3;
+  return metrics.tmHeight + scale.Px(3);
 }
 
 void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
@@ -57,22 +70,24 @@ void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& titl
   const Brush background(CreateSolidBrush(look.background));
   FillRect(dc, &client, background.get());
   const Brush faceBrush(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
-  RECT titleRow{client.left, client.top, client.right, client.top + kGridTitleHeight};
+  RECT titleRow{client.left, client.top, client.right, client.top + look.titleHeight};
   FillRect(dc, &titleRow, faceBrush.get());
   DrawEdge(dc, &titleRow, BDR_RAISEDINNER, BF_RECT);
-  RECT titleText{titleRow.left + kGridIndicatorWidth + 2, titleRow.top, titleRow.right, titleRow.bottom};
+  RECT titleText{titleRow.left + look.indicatorWidth + 2, titleRow.top, titleRow.right, titleRow.bottom};
   DrawCaption(dc, titleText, title, look.titleFont, GetSysColor(COLOR_WINDOWTEXT),
               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-  const int rowHeight = GridRowHeight(dc, look.cellFont);
+  const int rowHeight = look.rowHeight;
   const Pen linePen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
   Selected pen(dc, linePen.get());
   int top = titleRow.bottom;
   for (std::size_t i = 0; i < rows.size() && top < client.bottom; ++i, top += rowHeight) {
-    RECT indicator{client.left, top, client.left + kGridIndicatorWidth, top + rowHeight};
+    RECT indicator{client.left, top, client.left + look.indicatorWidth, top + rowHeight};
     FillRect(dc, &indicator, faceBrush.get());
     DrawEdge(dc, &indicator, BDR_RAISEDINNER, BF_RECT);
     if (static_cast<int>(i) == look.selectedRow) {
-      RECT marker{indicator.left + 3, indicator.top + rowHeight / 2 - 3, indicator.left + 7, indicator.top + rowHeight / 2 + 3};
+      const int w = look.indicatorWidth;
+      RECT marker{indicator.left + w * 3 / 11, indicator.top + rowHeight / 2 - w * 3 / 11, indicator.left + w * 7 / 11,
+                  indicator.top + rowHeight / 2 + w * 3 / 11};
       FillRect(dc, &marker, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     RECT cell{indicator.right + 2, top, client.right, top + rowHeight};

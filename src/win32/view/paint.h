@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../handles.h"
+#include "layout/scale.h"
 #include "model/control.h"
 
 namespace ziziz::win32 {
@@ -28,8 +29,8 @@ void DrawCaption(HDC dc, RECT rect, const std::string& gbk, HFONT font, COLORREF
 // The face of a panel: background and outer bevel.
 void DrawPanelFace(HDC dc, RECT rect, COLORREF background, Bevel bevel);
 
-// A bitmap at the top left of rect, clipped to it.
-void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap);
+// A bitmap at the top left of rect, scaled smoothly by the panel's scale, clipped to rect.
+void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap, const Scale& scale);
 
 // A data grid: title row, row indicator column, one column of rows.
 struct GridLook {
@@ -38,11 +39,15 @@ struct GridLook {
   COLORREF cellColor;
   COLORREF background;
   int selectedRow;  // -1: none
+  int titleHeight;     // pixels: kGridTitleHeight scaled
+  int indicatorWidth;  // pixels: kGridIndicatorWidth scaled
+  int rowHeight;       // pixels: GridRowHeight
 };
 void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
               const std::vector<std::string>& rows);
+// In layout units.
 inline constexpr int kGridTitleHeight = 18;
 inline constexpr int kGridIndicatorWidth = 11;
-int GridRowHeight(HDC dc, HFONT font);
+int GridRowHeight(HDC dc, HFONT font, const Scale& scale);
 
 }  // namespace ziziz::win32

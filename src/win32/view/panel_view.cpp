@@ -8,7 +8,9 @@
 
 #include "../codepage.h"
 #include "../start_log.h"
+#include "access/access.h"
 #include "board_keys.h"
+#include "panel/settings.h"
 #include "control_classes.h"
 
 namespace ziziz::win32 {
@@ -19,7 +21,8 @@ PanelView* g_view = nullptr;
 constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT_PTR kFirstTimerId = 1000;
 
-RECT RectOf(const Place& place) {
+RECT RectOf(const Place& designed, const Scale& scale) {
+  const Place place = scale.Of(designed);
   return {place.left, place.top, place.left + place.width, place.top + place.height};
 }
 
@@ -43,6 +46,43 @@ DWORD StyleOf(const Control& control) {
     case Kind::DataGrid: return style | WS_VSCROLL | WS_TABSTOP;
     default: return style;
   }
+}
+
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+
+// The DPI calls of Windows 10, where the system has them.
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+template <class Fn>
+Fn User32Call(const char* name) {
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name))) : nullptr;
+}
+
+int DpiOf(HWND window) {
+  static const auto getDpiForWindow = User32Call<GetDpiForWindowFn>("GetDpiForWindow");
+  if (getDpiForWindow && window)
+    if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
+  const WindowDC screen(nullptr);
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info))
+    reinterpret_cast<std::vector<ScreenRect>*>(areas)->push_back(
+        {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+  return TRUE;
+}
+
+std::vector<ScreenRect> MonitorWorkAreas() {
+  std::vector<ScreenRect> areas;
+  EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+  return areas;
 }
 
 DWORD ExStyleOf(const ControlDesign& design) {
@@ -95,23 +135,22 @@ void PanelView::Build(HWND form) {
   Form& model = panel_.form;
   Control& self = model.Self();
 
-  // The window: client 469 x 309 at its designed place, single border, minimise but no maximise,
-  // always on top, and no activation by clicks (the target keeps the keyboard focus).
+  // The window: client 469 x 309 (at 96 DPI and 100%) where it was left, else at its designed place;
+  // single border, minimise but no maximise, always on top, and no activation by clicks (the target
+  // keeps the keyboard focus).
   const Place& place = self.Design().place;
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  const DWORD exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
-  SetWindowLongPtrW(form, GWL_STYLE, style);
-  SetWindowLongPtrW(form, GWL_EXSTYLE, exStyle);
-  RECT frame{0, 0, place.width, place.height};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  SetWindowPos(form, HWND_TOPMOST, place.left, place.top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowLongPtrW(form, GWL_STYLE, kFormStyle);
+  SetWindowLongPtrW(form, GWL_EXSTYLE, kFormExStyle);
+  scale_ = Scale(DpiOf(form), zoom_);
+  const SIZE frame = FrameSize();
+  const Point corner = StartPlace(SettingsOf(panel_).position, frame.cx, MonitorWorkAreas(), {place.left, place.top});
+  SetWindowPos(form, HWND_TOPMOST, corner.x, corner.y, frame.cx, frame.cy, SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
   MarkStart("panel window");
   auto root = std::make_unique<View>();
   root->control = &self;
   root->window = form;
-  root->rect = {0, 0, place.width, place.height};
+  root->rect = {0, 0, scale_.Px(place.width), scale_.Px(place.height)};
   byWindow_[form] = root.get();
   byControl_[&self] = root.get();
   views_.push_back(std::move(root));
@@ -136,7 +175,7 @@ void PanelView::Build(HWND form) {
     const Control* parent = model.Find(control->Design().parent);
     view.parent = parent ? ViewOf(*parent) : views_.front().get();
     if (!view.parent) view.parent = views_.front().get();
-    view.rect = RectOf(control->Design().place);
+    view.rect = RectOf(control->Design().place, scale_);
   }
   UINT_PTR nextTimer = kFirstTimerId;
   for (Control* control : controls) {
@@ -166,7 +205,60 @@ void PanelView::Build(HWND form) {
     }
   }
   MarkStart("control windows in sight");
+  UpdateDwellTimer();
   SetWindowTextW(form, WideFromGbk(self.Text()).c_str());
+}
+
+SIZE PanelView::FrameSize() const {
+  static const auto adjustForDpi = User32Call<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+  const Place& place = panel_.form.Self().Design().place;
+  RECT frame{0, 0, scale_.Px(place.width), scale_.Px(place.height)};
+  if (!adjustForDpi || !adjustForDpi(&frame, kFormStyle, FALSE, kFormExStyle, static_cast<UINT>(scale_.Dpi())))
+    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void PanelView::SetZoom(int percent) {
+  zoom_ = percent;
+  if (form_ && percent != scale_.Zoom()) Rescale(scale_.Dpi(), nullptr);
+}
+
+void PanelView::Rescale(int dpi, const RECT* suggested) {
+  scale_ = Scale(dpi, zoom_);
+  // The form keeps its corner (or takes the one the system suggests for the new monitor).
+  RECT now{};
+  GetWindowRect(form_, &now);
+  const SIZE frame = FrameSize();
+  const POINT corner = suggested ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
+  View& root = *views_.front();
+  const Place& place = root.control->Design().place;
+  root.rect = {0, 0, scale_.Px(place.width), scale_.Px(place.height)};
+  SetWindowPos(form_, nullptr, corner.x, corner.y, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (auto& view : views_) {
+    if (view.get() == &root || IsComponent(view->control->GetKind())) continue;
+    view->rect = RectOf(view->control->Design().place, scale_);
+    if (!view->window) continue;
+    const ControlDesign& design = view->control->Design();
+    SetWindowPos(view->window, nullptr, view->rect.left, view->rect.top, view->rect.right - view->rect.left,
+                 view->rect.bottom - view->rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!IsOwnClass(design.kind)) SendMessageW(view->window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(*view)), FALSE);
+    if (design.kind == Kind::ListBox && design.itemHeight > 0)
+      SendMessageW(view->window, LB_SETITEMHEIGHT, 0, scale_.Px(design.itemHeight));
+    if (design.kind == Kind::DataGrid) ShowGridRows(*view, view->top);
+  }
+  HideHint();
+  RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void PanelView::SavePlace() {
+  if (!form_ || IsIconic(form_) || !IsWindowVisible(form_)) return;
+  RECT frame{};
+  if (!GetWindowRect(form_, &frame)) return;
+  PanelSettings& settings = SettingsOf(panel_);
+  const Point corner{frame.left, frame.top};
+  if (settings.position == corner) return;
+  settings.position = corner;
+  SaveSettings(panel_);
 }
 
 bool PanelView::InSightAtStart(const View& view) const {
@@ -262,7 +354,7 @@ void PanelView::CreateWindowFor(View& view) {
   AddStartWork("control set-up", StartClockMs() - started);
   switch (design.kind) {
     case Kind::ListBox:
-      if (design.itemHeight > 0) SendMessageW(window, LB_SETITEMHEIGHT, 0, design.itemHeight);
+      if (design.itemHeight > 0) SendMessageW(window, LB_SETITEMHEIGHT, 0, scale_.Px(design.itemHeight));
       FillList(view);
       break;
     case Kind::CheckBox:
@@ -274,52 +366,69 @@ void PanelView::CreateWindowFor(View& view) {
   }
 }
 
-TTTOOLINFOW PanelView::ToolOf(const View& view) const {
+TTTOOLINFOW PanelView::HintTool() const {
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_SUBCLASS;
-  if (view.window) {
-    tool.uFlags |= TTF_IDISHWND;
-    tool.hwnd = view.parent->window;
-    tool.uId = reinterpret_cast<UINT_PTR>(view.window);
-  } else {
-    tool.hwnd = view.parent->window;
-    tool.uId = static_cast<UINT_PTR>(view.control->Design().order) + 0x10000;
-    tool.rect = view.rect;
-  }
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  tool.hwnd = form_;
+  tool.uId = 1;
   return tool;
 }
 
 void PanelView::AddTooltips() {
+  // One tip for every hint, placed by the view outside the panel (below it, or above it at the
+  // bottom of the screen), so that it never covers a key the pointer is going to.
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, form_, nullptr, app_.instance(), nullptr);
   if (!tooltip_) return;
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 400);
-  // Labels and images first, the topmost of each parent first, so that the one under the pointer
-  // wins; then the windows. A control without a hint is a tool with an empty text, which shows no tip.
-  std::vector<View*> order;
-  for (auto& host : views_)
-    if (host->window) {
-      order.insert(order.end(), host->keys.rbegin(), host->keys.rend());
-      order.insert(order.end(), host->graphics.rbegin(), host->graphics.rend());
-    }
-  for (auto& view : views_)
-    if (view->window && view->window != form_) order.push_back(view.get());
-  for (View* view : order) {
-    std::wstring hint = WideFromGbk(view->control->Hint());
-    TTTOOLINFOW tool = ToolOf(*view);
-    tool.lpszText = hint.data();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  TTTOOLINFOW tool = HintTool();
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void PanelView::ShowHint(View& view) {
+  if (!tooltip_ || &view == hinted_) return;
+  std::wstring hint = WideFromGbk(view.control->Hint());
+  if (hint.empty()) {
+    HideHint();
+    return;
   }
+  hinted_ = &view;
+  TTTOOLINFOW tool = HintTool();
+  tool.lpszText = hint.data();
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  RECT frame{};
+  GetWindowRect(form_, &frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(form_, MONITOR_DEFAULTTONEAREST), &monitor);
+  const LRESULT size = SendMessageW(tooltip_, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
+  const int height = HIWORD(size) > 0 ? HIWORD(size) : 24;
+  const int gap = scale_.Px(2);
+  int y = frame.bottom + gap;
+  if (y + height > monitor.rcWork.bottom) y = frame.top - height - gap;
+  const int x = std::max<int>(frame.left, monitor.rcWork.left);
+  SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+  SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  // The tip goes when the pointer leaves the panel.
+  hintTimer_.Start(form_, kHintTimerId, 200);
+}
+
+void PanelView::HideHint() {
+  hinted_ = nullptr;
+  hintTimer_.Stop();
+  if (!tooltip_) return;
+  TTTOOLINFOW tool = HintTool();
+  SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void PanelView::UpdateHint(View& view) {
-  if (!tooltip_ || !view.parent) return;
-  std::wstring hint = WideFromGbk(view.control->Hint());
-  TTTOOLINFOW tool = ToolOf(view);
-  tool.lpszText = hint.data();
-  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  // A hover handler changed the hint of the key under the pointer: the tip follows.
+  if (&view != hinted_) return;
+  hinted_ = nullptr;
+  ShowHint(view);
 }
 
 HFONT PanelView::FontOf(const View& view) {
@@ -329,7 +438,7 @@ HFONT PanelView::FontOf(const View& view) {
   const ziziz::Font& font = source->control->Design().font;
   int height = font.height;
   for (const View* up = source; height <= 0 && up; up = up->parent) height = up->control->Design().font.height;
-  return fonts_.Get(font.face, height > 0 ? height : 13, font.bold);
+  return fonts_.Get(font.face, scale_.FontHeight(height > 0 ? height : 13), font.bold);
 }
 
 COLORREF PanelView::TextColorOf(const View& view) {
@@ -435,6 +544,7 @@ void PanelView::OnModelChange(const Control& control, Property property) {
     case Property::FontColor:
     case Property::Background:
       Invalidate(view);
+      UpdateDwellTimer();  // the dwell keys show by their face what access has on
       break;
     case Property::Visible:
       if (view.deferred && control.Visible()) {
@@ -488,8 +598,8 @@ void PanelView::OnModelChange(const Control& control, Property property) {
 int PanelView::GridVisibleRows(View& view) {
   RECT client{};
   GetClientRect(view.window, &client);
-  const int rowHeight = std::max(GridRowHeight(WindowDC(view.window).get(), FontOf(view)), 1);
-  return std::max<int>((client.bottom - kGridTitleHeight) / rowHeight, 1);
+  const int rowHeight = std::max(GridRowHeight(WindowDC(view.window).get(), FontOf(view), scale_), 1);
+  return std::max<int>((client.bottom - scale_.Px(kGridTitleHeight)) / rowHeight, 1);
 }
 
 void PanelView::ShowGridRows(View& view, int top) {

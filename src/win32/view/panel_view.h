@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "../win_shell.h"
 #include "fonts.h"
 #include "paint.h"
+#include "layout/scale.h"
 #include "panel/panel.h"
 
 namespace ziziz::win32 {
@@ -24,6 +26,8 @@ namespace ziziz::win32 {
 class PanelView final : public FormHost {
  public:
   PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback);
+  static constexpr UINT_PTR kDwellTimerId = 900;
+  static constexpr UINT_PTR kHintTimerId = 901;
   PanelView(const PanelView&) = delete;
   PanelView& operator=(const PanelView&) = delete;
   ~PanelView() override;
@@ -37,6 +41,8 @@ class PanelView final : public FormHost {
   bool BuildPending() const override { return !deferred_.empty() || !tooltipsAdded_; }
 
   std::string FontReport() const { return fonts_.Report(); }
+  // The zoom the panel asked for; before the form is built it only sets the size it is built at.
+  void SetZoom(int percent) override;
 
   // Entry points of the window procedures of the panel's own classes and subclassed controls.
   static LRESULT CALLBACK OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -62,11 +68,26 @@ class PanelView final : public FormHost {
   };
 
   void Build(HWND form);
+  // The frame around the scaled client area.
+  SIZE FrameSize() const;
+  // Every window, font, picture and row at a new DPI or zoom.
+  void Rescale(int dpi, const RECT* suggested);
+  // The panel's corner into the settings, when it moved.
+  void SavePlace();
+  // Dwell clicking: the sampling timer's tick, and the progress mark.
+  void DwellTick();
+  std::uintptr_t DwellTargetAt(POINT screen, HWND& window, POINT& client, RECT& mark);
+  void ShowDwellMark(HWND window, const RECT& mark, double progress);
+  void ClearDwellMark();
+  void UpdateDwellTimer();
+  // Hints, shown in a tip outside the panel, never over a key.
+  void ShowHint(View& view);
+  void HideHint();
   bool InSightAtStart(const View& view) const;
   void CreateWindowFor(View& view);
   void EnsureWindow(View& view);
   void AddTooltips();
-  TTTOOLINFOW ToolOf(const View& view) const;
+  TTTOOLINFOW HintTool() const;
   void UpdateHint(View& view);
   void OnModelChange(const Control& control, Property property);
   void UpdateTimer(View& view);
@@ -108,6 +129,14 @@ class PanelView final : public FormHost {
   Panel& panel_;
   WinApplication& app_;
   WinFeedback& feedback_;
+  Scale scale_;
+  int zoom_ = kDefaultZoom;
+  Timer dwellTimer_;
+  HWND dwellMarkWindow_ = nullptr;  // the window the progress mark was drawn on
+  RECT dwellMark_{};                // and where, in its client area
+  std::map<std::pair<const View*, int>, std::uintptr_t> dwellIds_;  // a dwell target: a view, a row of it
+  View* hinted_ = nullptr;          // the view whose hint the tip shows
+  Timer hintTimer_;
   FontCache fonts_;
   BrushCache brushes_;
   HWND form_ = nullptr;

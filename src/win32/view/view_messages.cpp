@@ -82,8 +82,8 @@ bool PanelView::Mouse(View& host, UINT message, WPARAM wparam, LPARAM lparam) {
     EventArgs args;
     args.button = ButtonOf(message);
     args.shift = ShiftOf(wparam) | extra;
-    args.x = point.x - (target.window ? 0 : target.rect.left);
-    args.y = point.y - (target.window ? 0 : target.rect.top);
+    args.x = scale_.Units(point.x - (target.window ? 0 : target.rect.left));
+    args.y = scale_.Units(point.y - (target.window ? 0 : target.rect.top));
     return args;
   };
   switch (message) {
@@ -125,6 +125,7 @@ bool PanelView::Mouse(View& host, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_MOUSEMOVE: {
       View& target = captured_ ? *captured_ : HitTest(host, point);
+      ShowHint(target);
       Fire(target, EventKind::MouseMove, argsFor(target, 0));
       return true;
     }
@@ -227,14 +228,15 @@ void PanelView::GridClick(View& view, HWND window, POINT point) {
   if (GetForegroundWindow() == form_) SetFocus(window);
   EventArgs args;
   args.column = 0;
-  if (point.y < kGridTitleHeight) {
+  const int titleHeight = scale_.Px(kGridTitleHeight);
+  if (point.y < titleHeight) {
     Fire(view, EventKind::TitleClick, args);
     return;
   }
   RowSource* rows = view.control->Rows();
   if (!rows) return;
-  const int rowHeight = GridRowHeight(WindowDC(window).get(), FontOf(view));
-  const int row = view.top + (point.y - kGridTitleHeight) / std::max(rowHeight, 1);
+  const int rowHeight = GridRowHeight(WindowDC(window).get(), FontOf(view), scale_);
+  const int row = view.top + (point.y - titleHeight) / std::max(rowHeight, 1);
   if (row >= rows->RowCount()) return;
   rows->SetCurrentRow(row);
   Fire(view, EventKind::CellClick, args);
@@ -305,8 +307,8 @@ LRESULT PanelView::StandardControl(View& view, HWND window, UINT message, WPARAM
   EventArgs args;
   args.button = ButtonOf(message);
   args.shift = ShiftOf(wparam);
-  args.x = point.x;
-  args.y = point.y;
+  args.x = scale_.Units(point.x);
+  args.y = scale_.Units(point.y);
 
   switch (message) {
     case WM_MOUSEACTIVATE:
@@ -323,6 +325,7 @@ LRESULT PanelView::StandardControl(View& view, HWND window, UINT message, WPARAM
       if (Keyboard(view, message, wparam)) return 0;
       return DefSubclassProc(window, message, wparam, lparam);
     case WM_MOUSEMOVE:
+      ShowHint(view);
       Fire(view, EventKind::MouseMove, args);
       if (kind == Kind::ListBox) return 0;
       return DefSubclassProc(window, message, wparam, lparam);
@@ -456,6 +459,19 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   View& form = *views_.front();
   switch (message) {
     case WM_TIMER:
+      if (wparam == kDwellTimerId) {
+        DwellTick();
+        result = 0;
+        return true;
+      }
+      if (wparam == kHintTimerId) {
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        HWND under = WindowFromPoint(pointer);
+        if (!under || GetAncestor(under, GA_ROOT) != form_) HideHint();
+        result = 0;
+        return true;
+      }
       for (auto& view : views_)
         if (view->timerId == wparam && view->timer.Running()) {
           if (!feedback_.ShowingBox()) Fire(*view, EventKind::Timer);
@@ -464,10 +480,21 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       result = 0;
       return true;
     case WM_CLOSE:
-      // The close handler ends the process; without one the message loop ends.
+      // The close handler ends the process; without one the message loop ends. The place first.
+      SavePlace();
       return Fire(form, EventKind::Close);
+    case WM_EXITSIZEMOVE:
+      // The user put the panel somewhere: that is where the next start shows it.
+      SavePlace();
+      return false;
+    case WM_DPICHANGED:
+      // Moved to a monitor of another DPI: the whole panel at that DPI, at the corner the system gives.
+      Rescale(HIWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      result = 0;
+      return true;
     case WM_ENDSESSION:
       // Log-off or shut-down: the lists are saved as a close saves them, then Windows ends the process.
+      if (wparam) SavePlace();
       if (wparam) EndSession(panel_);
       result = 0;
       return true;
@@ -544,7 +571,14 @@ void PanelView::Paint(View& view, HWND window) {
           for (int row = view.top; row < end; ++row) shown.push_back(rows->RowText(row));
           current = rows->CurrentRow() - view.top;
         }
-        GridLook look{FontOf(view), fonts_.Get("楷体_GB2312", 11, false), TextColorOf(view), background, current};
+        GridLook look{FontOf(view),
+                      fonts_.Get("楷体_GB2312", scale_.FontHeight(11), false),
+                      TextColorOf(view),
+                      background,
+                      current,
+                      scale_.Px(kGridTitleHeight),
+                      scale_.Px(kGridIndicatorWidth),
+                      std::max(GridRowHeight(memory, FontOf(view), scale_), 1)};
         DrawGrid(memory, client, look, "CIZU", shown);
         break;
       }
@@ -571,7 +605,7 @@ void PanelView::PaintPanelFace(HDC dc, const View& panel, RECT rect) {
 void PanelView::PaintGraphic(HDC dc, View& graphic) {
   const Control& control = *graphic.control;
   if (control.GetKind() == Kind::Image) {
-    DrawBitmap(dc, graphic.rect, graphic.picture.get());
+    DrawBitmap(dc, graphic.rect, graphic.picture.get(), scale_);
     return;
   }
   if (!control.Design().transparent) FillRect(dc, &graphic.rect, brushes_.Get(ToColorRef(control.Background())));
