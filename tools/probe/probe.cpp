@@ -251,7 +251,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: ziziz-probe wait SECONDS                 wait until the five forms exist and the panel shows\n"
                "       ziziz-probe check REFERENCE.tsv          check the running panel\n"
-               "       ziziz-probe where CONTROL|frame          screen x y of a control's centre, or the panel's frame\n"
+               "       ziziz-probe where CONTROL|frame [PERCENT] screen x y of a control's centre (at a scale), or the frame\n"
                "       ziziz-probe where-client X Y             screen point of a point in the panel's client area\n"
                "       ziziz-probe where-tray-icon              screen point of the first icon in Wine's notification area\n"
                "       ziziz-probe expect-position X Y          the mouse hook saw the last press at X Y\n"
@@ -315,11 +315,17 @@ bool Within(int ms, Test test) {
 }
 
 
-int Where(const std::string& name) {
+int Where(const std::string& name, int percent) {
   const HWND panel = FindWindowA("TmipForm1", nullptr);
   if (!panel) {
     std::printf("no panel window (TmipForm1)\n");
     return 1;
+  }
+  if (name == "client") {
+    RECT client{};
+    GetClientRect(panel, &client);
+    std::printf("%ld %ld\n", client.right, client.bottom);
+    return 0;
   }
   if (name == "frame") {
     RECT frame{};
@@ -334,7 +340,8 @@ int Where(const std::string& name) {
     return 1;
   }
   const RECT r = ModelClientRect(form, *control);
-  POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  // At a scale (the panel at 144 DPI: 150), the centre of the control's place scaled.
+  POINT point{(r.left + r.right) * percent / 200, (r.top + r.bottom) * percent / 200};
   ClientToScreen(panel, &point);
   std::printf("%ld %ld\n", point.x, point.y);
   return 0;
@@ -368,7 +375,7 @@ int ExpectMinimizeRestore() {
 }
 
 // The text of the panel's visible tooltip, "" when none shows.
-std::string VisibleTooltip() {
+std::string VisibleTooltip(RECT* where = nullptr) {
   const HWND panel = FindWindowA("TmipForm1", nullptr);
   DWORD panelProcess = 0;
   GetWindowThreadProcessId(panel, &panelProcess);
@@ -380,6 +387,7 @@ std::string VisibleTooltip() {
     if (process != panelProcess || ClassOf(window) != "tooltips_class32" || !IsWindowVisible(window)) continue;
     char text[512] = {};
     SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    if (where) GetWindowRect(window, where);
     return text[0] ? text : "(visible, no text)";
   }
   return "";
@@ -666,14 +674,21 @@ int main(int argc, char** argv) {
     std::printf("FAIL the panel did not start within %s s\n", argv[2]);
     return 1;
   }
-  if (command == "where") return Where(argv[2]);
+  if (command == "where") return Where(argv[2], argc > 3 ? std::atoi(argv[3]) : 100);
   if (command == "expect-tooltip") return ExpectTooltip(argc > 2 ? argv[2] : "");
   if (command == "expect-hint-of" && argc == 3) {
     // The designed hint of a control, as the tooltip should show it.
     Form form(PanelLayout());
     const Control* control = form.Find(argv[2]);
     if (!control) return 1;
-    return ExpectTooltip(control->Hint());
+    const int shown = ExpectTooltip(control->Hint());
+    // The tip lies outside the panel: it covers none of its keys.
+    RECT tip{}, frame{}, both{};
+    VisibleTooltip(&tip);
+    GetWindowRect(FindWindowA("TmipForm1", nullptr), &frame);
+    const bool outside = !IntersectRect(&both, &tip, &frame);
+    Check(outside, "the tip " + RectText(tip) + " lies outside the panel " + RectText(frame));
+    return shown == 0 && outside ? 0 : 1;
   }
   if (command == "where-client" && argc == 4) {
     // Screen point of a point in the panel's client area.

@@ -1,0 +1,114 @@
+# Dwell clicking, a panel that scales with the DPI, and the place the panel keeps.
+# Sourced by run.sh (see README.md here): starts and ends in the base state.
+
+rest() {  # x y [seconds]: the pointer moves there and rests; no button is pressed
+  xdotool mousemove "$1" "$2"
+  sleep "${3:-1.5}"
+}
+probe_in() {  # prefix probe-arguments...: the probe in another prefix (its own wineserver)
+  local prefix=$1
+  shift
+  WINEPREFIX="$prefix" probe "$@"
+}
+rest_on() {  # control [seconds]
+  local x y
+  read -r x y < <(locate where "$1")
+  rest "$x" "$y" "${2:-1.5}"
+}
+
+# --- Dwell clicking (800 ms). Turned on by its key; from then on the pointer only moves and rests.
+probe set-text Notepad ""
+click_on 1 Panel63
+step "the dwell key turns dwell clicking on, and the settings file keeps it" \
+  bash -c "for i in \$(seq 50); do grep -q '^dwell=1' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
+# The target elsewhere first: the panel's own text window.
+click_on 1 Memo3
+step "with the text window the target" probe expect-target Memo3
+rest_on Panel65
+rest $((X + 150)) $((Y + 150))
+step "a dwell on 选窗 and then in notepad, no click: notepad's edit is the target" probe expect-target Notepad
+rest_on l6 2.5
+step "a dwell on l6 types its character into notepad" probe expect-text Notepad "$key_char"
+step "exactly once: the pointer resting on the key clicks no more" probe expect-text-holds Notepad "$key_char"
+step "no modifier key is down after the dwell" probe expect-modifiers-up "a dwell click"
+
+# The grid's descent by dwell: 右, then a dwell on l24 is a right click; 右 again, l5; a left dwell on l1.
+probe set-text Notepad ""
+rest_on Panel64
+rest_on l24
+rest_on Panel64
+rest_on l5
+rest_on l1
+step "right dwells on l24 and l5 (each after 右) and a left dwell on l1 enter 中" probe expect-text Notepad "中"
+
+# A dwell on the dwell key turns it off: the pointer then rests on a key for nothing.
+rest_on Panel63
+step "a dwell on 悬 turns dwell clicking off" grep -q '^dwell=0' "$work/run/settings.ini"
+rest_on l6 2
+step "with dwell off, a pointer resting on l6 types nothing" probe expect-text-holds Notepad "中"
+xdotool mousemove 100 100
+
+# --- The place it keeps: dragged by its title bar, closed, started again, it is where it was left.
+read -r fx fy _ _ < <(locate where frame)
+xdotool mousemove $((fx + 150)) $((fy + 10)) mousedown 1
+sleep 0.2
+xdotool mousemove $((fx + 200)) $((fy - 40))
+sleep 0.2
+xdotool mousemove $((fx + 250)) $((fy - 90))
+sleep 0.2
+xdotool mouseup 1
+step "the panel follows a drag of its title bar" probe expect-panel shown $((fx + 100)) $((fy - 100))
+probe close TmipForm1 >/dev/null || true
+probe wait-gone TmipForm1 20 >/dev/null || true
+stop_panel
+step "the settings file holds the place" grep -q "^x=$((fx + 100))" "$work/run/settings.ini"
+start_panel panel-again "$work/run"
+step "started again, the panel is where it was left" probe expect-panel shown $((fx + 100)) $((fy - 100))
+stop_panel
+
+# --- The panel at 144 and 192 DPI, each in a prefix of its own (hard links but for what Wine rewrites
+# by replacing) with its own notepad: every window scaled, and a click at the scaled place of a key
+# types its character. The base panel is stopped meanwhile, and its notepad is out of the way.
+for dpi in 144 192; do
+  percent=$((dpi * 100 / 96))
+  pfx="$work/prefix-$dpi"
+  dir="$work/dpi-$dpi"
+  mkdir -p "$dir"
+  cp -r "$root/data"/. "$dir"/
+  cp "$work/run/ziziz.exe" "$dir/"
+  cp -al "$WINEPREFIX" "$pfx"
+  WINEPREFIX="$pfx" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  WINEPREFIX="$pfx" wineserver -w
+  (WINEPREFIX="$pfx" exec wine notepad >"$work/notepad-$dpi.log" 2>&1) &
+  pids+=($!)
+  (cd "$dir" && WINEPREFIX="$pfx" ZIZIZ_BOXES=log exec wine ziziz.exe >"$work/panel-$dpi.log" 2>&1) &
+  pids+=($!)
+  WINEPREFIX="$pfx" probe wait 60 >/dev/null || true
+  WINEPREFIX="$pfx" probe place Notepad 0 620 400 300 >/dev/null || true
+  read -r cw ch < <(WINEPREFIX="$pfx" locate where client)
+  step "at $dpi DPI the panel's client area is ${percent}% of 469 x 309 (got $cw x $ch)" \
+    test "$cw" -eq $(((469 * dpi + 48) / 96)) -a "$ch" -eq $(((309 * dpi + 48) / 96))
+  WINEPREFIX="$pfx" probe set-text Notepad "" >/dev/null
+  xdotool mousemove 150 770 click 1
+  WINEPREFIX="$pfx" probe expect-target Notepad >/dev/null || true
+  read -r kx ky < <(WINEPREFIX="$pfx" locate where l6 "$percent")
+  xdotool mousemove "$kx" "$ky" click 1
+  step "at $dpi DPI a click at the scaled place of l6 types its character" probe_in "$pfx" expect-text Notepad "$key_char"
+  xdotool mousemove 1270 1010
+  sleep 0.5
+  read -r px py pw ph < <(WINEPREFIX="$pfx" locate where frame)
+  import -window root "$work/screen-$dpi.png"
+  convert "$work/screen-$dpi.png" -crop "${pw}x${ph}+${px}+${py}" +repage -strip \
+    -define png:exclude-chunks=date,time "$artefacts/panel-${dpi}dpi.png"
+  step "screenshot at $dpi DPI saved" test -s "$artefacts/panel-${dpi}dpi.png"
+  WINEPREFIX="$pfx" wineserver -k 2>/dev/null || true
+  rm -rf "$pfx" "$dir"
+done
+
+# Back to the base state: the panel at its designed place, notepad's edit the target.
+rm -f "$work/run/settings.ini"
+start_panel panel "$work/run"
+probe place Notepad 0 0 400 300 >/dev/null || true
+xdotool mousemove $((X + 150)) $((Y + 150)) click 1
+step "the panel is back at its place, notepad's edit the target" probe expect-target Notepad
+xdotool mousemove 100 100
