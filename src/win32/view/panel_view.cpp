@@ -256,7 +256,9 @@ void PanelView::SavePlace() {
   if (!GetWindowRect(form_, &frame)) return;
   PanelSettings& settings = SettingsOf(panel_);
   const Point corner{frame.left, frame.top};
-  if (settings.position == corner) return;
+  // Nothing to keep while the panel is where a start without the setting would put it anyway.
+  const Place& designed = panel_.form.Self().Design().place;
+  if (settings.position.value_or(Point{designed.left, designed.top}) == corner) return;
   settings.position = corner;
   SaveSettings(panel_);
 }
