@@ -342,7 +342,9 @@ long ResidentKb() {
   return 0;
 }
 
-// What an open model adds to the resident memory (measured once).
+// What an open model adds to the resident memory (measured once). Run it alone
+// (--benchmark_filter=PredictResident): memory an earlier benchmark freed is reused without
+// showing.
 void BM_PredictResident(benchmark::State& state) {
   DiskFiles files(g_data);
   long added = 0;
