@@ -98,13 +98,13 @@ std::optional<Model> Model::FromBytes(std::string bytes, std::string* whyNot) {
     const std::size_t length = static_cast<unsigned char>(s[e + 4]);
     const std::size_t count = static_cast<unsigned char>(s[e + 6]) | static_cast<unsigned char>(s[e + 7]) << 8;
     const std::uint32_t first = ReadU32(s, e + 8);
-    const std::string where = "第 " + std::to_string(i + 1) + " 个词";
-    if (!Fits(at, length, 1, stringsSize)) return refuse("文件已损坏（" + where + "超出词区）");
+    const auto where = [i] { return "第 " + std::to_string(i + 1) + " 个词"; };  // made on a fault only
+    if (!Fits(at, length, 1, stringsSize)) return refuse("文件已损坏（" + where() + "超出词区）");
     const std::string_view word = s.substr(stringsAt + at, length);
-    if (!DoubleByteOnly(word)) return refuse("文件已损坏（" + where + "不是汉字词）");
-    if (i > 0 && !(previous < word)) return refuse("文件已损坏（" + where + "次序不对或重复）");
+    if (!DoubleByteOnly(word)) return refuse("文件已损坏（" + where() + "不是汉字词）");
+    if (i > 0 && !(previous < word)) return refuse("文件已损坏（" + where() + "次序不对或重复）");
     previous = word;
-    if (!Fits(first, count, 1, m.successorCount_)) return refuse("文件已损坏（" + where + "的后续词超出范围）");
+    if (!Fits(first, count, 1, m.successorCount_)) return refuse("文件已损坏（" + where() + "的后续词超出范围）");
     if (count > 0) {
       ++m.contexts_;
       if (length / 2 > m.longestContext_) m.longestContext_ = length / 2;
