@@ -1,5 +1,6 @@
 // Hot paths of the panel on the in-memory desktop with the shipped data: the creation step,
-// showing a level file, and a three-key descent from the keyboard and the mouse.
+// showing a level file, a three-key descent from the keyboard and the mouse, the phrase table, 繁
+// output and the next-word table.
 // Figures only; nothing here passes or fails on time.
 //
 // usage: ziziz_hotpaths [--data DIR] [Google Benchmark flags]
