@@ -1,5 +1,6 @@
 // Hot paths of the panel on the in-memory desktop with the shipped data: the creation step,
-// showing a level file, and a three-key descent from the keyboard and the mouse.
+// showing a level file, a three-key descent from the keyboard and the mouse, the phrase table, 繁
+// output and the next-word table.
 // Figures only; nothing here passes or fails on time.
 //
 // usage: ziziz_hotpaths [--data DIR] [Google Benchmark flags]
@@ -9,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +29,8 @@
 #include "output/state.h"
 #include "output/traditional.h"
 #include "traditional/table.h"
+#include "memory/disk_files.h"
+#include "predict/model.h"
 
 namespace {
 
@@ -305,6 +310,80 @@ void BM_TopLevelClickTraditional(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TopLevelClickTraditional)->Unit(benchmark::kMicrosecond);
+
+// ---- Next-word prediction ------------------------------------------------------------------
+
+// predict.dat opened through the files of the data folder: read whole, checked whole, kept.
+void BM_PredictOpen(benchmark::State& state) {
+  DiskFiles files(g_data);
+  std::size_t bytes = 0, words = 0, contexts = 0;
+  for (auto _ : state) {
+    std::string why;
+    std::optional<predict::Model> model = predict::Model::Open(files, predict::kModelFile, &why);
+    if (!model) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    bytes = model->FileBytes();
+    words = model->WordCount();
+    contexts = model->ContextCount();
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+  state.counters["words"] = static_cast<double>(words);
+  state.counters["context_words"] = static_cast<double>(contexts);
+}
+BENCHMARK(BM_PredictOpen)->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process (kB, VmRSS of /proc/self/status), 0 where there is none.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+// What an open model adds to the resident memory (measured once). Run it alone
+// (--benchmark_filter=PredictResident): memory an earlier benchmark freed is reused without
+// showing.
+void BM_PredictResident(benchmark::State& state) {
+  DiskFiles files(g_data);
+  long added = 0;
+  for (auto _ : state) {
+    const long before = ResidentKb();
+    std::optional<predict::Model> model = predict::Model::Open(files, predict::kModelFile, nullptr);
+    added = ResidentKb() - before;
+    benchmark::DoNotOptimize(model);
+  }
+  state.counters["resident_kb_added"] = static_cast<double>(added);
+}
+BENCHMARK(BM_PredictResident)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the panel needs after an entry: the next words (up to 27, the phrase grid) after the text
+// delivered so far, each with its unigram score, for a text of n sentences ending in 经济.
+void BM_PredictAfterEntry(benchmark::State& state) {
+  DiskFiles files(g_data);
+  std::string why;
+  const std::optional<predict::Model> model = predict::Model::Open(files, predict::kModelFile, &why);
+  if (!model) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  std::string text;
+  for (int i = 0; i < state.range(0); ++i) text += "我们在文件管理系统里保存了这份报告，";
+  text += "中国的经济";
+  std::size_t found = 0;
+  for (auto _ : state) {
+    std::vector<predict::Prediction> next = model->NextWords(text, 27);
+    int sum = 0;
+    for (const predict::Prediction& p : next) sum += model->WordScore(p.word).value_or(-255);
+    benchmark::DoNotOptimize(sum);
+    found = next.size();
+  }
+  state.counters["predictions"] = static_cast<double>(found);
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_PredictAfterEntry)->Arg(0)->Arg(6)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -44,7 +44,7 @@ while IFS= read -r file; do
 done < <(cd "$out/src" && find . -path ./fuzz -prune -o -name '*.cpp' -print)
 wait
 echo "$sum" >"$out/obj/headers.sum"
-for target in line_file level_file user_lists captions phrase_table banner; do
+for target in line_file level_file user_lists captions phrase_table banner predict_model; do
   clang++ "${flags[@]}" -fsanitize=fuzzer "$out/src/fuzz/${target}_fuzz.cpp" "${objects[@]}" -o "$out/${target}_fuzz"
   echo "$out/${target}_fuzz"
 done

@@ -12,7 +12,7 @@ tests/fuzz/build.sh >/dev/null
 
 # Seed corpora: files of the shipped data of the kind each target reads.
 corpus="$out/corpus"
-rm -rf "$corpus" && mkdir -p "$corpus"/{line_file,level_file,user_lists,captions,phrase_table,banner} "$out/crashes"
+rm -rf "$corpus" && mkdir -p "$corpus"/{line_file,level_file,user_lists,captions,phrase_table,banner,predict_model} "$out/crashes"
 cp data/user5.txt data/email.txt data/newq.dat data/bbzhong.txt "$corpus/line_file/" 2>/dev/null || true
 for f in data/new*.dat data/bbzhong.txt data/bbshi.txt data/wbxx.txt data/wb一.txt data/wb一b.txt; do
   [[ -f "$f" ]] && cp "$f" "$corpus/level_file/"
@@ -32,11 +32,21 @@ out = bytearray(data[:header + count * record]) + b'\x1a'
 struct.pack_into('<I', out, 4, count)
 open(sys.argv[2], 'wb').write(out)
 PY
+# A small next-word table in the generator's own format (the shipped one is longer than -max_len).
+python3 - "$root/tools/datagen" "$corpus/predict_model/small.dat" <<'PY' || true
+import sys
+sys.path.insert(0, sys.argv[1])
+import predict
+words = [("中华", 60), ("人民", 50), ("民族", 55), ("的", 10), ("我们", 30), ("共和国", 255)]
+successors = {"中华": [("人民", 5), ("民族", 10)], "人民": [("的", 8)], "我们": [("的", 3), ("人民", 40)]}
+words.sort(key=lambda w: w[0].encode("gbk"))
+open(sys.argv[2], "wb").write(predict.encode(predict.Model(words, successors, {})))
+PY
 
 status=0
 passes=0
 failures=0
-for target in line_file level_file user_lists captions phrase_table banner; do
+for target in line_file level_file user_lists captions phrase_table banner predict_model; do
   binary="$out/${target}_fuzz"
   regressions="$root/tests/fuzz/regressions/$target"
   if [[ -d "$regressions" ]] && compgen -G "$regressions/*" >/dev/null; then

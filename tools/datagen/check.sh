@@ -4,10 +4,12 @@
 # apt packages it needs (installed when CI=true or when missing):
 #   python3 python3-pil python3-dbfread shapelib, and OpenCC at the version pinned
 #   in sources.py (`sources.py --apt-pins`: opencc libopencc1.1 libopencc-data),
-#   whose tools make fanti.dat
+#   whose tools make fanti.dat, and libime-bin (its libime_prediction dumps libime's word pairs
+#   for predict.dat)
 # Source packages, fetched by name with `apt-get download` into the cache and
 # never installed (pinned in sources.py): unicode-data rime-data-pinyin-simp
 #   rime-essay rime-data-stroke rime-data-wubi python3-jieba fonts-wqy-zenhei
+#   libime-data-language-model
 #
 # 1. regenerates data/ and docs/DATA.md into a temporary folder and compares
 #    them byte for byte with the committed ones;

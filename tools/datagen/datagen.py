@@ -20,6 +20,7 @@ import install     # noqa: E402
 import keypics     # noqa: E402
 import phrases     # noqa: E402
 import pinyin      # noqa: E402
+import predict     # noqa: E402
 import readings    # noqa: E402
 import report      # noqa: E402
 import sources     # noqa: E402
@@ -103,7 +104,7 @@ def build_levels(data):
 
 
 def build(out, cache, report_path, corpus, log=print):
-    sources.check_installed()           # before the long work: OpenCC must be there
+    sources.check_installed()           # before the long work: OpenCC and libime-bin must be there
     paths = sources.fetch(cache, log=log)
     data = Data(paths)
     os.makedirs(out, exist_ok=True)
@@ -127,13 +128,15 @@ def build(out, cache, report_path, corpus, log=print):
     dbf.write(os.path.join(out, "cz.dbf"), [("CIZU", phrases.FIELD_BYTES)],
               [(w.encode("gbk"),) for w in chosen])
     fanti_table = fanti.generate(out, chosen, log=log)
+    predict_model = predict.generate(out, paths, data.jieba, log=log)
     helppage.write(out, texts, USER_LISTS[5], chosen)
     with open(os.path.join(out, "readme.swf"), "wb") as f:
         f.write(banner.movie())
     with open(os.path.join(out, "SOURCES.md"), "w", encoding="utf-8") as f:
         f.write(report.sources_md())
     if report_path:
-        text = report.data_md(out, data, layout, table, wubi_how, order, fanti_table, corpus)
+        text = report.data_md(out, data, layout, table, wubi_how, order, fanti_table, corpus,
+                              predict_model)
         with open(report_path, "w", encoding="utf-8") as f:
             f.write(text)
 
@@ -149,7 +152,7 @@ def main(argv=None):
     a = ap.parse_args(argv)
     try:
         build(a.out, a.cache, None if a.no_report else a.report, a.corpus)
-    except (sources.SourceError, fanti.FantiError) as e:
+    except (sources.SourceError, fanti.FantiError, predict.PredictError) as e:
         sys.exit("datagen: %s" % e)
 
 

@@ -29,7 +29,7 @@ BATCH = [
     'if not exist "%%TARGET%%\\%s" goto failed' % PROGRAM,
     "rem The data files; the user's own lists only where the installed folder has none yet.",
     "for %%f in (" + " ".join(USER_FILES) + ") do if exist %%f if not exist \"%TARGET%\\%%f\" copy /y %%f \"%TARGET%\\\" >nul",
-    'for %%f in (new*.dat fanti.dat bb*.txt wb*.txt wb-*.bmp cz.dbf readme.swf *.html) do copy /y "%%f" "%TARGET%\\" >nul',
+    'for %%f in (new*.dat fanti.dat predict.dat bb*.txt wb*.txt wb-*.bmp cz.dbf readme.swf *.html) do copy /y "%%f" "%TARGET%\\" >nul',
     "echo ok> install.ok",
     "exit /b 0",
     ":failed",

@@ -1,11 +1,13 @@
 """SOURCES.md and the measuring report DATA.md."""
 import collections
 import os
+import re
 
 import dbf
 import fanti
 import phrases
 import pinyin
+import predict
 import sources
 import wubi
 from textfile import read_lines
@@ -19,8 +21,9 @@ def sources_md():
     for pkg, (ver, lic, what) in sorted(sources.PACKAGES.items()):
         out.append("| %s | %s | %s | %s |" % (pkg, ver, lic, what))
     out += ["", "The simplified-to-traditional table `%s` is made with OpenCC (Open Chinese "
-            "Convert), from these Debian packages installed with `apt-get install %s`:"
-            % (fanti.FILE_NAME, " ".join(sources.apt_pins())),
+            "Convert), and the next-word table `%s` with libime's tool and OpenCC's t2s, from "
+            "these Debian packages installed with `apt-get install %s`:"
+            % (fanti.FILE_NAME, predict.FILE_NAME, " ".join(sources.apt_pins())),
             "", "| package | version | licence | used for |", "|---|---|---|---|"]
     for pkg, (ver, lic, what) in sorted(sources.INSTALLED.items()):
         out.append("| %s | %s | %s | %s |" % (pkg, ver, lic, what))
@@ -155,7 +158,79 @@ def fanti_section(folder, table, text):
     return L
 
 
-def data_md(folder, data, layout, table, wubi_how, order, fanti_table, corpus):
+def segment(run, vocabulary, longest):
+    """Words of a hanzi run by longest match from the left over vocabulary (else one character)."""
+    out, i = [], 0
+    while i < len(run):
+        n = next(n for n in range(min(longest, len(run) - i), 0, -1)
+                 if n == 1 or run[i:i + n] in vocabulary)
+        out.append(run[i:i + n])
+        i += n
+    return out
+
+
+def prediction_rates(text, successors, vocabulary, ks=(5, 10)):
+    """At each word boundary inside the hanzi runs of text (words by longest match over
+    vocabulary): {k: (boundaries where the next word is among the first k predictions, where
+    the text goes on with one of them)} and the number of boundaries. The context is the
+    longest suffix of the run so far that has successors, as the panel's reader takes it."""
+    guess = predict.predictor(successors)
+    longest = max(map(len, vocabulary))
+    hits = {k: [0, 0] for k in ks}
+    total = 0
+    for run in fanti.NON_ASCII_RUN.findall(text):
+        for part in re.findall("[\u3007\u3400-\u9fff]+", run):
+            pos = 0
+            for i, w in enumerate(segment(part, vocabulary, longest)):
+                if i:
+                    total += 1
+                    preds = guess(part[:pos], max(ks))
+                    for k in ks:
+                        hits[k][0] += w in preds[:k]
+                        hits[k][1] += any(part.startswith(p, pos) for p in preds[:k])
+                pos += len(w)
+    return hits, total
+
+
+def predict_section(folder, model, jieba, text):
+    path = os.path.join(folder, predict.FILE_NAME)
+    words, successors = predict.read(path)
+    if words != model.words or successors != model.successors:
+        raise ValueError("%s is not the table just made" % path)
+    c = model.counts
+    lengths = collections.Counter(min(len(w), 5) for w, _ in words)
+    per = collections.Counter(min(len(v), 15) for v in successors.values())
+    L = ["## Next-word prediction (%s)" % predict.FILE_NAME, "",
+         "- Source: libime's model of simplified Chinese (libime-data-language-model %s): its "
+         "word-pair table zh_CN.lm.predict (read with `libime_prediction -d`) and the vocabulary "
+         "of zh_CN.lm; the unigram score of a word from jieba's counts." % sources.LIBIME_VERSION,
+         "- **%d words, %d of them with next words (%d pairs, at most %d a word); %d bytes.** "
+         "Words of 1, 2, 3, 4 and more hanzi: %s. Words with a unigram count: %d."
+         % (len(words), len(successors), c["pairs"], max(map(len, successors.values())),
+            os.path.getsize(path), ", ".join(str(lengths[n]) for n in range(1, 6)),
+            c["words with a count"]),
+         "- Next words per context word (1 to 15): %s."
+         % ", ".join("%d: %d" % (n, per[n]) for n in sorted(per)),
+         "- Left out: %d words not all double-byte GBK hanzi, %d words that OpenCC's t2s changes "
+         "(not simplified script), %d pairs with such a word."
+         % (c[predict.DROP_NOT_GBK_HANZI], c[predict.DROP_NOT_SIMPLIFIED],
+            c["pairs dropped with a word"]),
+         "- Examples: " + "; ".join("%s → %s" % (w, " ".join(x for x, _ in successors[w][:6]))
+                                    for w in ("中华", "我们", "经济", "因为", "文件") if w in successors)
+         + ".", ""]
+    if text:
+        hits, total = prediction_rates(text, successors, {w for w in jieba if len(w) <= 8})
+        L += ["On the tuning corpus, at the %d word boundaries inside runs of hanzi (words by "
+              "longest match over jieba's word list; the context is the longest suffix of the run "
+              "so far that has next words): " % total
+              + "; ".join("among the first %d predictions are the next word at %s and a word the "
+                          "text goes on with at %s" % (k, pct(h[0], total), pct(h[1], total))
+                          for k, h in sorted(hits.items())) + ".", ""]
+    return L
+
+
+def data_md(folder, data, layout, table, wubi_how, order, fanti_table, corpus,
+            predict_model=None):
     phrase_total = len(order)
     L = ["# Data files: what they hold and how well they serve", "",
          "Written by `tools/datagen/datagen.py`; do not edit by hand. Sources and licences: "
@@ -283,6 +358,8 @@ def data_md(folder, data, layout, table, wubi_how, order, fanti_table, corpus):
         L += ["- Association rate on the tuning corpus by table size (see below): "
               + "; ".join(rates) + ".", ""]
     L += fanti_section(folder, fanti_table, text)
+    if predict_model is not None:
+        L += predict_section(folder, predict_model, data.jieba, text)
     # corpus
     if text:
         occ = collections.Counter(c for c in text if "\u4e00" <= c <= "\u9fff")
@@ -318,8 +395,9 @@ def data_md(folder, data, layout, table, wubi_how, order, fanti_table, corpus):
           "- %d files, %d KB in all: %s." % (
               len(files), total_bytes // 1024,
               ", ".join("%d %s" % (v, k) for k, v in sorted(kinds.items()))),
-          "- cz.dbf %d bytes, %s %d bytes, readme.swf %d bytes." % (
+          "- cz.dbf %d bytes, %s %d bytes, %s %d bytes, readme.swf %d bytes." % (
               os.path.getsize(os.path.join(folder, "cz.dbf")), fanti.FILE_NAME,
-              os.path.getsize(os.path.join(folder, fanti.FILE_NAME)),
+              os.path.getsize(os.path.join(folder, fanti.FILE_NAME)), predict.FILE_NAME,
+              os.path.getsize(os.path.join(folder, predict.FILE_NAME)),
               os.path.getsize(os.path.join(folder, "readme.swf"))), ""]
     return "\n".join(L)

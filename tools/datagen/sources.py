@@ -3,8 +3,8 @@
 Every package is pinned to the version the shipped data was built from.  The
 packages of PACKAGES are fetched with `apt-get download PKG=VERSION` and
 unpacked with `dpkg-deb -x` into a cache folder outside the repository, never
-installed.  The packages of INSTALLED are OpenCC, whose tools the generator
-runs: they must be installed (`apt-get install`, see apt_pins()) at exactly the
+installed.  The packages of INSTALLED are OpenCC and libime's tools, which the
+generator runs: they must be installed (`apt-get install`, see apt_pins()) at exactly the
 pinned version, which check_installed() verifies with dpkg.
 
     sources.py --apt-pins         prints the PKG=VERSION arguments for apt-get install
@@ -27,11 +27,15 @@ PACKAGES = {
     "rime-data-wubi": ("0.0~git20200908.f1876f0-3", "LGPL-3.0",
                        "Wubi 86 codes and short codes"),
     "python3-jieba": ("0.42.1-3", "Expat (MIT)", "word list with counts (jieba/dict.txt)"),
+    "libime-data-language-model": ("1.0.16-1", "LGPL-2.1+",
+                                   "word-pair predictions (zh_CN.lm.predict) and the vocabulary of "
+                                   "zh_CN.lm: the next-word table predict.dat"),
     "fonts-wqy-zenhei": ("0.9.45-8", "GPL-2 with font embedding exception",
                          "font used to draw the Wubi key pictures (the font itself is not shipped)"),
 }
 
-# Installed, because the generator runs OpenCC's own tools on its own dictionaries.
+# Installed, because the generator runs OpenCC's own tools on its own dictionaries (and libime's
+# tool on libime's word-pair table, below).
 # (The tool prints "Version: 1.1.5" for --version in this package: upstream did not
 # raise the number, so the version checked is the package's, with dpkg.)
 OPENCC_VERSION = "1.1.6+ds1-1"
@@ -44,6 +48,10 @@ INSTALLED = {
     "libopencc-data": (OPENCC_VERSION, "Apache-2.0",
                        "configuration s2tw.json (simplified to traditional, Taiwan variants)"),
 }
+LIBIME_VERSION = "1.0.16-1"
+INSTALLED["libime-bin"] = (LIBIME_VERSION, "LGPL-2.1+",
+                           "the tool libime_prediction (text dump of zh_CN.lm.predict)")
+LIBIME_PREDICTION = "/usr/bin/libime_prediction"
 OPENCC = "/usr/bin/opencc"
 OPENCC_DICT = "/usr/bin/opencc_dict"
 OPENCC_DIR = "/usr/share/opencc"
@@ -58,6 +66,8 @@ FILES = {
     "stroke": ("rime-data-stroke", "usr/share/rime-data/stroke.dict.yaml"),
     "wubi86": ("rime-data-wubi", "usr/share/rime-data/wubi86.dict.yaml"),
     "jieba": ("python3-jieba", "usr/lib/python3/dist-packages/jieba/dict.txt"),
+    "libime_predict": ("libime-data-language-model", "usr/lib/x86_64-linux-gnu/libime/zh_CN.lm.predict"),
+    "libime_lm": ("libime-data-language-model", "usr/lib/x86_64-linux-gnu/libime/zh_CN.lm"),
     "font": ("fonts-wqy-zenhei", "usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"),
 }
 
@@ -88,7 +98,7 @@ def check_installed(version_of=installed_version):
         if have != ver:
             wrong.append("%s %s (needed: %s)" % (pkg, have or "not installed", ver))
     if wrong:
-        raise SourceError("OpenCC is not installed at the pinned version: %s.\n"
+        raise SourceError("OpenCC or libime-bin is not installed at the pinned version: %s.\n"
                           "Install it with: apt-get update && apt-get install -y %s"
                           % ("; ".join(wrong), " ".join(apt_pins())))
 

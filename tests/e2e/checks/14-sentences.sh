@@ -44,7 +44,7 @@ step "the close wrote email.txt without the clipboard label" \
 step "the close wrote mywb.txt" test -f "$work/run/mywb.txt"
 step "mcopy.bat installed the program as C:\\墨鼠台\\_墨鼠台.exe" cmp -s "$work/run/ziziz.exe" "$s14_installed/_墨鼠台.exe"
 step "with its data files" test -s "$s14_installed/user5.txt" -a -s "$s14_installed/cz.dbf" -a -s "$s14_installed/newq.dat" \
-  -a -s "$s14_installed/fanti.dat"
+  -a -s "$s14_installed/fanti.dat" -a -s "$s14_installed/predict.dat"
 step "mcopy.bat left install.ok in the working folder" test -e "$work/run/install.ok"
 step "the panel said \"安装完毕!\"" s14_boxes_say "安装完毕!"
 mv -f "$s14_boxes" "$artefacts/boxes-14-install.log" 2>/dev/null || true

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import banner     # noqa: E402
 import dbf        # noqa: E402
 import fanti      # noqa: E402
+import predict    # noqa: E402
 import hanzi      # noqa: E402
 import pinyin     # noqa: E402
 import report     # noqa: E402
@@ -34,8 +35,9 @@ def gbk_char(s):
 
 class TextFileTests(unittest.TestCase):
     def test_every_text_file_is_gbk_with_crlf(self):
-        # fanti.dat has LF line ends (its own format, checked below)
-        names = [n for n in os.listdir(DATA) if n.endswith((".txt", ".dat")) and n != fanti.FILE_NAME]
+        # fanti.dat has LF line ends and predict.dat is binary (their own formats, checked below)
+        names = [n for n in os.listdir(DATA) if n.endswith((".txt", ".dat"))
+                 and n not in (fanti.FILE_NAME, predict.FILE_NAME)]
         self.assertGreater(len(names), 1000)
         for n in names:
             with open(path(n), "rb") as f:
@@ -295,6 +297,45 @@ class FantiTableTests(unittest.TestCase):
                  ("这个软件的信息系统", "這個軟件的信息系統")]
         for simp, trad in cases:
             self.assertEqual(convert(simp), trad)
+
+
+class PredictTableTests(unittest.TestCase):
+    """predict.dat: the layout the panel's reader relies on, and predictions that matter."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(path(predict.FILE_NAME), "rb") as f:
+            cls.raw = f.read()
+        cls.words, cls.successors = predict.decode(cls.raw)
+
+    def test_layout(self):
+        head = predict.HEADER.unpack_from(self.raw)
+        self.assertEqual(head[:2], (b"ZZPREDCT", 1))
+        n_words, index_at, strings_at, strings_size, succ_at, n_succ, size = head[2:]
+        self.assertEqual((index_at, succ_at, strings_at, size),
+                         (predict.HEADER.size, index_at + 12 * n_words, succ_at + 4 * n_succ,
+                          len(self.raw)))
+        self.assertEqual(strings_at + strings_size, len(self.raw))
+        self.assertLess(len(self.raw), 10 * 1024 * 1024)
+        for w, _ in self.words:
+            self.assertTrue(all(fanti.is_gbk_hanzi(c) for c in w), w)
+        for w, nexts in self.successors.items():
+            costs = [c for _, c in nexts]
+            self.assertEqual(costs, sorted(costs), w)
+            self.assertLessEqual(len(nexts), predict.MAX_SUCCESSORS)
+
+    def test_size_and_known_predictions(self):
+        self.assertGreater(len(self.words), 100000)
+        self.assertGreater(len(self.successors), 50000)
+        first = {w: [x for x, _ in n[:5]] for w, n in self.successors.items()}
+        self.assertIn("人民", first["中华"])
+        self.assertIn("的", first["我们"])
+        self.assertIn("发展", first["经济"])
+        score = dict(self.words)
+        self.assertLess(score["的"], score["我们"])
+        self.assertLess(score["我们"], score["中华"])
+        for traditional in ("經濟", "們"):
+            self.assertNotIn(traditional, score)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """Unit tests of the generator's logic on small fixtures."""
 import collections
+import math
 import os
 import struct
 import sys
@@ -14,6 +15,7 @@ import fanti      # noqa: E402
 import hanzi      # noqa: E402
 import phrases    # noqa: E402
 import pinyin     # noqa: E402
+import predict    # noqa: E402
 import sources    # noqa: E402
 import textfile   # noqa: E402
 import wubi       # noqa: E402
@@ -332,6 +334,50 @@ class OpenCCTests(unittest.TestCase):
                 self.assertIn("apt-get install -y " + " ".join(sources.apt_pins()), str(e.exception))
         self.assertIn("opencc=" + sources.OPENCC_VERSION, sources.apt_pins())
         sources.check_installed()      # the tool the tests above ran is the pinned one
+
+
+class PredictBuildTests(unittest.TestCase):
+    """The next-word table from a fixture, with a stand-in for OpenCC's t2s."""
+
+    def setUp(self):
+        pairs = [("中华", "人民", -4.05), ("中华", "民族", -4.5), ("中华", "文化", -4.5),
+                 ("中华", "經濟", -3.0), ("我们", "的", -4.2), ("我们", "的", -5.0),
+                 ("a", "的", -4.0), ("经济", "发展", -4.3)]
+        vocabulary = ["中华", "人民", "民族", "文化", "經濟", "我们", "的", "经济", "发展", "鲲鹏", "<s>"]
+        counts = {"的": 900, "我们": 90, "中华": 9, "经济": 1}
+        self.m = predict.build(pairs, vocabulary, counts,
+                               lambda words: [w.replace("經濟", "经济") for w in words])
+
+    def test_words_filtered_and_successors_ordered_by_cost_then_bytes(self):
+        words = [w for w, _ in self.m.words]
+        self.assertEqual(words, sorted(words, key=lambda w: w.encode("gbk")))
+        self.assertNotIn("經濟", words)          # changed by t2s
+        self.assertNotIn("<s>", words)
+        self.assertIn("鲲鹏", words)              # a word of the vocabulary without pairs
+        # 民族 (C3F1) before 文化 (CEC4) at the same cost; the pair with 經濟 is gone
+        self.assertEqual(self.m.successors["中华"], [("人民", 81), ("民族", 90), ("文化", 90)])
+        self.assertEqual(self.m.successors["我们"], [("的", 84)])   # the better of two scores
+        self.assertEqual(self.m.counts[predict.DROP_NOT_SIMPLIFIED], 1)
+        self.assertEqual(self.m.counts["pairs dropped with a word"], 2)
+
+    def test_unigram_costs_from_counts(self):
+        cost = dict(self.m.words)
+        self.assertEqual(cost["的"], predict.cost(math.log10(900 / 1000)))
+        self.assertLess(cost["的"], cost["我们"])
+        self.assertLess(cost["我们"], cost["经济"])
+        self.assertEqual(cost["鲲鹏"], predict.NO_COST)
+
+    def test_encode_and_decode_round_trip_and_refuse_damage(self):
+        data = predict.encode(self.m)
+        words, successors = predict.decode(data)
+        self.assertEqual(words, self.m.words)
+        self.assertEqual(successors, self.m.successors)
+        for bad in (data[:-1], b"X" + data[1:], data[:8] + b"\x02" + data[9:], data[:30]):
+            with self.assertRaises(predict.PredictError):
+                predict.decode(bad)
+        guess = predict.predictor(successors)
+        self.assertEqual(guess("热爱中华", 2), ["人民", "民族"])
+        self.assertEqual(guess("我们的", 2), [])
 
 
 if __name__ == "__main__":
