@@ -1,0 +1,58 @@
+// Prediction (预测) and learning: what the phrase grid offers after each entry.
+//
+// With prediction off the grid lists the phrases of the table that begin with the character entered
+// last (a pick replaces that character), ordered as the table stores them, or, once the panel has
+// learnt from use, the ones the user delivered most first. With prediction on it lists, in the rows
+// that show without scrolling, those completions and the words likely to come next after the text
+// delivered so far (a pick appends the word; such a row begins with kPredictionMark), ordered by
+// the clicks each is expected to save; the rest of the completions follow.
+//
+// The panel learns from every text it delivers (grid characters, phrases, Wubi, the boards, sentence
+// list lines, 发送), never from the clipboard capture: the words and the pairs of words, counted
+// with decay. A word entered character by character twice becomes a completion of its first
+// character. The counts live in kLearntFile in the user's folder, saved atomically soon after a
+// change; "清除学习" in the tray menu empties them after a question.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "panel/panel.h"
+
+namespace ziziz::library {
+
+// Shown before a predicted word in the grid.
+inline constexpr const char* kPredictionMark = "→";
+inline constexpr const char* kLearntFile = "learnt.txt";
+inline constexpr const char* kDamagedLearntFile = "learnt.damaged.txt";
+
+// One row of the phrase grid.
+struct GridRow {
+  std::string text;        // the phrase or the word (GBK), without the mark
+  bool predicted = false;  // a next word: a pick appends it; else a completion: it replaces the last character
+};
+
+// Prediction on or off (the 预测 box, the tray item); saved in the settings. Off at first.
+void SetPrediction(Panel& panel, bool on);
+bool PredictionOn(Panel& panel);
+
+// The rows the phrase grid lists now, in order (the mark left out).
+std::vector<GridRow> PhraseGridRows(Panel& panel);
+// The rows of the phrase grid that show whole without scrolling, from the layout.
+int PhraseGridVisibleRows();
+
+// The text delivered to the target lately, as prediction sees it (GBK; since the last punctuation,
+// line break or key that is not text).
+std::string PredictionContext(Panel& panel);
+
+// At the start: the model (predict.dat) and the learnt counts. A model or a learnt file that cannot
+// be used is said once (the panel goes on without it); returns the message, "" when all is well.
+std::string LoadPrediction(Panel& panel);
+// The save timer's tick: the learnt counts go to their file soon after a change (debounced).
+void SaveLearntTick(Panel& panel);
+// "清除学习": after the user says yes, every learnt count goes, and the file is emptied.
+void ClearLearning(Panel& panel);
+
+void RegisterPredictionHandlers(HandlerTable& table);
+
+}  // namespace ziziz::library
