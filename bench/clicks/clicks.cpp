@@ -871,8 +871,10 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
 
   if (options.predict) {
     auto grid = [](const std::array<long long, kPathCount>& byPath) { return byPath[0] + byPath[1] + byPath[2]; };
-    o << "\nPrediction on: after every entry the tool read the phrase grid's rows (library::PhraseGridRows; "
-      << library::PhraseGridVisibleRows() << " rows shown without scrolling, a row further down costs one "
+    o << "\nPrediction on: after every entry the tool read the phrase grid's rows ("
+      << (options.allRows ? "all of them, through library::PhraseGridRows"
+                          : "DBGrid2's rows as library::PhraseGridRows gives them, down to the last one a plan could take")
+      << "; " << library::PhraseGridVisibleRows() << " rows shown without scrolling, a row further down costs one "
       << "scroll-bar click per page before it) and entered the text as the greedy user does: the visible row "
       << "that runs on furthest with the text (a completion replaces the character entered last, a predicted "
       << "word is appended), else the next character's grid route. Every choice went through the handlers, so "

@@ -10,7 +10,8 @@
 //   --twice       enter the corpus a second time on the same panel (what the phrase table learnt)
 //   --predict     prediction on: the phrase grid's completions and predicted words, read after every
 //                 entry; the text entered as the greedy user enters it, the cheapest plan over the
-//                 rows seen beside it (with --twice the second pass follows the first at once)
+//                 rows seen beside it (with --twice the second pass follows the first at once); no
+//                 ASCII replay (its figures do not depend on prediction: run without --predict)
 //   --all-rows    with --predict: read every row of the grid through library::PhraseGridRows, not
 //                 only those a plan could take (slow; the figures must come out the same)
 //   --no-ascii    leave out the ASCII replay (on the whole corpus it takes far longer than the hanzi)
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     else if (a == "--start-only") startOnly = true;
     else if (a == "--no-phrases") options.phrases = false;
     else if (a == "--twice") twice = true;
-    else if (a == "--predict") options.predict = true;
+    else if (a == "--predict") options.predict = true, withAscii = false;
     else if (a == "--all-rows") options.allRows = true;
     else if (a == "--no-ascii") withAscii = false;
     else if (a == "--traditional") traditionalDir = value();
