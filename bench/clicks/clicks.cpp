@@ -16,6 +16,7 @@
 #include "clicks/phrases.h"
 #include "grid/grid_tables.h"
 #include "library/association.h"
+#include "library/prediction.h"
 #include "output/commit.h"
 #include "output/state.h"
 #include "output/traditional.h"
@@ -236,6 +237,8 @@ PanelRig::PanelRig(const std::string& dataDir)
   m.AddWindow("Edit", "", target);
   m.window(m.FormWindow("mipForm2")).caption = text::Decimal(target);
   m.ClearLog();
+  // The figures of the grid and of the phrase rows in the table's order: nothing learnt reorders them.
+  library::SetLearning(*panel_, false);
 }
 
 PanelRig::~PanelRig() {
