@@ -23,6 +23,10 @@ namespace {
 constexpr double kClicksPerHanzi = 1.8;
 // The weight the model's estimate has beside the learnt counts, in counts.
 constexpr double kModelWeight = 2;
+// The model's scores order the next words of one context but are no probabilities: they are shared
+// out over this chance that the next word is one of those listed (about the share of next words the
+// table's first 10 hit on the tuning corpus, docs/DATA.md).
+constexpr double kListedNextWordChance = 0.2;
 // Hanzi kept as the context, and entered one by one before they are counted as words.
 constexpr std::size_t kContextCharacters = 8;
 constexpr std::size_t kRunCharacters = 8;
@@ -345,9 +349,13 @@ void Rank(Panel& panel) {
       const double characters = static_cast<double>(word.size()) / 2;
       next.push_back({{word, true}, -1, chance * (characters * kClicksPerHanzi - 1), static_cast<int>(next.size())});
     };
-    if (model && !state.context.empty())
-      for (const predict::Prediction& p : model->NextWords(state.context, kPredictionsConsidered))
-        add(p.word, Probability(p.score));
+    if (model && !state.context.empty()) {
+      const std::vector<predict::Prediction> predicted = model->NextWords(state.context, kPredictionsConsidered);
+      double sum = 0;
+      for (const predict::Prediction& p : predicted) sum += std::pow(10.0, p.score / 20.0);
+      for (const predict::Prediction& p : predicted)
+        add(p.word, sum > 0 ? kListedNextWordChance * std::pow(10.0, p.score / 20.0) / sum : 0);
+    }
     if (const auto* following = before.empty() ? nullptr : learnt.Next(before)) {
       std::vector<std::pair<double, std::string>> byWeight;
       for (const auto& [word, weight] : *following) byWeight.emplace_back(weight, word);
