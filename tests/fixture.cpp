@@ -1,11 +1,14 @@
 #include "fixture.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+
+#include "predict/model.h"
 
 #include "extras/banner.h"
 #include "shell/startup.h"
@@ -180,6 +183,43 @@ std::vector<std::string> PanelFixture::TipCaptions() {
   std::vector<std::string> out;
   for (int i = 0; i < 27; ++i) out.push_back(p().form["tip" + std::to_string(i)].Text());
   return out;
+}
+
+namespace {
+
+void PutLittle32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+// A file in the layout tools/datagen/predict.py writes: header, index, successors, word bytes.
+std::string PredictFile(std::vector<PredictWord> words) {
+  std::sort(words.begin(), words.end(), [](const PredictWord& a, const PredictWord& b) { return a.word < b.word; });
+  std::map<std::string, std::uint32_t> index;
+  for (std::uint32_t i = 0; i < words.size(); ++i) index[words[i].word] = i;
+  std::string entries, successors, strings;
+  std::uint32_t count = 0;
+  for (const PredictWord& w : words) {
+    PutLittle32(entries, static_cast<std::uint32_t>(strings.size()));
+    entries += static_cast<char>(w.word.size());
+    entries += static_cast<char>(w.cost);
+    entries += static_cast<char>(w.next.size() & 0xFF);
+    entries += static_cast<char>(w.next.size() >> 8);
+    PutLittle32(entries, count);
+    strings += w.word;
+    for (const auto& [next, cost] : w.next) PutLittle32(successors, index.at(next) | std::uint32_t{cost} << 24);
+    count += static_cast<std::uint32_t>(w.next.size());
+  }
+  const auto indexAt = static_cast<std::uint32_t>(predict::kHeaderBytes);
+  const auto successorsAt = static_cast<std::uint32_t>(indexAt + entries.size());
+  const auto stringsAt = static_cast<std::uint32_t>(successorsAt + successors.size());
+  std::string out(predict::kMagic);
+  for (std::uint32_t v : {predict::kFormatVersion, static_cast<std::uint32_t>(words.size()), indexAt, stringsAt,
+                          static_cast<std::uint32_t>(strings.size()), successorsAt, count,
+                          static_cast<std::uint32_t>(stringsAt + strings.size())})
+    PutLittle32(out, v);
+  return out + entries + successors + strings;
 }
 
 }  // namespace ziziz::testing

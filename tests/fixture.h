@@ -54,6 +54,16 @@ std::string DbaseFile(const std::vector<std::pair<std::string, int>>& fields,
 // The bytes of a conversion table file (fanti.dat) of these lines, simplified and traditional, in
 // the order given; the header counts them unless `count` says otherwise.
 std::string FantiFile(const std::vector<std::pair<std::string, std::string>>& lines, long long count = -1);
+// A word of a next-word table (predict.dat): its cost (255: no count) and its next words with
+// their costs, in the order the file keeps them.
+struct PredictWord {
+  std::string word;
+  std::uint8_t cost;
+  std::vector<std::pair<std::string, std::uint8_t>> next;
+};
+// The bytes of a next-word table of these words, in the layout tools/datagen/predict.py writes.
+std::string PredictFile(std::vector<PredictWord> words);
+
 // The lines of a small conversion table in the file's order, one-to-many characters among them:
 // 发 發/髮, 后 後/后 (皇后, and 天后 inside 明天后), 干 幹/乾.
 const std::vector<std::pair<std::string, std::string>>& FixtureFantiLines();

@@ -11,50 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "fixture.h"
 #include "memory/disk_files.h"
 #include "predict/model.h"
 
 namespace ziziz::predict {
 namespace {
 
-struct Word {
-  std::string word;
-  std::uint8_t cost;  // 255: no count
-  std::vector<std::pair<std::string, std::uint8_t>> next;  // in the order the file keeps
-};
-
-void PutU32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// A file in the layout tools/datagen/predict.py writes: header, index, successors, word bytes.
-std::string PredictFile(std::vector<Word> words) {
-  std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.word < b.word; });
-  std::map<std::string, std::uint32_t> index;
-  for (std::uint32_t i = 0; i < words.size(); ++i) index[words[i].word] = i;
-  std::string entries, successors, strings;
-  std::uint32_t count = 0;
-  for (const Word& w : words) {
-    PutU32(entries, static_cast<std::uint32_t>(strings.size()));
-    entries += static_cast<char>(w.word.size());
-    entries += static_cast<char>(w.cost);
-    entries += static_cast<char>(w.next.size() & 0xFF);
-    entries += static_cast<char>(w.next.size() >> 8);
-    PutU32(entries, count);
-    strings += w.word;
-    for (const auto& [next, cost] : w.next) PutU32(successors, index.at(next) | std::uint32_t{cost} << 24);
-    count += static_cast<std::uint32_t>(w.next.size());
-  }
-  const auto indexAt = static_cast<std::uint32_t>(kHeaderBytes);
-  const auto successorsAt = static_cast<std::uint32_t>(indexAt + entries.size());
-  const auto stringsAt = static_cast<std::uint32_t>(successorsAt + successors.size());
-  std::string out(kMagic);
-  for (std::uint32_t v : {kFormatVersion, static_cast<std::uint32_t>(words.size()), indexAt, stringsAt,
-                          static_cast<std::uint32_t>(strings.size()), successorsAt, count,
-                          static_cast<std::uint32_t>(stringsAt + strings.size())})
-    PutU32(out, v);
-  return out + entries + successors + strings;
-}
+using Word = testing::PredictWord;
+using testing::PredictFile;
 
 std::vector<Word> FixtureWords() {
   return {

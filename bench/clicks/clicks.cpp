@@ -238,6 +238,8 @@ PanelRig::PanelRig(const std::string& dataDir)
   m.AddWindow("Edit", "", target);
   m.window(m.FormWindow("mipForm2")).caption = text::Decimal(target);
   m.ClearLog();
+  // The figures of the grid and of the phrase rows in the table's order: nothing learnt reorders them.
+  library::SetLearning(*panel_, false);
 }
 
 PanelRig::~PanelRig() {

@@ -492,6 +492,11 @@ std::vector<ControlDesign> PanelLayout() {
       List(194, "ListB1", kUserLists, {28, 3, 25, 346},
            {"地", "无", "论", "东", "西", "有", "时", "情", "爱", "长", "在", "人", "民"}, L1, AsListB0()),
 
+      // Prediction: right of the trace line, in the look of 中, 英 and 繁.
+      {.order = 195, .name = "CheckBox4", .kind = Kind::CheckBox, .parent = kBack, .place = {411, 57, 52, 16},
+       .text = "预测", .hint = "选中后词语表也列出接下来可能输入的词（→ 开头，点击即接在后面输入）",
+       .font = {"宋体", 14, true, clLime}, .background = clGray, .events = {{Click, "CheckBox4Click"}}},
+
       // Phrase grids, children of the form (column titles in "楷体_GB2312" 11 px)
       {.order = 205, .name = "DBGrid1", .kind = Kind::DataGrid, .parent = kForm, .place = {364, 224, 97, 97},
        .font = {"宋体", 13, false, clWhite}, .background = clGray,
@@ -522,6 +527,8 @@ std::vector<ControlDesign> PanelLayout() {
       MenuItem("pro", "屏幕保护", {{Click, "proClick"}}),
       MenuItem("Restore1", "ziziz", {{Click, "Restore1Click"}}),
       MenuItem("Traditional1", "繁体输出", {{Click, "Traditional1Click"}}),  // shown checked while 繁 is on
+      MenuItem("Predict1", "预测", {{Click, "Predict1Click"}}),  // shown checked while prediction is on
+      MenuItem("ClearLearning1", "清除学习", {{Click, "ClearLearning1Click"}}),
       MenuItem("N2", "-", {}),
       MenuItem("Dwell1", "悬停点击", {{Click, "Dwell1Click"}}),  // shown checked while dwell clicking is on
       MenuItem("DwellTime1", "悬停 0.3 秒", {{Click, "DwellTime1Click"}}),  // the dwell time in use is checked

@@ -67,6 +67,12 @@ inline constexpr std::array<int, 6> kDwellTimeChoicesMs{300, 500, 800, 1200, 200
 inline constexpr std::array<ControlId, 6> kZoomMenuItems{
     {{"Zoom1"}, {"Zoom2"}, {"Zoom3"}, {"Zoom4"}, {"Zoom5"}, {"Zoom6"}}};
 
+// Prediction (预测): the check box beside 繁's row, the tray menu's item (both show it) and the tray's
+// item that empties what the panel learnt.
+inline constexpr ControlId kPredictionSwitch{"CheckBox4"};
+inline constexpr ControlId kPredictionMenuItem{"Predict1"};
+inline constexpr ControlId kClearLearningMenuItem{"ClearLearning1"};
+
 // The panel that holds the others: a press on it does nothing.
 inline constexpr ControlId kBackground{"Panel53"};
 

@@ -1,6 +1,7 @@
 #include "library/association.h"
 
 #include "layout/roles.h"
+#include "library/prediction.h"
 #include "library/sentence_list.h"
 #include "library/state.h"
 #include "output/commit.h"
@@ -45,6 +46,8 @@ void OpenPhraseLibrary(Panel& panel) {
   };
   bind(Phrases(panel)->query1, role::kEntryGrid);
   bind(Phrases(panel)->query2, role::kPhraseGrid);
+  // The phrase grid lists the phrase query through prediction's ranking.
+  BindPhraseGrid(panel);
 }
 
 void SetBuffer(Panel& panel, std::string text) {
@@ -74,6 +77,7 @@ void Refilter(Panel& panel) {
   const AssociationState& association = AssociationOf(panel);
   library.query1.SetPrefix(association.LastEntry);
   library.query2.SetPrefix(association.LastCharacter);
+  RankPhraseGrid(panel);
   if (!library.query1.CurrentText().empty()) return;
   // No phrase begins with the pending text: its first character moves before the marker, and
   // the association starts again from the rest. Nothing is left to move once the pending text
@@ -88,12 +92,19 @@ void Refilter(Panel& panel) {
 
 void PickPhrase(Panel& panel, bool fromPhraseGrid) {
   if (!Phrases(panel)) return;
-  PhraseQuery& query = fromPhraseGrid ? Phrases(panel)->query2 : Phrases(panel)->query1;
-  const std::string p = query.CurrentText();
+  const GridRow row = fromPhraseGrid ? CurrentGridRow(panel) : GridRow{Phrases(panel)->query1.CurrentText(), false};
+  if (row.predicted) {
+    PickPrediction(panel, row.text);
+    return;
+  }
+  const std::string p = row.text;
   const std::string t = panel[role::kAssociationBuffer].Text();
   SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + p + kMarker);
   AssociationOf(panel).LastPickedPhrase = p;
-  if (fromPhraseGrid) DeliverAndLearn(panel);
+  if (fromPhraseGrid) {
+    DeliverAndLearn(panel);
+    FollowPick(panel, p);
+  }
 }
 
 void DeliverAndLearn(Panel& panel) {
@@ -123,12 +134,13 @@ void DeliverAndLearn(Panel& panel) {
 void AssociateFromCurrent(Panel& panel) {
   if (!Phrases(panel)) return;
   PhraseLibrary& library = *Phrases(panel);
-  std::string p = library.query2.CurrentText();
+  std::string p = CurrentGridRow(panel).text;
   if (p.empty()) p = library.query1.CurrentText();
   std::string& last = AssociationOf(panel).LastCharacter;
   last = LastTwoBytes(p);
   if (last.empty()) last = kFallbackCharacter;
   library.query2.SetPrefix(last);
+  RankPhraseGrid(panel);
 }
 
 void DeleteCurrentEntry(Panel& panel) {

@@ -1,37 +1,561 @@
 #include "library/prediction.h"
 
-#include "library/association.h"
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "layout/layout.h"
 #include "layout/roles.h"
+#include "library/association.h"
+#include "library/learnt.h"
+#include "library/state.h"
+#include "output/commit.h"
+#include "output/state.h"
+#include "panel/settings.h"
+#include "predict/model.h"
+#include "text/gbk.h"
+#include "tracking/mailboxes.h"
 
 namespace ziziz::library {
 namespace {
 
+// What a character costs on the grid, on average (the clicks tool's figure): what a row saves.
+constexpr double kClicksPerHanzi = 1.8;
+// The weight the model's estimate has beside the learnt counts, in counts.
+constexpr double kModelWeight = 2;
+// The model's scores order the next words of one context but are no probabilities: they are shared
+// out over this chance that the next word is one of those listed (about the share of next words the
+// table's first 10 hit on the tuning corpus, docs/DATA.md).
+constexpr double kListedNextWordChance = 0.2;
+// Hanzi kept as the context, and entered one by one before they are counted as words.
+constexpr std::size_t kContextCharacters = 8;
+constexpr std::size_t kRunCharacters = 8;
+// Completions of the table looked at for the rows shown first.
+constexpr int kCompletionsConsidered = 300;
+constexpr std::size_t kPredictionsConsidered = 30;
+// The longest word the segmentation of characters entered one by one looks for.
+constexpr std::size_t kLongestWord = 4;
+// Learnt counts reach their file once they have been still this long, or changed this long ago.
+constexpr std::int64_t kLearntStillMs = 1000;
+constexpr std::int64_t kLearntMaxDelayMs = 3000;
+
+// A two-byte GBK hanzi (not a full-width mark or letter: those rows of GBK are below 0xB0, and
+// the hanzi of GBK/3 and GBK/4 are 0x81-0xA0 and 0xAA-0xFE with a second byte of 0x40 and up).
+bool IsHanzi(std::string_view c) {
+  if (c.size() != 2) return false;
+  const auto lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
+  if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1) return true;                 // GB2312 hanzi
+  if (lead >= 0x81 && lead <= 0xA0 && trail >= 0x40) return true;                 // GBK/3
+  if (lead >= 0xAA && lead <= 0xFE && trail >= 0x40 && trail < 0xA1) return true;  // GBK/4
+  return false;
+}
+
+std::size_t WidthAt(std::string_view s, std::size_t i) {
+  return text::IsLeadByte(s[i]) && i + 1 < s.size() ? 2 : 1;
+}
+
+bool AllHanzi(std::string_view s) {
+  if (s.empty()) return false;
+  for (std::size_t i = 0; i < s.size(); i += 2)
+    if (!IsHanzi(s.substr(i, 2))) return false;
+  return true;
+}
+
+std::string LastCharacterOf(std::string_view s) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < s.size(); i += WidthAt(s, i)) last = i;
+  return std::string(s.substr(last));
+}
+
+double Probability(int score) { return std::min(1.0, std::pow(10.0, score / 20.0)); }
+
+// DBGrid2's rows: the ranked rows first, then the rest of the phrase query in its order (the rows
+// ranked first left out). With nothing ranked it is the query itself.
+class GridRows final : public RowSource {
+ public:
+  struct Row {
+    std::string text;
+    bool predicted = false;
+    int queryRow = -1;  // the row of the phrase query it is, -1 for a word not in the table
+  };
+
+  void Bind(PhraseQuery* query, Control* grid) {
+    query_ = query;
+    grid_ = grid;
+  }
+  void Set(std::vector<Row> top) {
+    top_ = std::move(top);
+    skipped_.clear();
+    for (const Row& row : top_)
+      if (row.queryRow >= 0) skipped_.push_back(row.queryRow);
+    std::sort(skipped_.begin(), skipped_.end());
+    current_ = 0;
+    if (grid_) grid_->RowsChanged();
+  }
+  const std::vector<Row>& Top() const { return top_; }
+
+  int RowCount() override {
+    return static_cast<int>(top_.size()) + (query_ ? query_->RowCount() : 0) - static_cast<int>(skipped_.size());
+  }
+  std::string RowText(int row) override {
+    if (row < 0 || row >= RowCount()) return {};
+    if (row < static_cast<int>(top_.size())) {
+      const Row& r = top_[static_cast<std::size_t>(row)];
+      return r.predicted ? kPredictionMark + r.text : r.text;
+    }
+    return query_->RowText(QueryRow(row));
+  }
+  // The row as the grid lists it, the mark left out.
+  GridRow At(int row) {
+    if (row < 0 || row >= RowCount()) return {};
+    if (row < static_cast<int>(top_.size())) return {top_[static_cast<std::size_t>(row)].text, top_[static_cast<std::size_t>(row)].predicted};
+    return {query_->RowText(QueryRow(row)), false};
+  }
+  int CurrentRow() override { return RowCount() == 0 ? -1 : std::min(current_, RowCount() - 1); }
+  void SetCurrentRow(int row) override {
+    const int count = RowCount();
+    if (count == 0) return;
+    current_ = std::clamp(row, 0, count - 1);
+    const int queryRow = QueryRowOf(current_);
+    if (queryRow >= 0) query_->SetCurrentRow(queryRow);
+    if (grid_) grid_->RowsChanged();
+  }
+  bool DeleteCurrentRow() override {
+    const int queryRow = QueryRowOf(CurrentRow());
+    if (queryRow < 0) return false;
+    query_->SetCurrentRow(queryRow);
+    const bool deleted = query_->DeleteCurrentRow();
+    top_.clear();
+    skipped_.clear();
+    return deleted;
+  }
+
+ private:
+  // The query row of a row after the ranked ones.
+  int QueryRow(int row) const {
+    int queryRow = row - static_cast<int>(top_.size());
+    for (int skipped : skipped_)
+      if (skipped <= queryRow) ++queryRow;
+    return queryRow;
+  }
+  int QueryRowOf(int row) const {
+    if (row < 0) return -1;
+    if (row < static_cast<int>(top_.size())) return top_[static_cast<std::size_t>(row)].queryRow;
+    return QueryRow(row);
+  }
+
+  PhraseQuery* query_ = nullptr;
+  Control* grid_ = nullptr;
+  std::vector<Row> top_;
+  std::vector<int> skipped_;
+  int current_ = 0;
+};
+
 struct PredictionState {
   bool on = false;
+  bool learning = true;
+  // The model, read at first need; why it cannot be used.
+  std::optional<predict::Model> model;
+  bool modelTried = false;
+  std::string modelProblem;
+  // The learnt counts; whether the file may be written (not over one that could not be read).
+  Learnt learnt;
+  bool learntWritable = true;
+  std::uint64_t savedVersion = 0;
+  std::uint64_t seenVersion = 0;
+  std::int64_t changedAt = 0;
+  std::int64_t dirtySince = 0;
+  bool saveFailureTold = false;
+  // The hanzi that went into contextWindow lately; those entered one by one, not yet counted; the
+  // word counted last.
+  std::string context;
+  WindowHandle contextWindow = 0;
+  std::string run;
+  std::string lastWord;
+  GridRows rows;
 };
 
 PredictionState& StateOf(Panel& panel) { return panel.Get<PredictionState>(); }
 
+const predict::Model* ModelOf(Panel& panel) {
+  PredictionState& state = StateOf(panel);
+  if (!state.modelTried) {
+    state.modelTried = true;
+    state.model = predict::Model::Open(panel.desktop.files, predict::kModelFile, &state.modelProblem);
+  }
+  return state.model ? &*state.model : nullptr;
+}
+
+bool KnownWord(Panel& panel, std::string_view word) {
+  const PredictionState& state = StateOf(panel);
+  if (state.learnt.Uses(word) > 0) return true;
+  const predict::Model* model = state.model ? &*state.model : nullptr;
+  return model && model->WordScore(word).has_value();
+}
+
+// Counts the hanzi entered one by one as words: the longest known word from the left each time.
+void CountRun(Panel& panel) {
+  PredictionState& state = StateOf(panel);
+  if (state.run.empty()) return;
+  if (!state.learning) {
+    state.run.clear();
+    return;
+  }
+  ModelOf(panel);
+  const std::string run = std::move(state.run);
+  state.run.clear();
+  for (std::size_t at = 0; at < run.size();) {
+    std::size_t length = std::min(kLongestWord * 2, run.size() - at);
+    while (length > 2 && !KnownWord(panel, std::string_view(run).substr(at, length))) length -= 2;
+    const std::string word = run.substr(at, length);
+    state.learnt.Count(word, state.lastWord);
+    state.lastWord = word;
+    at += length;
+  }
+}
+
+void EndOfWords(PredictionState& state) {
+  state.context.clear();
+  state.lastWord.clear();
+}
+
+// A text that went into the target: the context follows it, and the panel learns from it.
+void TextWentOut(Panel& panel, const std::string& text) {
+  PredictionState& state = StateOf(panel);
+  if (AllHanzi(text) && text.size() > 2 && text.size() <= kLongestWord * 2) {
+    // A word at once (a phrase, a predicted word, a Wubi word): counted as it is.
+    CountRun(panel);
+    if (state.learning) state.learnt.Count(text, state.lastWord);
+    state.lastWord = text;
+    state.context += text;
+  } else {
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t width = WidthAt(text, i);
+      const std::string c = text.substr(i, width);
+      i += width;
+      if (IsHanzi(c)) {
+        state.run += c;
+        state.context += c;
+        if (state.run.size() >= kRunCharacters * 2) CountRun(panel);
+      } else {
+        CountRun(panel);
+        EndOfWords(state);
+      }
+    }
+  }
+  if (state.context.size() > kContextCharacters * 2)
+    state.context.erase(0, state.context.size() - kContextCharacters * 2);
+}
+
+void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, std::uint8_t virtualKey) {
+  PredictionState& state = StateOf(panel);
+  if (state.contextWindow != target) {
+    CountRun(panel);
+    EndOfWords(state);
+    state.contextWindow = target;
+  }
+  if (text) {
+    TextWentOut(panel, *text);
+    return;
+  }
+  if (virtualKey == output::key::Backspace) {
+    // The character before the caret goes: from the context, and from what is not counted yet.
+    if (!state.context.empty()) state.context.erase(state.context.size() - LastCharacterOf(state.context).size());
+    if (!state.run.empty()) state.run.erase(state.run.size() - LastCharacterOf(state.run).size());
+    return;
+  }
+  // Any other key (a line break, an arrow, a chord) ends the words before it.
+  CountRun(panel);
+  EndOfWords(state);
+}
+
+struct Candidate {
+  GridRow row;
+  int queryRow = -1;
+  double value = 0;
+  int order = 0;  // the order it came in, for ties
+};
+
+// The rows shown first: with prediction off, the completions the user delivered, the most used
+// first; with it on, the completions and the next words, by the clicks each is expected to save.
+void Rank(Panel& panel) {
+  PredictionState& state = StateOf(panel);
+  if (!Phrases(panel)) return;
+  PhraseQuery& query = Phrases(panel)->query2;
+  const std::string first = query.Prefix();
+  if (!state.on && (state.learnt.Empty() || first.empty())) {
+    state.rows.Set({});
+    return;
+  }
+  const Learnt& learnt = state.learnt;
+  const predict::Model* model = state.on ? ModelOf(panel) : nullptr;
+  const double unit = learnt.Unit();
+
+  // Completions: the table's (as many as are looked at) and the words learnt in pieces.
+  std::vector<Candidate> completions;
+  const int considered = first.empty() ? 0 : std::min(query.RowCount(), kCompletionsConsidered);
+  for (int row = 0; row < considered; ++row)
+    completions.push_back({{query.RowText(row), false}, row, 0, row});
+  if (!first.empty())
+    for (const std::string& word : learnt.Offered(first)) {
+      const bool listed = std::any_of(completions.begin(), completions.end(),
+                                      [&](const Candidate& c) { return c.row.text == word; });
+      if (!listed) completions.push_back({{word, false}, -1, 0, static_cast<int>(completions.size())});
+    }
+  // Their chances: the learnt share among them (the first character alone counted too) beside the
+  // model's.
+  double learntTotal = learnt.Weight(first) / unit, modelTotal = 0;
+  std::vector<double> modelShare(completions.size(), 0);
+  for (std::size_t i = 0; i < completions.size(); ++i) {
+    learntTotal += learnt.Weight(completions[i].row.text) / unit;
+    if (model)
+      if (const auto score = model->WordScore(completions[i].row.text)) modelShare[i] = Probability(*score);
+    modelTotal += modelShare[i];
+  }
+  if (model)
+    if (const auto score = model->WordScore(first)) modelTotal += Probability(*score);
+  for (std::size_t i = 0; i < completions.size(); ++i) {
+    Candidate& c = completions[i];
+    const double learntCount = learnt.Weight(c.row.text) / unit;
+    const double fromModel = modelTotal > 0 ? modelShare[i] / modelTotal : 0;
+    const double chance = (learntCount + kModelWeight * fromModel) / (learntTotal + kModelWeight);
+    const double characters = static_cast<double>(c.row.text.size()) / 2;
+    c.value = state.on ? chance * ((characters - 1) * kClicksPerHanzi - 1) : learntCount;
+  }
+
+  std::vector<Candidate> ranked;
+  if (!state.on) {
+    for (const Candidate& c : completions)
+      if (c.value > 0) ranked.push_back(c);
+  } else {
+    ranked = completions;
+    // Next words: the model's after the longest end of the context it knows, and the learnt ones
+    // after the longest end that has any.
+    std::vector<Candidate> next;
+    std::string before;
+    for (std::size_t length = std::min(kLongestWord * 2, state.context.size()); length >= 2; length -= 2) {
+      const std::string end = state.context.substr(state.context.size() - length);
+      if (learnt.Next(end)) {
+        before = end;
+        break;
+      }
+    }
+    const double pairTotal = before.empty() ? 0 : learnt.NextTotal(before) / unit;
+    auto add = [&](const std::string& word, double fromModel) {
+      for (const Candidate& c : next)
+        if (c.row.text == word) return;
+      const double pairs = before.empty() ? 0 : learnt.PairWeight(before, word) / unit;
+      const double chance = (pairs + kModelWeight * fromModel) / (pairTotal + kModelWeight);
+      const double characters = static_cast<double>(word.size()) / 2;
+      next.push_back({{word, true}, -1, chance * (characters * kClicksPerHanzi - 1), static_cast<int>(next.size())});
+    };
+    if (model && !state.context.empty()) {
+      const std::vector<predict::Prediction> predicted = model->NextWords(state.context, kPredictionsConsidered);
+      double sum = 0;
+      for (const predict::Prediction& p : predicted) sum += std::pow(10.0, p.score / 20.0);
+      for (const predict::Prediction& p : predicted)
+        add(p.word, sum > 0 ? kListedNextWordChance * std::pow(10.0, p.score / 20.0) / sum : 0);
+    }
+    if (const auto* following = before.empty() ? nullptr : learnt.Next(before)) {
+      std::vector<std::pair<double, std::string>> byWeight;
+      for (const auto& [word, weight] : *following) byWeight.emplace_back(weight, word);
+      std::sort(byWeight.begin(), byWeight.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      if (byWeight.size() > kPredictionsConsidered) byWeight.resize(kPredictionsConsidered);
+      for (const auto& [weight, word] : byWeight) add(word, 0);
+    }
+    for (Candidate& c : next) c.order += static_cast<int>(completions.size());
+    ranked.insert(ranked.end(), next.begin(), next.end());
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
+    return a.value != b.value ? a.value > b.value : a.order < b.order;
+  });
+  if (state.on && ranked.size() > static_cast<std::size_t>(PhraseGridVisibleRows()))
+    ranked.resize(static_cast<std::size_t>(PhraseGridVisibleRows()));
+  std::vector<GridRows::Row> top;
+  for (const Candidate& c : ranked) top.push_back({c.row.text, c.row.predicted, c.queryRow});
+  state.rows.Set(std::move(top));
+}
+
+void Show(Panel& panel, bool on) {
+  panel[role::kPredictionSwitch].SetChecked(on);
+  panel[role::kPredictionMenuItem].SetChecked(on);
+}
+
+std::string DamagedMessage(const std::string& problem, const std::string& kept) {
+  return std::string("学习文件 ") + kLearntFile + " 已损坏（" + problem + "），已从头学起" + kept + "。";
+}
+
 }  // namespace
 
-void SetPrediction(Panel& panel, bool on) { StateOf(panel).on = on; }
+void SetPrediction(Panel& panel, bool on) {
+  PredictionState& state = StateOf(panel);
+  if (on && !ModelOf(panel)) {
+    on = false;
+    panel[role::kTraceLine].SetText("预测模型不能用，预测未打开");
+    panel.desktop.feedback.Message("预测模型不能用，预测未打开。\n" + state.modelProblem);
+  }
+  state.on = on;
+  Show(panel, on);
+  PanelSettings& settings = SettingsOf(panel);
+  if (settings.predict != on) {
+    settings.predict = on;
+    SaveSettings(panel);
+  }
+  Rank(panel);
+}
+
 bool PredictionOn(Panel& panel) { return StateOf(panel).on; }
+
+void SetLearning(Panel& panel, bool on) { StateOf(panel).learning = on; }
 
 std::vector<GridRow> PhraseGridRows(Panel& panel) {
   std::vector<GridRow> rows;
-  if (!Phrases(panel)) return rows;
-  PhraseQuery& query = Phrases(panel)->query2;
-  for (int row = 0; row < query.RowCount(); ++row) rows.push_back({query.RowText(row), false});
+  GridRows& source = StateOf(panel).rows;
+  const int count = source.RowCount();
+  rows.reserve(static_cast<std::size_t>(count));
+  for (int row = 0; row < count; ++row) rows.push_back(source.At(row));
   return rows;
 }
 
-int PhraseGridVisibleRows() { return 11; }
+int PhraseGridVisibleRows() {
+  // Rows that show whole: the grid's client height (its place less the sunken edge) less the title
+  // row, over rows of the font's height and 3 pixels of lines.
+  static const int rows = [] {
+    for (const ControlDesign& design : PanelLayout())
+      if (design.name == role::kPhraseGrid.name)
+        return std::max((design.place.height - 4 - 18) / (design.font.height + 3), 1);
+    return 1;
+  }();
+  return rows;
+}
 
-std::string PredictionContext(Panel&) { return {}; }
-std::string LoadPrediction(Panel&) { return {}; }
-void SaveLearntTick(Panel&) {}
-void ClearLearning(Panel&) {}
-void RegisterPredictionHandlers(HandlerTable&) {}
+std::string PredictionContext(Panel& panel) { return StateOf(panel).context; }
+
+void BindPhraseGrid(Panel& panel) {
+  PredictionState& state = StateOf(panel);
+  Control& grid = panel[role::kPhraseGrid];
+  state.rows.Bind(&Phrases(panel)->query2, &grid);
+  grid.SetRows(&state.rows);
+}
+
+void RankPhraseGrid(Panel& panel) { Rank(panel); }
+
+GridRow CurrentGridRow(Panel& panel) {
+  GridRows& rows = StateOf(panel).rows;
+  return rows.At(rows.CurrentRow());
+}
+
+void PickPrediction(Panel& panel, const std::string& word) {
+  if (output::DeliversToTarget(panel)) {
+    const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
+    if (announced) panel.context.TargetWindow = *announced;
+    output::PutDeliveryOnClipboard(panel, word, false, output::Delivery::Follows);
+    panel.outbox.Post([&panel] {
+      output::StateOf(panel).SkipNextCapture = 1;
+      return output::StepResult::Done;
+    });
+    if (announced && panel.context.TargetWindow > 0) output::PasteIntoTarget(panel);
+    output::StateOf(panel).PanelUsesClipboard = 1;
+    output::ActivateTarget(panel);
+  }
+  FollowPick(panel, word);
+}
+
+void FollowPick(Panel& panel, const std::string& picked) {
+  if (!StateOf(panel).on) return;
+  // Once the target has the text: the grid goes on from its last character and what went out.
+  output::AfterPasteRead(panel, [&panel, last = LastCharacterOf(picked)] {
+    AssociationOf(panel).LastCharacter = last;
+    Phrases(panel)->query2.SetPrefix(last);
+    Rank(panel);
+  });
+}
+
+std::string LoadPrediction(Panel& panel) {
+  PredictionState& state = StateOf(panel);
+  output::StateOf(panel).WentOut = &WentOut;
+  std::string message;
+  FileService& files = panel.desktop.files;
+  if (files.Exists(kLearntFile)) {
+    std::vector<std::string> lines;
+    bool read = true;
+    try {
+      lines = files.LoadLines(kLearntFile);
+    } catch (const std::exception& error) {
+      read = false;
+      state.learntWritable = false;
+      message = std::string("学习文件 ") + kLearntFile + " 无法读取（" + error.what() + "），本次学到的不会保存。";
+    }
+    std::string problem;
+    std::optional<Learnt> learnt = read ? Learnt::Parse(lines, &problem) : std::nullopt;
+    if (learnt) {
+      state.learnt = std::move(*learnt);
+    } else if (read) {
+      try {
+        files.SaveLines(kDamagedLearntFile, lines);
+        message = DamagedMessage(problem, std::string("，原文件另存为 ") + kDamagedLearntFile);
+      } catch (const std::exception&) {
+        state.learntWritable = false;
+        message = DamagedMessage(problem, "，原文件保留不动，本次学到的不会保存");
+      }
+    }
+  }
+  state.savedVersion = state.seenVersion = state.learnt.Version();
+  if (SettingsOf(panel).predict) SetPrediction(panel, true);
+  Show(panel, state.on);
+  return message;
+}
+
+void SaveLearntTick(Panel& panel) {
+  PredictionState& state = StateOf(panel);
+  const std::int64_t now = panel.desktop.app.NowMs();
+  const std::uint64_t version = state.learnt.Version();
+  if (version == state.savedVersion || !state.learntWritable) return;
+  if (version != state.seenVersion) {
+    if (state.seenVersion == state.savedVersion) state.dirtySince = now;
+    state.seenVersion = version;
+    state.changedAt = now;
+  }
+  if (now - state.changedAt < kLearntStillMs && now - state.dirtySince < kLearntMaxDelayMs) return;
+  try {
+    panel.desktop.files.SaveLines(kLearntFile, state.learnt.Lines());
+    state.savedVersion = version;
+    state.saveFailureTold = false;
+  } catch (const std::exception&) {
+    if (!state.saveFailureTold) panel.Trace(std::string(kLearntFile) + " 保存失败，稍后再试");
+    state.saveFailureTold = true;
+  }
+}
+
+void SaveLearntNow(Panel& panel) {
+  PredictionState& state = StateOf(panel);
+  CountRun(panel);
+  if (state.learnt.Version() == state.savedVersion || !state.learntWritable) return;
+  try {
+    panel.desktop.files.SaveLines(kLearntFile, state.learnt.Lines());
+    state.savedVersion = state.learnt.Version();
+  } catch (const std::exception&) {
+  }
+}
+
+void ClearLearning(Panel& panel) {
+  if (!panel.desktop.feedback.Ask("清除学到的全部词语和词序？")) return;
+  PredictionState& state = StateOf(panel);
+  state.learnt.Clear();
+  state.run.clear();
+  state.lastWord.clear();
+  state.learntWritable = true;
+  SaveLearntNow(panel);
+  Rank(panel);
+}
+
+void RegisterPredictionHandlers(HandlerTable& table) {
+  table.Add("CheckBox4Click", "library::SetPrediction",
+            [](Panel& panel, Control&, EventArgs&) { SetPrediction(panel, panel[role::kPredictionSwitch].Checked()); });
+  table.Add("Predict1Click", "library::SetPrediction",
+            [](Panel& panel, Control&, EventArgs&) { SetPrediction(panel, !PredictionOn(panel)); });
+  table.Add("ClearLearning1Click", "library::ClearLearning",
+            [](Panel& panel, Control&, EventArgs&) { ClearLearning(panel); });
+}
 
 }  // namespace ziziz::library

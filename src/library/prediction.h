@@ -35,6 +35,9 @@ struct GridRow {
 // Prediction on or off (the 预测 box, the tray item); saved in the settings. Off at first.
 void SetPrediction(Panel& panel, bool on);
 bool PredictionOn(Panel& panel);
+// Learning from what goes out: on unless a tool measures the panel as it is without it (the clicks
+// tool's figures of the grid and the phrase rows as the table orders them).
+void SetLearning(Panel& panel, bool on);
 
 // The rows the phrase grid lists now, in order (the mark left out).
 std::vector<GridRow> PhraseGridRows(Panel& panel);
@@ -52,6 +55,18 @@ std::string LoadPrediction(Panel& panel);
 void SaveLearntTick(Panel& panel);
 // "清除学习": after the user says yes, every learnt count goes, and the file is emptied.
 void ClearLearning(Panel& panel);
+
+// Saves what was learnt now (the close).
+void SaveLearntNow(Panel& panel);
+
+// For the association: the phrase grid's rows bound to the grid, ranked again after its filter
+// changed; the row the user picked; a predicted word delivered (appended to what went before); what
+// follows a pick once the target has it.
+void BindPhraseGrid(Panel& panel);
+void RankPhraseGrid(Panel& panel);
+GridRow CurrentGridRow(Panel& panel);
+void PickPrediction(Panel& panel, const std::string& word);
+void FollowPick(Panel& panel, const std::string& picked);
 
 void RegisterPredictionHandlers(HandlerTable& table);
 

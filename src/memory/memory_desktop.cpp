@@ -306,6 +306,12 @@ void MemoryDesktop::Message(const std::string& text) {
   messages_.push_back(text);
 }
 
+bool MemoryDesktop::Ask(const std::string& question) {
+  Record("Ask(" + Quote(question) + ")");
+  questions_.push_back(question);
+  return answer_;
+}
+
 void MemoryDesktop::ErrorBox(const std::string& text) {
   Record("ErrorBox(" + Quote(text) + ")");
   errors_.push_back(text);

@@ -185,6 +185,10 @@ class MemoryDesktop final : public WindowService,
   void Beep() override;
   void Message(const std::string& text) override;
   void ErrorBox(const std::string& text) override;
+  bool Ask(const std::string& question) override;
+  // The answer the next questions get (Yes until a test says otherwise), and the questions asked.
+  void AnswerQuestions(bool yes) { answer_ = yes; }
+  const std::vector<std::string>& Questions() const { return questions_; }
   // --- ApplicationService ---
   void SetTitle(const std::string& title) override;
   WindowHandle CreateForm(const std::string& name, const std::string& className, const std::string& caption,
@@ -238,6 +242,8 @@ class MemoryDesktop final : public WindowService,
   std::string title_;
   bool showMainForm_ = true;
   int zoom_ = 100;
+  bool answer_ = true;
+  std::vector<std::string> questions_;
   bool mainFormClosed_ = false;
   std::optional<int> exitCode_;
   std::vector<std::string> messages_;

@@ -48,6 +48,19 @@ class WaitClock {
 
 // A key event for the target. `tail` false: the key leaves the 繁 tail as it is (the caret nudge
 // of a commit, which comes back to where it was).
+// Tells prediction what went out: the paste of the delivery the clipboard holds, or another key
+// (Ctrl and Shift alone change nothing).
+void TellWentOut(Panel& panel, WindowHandle target, std::uint8_t virtualKey, bool ctrlDown) {
+  const State& state = StateOf(panel);
+  if (!state.WentOut || virtualKey == key::Ctrl || virtualKey == key::Shift) return;
+  if (virtualKey == key::V && ctrlDown) {
+    if (state.TextOnClipboard && panel.desktop.clipboard.OwnedByPanel())
+      state.WentOut(panel, target, &*state.TextOnClipboard, state.TextReplacesLast, virtualKey);
+    return;
+  }
+  state.WentOut(panel, target, nullptr, false, virtualKey);
+}
+
 void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags, bool tail = true) {
   panel.outbox.Post([&panel, virtualKey, scanCode, flags, tail, target = panel.context.TargetWindow] {
     if (!panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, flags)) {
@@ -61,7 +74,10 @@ void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::
       const bool ctrl = held.count(key::Ctrl) > 0;
       held[virtualKey] = scanCode;
       if (virtualKey == key::V && ctrl) panel.outbox.SetPasteSent(true);
-      if (tail) KeyWentOut(panel, target, virtualKey, ctrl);
+      if (tail) {
+        KeyWentOut(panel, target, virtualKey, ctrl);
+        TellWentOut(panel, target, virtualKey, ctrl);
+      }
     }
     return StepResult::Done;
   });
@@ -93,12 +109,16 @@ void PostClipboardWrite(Panel& panel, bool empty, std::function<std::string()> t
 void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
   PostClipboardWrite(panel, empty, [&panel, text] {
     ClipboardHoldsOther(panel);
+    StateOf(panel).TextOnClipboard.reset();
     return text;
   });
 }
 
 void PutDeliveryOnClipboard(Panel& panel, const std::string& text, bool empty, Delivery delivery) {
   PostClipboardWrite(panel, empty, [&panel, text, delivery, target = panel.context.TargetWindow] {
+    State& state = StateOf(panel);
+    state.TextOnClipboard = text;
+    state.TextReplacesLast = delivery == Delivery::ReplacesLast;
     return ClipboardHoldsDelivery(panel, target, text, delivery);
   });
 }

@@ -49,6 +49,15 @@ struct State {
   void (*RestartWubiLevel)(Panel&) = nullptr;
   void (*Refilter)(Panel&) = nullptr;
   void (*ForgetWubiKeys)(Panel&) = nullptr;
+  // What went into the target, as it goes (prediction and learning follow it): the paste of a
+  // delivery (its simplified text, and whether it replaced the character before it), or another
+  // key (text null).
+  void (*WentOut)(Panel&, WindowHandle target, const std::string* text, bool replacesLast,
+                  std::uint8_t virtualKey) = nullptr;
+
+  // The delivery the clipboard holds (simplified), in any mode; none while it holds anything else.
+  std::optional<std::string> TextOnClipboard;
+  bool TextReplacesLast = false;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

@@ -30,6 +30,7 @@ struct PanelSettings {
   int zoom = kDefaultZoom;        // one of kZoomChoices
   bool dwell = false;             // dwell clicking on
   int dwellMs = kDefaultDwellMs;  // kMinDwellMs .. kMaxDwellMs
+  bool predict = false;           // prediction (预测) on
   std::vector<std::string> unknown;  // lines of keys this version does not know, written back unchanged
 
   bool operator==(const PanelSettings&) const = default;

@@ -142,6 +142,7 @@ class FeedbackService {
   virtual void Beep() = 0;
   virtual void Message(const std::string& text) = 0;     // modal message with an OK button
   virtual void ErrorBox(const std::string& text) = 0;    // an error a handler raised
+  virtual bool Ask(const std::string& question) = 0;     // modal question with Yes and No: true for Yes
 };
 
 // A data file read and written in place (the phrase table). Offsets count bytes from 0.

@@ -8,6 +8,7 @@
 #include "grid/state.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
+#include "library/prediction.h"
 #include "library/sentence_list.h"
 #include "output/commit.h"
 #include "output/state.h"
@@ -36,6 +37,7 @@ HandlerTable AllHandlers() {
   extras::RegisterExtrasHandlers(table);
   library::RegisterAssociationHandlers(table);
   access::RegisterAccessHandlers(table);
+  library::RegisterPredictionHandlers(table);
 
   // What follows output's own work is done by the subsystems above it.
   table.OnPanelMade([](Panel& panel) {

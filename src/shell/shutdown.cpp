@@ -1,5 +1,6 @@
 #include "shell/shutdown.h"
 
+#include "library/prediction.h"
 #include "output/commit.h"
 #include "panel/user_files.h"
 #include "tracking/tracking.h"
@@ -25,6 +26,7 @@ void InstallOnFirstClose(Panel& panel) {
 void FormClose(Panel& panel) {
   output::ReleaseHeldKeys(panel);
   SaveListsAtClose(panel);
+  library::SaveLearntNow(panel);
   tracking::RemoveMouseHook(panel);
   if (!panel.desktop.files.Exists(kInstalledProgram)) InstallOnFirstClose(panel);
   panel.desktop.app.Terminate(0);
@@ -35,6 +37,7 @@ void Exit1Click(Panel& panel) { tracking::ClosePanel(panel); }
 void EndSession(Panel& panel) {
   output::ReleaseHeldKeys(panel);
   SaveListsAtSessionEnd(panel);
+  library::SaveLearntNow(panel);
   tracking::RemoveMouseHook(panel);
 }
 

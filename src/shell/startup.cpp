@@ -9,6 +9,7 @@
 #include "layout/layout.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
+#include "library/prediction.h"
 #include "library/sentence_list.h"
 #include "panel/settings.h"
 #include "panel/user_files.h"
@@ -40,6 +41,9 @@ void StartProcess(Panel& panel) {
   for (const HiddenForm& form : HiddenForms()) app.CreateForm(form.name, form.className, form.caption, false);
   access::ApplySettings(panel);
   if (!settingsProblem.empty()) panel.desktop.feedback.Message(settingsProblem);
+  // What the panel learnt, and prediction as the settings left it.
+  const std::string learntProblem = library::LoadPrediction(panel);
+  if (!learntProblem.empty()) panel.desktop.feedback.Message(learntProblem);
 }
 
 void FormCreate(Panel& panel) {
@@ -81,7 +85,10 @@ void LeaveToControls(Panel&) {}
 
 void RegisterShellHandlers(HandlerTable& table) {
   table.Add("FormCreate", "FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
-  table.Add("SaveTimerTimer", "SaveTick", [](Panel& panel, Control&, EventArgs&) { SaveTick(panel); });
+  table.Add("SaveTimerTimer", "SaveTick", [](Panel& panel, Control&, EventArgs&) {
+    SaveTick(panel);
+    library::SaveLearntTick(panel);
+  });
   const Handler leave = [](Panel& panel, Control&, EventArgs&) { LeaveToControls(panel); };
   table.Add("FormActivate", "LeaveToControls", leave);
   table.Add("FormKeyDown", "LeaveToControls", leave);

@@ -54,17 +54,23 @@ void WinFeedback::Message(const std::string& text) { Show("message", text, MB_OK
 
 void WinFeedback::ErrorBox(const std::string& text) { Show("error", text, MB_OK | MB_ICONERROR); }
 
-void WinFeedback::Show(const std::string& kind, const std::string& text, UINT style) {
+// Logged only (ZIZIZ_BOXES=log): a question is answered Yes.
+bool WinFeedback::Ask(const std::string& question) {
+  return Show("question", question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+int WinFeedback::Show(const std::string& kind, const std::string& text, UINT style) {
   if (logOnly_) {
     if (std::FILE* log = std::fopen("ziziz-boxes.log", "ab")) {
       std::fprintf(log, "%s: %s\r\n", kind.c_str(), text.c_str());
       std::fclose(log);
     }
-    return;
+    return IDYES;
   }
   ++showing_;
-  MessageBoxW(owner_, WideFromGbk(text).c_str(), L"ziziz", style | MB_TOPMOST);
+  const int answer = MessageBoxW(owner_, WideFromGbk(text).c_str(), L"ziziz", style | MB_TOPMOST);
   --showing_;
+  return answer;
 }
 
 }  // namespace ziziz::win32

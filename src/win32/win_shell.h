@@ -23,12 +23,13 @@ class WinFeedback final : public FeedbackService {
   void Beep() override;
   void Message(const std::string& text) override;
   void ErrorBox(const std::string& text) override;
+  bool Ask(const std::string& question) override;
 
   // True while a box waits for its click (timers hold back meanwhile).
   bool ShowingBox() const { return showing_ > 0; }
 
  private:
-  void Show(const std::string& kind, const std::string& text, UINT style);
+  int Show(const std::string& kind, const std::string& text, UINT style);
 
   HWND owner_ = nullptr;
   bool logOnly_ = false;

@@ -3,6 +3,8 @@
 // The panel's headers first: their names collide with macros of <windows.h>.
 #include "model/form.h"
 #include "win32/view/board_keys.h"
+#include "win32/view/fonts.h"
+#include "win32/view/paint.h"
 #include "reference.h"
 #include "layout/layout.h"
 #include "layout/layout.h"
@@ -252,6 +254,7 @@ int Usage() {
                "usage: ziziz-probe wait SECONDS                 wait until the five forms exist and the panel shows\n"
                "       ziziz-probe check REFERENCE.tsv          check the running panel\n"
                "       ziziz-probe where CONTROL|frame [PERCENT] screen x y of a control's centre (at a scale), or the frame\n"
+               "       ziziz-probe where-grid-row GRID TEXT     screen x y of the grid row showing TEXT\n"
                "       ziziz-probe where-client X Y             screen point of a point in the panel's client area\n"
                "       ziziz-probe where-tray-icon              screen point of the first icon in Wine's notification area\n"
                "       ziziz-probe expect-position X Y          the mouse hook saw the last press at X Y\n"
@@ -574,6 +577,45 @@ int ExpectHeld(const std::string& key) {
 
 std::string ClipboardText();
 
+// The screen point of the row of a grid that shows `row` (its text, as the grid's window text lists
+// the rows it shows, one a line), at 96 DPI: the title row, then rows of the grid font's height and
+// 3 pixels of lines, as the view paints them.
+int WhereGridRow(const std::string& name, const std::string& row) {
+  const HWND grid = WindowNamed(name);
+  Form form(PanelLayout());
+  const Control* control = form.Find(name);
+  if (!grid || !control) {
+    std::printf("no grid %s\n", name.c_str());
+    return 1;
+  }
+  const std::string text = TextOf(grid);
+  int index = -1, at = 0;
+  for (std::size_t start = 0; start <= text.size(); ++at) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    if (text.substr(start, end - start) == row) {
+      index = at;
+      break;
+    }
+    start = end + 2;
+  }
+  if (index < 0) {
+    std::printf("no row \"%s\" among the rows shown: \"%s\"\n", row.c_str(), text.c_str());
+    return 1;
+  }
+  win32::FontCache fonts;
+  const ziziz::Font& design = control->Design().font;
+  const HDC dc = GetDC(grid);
+  const int rowHeight = win32::GridRowHeight(dc, fonts.Get(design.face, design.height, design.bold), Scale());
+  ReleaseDC(grid, dc);
+  RECT client{};
+  GetClientRect(grid, &client);
+  POINT point{client.right / 2, win32::kGridTitleHeight + index * rowHeight + rowHeight / 2};
+  ClientToScreen(grid, &point);
+  std::printf("%ld %ld\n", point.x, point.y);
+  return 0;
+}
+
 int ExpectText(const std::string& name, const std::string& expected, bool whole) {
   const HWND window = WindowNamed(name);
   auto matches = [&] {
@@ -674,6 +716,7 @@ int main(int argc, char** argv) {
     std::printf("FAIL the panel did not start within %s s\n", argv[2]);
     return 1;
   }
+  if (command == "where-grid-row" && argc == 4) return WhereGridRow(argv[2], argv[3]);
   if (command == "where") return Where(argv[2], argc > 3 ? std::atoi(argv[3]) : 100);
   if (command == "expect-tooltip") return ExpectTooltip(argc > 2 ? argv[2] : "");
   if (command == "expect-hint-of" && argc == 3) {

@@ -116,6 +116,8 @@ class PanelView final : public FormHost {
   void KeepCurrentRowInView(View& view);
   void GridScroll(View& view, WPARAM request);
   bool GridKey(View& view, WPARAM key);
+  // The rows a grid shows, one a line.
+  std::wstring GridText(View& view);
 
   // The label or image under a point of a container, else the container itself.
   View& HitTest(View& host, POINT point);

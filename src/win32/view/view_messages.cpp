@@ -267,6 +267,18 @@ void PanelView::GridScroll(View& view, WPARAM request) {
   ShowGridRows(view, top);
 }
 
+std::wstring PanelView::GridText(View& view) {
+  std::wstring shown;
+  RowSource* rows = view.control->Rows();
+  if (!rows) return shown;
+  const int end = std::min(rows->RowCount(), view.top + GridVisibleRows(view));
+  for (int row = view.top; row < end; ++row) {
+    if (!shown.empty()) shown += L"\r\n";
+    shown += WideFromGbk(rows->RowText(row));
+  }
+  return shown;
+}
+
 bool PanelView::GridKey(View& view, WPARAM key) {
   // Arrow and page keys move the current row; Ctrl+Delete deletes it after a question.
   RowSource* rows = view.control->Rows();
@@ -436,6 +448,19 @@ LRESULT PanelView::Container(View& view, HWND window, UINT message, WPARAM wpara
       break;
     case WM_GETDLGCODE:
       if (view.control->GetKind() == Kind::DataGrid) return DLGC_WANTARROWS;
+      break;
+    case WM_GETTEXTLENGTH:
+    case WM_GETTEXT:
+      // A grid's text is the rows it shows, one a line: what a screen reader or another program reads.
+      if (view.control->GetKind() == Kind::DataGrid) {
+        const std::wstring shown = GridText(view);
+        if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(shown.size());
+        if (wparam == 0 || lparam == 0) return 0;
+        const std::size_t count = std::min<std::size_t>(shown.size(), static_cast<std::size_t>(wparam) - 1);
+        shown.copy(reinterpret_cast<wchar_t*>(lparam), count);
+        reinterpret_cast<wchar_t*>(lparam)[count] = L'\0';
+        return static_cast<LRESULT>(count);
+      }
       break;
     case WM_KEYDOWN:
       if (view.control->GetKind() == Kind::DataGrid) {

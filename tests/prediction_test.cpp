@@ -1,0 +1,289 @@
+// Prediction (预测) and learning on a started panel: the phrase grid's rows with the mode on and off,
+// a next word appended and a completion replacing, the context across every kind of delivery, the
+// learnt counts across a restart, damaged files, and 清除学习.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixture.h"
+#include "layout/roles.h"
+#include "library/association.h"
+#include "library/learnt.h"
+#include "library/prediction.h"
+#include "library/state.h"
+#include "output/commit.h"
+#include "panel/settings.h"
+#include "panel/user_files.h"
+#include "predict/model.h"
+
+namespace ziziz::library {
+namespace {
+
+using testing::FixturePhrases;
+using V = std::vector<std::string>;
+
+// The next-word table of these tests: 中国 is followed by 人民, 你 by 好, 好 by 朋友.
+std::string SmallModel() {
+  return testing::PredictFile({{"中", 30, {}},
+                               {"国", 34, {}},
+                               {"中国", 40, {{"人民", 6}}},
+                               {"人民", 44, {}},
+                               {"你", 30, {{"好", 4}}},
+                               {"你们", 50, {}},
+                               {"你好", 46, {}},
+                               {"好", 32, {{"朋友", 8}}},
+                               {"朋友", 48, {}},
+                               {"好人", 52, {}}});
+}
+
+struct Predicting : testing::PanelFixture {
+  WindowHandle notepad = 0;
+
+  explicit Predicting(const std::string& model = SmallModel(), bool start = true) {
+    WriteUserFiles();
+    files().Write(predict::kModelFile, model);
+    if (start) Begin();
+  }
+  void Begin() {
+    Start();
+    notepad = AnnounceNotepad();
+    desktop.ClearLog();
+  }
+
+  // What a left click on a grid key does: the character goes out, the grid follows.
+  void Enter(const std::string& character) {
+    AssociationOf(p()).LastCharacter = character;
+    p().context.OutputText = character;
+    output::CommitText(p());
+  }
+  // A text the panel delivers at once (a Wubi word, a symbol, a sentence-list line).
+  void Deliver(const std::string& text) {
+    p().context.OutputText = text;
+    output::CommitText(p());
+  }
+  void SwitchPrediction() {
+    Control& box = p()[role::kPredictionSwitch];
+    box.SetChecked(!box.Checked());
+    p().Fire(role::kPredictionSwitch.name, EventKind::Click);
+  }
+  V Rows() {
+    V out;
+    RowSource* rows = p()[role::kPhraseGrid].Rows();
+    for (int row = 0; row < rows->RowCount(); ++row) out.push_back(rows->RowText(row));
+    return out;
+  }
+  V VisibleRows() {
+    V rows = Rows();
+    if (rows.size() > static_cast<std::size_t>(PhraseGridVisibleRows())) rows.resize(PhraseGridVisibleRows());
+    return rows;
+  }
+  bool Shows(const std::string& row) {
+    const V rows = VisibleRows();
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+  }
+  void Pick(const std::string& row) {
+    const V rows = Rows();
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    ASSERT_NE(found, rows.end()) << row;
+    p()[role::kPhraseGrid].Rows()->SetCurrentRow(static_cast<int>(found - rows.begin()));
+    p().Fire(role::kPhraseGrid.name, EventKind::CellClick);
+  }
+  // The save timer's ticks over this many milliseconds.
+  void Wait(int milliseconds) {
+    for (int t = 0; t < milliseconds; t += kSaveTickMs) {
+      desktop.AdvanceClock(kSaveTickMs);
+      p().Fire(role::kSaveTimer.name, EventKind::Timer);
+    }
+  }
+};
+
+V Since(const V& all, std::size_t from) { return V(all.begin() + static_cast<long>(from), all.end()); }
+
+const V kPaste = {"down 17/48", "down 86/48", "up 86/48", "up 17/48"};
+const V kBackspaceThenPaste = {"down 8/14", "up 8/14", "down 17/48", "down 86/48", "up 86/48", "up 17/48"};
+
+TEST(Prediction, OffTheGridListsTheTablesCompletionsInItsOrderAsBefore) {
+  Predicting f;
+  EXPECT_FALSE(PredictionOn(f.p()));
+  f.Enter("你");
+  EXPECT_EQ(f.Rows(), (V{"你好", "你们"}));
+  f.Enter("中");
+  EXPECT_EQ(f.Rows(), (V{"中国", "中国人"}));
+  // After a pick the grid lists the whole table, as before.
+  f.Pick("中国");
+  EXPECT_EQ(f.Rows(), FixturePhrases());
+}
+
+TEST(Prediction, OnTheVisibleRowsHoldCompletionsAndMarkedNextWords) {
+  Predicting f;
+  f.SwitchPrediction();
+  ASSERT_TRUE(PredictionOn(f.p()));
+  EXPECT_TRUE(f.p()[role::kPredictionMenuItem].Checked());
+  f.Enter("你");
+  EXPECT_TRUE(f.Shows("你好"));
+  EXPECT_TRUE(f.Shows("你们"));
+  EXPECT_TRUE(f.Shows("→好"));  // 你 is followed by 好
+  EXPECT_LE(f.VisibleRows().size(), static_cast<std::size_t>(PhraseGridVisibleRows()));
+  // A completion the model finds likelier comes first: 你好 (cost 46) before 你们 (cost 50).
+  const V rows = f.Rows();
+  EXPECT_LT(std::find(rows.begin(), rows.end(), "你好"), std::find(rows.begin(), rows.end(), "你们"));
+  // Every phrase of the table that begins with the character is still listed, once.
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "你好"), 1);
+
+  // Off again: today's rows.
+  f.SwitchPrediction();
+  f.Enter("你");
+  EXPECT_EQ(f.Rows(), (V{"你好", "你们"}));
+}
+
+TEST(Prediction, APickedNextWordIsAppendedAndAPickedCompletionReplaces) {
+  Predicting f;
+  f.SwitchPrediction();
+  f.Enter("中");
+  std::size_t keys = f.KeyEvents().size(), pastes = f.Pasted().size();
+  f.Pick("中国");
+  EXPECT_EQ(Since(f.KeyEvents(), keys), kBackspaceThenPaste);
+  EXPECT_EQ(Since(f.Pasted(), pastes), V{"中国"});
+  EXPECT_EQ(PredictionContext(f.p()), "中国");
+  // The grid goes on after 中国: its next word, then the completions of 国.
+  ASSERT_TRUE(f.Shows("→人民"));
+  keys = f.KeyEvents().size();
+  pastes = f.Pasted().size();
+  f.Pick("→人民");
+  EXPECT_EQ(Since(f.KeyEvents(), keys), kPaste);  // no Backspace: appended
+  EXPECT_EQ(Since(f.Pasted(), pastes), V{"人民"});
+  EXPECT_EQ(PredictionContext(f.p()), "中国人民");
+}
+
+TEST(Prediction, TheContextFollowsEveryKindOfDeliveryAndPunctuationEndsIt) {
+  Predicting f;
+  f.SwitchPrediction();
+  f.Enter("你");
+  f.Pick("你们");  // a phrase replaces 你
+  EXPECT_EQ(PredictionContext(f.p()), "你们");
+  f.Deliver("好");  // a Wubi entry
+  EXPECT_EQ(PredictionContext(f.p()), "你们好");
+  EXPECT_TRUE(f.Shows("→朋友"));  // after 好
+  f.Deliver("，");  // a symbol
+  EXPECT_EQ(PredictionContext(f.p()), "");
+  f.Deliver("我们是中国");  // a sentence-list line
+  EXPECT_EQ(PredictionContext(f.p()), "我们是中国");
+  output::SendKeyStroke(f.p(), output::key::Backspace, output::key::BackspaceScan, false);
+  EXPECT_EQ(PredictionContext(f.p()), "我们是中");
+  output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
+  EXPECT_EQ(PredictionContext(f.p()), "");
+}
+
+TEST(Prediction, AWordEnteredTwiceInPiecesIsOfferedAndWhatWasLearntSurvivesARestart) {
+  std::string saved;
+  {
+    Predicting f;  // prediction off: learning orders the completions all the same
+    f.Enter("朋");
+    EXPECT_EQ(f.Rows(), V{});  // the table has no phrase of 朋
+    for (int i = 0; i < 2; ++i) {
+      f.Enter("朋");
+      f.Enter("友");
+      f.Deliver("。");
+    }
+    f.Enter("朋");
+    EXPECT_EQ(f.VisibleRows().front(), "朋友");
+    f.Wait(3000);
+    ASSERT_TRUE(f.files().Exists(kLearntFile));
+    saved = f.files().Read(kLearntFile);
+  }
+  Predicting again(SmallModel(), false);
+  again.files().Write(kLearntFile, saved);
+  again.Begin();
+  again.Enter("朋");
+  EXPECT_EQ(again.VisibleRows().front(), "朋友");
+  EXPECT_EQ(again.desktop.Messages(), V{});
+}
+
+TEST(Prediction, CompletionsTheUserPicksComeFirstWithPredictionOff) {
+  Predicting f;
+  f.Enter("你");
+  EXPECT_EQ(f.Rows(), (V{"你好", "你们"}));
+  f.Pick("你们");
+  f.Enter("你");
+  EXPECT_EQ(f.Rows(), (V{"你们", "你好"}));
+}
+
+TEST(Prediction, ADamagedLearntFileIsCopiedAsideAndThePanelLearnsAfresh) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"another file's first line", "hello\r\nw\t中国\t1\t1\r\n"},
+      {"a line of neither kind", std::string(kLearntHeader) + "\r\nx\t中国\r\n"},
+      {"a weight that is no number", std::string(kLearntHeader) + "\r\nw\t中国\tmany\t1\r\n"},
+      {"half a character", std::string(kLearntHeader) + "\r\nw\t中\xB9\t1\t1\r\n"},
+      {"a word twice", std::string(kLearntHeader) + "\r\nw\t中国\t1\t1\r\nw\t中国\t2\t2\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Predicting f(SmallModel(), false);
+    f.files().Write(kLearntFile, c.bytes);
+    f.Begin();
+    ASSERT_EQ(f.desktop.Messages().size(), 1u);
+    EXPECT_NE(f.desktop.Messages()[0].find("已损坏"), std::string::npos);
+    EXPECT_NE(f.desktop.Messages()[0].find(kDamagedLearntFile), std::string::npos);
+    EXPECT_TRUE(f.files().Exists(kDamagedLearntFile));
+    EXPECT_EQ(f.files().Read(kLearntFile), c.bytes);  // untouched until there is something to save
+    f.Enter("你");
+    f.Pick("你们");
+    f.Wait(3000);
+    const std::string now = f.files().Read(kLearntFile);
+    EXPECT_EQ(now.rfind(kLearntHeader, 0), 0u) << now;
+    EXPECT_NE(now.find("你们"), std::string::npos);
+  }
+}
+
+TEST(Prediction, AMissingOrDamagedModelKeepsPredictionOffWithAMessageAndTheGridAsBefore) {
+  std::string model = SmallModel();
+  for (const std::string& bytes : {std::string("not a model"), model.substr(0, model.size() / 2)}) {
+    Predicting f(bytes);
+    f.SwitchPrediction();
+    EXPECT_FALSE(PredictionOn(f.p()));
+    EXPECT_FALSE(f.p()[role::kPredictionSwitch].Checked());
+    ASSERT_EQ(f.desktop.Messages().size(), 1u);
+    EXPECT_NE(f.desktop.Messages()[0].find("预测模型不能用"), std::string::npos);
+    f.Enter("你");
+    EXPECT_EQ(f.Rows(), (V{"你好", "你们"}));
+  }
+}
+
+TEST(Prediction, TheSwitchIsKeptInTheSettings) {
+  {
+    Predicting f;
+    f.SwitchPrediction();
+    EXPECT_NE(f.files().Read(kSettingsFile).find("predict=1"), std::string::npos);
+  }
+  Predicting f(SmallModel(), false);
+  f.files().Write(kSettingsFile, "predict=1\r\n");
+  f.Begin();
+  EXPECT_TRUE(PredictionOn(f.p()));
+  EXPECT_TRUE(f.p()[role::kPredictionSwitch].Checked());
+}
+
+TEST(Prediction, ClearLearningAsksFirstThenEmptiesTheFile) {
+  Predicting f;
+  f.Enter("你");
+  f.Pick("你们");
+  f.Wait(3000);
+  ASSERT_NE(f.files().Read(kLearntFile).find("你们"), std::string::npos);
+
+  f.desktop.AnswerQuestions(false);
+  f.p().Fire(role::kClearLearningMenuItem.name, EventKind::Click);
+  EXPECT_EQ(f.desktop.Questions().size(), 1u);
+  EXPECT_NE(f.files().Read(kLearntFile).find("你们"), std::string::npos);
+
+  f.desktop.AnswerQuestions(true);
+  f.p().Fire(role::kClearLearningMenuItem.name, EventKind::Click);
+  EXPECT_EQ(f.files().Read(kLearntFile), std::string(kLearntHeader) + "\r\n");
+  f.Enter("你");
+  EXPECT_EQ(f.Rows(), (V{"你好", "你们"}));
+}
+
+}  // namespace
+}  // namespace ziziz::library
