@@ -9,6 +9,7 @@
 #include "clicks/phrases.h"
 #include "extras/banner.h"
 #include "library/prediction.h"
+#include "predict/model.h"
 #include "fixture.h"
 #include "text/line_file.h"
 
@@ -39,6 +40,8 @@ class ClicksTool : public ::testing::Test {
     write("new;.dat", {"，bd", "。bd"});
     write("bb;bd.txt", {"，", "。", "、"});
     files.Write("cz.dbf", ziziz::testing::DbaseFile({{"CIZU", 18}}, {{"前人"}, {"爱"}, {"前钱"}}));
+    // The next-word table: 钱 follows 求.
+    files.Write(predict::kModelFile, ziziz::testing::PredictFile({{"求", 30, {{"钱", 4}}}, {"钱", 34, {}}}));
     files.Write(extras::kBannerFile, std::string(extras::kBannerMarkerOffset, '\0') + extras::kBannerMarker + '\0');
     // 繁 output's table: 钱 錢, and a made-up word in which both characters take other forms.
     std::vector<std::pair<std::string, std::string>> fanti = {{"钱", "錢"}, {"求钱", "裘銭"}};
@@ -128,20 +131,29 @@ TEST_F(ClicksTool, APhraseRowReplacesTheCharacterBeforeItThroughTheHandlers) {
   EXPECT_EQ(t.greedyHanziClicks, 5);
 }
 
-TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlers) {
-  // The grid's rows after 前 list 前钱 (a completion): 前, the row, then 前 again, 2 + 1 + 2 clicks.
+TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlersAndTheSecondPassGainsFromTheFirst) {
+  // After 前 the grid lists the completion 前钱 (it replaces 前); after 求 it offers 钱 as the next
+  // word (appended): 前 2, the row 前钱 1, 前 2, then 求 1 and the row 钱 1, every click a handler's.
+  // Entered again, the panel has learnt that 前 follows 前钱: one click instead of two.
+  using Paths = std::array<long long, kPathCount>;
   for (bool allRows : {false, true}) {
     SCOPED_TRACE(allRows);
-    Replayer replayer(*rig, routes, nullptr);
-    const Tally t = replayer.Enter(U8(u8"前钱前"), {.phrases = true, .predict = true, .allRows = allRows});
-    EXPECT_TRUE(library::PredictionOn(rig->panel()));
-    EXPECT_EQ(t.mismatches, 0);
-    EXPECT_EQ(t.replayed, 3);
-    EXPECT_EQ(t.hanziEntered, 3);
-    EXPECT_EQ(t.hanziClicks, 5);
-    EXPECT_EQ(t.greedyHanziClicks, 5);
-    EXPECT_EQ(t.hanziByPath, (std::array<long long, kPathCount>{0, 2, 0, 1, 0}));
-    EXPECT_EQ(t.greedyHanziByPath, t.hanziByPath);
+    PanelRig fresh(dir.path());
+    Replayer replayer(fresh, routes, nullptr);
+    const ReplayOptions predict{.phrases = true, .predict = true, .allRows = allRows};
+    const Tally first = replayer.Enter(U8(u8"前钱前 求钱"), predict);
+    EXPECT_TRUE(library::PredictionOn(fresh.panel()));
+    EXPECT_EQ(first.mismatches, 0);
+    EXPECT_EQ(first.replayed, 5);
+    EXPECT_EQ(first.hanziEntered, 5);
+    EXPECT_EQ(first.hanziClicks, 2 + 1 + 2 + 1 + 1);
+    EXPECT_EQ(first.greedyHanziClicks, first.hanziClicks);
+    EXPECT_EQ(first.hanziByPath, (Paths{1, 2, 0, 1, 1}));
+    EXPECT_EQ(first.greedyHanziByPath, first.hanziByPath);
+    const Tally second = replayer.Enter(U8(u8"前钱前 求钱"), predict);
+    EXPECT_EQ(second.mismatches, 0);
+    EXPECT_EQ(second.greedyHanziClicks, 2 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(second.greedyHanziByPath, (Paths{1, 1, 0, 1, 2}));
   }
   // A route that enters something else is a failed stretch, and the next one enters all the same.
   routes.routes[ToGbk(C(u8"前"))] = {{1, MouseButton::Left}};  // enters 万

@@ -242,7 +242,8 @@ struct ReplayOptions {
   // Prediction on (library::SetPrediction): the text is entered as the greedy user enters it, the
   // phrase grid's rows read after every entry (library::PhraseGridRows) and the rows that run on
   // with the text noted; the cheapest plan over the rows seen is reported beside it. Runs that
-  // sampling leaves out are not entered and not counted. Wants phrases.
+  // sampling leaves out are not entered and not counted. Turns prediction and learning on (they
+  // stay on). Wants phrases.
   bool predict = false;
   // With prediction: every row of the grid read through library::PhraseGridRows after each entry;
   // false: the rows of DBGrid2 (its RowSource, a predicted word marked by library::kPredictionMark)
