@@ -15,6 +15,7 @@
 
 #include "clicks/phrases.h"
 #include "grid/grid_tables.h"
+#include "layout/roles.h"
 #include "library/association.h"
 #include "library/prediction.h"
 #include "output/commit.h"
@@ -568,7 +569,7 @@ void CountPlan(const std::vector<Step>& plan, const std::vector<bool>& hanzi, lo
 
 std::vector<library::GridRow> ReadGridRows(Panel& panel, int limit) {
   std::vector<library::GridRow> out;
-  RowSource* grid = panel.form["DBGrid2"].Rows();
+  RowSource* grid = panel[role::kPhraseGrid].Rows();
   if (!grid) return out;
   const int count = std::min(grid->RowCount(), limit);
   const std::string_view mark = library::kPredictionMark;
@@ -609,8 +610,8 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
     greedy.push_back(step);
     if (step.phrase) {
       // The click on the row: the grid makes it the current row, then reports the cell click.
-      panel.form["DBGrid2"].Rows()->SetCurrentRow(step.row);
-      panel.Fire("DBGrid2", EventKind::CellClick);
+      panel[role::kPhraseGrid].Rows()->SetCurrentRow(step.row);
+      panel.Fire(role::kPhraseGrid.name, EventKind::CellClick);
       rig_.desktop().ClearLog();
     } else {
       rig_.Press(*piece.routes[at]);
