@@ -255,6 +255,7 @@ int Usage() {
                "       ziziz-probe check REFERENCE.tsv          check the running panel\n"
                "       ziziz-probe where CONTROL|frame [PERCENT] screen x y of a control's centre (at a scale), or the frame\n"
                "       ziziz-probe where-grid-row GRID TEXT     screen x y of the grid row showing TEXT\n"
+               "       ziziz-probe grid-rows GRID               the rows a grid shows, one a line\n"
                "       ziziz-probe where-client X Y             screen point of a point in the panel's client area\n"
                "       ziziz-probe where-tray-icon              screen point of the first icon in Wine's notification area\n"
                "       ziziz-probe expect-position X Y          the mouse hook saw the last press at X Y\n"
@@ -717,6 +718,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "where-grid-row" && argc == 4) return WhereGridRow(argv[2], argv[3]);
+  if (command == "grid-rows" && argc == 3) {
+    // The rows a grid shows, one a line (its window text).
+    const std::string rows = TextOf(WindowNamed(argv[2]));
+    std::printf("%s\n", rows.c_str());
+    return rows.empty() ? 1 : 0;
+  }
   if (command == "where") return Where(argv[2], argc > 3 ? std::atoi(argv[3]) : 100);
   if (command == "expect-tooltip") return ExpectTooltip(argc > 2 ? argv[2] : "");
   if (command == "expect-hint-of" && argc == 3) {

@@ -72,8 +72,10 @@ tray_menu_item() {  # items-before separators-before: a right press on the icon,
   read -r icon_x icon_y < <(probe where-tray-icon) || true
   xdotool mousemove "${icon_x:-13}" "${icon_y:-32}" click 3
   sleep 1
+  import -window root -crop 240x520+0+0 +repage "$artefacts/tray-menu-zoom-$1.png" 2>/dev/null || true
   xdotool mousemove $((${icon_x:-13} + 37)) $((${icon_y:-32} + 13 + 20 * $1 + 10 * $2)) click 1
 }
+sleep 2  # the tray icon comes once the panel has painted
 tray_menu_item 14 2
 sleep 1
 read -r cw ch < <(locate where client)
