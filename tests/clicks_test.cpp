@@ -8,6 +8,8 @@
 #include "clicks/clicks.h"
 #include "clicks/phrases.h"
 #include "extras/banner.h"
+#include "library/prediction.h"
+#include "predict/model.h"
 #include "fixture.h"
 #include "text/line_file.h"
 
@@ -38,6 +40,8 @@ class ClicksTool : public ::testing::Test {
     write("new;.dat", {"，bd", "。bd"});
     write("bb;bd.txt", {"，", "。", "、"});
     files.Write("cz.dbf", ziziz::testing::DbaseFile({{"CIZU", 18}}, {{"前人"}, {"爱"}, {"前钱"}}));
+    // The next-word table: 钱 follows 求.
+    files.Write(predict::kModelFile, ziziz::testing::PredictFile({{"求", 30, {{"钱", 4}}}, {"钱", 34, {}}}));
     files.Write(extras::kBannerFile, std::string(extras::kBannerMarkerOffset, '\0') + extras::kBannerMarker + '\0');
     // 繁 output's table: 钱 錢, and a made-up word in which both characters take other forms.
     std::vector<std::pair<std::string, std::string>> fanti = {{"钱", "錢"}, {"求钱", "裘銭"}};
@@ -127,6 +131,65 @@ TEST_F(ClicksTool, APhraseRowReplacesTheCharacterBeforeItThroughTheHandlers) {
   EXPECT_EQ(t.greedyHanziClicks, 5);
 }
 
+TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlersAndTheSecondPassGainsFromTheFirst) {
+  // After 前 the grid lists the completion 前钱 (it replaces 前); after 求 it offers 钱 as the next
+  // word (appended): 前 2, the row 前钱 1, 前 2, then 求 1 and the row 钱 1, every click a handler's.
+  // Entered again, the panel has learnt that 前 follows 前钱: one click instead of two.
+  using Paths = std::array<long long, kPathCount>;
+  for (bool allRows : {false, true}) {
+    SCOPED_TRACE(allRows);
+    PanelRig fresh(dir.path());
+    Replayer replayer(fresh, routes, nullptr);
+    const ReplayOptions predict{.phrases = true, .predict = true, .allRows = allRows};
+    const Tally first = replayer.Enter(U8(u8"前钱前 求钱"), predict);
+    EXPECT_TRUE(library::PredictionOn(fresh.panel()));
+    EXPECT_EQ(first.mismatches, 0);
+    EXPECT_EQ(first.replayed, 5);
+    EXPECT_EQ(first.hanziEntered, 5);
+    EXPECT_EQ(first.hanziClicks, 2 + 1 + 2 + 1 + 1);
+    EXPECT_EQ(first.greedyHanziClicks, first.hanziClicks);
+    EXPECT_EQ(first.hanziByPath, (Paths{1, 2, 0, 1, 1}));
+    EXPECT_EQ(first.greedyHanziByPath, first.hanziByPath);
+    const Tally second = replayer.Enter(U8(u8"前钱前 求钱"), predict);
+    EXPECT_EQ(second.mismatches, 0);
+    EXPECT_EQ(second.greedyHanziClicks, 2 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(second.greedyHanziByPath, (Paths{1, 1, 0, 1, 2}));
+  }
+  // A route that enters something else is a failed stretch, and the next one enters all the same.
+  routes.routes[ToGbk(C(u8"前"))] = {{1, MouseButton::Left}};  // enters 万
+  Replayer replayer(*rig, routes, nullptr);
+  const Tally t = replayer.Enter(U8(u8"求前龘为"), {.phrases = true, .predict = true});
+  EXPECT_EQ(t.mismatches, 2);
+  EXPECT_EQ(t.hanziEntered, 1);
+  EXPECT_EQ(t.hanziClicks, 1);
+}
+
+TEST_F(ClicksTool, TheGridsRowsReadAsPredictionGivesThem) {
+  Replayer(*rig, routes, nullptr).Enter(U8(u8"前"));
+  const auto same = [](const std::vector<library::GridRow>& a, const std::vector<library::GridRow>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+             return x.text == y.text && x.predicted == y.predicted;
+           });
+  };
+  const auto rows = library::PhraseGridRows(rig->panel());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_TRUE(same(ReadGridRows(rig->panel(), 100), rows));
+  EXPECT_EQ(ReadGridRows(rig->panel(), 1).size(), 1u);
+  // A predicted word is shown after its mark; the mark is no part of the word.
+  struct Shown final : RowSource {
+    int RowCount() override { return 2; }
+    std::string RowText(int row) override { return row == 0 ? std::string(library::kPredictionMark) + "前钱" : "前人"; }
+    int CurrentRow() override { return 0; }
+    void SetCurrentRow(int) override {}
+    bool DeleteCurrentRow() override { return false; }
+  } shown;
+  Control& grid = rig->panel().form["DBGrid2"];
+  RowSource* const phrases = grid.Rows();
+  grid.SetRows(&shown);
+  EXPECT_TRUE(same(ReadGridRows(rig->panel(), 100), {{"前钱", true}, {"前人", false}}));
+  grid.SetRows(phrases);
+}
+
 TEST_F(ClicksTool, WithTraditionalOutputTheSameClicksEnterTheTextAndEachHanziIsCheckedAgainstTheReference) {
   // 前钱 by a phrase row; 求 goes out before the 钱 that makes it 裘, while 钱 after 求 is decided
   // by it; the separate 求 and 钱 are not one word: the line end between them ends the look back.
@@ -186,6 +249,61 @@ TEST(ClicksPhrases, RowsFurtherDownCostAPageClickEachAndTheCheapestPlanBeatsGree
   EXPECT_TRUE(best[2].phrase);
   EXPECT_EQ(best[2].row, kPhraseGridRows + 1);
   EXPECT_EQ(total(PlanRun(text, clicks, rows, true)), 1 + 1 + 3 + 3);
+}
+
+// A plan as text: a grid character as itself, a completion "+" and its row's text, a predicted
+// word ">" and the word; then the clicks.
+std::string Show(const std::vector<Step>& plan, const V& chars) {
+  std::string out;
+  int clicks = 0;
+  for (const Step& s : plan) {
+    out += !s.phrase ? "" : s.predicted ? ">" : "+";
+    for (std::size_t k = s.from; k < s.to; ++k) out += chars[k];
+    out += ' ';
+    clicks += s.clicks;
+  }
+  return out + std::to_string(clicks);
+}
+
+TEST(ClicksPrediction, RowsSeenAtEachCharacterGiveTheCheapestAndTheGreedyPlans) {
+  using Rows = std::vector<library::GridRow>;
+  auto P = [](const char* word) { return library::GridRow{word, true}; };
+  auto F = [](const char* phrase) { return library::GridRow{phrase, false}; };
+  struct Case {
+    const char* what;
+    std::map<std::size_t, Rows> seen;  // the grid's rows once that many characters were entered
+    const char* best;
+    const char* greedy;
+  };
+  // 甲乙丙丁 at 3, 3, 1, 3 clicks from the grid; two rows show without scrolling.
+  const V text{"甲", "乙", "丙", "丁"};
+  const std::vector<int> clicks{3, 3, 1, 3};
+  const Case cases[] = {
+      {"a completion replaces the character entered last", {{1, {F("甲乙丙")}}}, "甲 +甲乙丙 丁 7", "甲 +甲乙丙 丁 7"},
+      {"a predicted word is appended", {{1, {P("乙丙")}}, {3, {P("丁")}}}, "甲 >乙丙 >丁 5", "甲 >乙丙 >丁 5"},
+      {"rows that do not run on with the text are no choice",
+       {{1, {F("乙丙"), F("甲"), P("乙丙丁戊"), P("丙"), F("甲乙丁")}}},
+       "甲 乙 丙 丁 10", "甲 乙 丙 丁 10"},
+      {"the greedy user takes the visible row that runs on furthest, the topmost of equals",
+       {{1, {P("乙"), F("甲乙丙")}}, {3, {P("丁"), F("丙丁")}}},
+       "甲 +甲乙丙 >丁 5", "甲 +甲乙丙 >丁 5"},
+      {"a row further down costs a click per page: the cheapest plan scrolls, the greedy user does not",
+       {{1, {P("乙"), F("甲"), F("甲乙丙丁")}}, {2, {P("丙")}}, {3, {}}},
+       "甲 +甲乙丙丁 5", "甲 >乙 >丙 丁 8"},
+      {"a deep row loses to the grid", {{3, {F("丙"), F("丙"), F("丙"), F("丙"), F("丙"), F("丙"), F("丙丁")}}},
+       "甲 乙 丙 丁 10", "甲 乙 丙 丁 10"},
+  };
+  const Stretch stretch(text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<RowMatch>> offers(text.size());
+    for (const auto& [at, rows] : c.seen) offers[at] = stretch.Match(rows, at);
+    EXPECT_EQ(Show(PlanWithRows(clicks, offers, 2, false), text), c.best);
+    EXPECT_EQ(Show(PlanWithRows(clicks, offers, 2, true), text), c.greedy);
+  }
+  // A row must end where a character ends: the first byte of 乙 is no word.
+  EXPECT_TRUE(stretch.Match({P(std::string("乙").substr(0, 1).c_str())}, 1).empty());
+  EXPECT_TRUE(stretch.Match({F("甲乙")}, 0).empty());  // nothing entered yet, nothing to complete
 }
 
 TEST(ClicksText, ClassesAndRuns) {

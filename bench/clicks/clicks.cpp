@@ -15,6 +15,7 @@
 
 #include "clicks/phrases.h"
 #include "grid/grid_tables.h"
+#include "layout/roles.h"
 #include "library/association.h"
 #include "library/prediction.h"
 #include "output/commit.h"
@@ -191,6 +192,7 @@ class PanelRig::TargetEditor final : public KeyInput {
   }
 
   std::string Take() { return std::exchange(text_, {}); }
+  const std::string& Text() const { return text_; }
 
  private:
   MemoryDesktop& memory_;
@@ -267,6 +269,7 @@ bool PanelRig::AtTopLevel() {
 }
 
 std::string PanelRig::TakeEntered() { return editor_->Take(); }
+const std::string& PanelRig::Entered() const { return editor_->Text(); }
 
 bool PanelRig::SetTraditional(bool on) {
   Control& box = panel_->form["CheckBox3"];
@@ -442,6 +445,7 @@ Tally& Tally::operator+=(const Tally& o) {
   mismatches += o.mismatches;
   replayed += o.replayed;
   greedyHanziClicks += o.greedyHanziClicks;
+  for (int p = 0; p < kPathCount; ++p) greedyHanziByPath[p] += o.greedyHanziByPath[p];
   yardstickHanzi += o.yardstickHanzi;
   pinyinCharClicks += o.pinyinCharClicks;
   pinyinWordClicks += o.pinyinWordClicks;
@@ -542,6 +546,97 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
   piece = {};
 }
 
+namespace {
+// The characters a plan adds, by path (a row's clicks are charged to the hanzi, as a phrase row's).
+void CountPlan(const std::vector<Step>& plan, const std::vector<bool>& hanzi, long long& hanziClicks,
+               std::array<long long, kPathCount>& hanziByPath, long long* punctuationClicks,
+               std::array<long long, kPathCount>* punctuationByPath) {
+  for (const Step& step : plan) {
+    const int path = !step.phrase ? step.clicks - 1 : static_cast<int>(step.predicted ? Path::Prediction : Path::Phrase);
+    if (step.phrase || hanzi[step.from])
+      hanziClicks += step.clicks;
+    else if (punctuationClicks)
+      *punctuationClicks += step.clicks;
+    for (std::size_t k = step.to - step.Added(); k < step.to; ++k) {
+      if (hanzi[k])
+        ++hanziByPath[path];
+      else if (punctuationByPath)
+        ++(*punctuationByPath)[path];
+    }
+  }
+}
+}  // namespace
+
+std::vector<library::GridRow> ReadGridRows(Panel& panel, int limit) {
+  std::vector<library::GridRow> out;
+  RowSource* grid = panel[role::kPhraseGrid].Rows();
+  if (!grid) return out;
+  const int count = std::min(grid->RowCount(), limit);
+  const std::string_view mark = library::kPredictionMark;
+  out.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int row = 0; row < count; ++row) {
+    std::string text = grid->RowText(row);
+    const bool predicted = text.starts_with(mark);
+    if (predicted) text.erase(0, mark.size());
+    out.push_back({std::move(text), predicted});
+  }
+  return out;
+}
+
+void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
+  if (piece.gbk.empty()) return;
+  Panel& panel = rig_.panel();
+  const std::size_t n = piece.gbk.size();
+  const Stretch stretch(piece.gbk);
+  const int visible = library::PhraseGridVisibleRows();
+  std::vector<int> clicks;
+  for (const Clicks* route : piece.routes) clicks.push_back(static_cast<int>(route->size()));
+  // A row no plan could take is not read: one that costs more than the grid routes of everything
+  // it could bring (a row holds at most kLongestRow characters) loses to them.
+  std::vector<int> worth(n + 1, 0);
+  for (std::size_t i = n; i-- > 0;)
+    worth[i] = worth[i + 1] + clicks[i] - (i + kLongestRow < n ? clicks[i + kLongestRow] : 0);
+  // The rows that ran on with the text at each character the greedy user stood at.
+  std::vector<std::vector<RowMatch>> offers(n);
+  std::vector<Step> greedy;
+  const std::size_t errors = rig_.ErrorCount();
+  rig_.TakeEntered();
+  t.replayed += static_cast<long long>(n);
+  bool entered = true;
+  for (std::size_t at = 0; at < n && entered; at = greedy.back().to) {
+    if (at > 0)
+      offers[at] = stretch.Match(allRows ? library::PhraseGridRows(panel) : ReadGridRows(panel, worth[at] * visible), at);
+    const Step step = GreedyStep(offers[at], at, clicks[at], visible);
+    greedy.push_back(step);
+    if (step.phrase) {
+      // The click on the row: the grid makes it the current row, then reports the cell click.
+      panel[role::kPhraseGrid].Rows()->SetCurrentRow(step.row);
+      panel.Fire(role::kPhraseGrid.name, EventKind::CellClick);
+      rig_.desktop().ClearLog();
+    } else {
+      rig_.Press(*piece.routes[at]);
+    }
+    // The target holds the stretch up to the step's end, the step's part (a completion: from the
+    // character it replaced) as it should be.
+    const std::string& got = rig_.Entered();
+    const std::size_t from = stretch.Start(step.from), end = stretch.Start(step.to);
+    entered = got.size() == end && got.compare(from, end - from, stretch.Bytes(), from, end - from) == 0;
+  }
+  entered = entered && rig_.ErrorCount() == errors && rig_.AtTopLevel() && rig_.TakeEntered() == stretch.Bytes();
+  if (!entered) {
+    t.mismatches += static_cast<long long>(n);
+    rig_.BackToTop();
+    rig_.TakeEntered();
+    piece = {};
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) (piece.hanzi[i] ? t.hanziEntered : t.punctuationEntered) += 1;
+  CountPlan(PlanWithRows(clicks, offers, visible, false), piece.hanzi, t.hanziClicks, t.hanziByPath,
+            &t.punctuationClicks, &t.punctuationByPath);
+  CountPlan(greedy, piece.hanzi, t.greedyHanziClicks, t.greedyHanziByPath, nullptr, nullptr);
+  piece = {};
+}
+
 bool Replayer::CheckForms(const std::string& received, const Piece& piece, const std::vector<Step>& plan, Tally& t) {
   const std::u32string got = DecodeGbk(received);
   const std::size_t n = piece.gbk.size();
@@ -630,15 +725,30 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options,
   std::u32string referenceText;
   if (reference) {
     if (!options.phrases) throw std::runtime_error("a reference text is compared with the phrase grid in use only");
+    if (options.predict) throw std::runtime_error("a reference text is compared with prediction off only");
     if (!output::TraditionalOn(rig_.panel())) throw std::runtime_error("a reference text wants traditional output on");
     referenceText = DecodeUtf8(*reference);
     if (referenceText.size() != text.size())
       throw std::runtime_error("the reference text has " + std::to_string(referenceText.size()) + " characters and the text " +
                                std::to_string(text.size()) + ": it is not the text converted character for character");
   }
+  if (options.predict) {
+    if (!options.phrases) throw std::runtime_error("prediction offers its rows in the phrase grid: it wants phrases");
+    library::SetPrediction(rig_.panel(), true);
+    // What the user delivers is learnt, as in use: the rows depend on it.
+    library::SetLearning(rig_.panel(), true);
+  }
   Piece piece;
+  auto enterPiece = [&](bool fire) {
+    if (options.predict)
+      EnterPredicted(piece, options.allRows, t);
+    else
+      EnterWithPhrases(piece, fire, t);
+  };
   for (const auto& [at, run] : ChineseRunsAt(text)) {
     const bool fire = runIndex_++ % every == 0;
+    // Prediction's rows exist only where the text was entered: a run left out is left out whole.
+    if (options.predict && !fire) continue;
     std::u32string hanziRun;  // for the word-by-word yardstick: hanzi between punctuation
     auto flushWords = [&] {
       if (yardsticks_ && !hanziRun.empty()) yardsticks_->WordByWord(hanziRun, t.pinyinWordClicks, t.pinyinUnknown);
@@ -664,7 +774,7 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options,
       const std::string gbk = ToGbk(c);
       const Clicks* route = gbk.empty() ? nullptr : routes_.Find(gbk);
       if (!route) {
-        if (options.phrases) EnterWithPhrases(piece, fire, t);
+        if (options.phrases) enterPiece(fire);
         ++t.notEntered[EncodeUtf8(c)];
         continue;
       }
@@ -708,7 +818,7 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options,
         mark.second = static_cast<int>(route->size());
       }
     }
-    if (options.phrases) EnterWithPhrases(piece, fire, t);
+    if (options.phrases) enterPiece(fire);
     flushWords();
   }
   return t;
@@ -743,24 +853,51 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
   o << "Routes: " << routes.routes.size() << " texts reachable from the top level and back, found by firing "
     << routes.sequencesFired << " click sequences.\n";
   o << "Replay: " << all.replayed << " characters entered by firing their clicks"
-    << (options.sampleEvery > 1 ? " (every " + std::to_string(options.sampleEvery) + "th run of Chinese text)"
+    << (options.sampleEvery > 1 ? " (every " + std::to_string(options.sampleEvery) + "th run of Chinese text" +
+                                      (options.predict ? "; the other runs are left out" : "") + ")"
                                 : " (every character)")
     << "; " << all.mismatches << " did not enter what the route promised.\n\n";
 
-  o << "| text | hanzi | entered | clicks per hanzi | 1 click | 2 clicks | 3 clicks | phrase | punctuation | clicks per "
+  const int prediction = static_cast<int>(Path::Prediction);
+  o << "| text | hanzi | entered | clicks per hanzi | 1 click | 2 clicks | 3 clicks | phrase | "
+    << (options.predict ? "predicted word | " : "") << "punctuation | clicks per "
        "punctuation mark | not entered (distinct / occurrences) |\n";
-  o << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+  o << (options.predict ? "|---" : "") << "|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& [name, t] : rows) {
     long long notEntered = 0;
     for (const auto& [c, n] : t.notEntered) notEntered += n;
     o << "| " << name << " | " << t.hanzi << " | " << t.hanziEntered << " | " << Fixed(t.ClicksPerHanzi()) << " | "
       << Pct(t.hanziByPath[0], t.hanziEntered) << " | " << Pct(t.hanziByPath[1], t.hanziEntered) << " | "
       << Pct(t.hanziByPath[2], t.hanziEntered) << " | " << Pct(t.hanziByPath[3], t.hanziEntered) << " | "
+      << (options.predict ? Pct(t.hanziByPath[prediction], t.hanziEntered) + " | " : "")
       << t.punctuation << " | " << Fixed(Per(t.punctuationClicks, t.punctuationEntered)) << " | "
       << t.notEntered.size() << " / " << notEntered << " |\n";
   }
 
-  if (options.phrases)
+  if (options.predict) {
+    auto grid = [](const std::array<long long, kPathCount>& byPath) { return byPath[0] + byPath[1] + byPath[2]; };
+    o << "\nPrediction on: after every entry the tool read the phrase grid's rows ("
+      << (options.allRows ? "all of them, through library::PhraseGridRows"
+                          : "DBGrid2's rows as library::PhraseGridRows gives them, down to the last one a plan could take")
+      << "; " << library::PhraseGridVisibleRows() << " rows shown without scrolling, a row further down costs one "
+      << "scroll-bar click per page before it) and entered the text as the greedy user does: the visible row "
+      << "that runs on furthest with the text (a completion replaces the character entered last, a predicted "
+      << "word is appended), else the next character's grid route. Every choice went through the handlers, so "
+      << "what the panel learnt is what that user delivered. The cheapest choice is planned afterwards by "
+      << "dynamic programming over the rows seen where the greedy user stood (inside a picked row the grid was "
+      << "not read: there only the grid routes count).\n\n";
+    o << "| text | hanzi entered | choice | clicks per hanzi | grid | completion | predicted word |\n"
+      << "|---|---|---|---|---|---|---|\n";
+    for (const auto& [name, t] : rows) {
+      o << "| " << name << " | " << t.hanziEntered << " | cheapest | " << Fixed(t.ClicksPerHanzi()) << " | "
+        << Pct(grid(t.hanziByPath), t.hanziEntered) << " | " << Pct(t.hanziByPath[3], t.hanziEntered) << " | "
+        << Pct(t.hanziByPath[prediction], t.hanziEntered) << " |\n";
+      o << "| " << name << " | " << t.hanziEntered << " | greedy (replayed) | "
+        << Fixed(Per(t.greedyHanziClicks, t.hanziEntered)) << " | " << Pct(grid(t.greedyHanziByPath), t.hanziEntered)
+        << " | " << Pct(t.greedyHanziByPath[3], t.hanziEntered) << " | "
+        << Pct(t.greedyHanziByPath[prediction], t.hanziEntered) << " |\n";
+    }
+  } else if (options.phrases)
     o << "\nPhrase grid: " << kPhraseGridRows << " rows shown without scrolling; a row further down costs one "
       << "scroll-bar click per page before it. Cheapest choice (dynamic programming over each run) "
       << Fixed(all.ClicksPerHanzi()) << " clicks per hanzi, greedy choice (longest phrase among the rows shown) "

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "library/prediction.h"
 #include "memory/memory_desktop.h"
 #include "panel/panel.h"
 
@@ -76,6 +77,8 @@ class PanelRig {
   bool AtTopLevel();
   // The text (GBK) the target received since the last call.
   std::string TakeEntered();
+  // The same without taking it.
+  const std::string& Entered() const;
   // 繁 output turned on or off by a click on its check box, as the view does it (the box turns
   // over, then its click runs); whether the mode is on afterwards.
   bool SetTraditional(bool on);
@@ -95,10 +98,10 @@ class PanelRig {
 
 // ---- Routes: the cheapest click sequences ------------------------------------------------
 
-// How a character was entered: by 1, 2 or 3 clicks on the grid, or on a phrase row after
-// the character before it (the phrase grid; none yet, its handlers come later).
-enum class Path { OneClick = 0, TwoClicks = 1, ThreeClicks = 2, Phrase = 3 };
-inline constexpr int kPathCount = 4;
+// How a character was entered: by 1, 2 or 3 clicks on the grid, on a phrase row after the
+// character before it (a completion), or on a predicted word's row (prediction on).
+enum class Path { OneClick = 0, TwoClicks = 1, ThreeClicks = 2, Phrase = 3, Prediction = 4 };
+inline constexpr int kPathCount = 5;
 
 struct RouteMap {
   // GBK text -> the cheapest click sequence that starts at the top level, enters exactly that
@@ -210,6 +213,8 @@ struct Tally {
   long long replayed = 0;  // characters entered by firing the handlers (the rest: by the route's length)
   // With the phrase grid: the hanzi clicks of the greedy choice, beside the cheapest one above.
   long long greedyHanziClicks = 0;
+  // With prediction: the hanzi of the greedy choice by path (the cheapest choice's are above).
+  std::array<long long, kPathCount> greedyHanziByPath{};
 
   // Yardsticks over the hanzi that have a pinyin candidate.
   long long yardstickHanzi = 0;
@@ -234,7 +239,21 @@ struct ReplayOptions {
   // Offer the phrase grid after every entry and take the cheapest mix of grid entries and
   // phrase rows (dynamic programming over each run); false: the grid's routes alone.
   bool phrases = false;
+  // Prediction on (library::SetPrediction): the text is entered as the greedy user enters it, the
+  // phrase grid's rows read after every entry (library::PhraseGridRows) and the rows that run on
+  // with the text noted; the cheapest plan over the rows seen is reported beside it. Runs that
+  // sampling leaves out are not entered and not counted. Turns prediction and learning on (they
+  // stay on). Wants phrases.
+  bool predict = false;
+  // With prediction: every row of the grid read through library::PhraseGridRows after each entry;
+  // false: the rows of DBGrid2 (its RowSource, a predicted word marked by library::kPredictionMark)
+  // down to the last one a plan could take (ReadGridRows).
+  bool allRows = false;
 };
+
+// The rows DBGrid2 lists now, as library::PhraseGridRows gives them (the mark taken off a
+// predicted word), read from the grid's RowSource: the first `limit` only.
+std::vector<library::GridRow> ReadGridRows(Panel& panel, int limit);
 
 // Enters the Chinese runs of a text through the handlers and counts.
 class Replayer {
@@ -260,6 +279,8 @@ class Replayer {
     std::vector<char32_t> source, reference;  // with a reference only
   };
   void EnterWithPhrases(Piece& piece, bool fire, Tally& t);
+  // The same with prediction on: entered step by step as the greedy user chooses.
+  void EnterPredicted(Piece& piece, bool allRows, Tally& t);
   // What the target received for a piece against its reference: false when it differs other than
   // in the form of hanzi; else counts the hanzi and files those in another form.
   bool CheckForms(const std::string& received, const Piece& piece, const std::vector<Step>& plan, Tally& t);

@@ -8,6 +8,12 @@
 //   --start-only  start the panel on the data folder and stop (a whole-process start on Linux)
 //   --no-phrases  the grid's routes alone, without the phrase grid
 //   --twice       enter the corpus a second time on the same panel (what the phrase table learnt)
+//   --predict     prediction on: the phrase grid's completions and predicted words, read after every
+//                 entry; the text entered as the greedy user enters it, the cheapest plan over the
+//                 rows seen beside it (with --twice the second pass follows the first at once); no
+//                 ASCII replay (its figures do not depend on prediction: run without --predict)
+//   --all-rows    with --predict: read every row of the grid through library::PhraseGridRows, not
+//                 only those a plan could take (slow; the figures must come out the same)
 //   --no-ascii    leave out the ASCII replay (on the whole corpus it takes far longer than the hanzi)
 //   --traditional DIR  then turn 繁 output on (its check box) and enter the corpus again, comparing
 //                 what the target received with the file of the same name in DIR: the text in
@@ -30,7 +36,7 @@ namespace {
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] [--no-phrases] "
-               "[--twice] [--no-ascii] [--traditional DIR] | --start-only)\n",
+               "[--twice] [--predict [--all-rows]] [--no-ascii] [--traditional DIR] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
     else if (a == "--start-only") startOnly = true;
     else if (a == "--no-phrases") options.phrases = false;
     else if (a == "--twice") twice = true;
+    else if (a == "--predict") options.predict = true, withAscii = false;
+    else if (a == "--all-rows") options.allRows = true;
     else if (a == "--no-ascii") withAscii = false;
     else if (a == "--traditional") traditionalDir = value();
     else Usage(("unknown argument " + a).c_str());
@@ -80,6 +88,8 @@ int main(int argc, char** argv) {
   if (data.empty() || corpus.empty()) Usage("--data and --corpus are required");
   if (options.sampleEvery < 1) Usage("--sample wants a positive number");
   if (!traditionalDir.empty() && !options.phrases) Usage("--traditional replays with the phrase grid: drop --no-phrases");
+  if (options.predict && !options.phrases) Usage("--predict offers its rows in the phrase grid: drop --no-phrases");
+  if (options.predict && !traditionalDir.empty()) Usage("--predict and --traditional do not go together");
 
   try {
     const auto start = std::chrono::steady_clock::now();
@@ -113,6 +123,15 @@ int main(int argc, char** argv) {
     Replayer replayer(rig, routes, yardsticksPath.empty() ? nullptr : &yardsticks);
     std::vector<NamedTally> texts;
     for (const auto& file : files) texts.push_back({file.filename().string(), replayer.Enter(ReadAll(file), options)});
+    // With prediction the second pass follows at once: the ASCII replay would teach the panel too.
+    std::vector<NamedTally> again;
+    std::size_t phrasesBefore = 0;
+    auto secondPass = [&] {
+      phrasesBefore = PhraseCount(rig.panel());
+      replayer.RereadPhrases();
+      for (const auto& file : files) again.push_back({file.filename().string(), replayer.Enter(ReadAll(file), options)});
+    };
+    if (twice && options.predict) secondPass();
     const auto plain = std::chrono::steady_clock::now();
 
     // The same texts with 繁 output on: a replayer of its own takes the same runs and plans them alike.
@@ -143,20 +162,17 @@ int main(int argc, char** argv) {
       for (const auto& file : files) asciiTexts.push_back({file.filename().string(), ascii.Enter(ReadAll(file), options)});
     const auto done = std::chrono::steady_clock::now();
     if (twice) {
-      const std::size_t before = PhraseCount(rig.panel());
-      replayer.RereadPhrases();
-      std::vector<NamedTally> again;
-      for (const auto& file : files) again.push_back({file.filename().string(), replayer.Enter(ReadAll(file), options)});
+      if (!options.predict) secondPass();
       const std::size_t after = PhraseCount(rig.panel());
-      std::cout << "\n## The same texts entered a second time\n\nThe phrase table held " << before
+      std::cout << "\n## The same texts entered a second time\n\nThe phrase table held " << phrasesBefore
                 << " phrases after the first pass and " << after << " after the second.\n\n"
                 << Report(again, routes, options, !yardsticksPath.empty());
       for (const auto& t : again) texts.push_back(t);
     }
     if (withAscii) std::cout << "\n" << AsciiReport(asciiTexts);
     const auto secs = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    std::printf("\nTime: %.1f s exploring the routes, %.1f s entering the texts (hanzi %.1f s, ", secs(start, explored),
-                secs(explored, done), secs(explored, plain));
+    std::printf("\nTime: %.1f s exploring the routes, %.1f s entering the texts (hanzi%s %.1f s, ", secs(start, explored),
+                secs(explored, done), twice && options.predict ? ", both passes," : "", secs(explored, plain));
     if (!traditionalDir.empty()) std::printf("hanzi with 繁 output on %.1f s, ", secs(plain, traditionalDone));
     if (withAscii)
       std::printf("ASCII %.1f s).\n", secs(traditionalDone, done));

@@ -112,4 +112,83 @@ std::vector<Step> PlanRun(const std::vector<std::string>& chars, const std::vect
   return plan;
 }
 
+Stretch::Stretch(const std::vector<std::string>& chars) {
+  for (const std::string& c : chars) {
+    starts_.push_back(bytes_.size());
+    bytes_ += c;
+  }
+  starts_.push_back(bytes_.size());
+  charAt_.assign(bytes_.size() + 1, 0);
+  for (std::size_t i = 0; i < starts_.size(); ++i) charAt_[starts_[i]] = i + 1;
+}
+
+std::vector<RowMatch> Stretch::Match(const std::vector<library::GridRow>& rows, std::size_t at) const {
+  std::vector<RowMatch> out;
+  if (at == 0 || at >= Size()) return out;
+  const std::string_view rest = std::string_view(bytes_).substr(starts_[at]);
+  const std::string_view last = std::string_view(bytes_).substr(starts_[at - 1], starts_[at] - starts_[at - 1]);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const library::GridRow& row = rows[r];
+    std::string_view word = row.text;
+    if (!row.predicted) {  // the last character, then what it adds
+      if (word.size() <= last.size() || word.substr(0, last.size()) != last) continue;
+      word.remove_prefix(last.size());
+    }
+    if (word.empty() || rest.substr(0, word.size()) != word) continue;
+    const std::size_t end = EndsAt(starts_[at] + word.size());  // 0: inside a character
+    if (end > 0) out.push_back({static_cast<int>(r), row.predicted, end - 1});
+  }
+  return out;
+}
+
+namespace {
+Step RowStep(const RowMatch& m, std::size_t at, int visible) {
+  Step step{true, m.predicted ? at : at - 1, m.to, m.row, RowClicks(m.row, visible)};
+  step.predicted = m.predicted;
+  return step;
+}
+}  // namespace
+
+Step GreedyStep(const std::vector<RowMatch>& matches, std::size_t at, int routeClicks, int visible) {
+  const RowMatch* best = nullptr;
+  for (const RowMatch& m : matches)
+    if (m.row < visible && (!best || m.to > best->to)) best = &m;
+  return best ? RowStep(*best, at, visible) : Step{false, at, at + 1, -1, routeClicks};
+}
+
+std::vector<Step> PlanWithRows(const std::vector<int>& routeClicks, const std::vector<std::vector<RowMatch>>& offers,
+                               int visible, bool greedy) {
+  const std::size_t n = routeClicks.size();
+  auto offered = [&](std::size_t i) -> const std::vector<RowMatch>& {
+    static const std::vector<RowMatch> none;
+    return i < offers.size() ? offers[i] : none;
+  };
+  std::vector<Step> plan;
+  if (greedy) {
+    for (std::size_t i = 0; i < n; i = plan.back().to) plan.push_back(GreedyStep(offered(i), i, routeClicks[i], visible));
+    return plan;
+  }
+  constexpr long long kNone = std::numeric_limits<long long>::max() / 4;
+  std::vector<long long> best(n + 1, kNone);
+  std::vector<Step> how(n + 1);
+  std::vector<std::size_t> came(n + 1, 0);
+  best[0] = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (best[i] >= kNone) continue;
+    auto offer = [&](const Step& step) {
+      if (best[i] + step.clicks < best[step.to]) {
+        best[step.to] = best[i] + step.clicks;
+        how[step.to] = step;
+        came[step.to] = i;
+      }
+    };
+    offer(Step{false, i, i + 1, -1, routeClicks[i]});
+    for (const RowMatch& m : offered(i))
+      if (m.to > i && m.to <= n) offer(RowStep(m, i, visible));
+  }
+  for (std::size_t at = n; at > 0; at = came[at]) plan.push_back(how[at]);
+  std::reverse(plan.begin(), plan.end());
+  return plan;
+}
+
 }  // namespace ziziz::bench

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "library/prediction.h"
 #include "panel/panel.h"
 
 namespace ziziz::bench {
@@ -16,7 +17,7 @@ inline constexpr int kPhraseGridRows = 11;
 
 // A row of the grid costs its click, plus one click in the scroll bar's trough per page of rows
 // that must pass before it shows.
-inline int RowClicks(int row) { return row / kPhraseGridRows + 1; }
+inline int RowClicks(int row, int visible = kPhraseGridRows) { return row / visible + 1; }
 
 // The rows of every phrase of the table, in the lists the grid shows: filtered on its first
 // character (after a character was entered) and unfiltered (after a phrase was picked).
@@ -46,6 +47,9 @@ struct Step {
   std::size_t to = 0;      // one past the last
   int row = -1;            // phrase: its row
   int clicks = 0;
+  bool predicted = false;  // a predicted word (phrase too): it appends, from is its first character
+  // The characters the step adds to the text.
+  std::size_t Added() const { return phrase && !predicted ? to - from - 1 : to - from; }
 };
 
 // The characters of a run (GBK, each with the clicks of its grid route) and the cheapest steps
@@ -53,5 +57,49 @@ struct Step {
 // rows shown without scrolling, else the next character).
 std::vector<Step> PlanRun(const std::vector<std::string>& chars, const std::vector<int>& routeClicks,
                           const PhraseRows& rows, bool greedy);
+
+// ---- Prediction: the rows the grid showed while the text was entered --------------------------
+
+// The longest text a row of the grid holds, in characters: cz.dbf's field is 18 bytes.
+inline constexpr std::size_t kLongestRow = 9;
+
+// A row of the phrase grid that runs on with the text: entered at character `at` of a stretch, it
+// brings the text to character `to` (a completion replaces character at - 1 and runs on to to - 1;
+// a predicted word is characters at .. to - 1).
+struct RowMatch {
+  int row = -1;
+  bool predicted = false;
+  std::size_t to = 0;
+};
+
+// A stretch of text (GBK) split into its characters: the byte where each begins, and its end.
+class Stretch {
+ public:
+  explicit Stretch(const std::vector<std::string>& chars);
+  std::size_t Size() const { return starts_.size() - 1; }
+  // The rows that run on with the text when characters 0 .. at - 1 are entered, in row order.
+  std::vector<RowMatch> Match(const std::vector<library::GridRow>& rows, std::size_t at) const;
+  const std::string& Bytes() const { return bytes_; }
+  std::size_t Start(std::size_t i) const { return starts_[i]; }
+
+ private:
+  // Byte b as a character boundary: index + 1 of the character that begins there (n + 1 at the
+  // end), 0 inside a character.
+  std::size_t EndsAt(std::size_t b) const { return b < charAt_.size() ? charAt_[b] : 0; }
+  std::string bytes_;
+  std::vector<std::size_t> starts_;  // n + 1
+  std::vector<std::size_t> charAt_;  // byte -> index + 1 of the character that begins there, 0 inside one
+};
+
+// The greedy user at character at: the visible row (above row `visible`) that brings the text
+// furthest, the topmost of equals; without one, the grid route of the next character.
+Step GreedyStep(const std::vector<RowMatch>& matches, std::size_t at, int routeClicks, int visible);
+
+// The steps that enter a stretch with the rows seen at each character (offers[i]: the rows that
+// matched once characters 0 .. i - 1 were entered; empty where the grid was not read, as at 0 and
+// inside a row picked on the way): the cheapest by dynamic programming over the characters (a row
+// costs RowClicks(row, visible)), or the greedy user's, who follows GreedyStep from character 0.
+std::vector<Step> PlanWithRows(const std::vector<int>& routeClicks, const std::vector<std::vector<RowMatch>>& offers,
+                               int visible, bool greedy);
 
 }  // namespace ziziz::bench

@@ -9,6 +9,9 @@
 #                  missing) into build/traditional-corpus and passes that folder as the reference.
 #   --no-ascii     leaves out the ASCII replay: the hanzi figures in a few minutes (the ASCII
 #                  replay of the whole corpus takes hours on the shared machine).
+#   --predict      prediction (预测) on: the text entered as a greedy user of the phrase grid's
+#                  completions and predicted words enters it, the cheapest plan over the rows seen
+#                  beside it (no ASCII replay); --twice a second pass with what the first taught.
 # Needs: cmake, ninja, g++, /usr/bin/python3 (for the yardstick table, from the same Debian
 # packages as the data: tools/datagen/sources.py; fetched into build/datagen-cache).
 set -euo pipefail
