@@ -734,7 +734,7 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options,
   }
   if (options.predict) {
     if (!options.phrases) throw std::runtime_error("prediction offers its rows in the phrase grid: it wants phrases");
-    library::SetPrediction(rig_.panel(), true);
+    library::SetPrediction(rig_.panel(), !options.learnOnly);
     // What the user delivers is learnt, as in use: the rows depend on it.
     library::SetLearning(rig_.panel(), true);
   }

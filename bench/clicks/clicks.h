@@ -249,6 +249,9 @@ struct ReplayOptions {
   // false: the rows of DBGrid2 (its RowSource, a predicted word marked by library::kPredictionMark)
   // down to the last one a plan could take (ReadGridRows).
   bool allRows = false;
+  // With prediction: the switch left off, learning alone on (the completions in the order of what
+  // the panel learnt, and the words learnt in pieces among them): what learning alone moves.
+  bool learnOnly = false;
 };
 
 // The rows DBGrid2 lists now, as library::PhraseGridRows gives them (the mark taken off a

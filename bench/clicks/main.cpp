@@ -12,6 +12,8 @@
 //                 entry; the text entered as the greedy user enters it, the cheapest plan over the
 //                 rows seen beside it (with --twice the second pass follows the first at once); no
 //                 ASCII replay (its figures do not depend on prediction: run without --predict)
+//   --learn-only  as --predict, with the switch off: learning alone (the completions in the order of
+//                 what was learnt, and the words learnt in pieces among them)
 //   --all-rows    with --predict: read every row of the grid through library::PhraseGridRows, not
 //                 only those a plan could take (slow; the figures must come out the same)
 //   --no-ascii    leave out the ASCII replay (on the whole corpus it takes far longer than the hanzi)
@@ -36,7 +38,7 @@ namespace {
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] [--no-phrases] "
-               "[--twice] [--predict [--all-rows]] [--no-ascii] [--traditional DIR] | --start-only)\n",
+               "[--twice] [--predict|--learn-only [--all-rows]] [--no-ascii] [--traditional DIR] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     else if (a == "--twice") twice = true;
     else if (a == "--predict") options.predict = true, withAscii = false;
     else if (a == "--all-rows") options.allRows = true;
+    else if (a == "--learn-only") options.predict = options.learnOnly = true, withAscii = false;
     else if (a == "--no-ascii") withAscii = false;
     else if (a == "--traditional") traditionalDir = value();
     else Usage(("unknown argument " + a).c_str());

@@ -20,6 +20,8 @@
 #include "shell/handlers.h"
 #include "grid/grid_tables.h"
 #include "library/association.h"
+#include "library/prediction.h"
+#include "output/commit.h"
 #include "memory/memory_desktop.h"
 #include "panel/panel.h"
 #include "shell/startup.h"
@@ -384,6 +386,51 @@ void BM_PredictAfterEntry(benchmark::State& state) {
   state.counters["text_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_PredictAfterEntry)->Arg(0)->Arg(6)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A copy of the shipped data in a temporary folder, gone with it: for a panel that writes its
+// settings or what it learnt into its folder.
+struct DataCopy {
+  std::string dir;
+  DataCopy() {
+    char pattern[] = "/tmp/ziziz-bench-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+    dir = pattern;
+    std::filesystem::copy(g_data, dir, std::filesystem::copy_options::recursive);
+  }
+  ~DataCopy() { std::filesystem::remove_all(dir); }
+};
+
+// The phrase grid after an entry, as the panel computes it once the target has the character: the
+// filter on the character and the ranking of its rows, with prediction off (arg 0: the table's
+// order) and on (arg 1: completions and next words after the text delivered so far, by the clicks
+// they save), side by side. The characters cycle through common ones after the text 中国的经济.
+void BM_NextGrid(benchmark::State& state) {
+  const DataCopy copy;
+  MemoryDesktop desktop(copy.dir);
+  Panel panel(desktop.desktop(), AllHandlers());
+  StartProcess(panel);
+  const WindowHandle target = desktop.AddWindow("Notepad", "target");
+  desktop.AddWindow("Edit", "", target);
+  desktop.window(desktop.FormWindow("mipForm2")).caption = text::Decimal(target);
+  library::SetLearning(panel, false);
+  if (state.range(0) == 1) library::SetPrediction(panel, true);
+  if (state.range(0) == 1 && !library::PredictionOn(panel)) {
+    state.SkipWithError("the model cannot be used");
+    return;
+  }
+  panel.context.OutputText = "中国的经济";
+  output::CommitText(panel);
+  const std::vector<std::string> characters = {"的", "中", "一", "不", "人", "是", "大", "发"};
+  std::size_t i = 0;
+  long long shown = 0;
+  for (auto _ : state) {
+    library::AssociationOf(panel).LastCharacter = characters[i++ % characters.size()];
+    library::Refilter(panel);
+    shown += static_cast<long long>(library::PhraseGridRows(panel, library::PhraseGridVisibleRows()).size());
+  }
+  state.counters["rows_shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_NextGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

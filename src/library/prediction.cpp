@@ -408,10 +408,10 @@ bool PredictionOn(Panel& panel) { return StateOf(panel).on; }
 
 void SetLearning(Panel& panel, bool on) { StateOf(panel).learning = on; }
 
-std::vector<GridRow> PhraseGridRows(Panel& panel) {
+std::vector<GridRow> PhraseGridRows(Panel& panel, int limit) {
   std::vector<GridRow> rows;
   GridRows& source = StateOf(panel).rows;
-  const int count = source.RowCount();
+  const int count = limit >= 0 ? std::min(limit, source.RowCount()) : source.RowCount();
   rows.reserve(static_cast<std::size_t>(count));
   for (int row = 0; row < count; ++row) rows.push_back(source.At(row));
   return rows;

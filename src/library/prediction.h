@@ -39,8 +39,9 @@ bool PredictionOn(Panel& panel);
 // tool's figures of the grid and the phrase rows as the table orders them).
 void SetLearning(Panel& panel, bool on);
 
-// The rows the phrase grid lists now, in order (the mark left out).
-std::vector<GridRow> PhraseGridRows(Panel& panel);
+// The rows the phrase grid lists now, in order (the mark left out); the first `limit` of them when
+// limit >= 0 (after a pick with prediction off the grid lists the whole table).
+std::vector<GridRow> PhraseGridRows(Panel& panel, int limit = -1);
 // The rows of the phrase grid that show whole without scrolling, from the layout.
 int PhraseGridVisibleRows();
 
