@@ -876,7 +876,8 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
 
   if (options.predict) {
     auto grid = [](const std::array<long long, kPathCount>& byPath) { return byPath[0] + byPath[1] + byPath[2]; };
-    o << "\nPrediction on: after every entry the tool read the phrase grid's rows ("
+    o << (options.learnOnly ? "\nPrediction off, learning on" : "\nPrediction on")
+      << ": after every entry the tool read the phrase grid's rows ("
       << (options.allRows ? "all of them, through library::PhraseGridRows"
                           : "DBGrid2's rows as library::PhraseGridRows gives them, down to the last one a plan could take")
       << "; " << library::PhraseGridVisibleRows() << " rows shown without scrolling, a row further down costs one "
