@@ -41,9 +41,9 @@ using namespace ziziz;
 std::string g_data = ZIZIZ_DATA_DIR;
 
 struct Started {
-  MemoryDesktop desktop{g_data};
+  MemoryDesktop desktop;
   Panel panel{desktop.desktop(), AllHandlers()};
-  Started() {
+  explicit Started(const std::string& dir = g_data) : desktop(dir) {
     StartProcess(panel);
     if (!desktop.Errors().empty()) throw std::runtime_error("start failed: " + desktop.Errors()[0]);
     const WindowHandle target = desktop.AddWindow("Notepad", "target");
@@ -406,12 +406,8 @@ struct DataCopy {
 // they save), side by side. The characters cycle through common ones after the text 中国的经济.
 void BM_NextGrid(benchmark::State& state) {
   const DataCopy copy;
-  MemoryDesktop desktop(copy.dir);
-  Panel panel(desktop.desktop(), AllHandlers());
-  StartProcess(panel);
-  const WindowHandle target = desktop.AddWindow("Notepad", "target");
-  desktop.AddWindow("Edit", "", target);
-  desktop.window(desktop.FormWindow("mipForm2")).caption = text::Decimal(target);
+  Started s(copy.dir);
+  Panel& panel = s.panel;
   library::SetLearning(panel, false);
   if (state.range(0) == 1) library::SetPrediction(panel, true);
   if (state.range(0) == 1 && !library::PredictionOn(panel)) {

@@ -156,11 +156,16 @@ void DeliverPhrase(Panel& panel) {
   // The marker lines of the sentence list are never delivered as phrases.
   if (IsAreaMarker(phrase) || phrase == kClipboardItem) return;
 
-  // The target first: the phrase is converted for the window it goes into (繁 output).
+  DeliverPicked(panel, phrase, true);
+}
+
+void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
+  // The target first: the text is converted for the window it goes into (繁 output).
   const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
   if (announced) panel.context.TargetWindow = *announced;
-  output::PutDeliveryOnClipboard(panel, phrase, false, output::Delivery::ReplacesLast);
-  // Set once the phrase is on the clipboard: a write that fails leaves the next copy to be captured.
+  output::PutDeliveryOnClipboard(panel, text, false,
+                                 replacesLast ? output::Delivery::ReplacesLast : output::Delivery::Follows);
+  // Set once the text is on the clipboard: a write that fails leaves the next copy to be captured.
   panel.outbox.Post([&panel] {
     output::StateOf(panel).SkipNextCapture = 1;
     return output::StepResult::Done;
@@ -168,8 +173,8 @@ void DeliverPhrase(Panel& panel) {
 
   if (!announced) return;
   if (panel.context.TargetWindow > 0) {
-    // The phrase replaces the character entered just before it.
-    output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);
+    // A phrase replaces the character entered just before it.
+    if (replacesLast) output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);
     output::PasteIntoTarget(panel);
   }
   output::StateOf(panel).PanelUsesClipboard = 1;

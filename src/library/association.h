@@ -53,6 +53,9 @@ void DeliverAndLearn(Panel& panel);
 // the buffer (the marker taken out); the marker lines of the sentence list and the clipboard label
 // are never delivered.
 void DeliverPhrase(Panel& panel);
+// A picked text to the target: on the clipboard, then pasted after a Backspace (replacesLast: a
+// phrase replaces the character entered before it) or without one (a predicted word is appended).
+void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast);
 void AssociateFromCurrent(Panel& panel);   // DBGrid2TitleClick
 void DeleteCurrentEntry(Panel& panel);     // DBGrid1TitleClick
 

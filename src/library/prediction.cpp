@@ -446,18 +446,7 @@ GridRow CurrentGridRow(Panel& panel) {
 }
 
 void PickPrediction(Panel& panel, const std::string& word) {
-  if (output::DeliversToTarget(panel)) {
-    const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
-    if (announced) panel.context.TargetWindow = *announced;
-    output::PutDeliveryOnClipboard(panel, word, false, output::Delivery::Follows);
-    panel.outbox.Post([&panel] {
-      output::StateOf(panel).SkipNextCapture = 1;
-      return output::StepResult::Done;
-    });
-    if (announced && panel.context.TargetWindow > 0) output::PasteIntoTarget(panel);
-    output::StateOf(panel).PanelUsesClipboard = 1;
-    output::ActivateTarget(panel);
-  }
+  if (output::DeliversToTarget(panel)) DeliverPicked(panel, word, false);
   FollowPick(panel, word);
 }
 

@@ -69,11 +69,15 @@ step "started again, the panel is where it was left" probe expect-panel shown $(
 # its items 20 pixels apart from 13 below it, a separator 10: 大小 150% is the 15th item, after two.
 tray_menu_item() {  # items-before separators-before: a right press on the icon, a click on that item
   local icon_x icon_y
+  # Wine's notification area is a window at the top left: notepad steps aside meanwhile (as in 15-…).
+  probe place Notepad 0 120 400 300 >/dev/null || true
+  sleep 0.5
   read -r icon_x icon_y < <(probe where-tray-icon) || true
   xdotool mousemove "${icon_x:-13}" "${icon_y:-32}" click 3
   sleep 1
   import -window root -crop 240x520+0+0 +repage "$artefacts/tray-menu-zoom-$1.png" 2>/dev/null || true
   xdotool mousemove $((${icon_x:-13} + 37)) $((${icon_y:-32} + 13 + 20 * $1 + 10 * $2)) click 1
+  probe place Notepad 0 0 400 300 >/dev/null || true
 }
 sleep 2  # the tray icon comes once the panel has painted
 tray_menu_item 14 2
