@@ -13,8 +13,7 @@
 #include "output/state.h"
 #include "panel/settings.h"
 #include "predict/model.h"
-#include "text/gbk.h"
-#include "tracking/mailboxes.h"
+#include "traditional/table.h"
 
 namespace ziziz::library {
 namespace {
@@ -39,20 +38,9 @@ constexpr std::size_t kLongestWord = 4;
 constexpr std::int64_t kLearntStillMs = 1000;
 constexpr std::int64_t kLearntMaxDelayMs = 3000;
 
-// A two-byte GBK hanzi (not a full-width mark or letter: those rows of GBK are below 0xB0, and
-// the hanzi of GBK/3 and GBK/4 are 0x81-0xA0 and 0xAA-0xFE with a second byte of 0x40 and up).
-bool IsHanzi(std::string_view c) {
-  if (c.size() != 2) return false;
-  const auto lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
-  if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1) return true;                 // GB2312 hanzi
-  if (lead >= 0x81 && lead <= 0xA0 && trail >= 0x40) return true;                 // GBK/3
-  if (lead >= 0xAA && lead <= 0xFE && trail >= 0x40 && trail < 0xA1) return true;  // GBK/4
-  return false;
-}
+using traditional::IsHanzi;
 
-std::size_t WidthAt(std::string_view s, std::size_t i) {
-  return text::IsLeadByte(s[i]) && i + 1 < s.size() ? 2 : 1;
-}
+std::size_t WidthAt(std::string_view s, std::size_t i) { return traditional::CharacterWidth(s.substr(i)); }
 
 bool AllHanzi(std::string_view s) {
   if (s.empty()) return false;
@@ -376,6 +364,20 @@ void Rank(Panel& panel) {
   state.rows.Set(std::move(top));
 }
 
+// The counts to their file (atomically); a failure is said once on the trace line and the next
+// save tries again.
+void WriteLearnt(Panel& panel) {
+  PredictionState& state = StateOf(panel);
+  try {
+    panel.desktop.files.SaveLines(kLearntFile, state.learnt.Lines());
+    state.savedVersion = state.learnt.Version();
+    state.saveFailureTold = false;
+  } catch (const std::exception&) {
+    if (!state.saveFailureTold) panel.Trace(std::string(kLearntFile) + " 保存失败，稍后再试");
+    state.saveFailureTold = true;
+  }
+}
+
 void Show(Panel& panel, bool on) {
   panel[role::kPredictionSwitch].SetChecked(on);
   panel[role::kPredictionMenuItem].SetChecked(on);
@@ -506,25 +508,14 @@ void SaveLearntTick(Panel& panel) {
     state.changedAt = now;
   }
   if (now - state.changedAt < kLearntStillMs && now - state.dirtySince < kLearntMaxDelayMs) return;
-  try {
-    panel.desktop.files.SaveLines(kLearntFile, state.learnt.Lines());
-    state.savedVersion = version;
-    state.saveFailureTold = false;
-  } catch (const std::exception&) {
-    if (!state.saveFailureTold) panel.Trace(std::string(kLearntFile) + " 保存失败，稍后再试");
-    state.saveFailureTold = true;
-  }
+  WriteLearnt(panel);
 }
 
 void SaveLearntNow(Panel& panel) {
   PredictionState& state = StateOf(panel);
   CountRun(panel);
   if (state.learnt.Version() == state.savedVersion || !state.learntWritable) return;
-  try {
-    panel.desktop.files.SaveLines(kLearntFile, state.learnt.Lines());
-    state.savedVersion = state.learnt.Version();
-  } catch (const std::exception&) {
-  }
+  WriteLearnt(panel);
 }
 
 void ClearLearning(Panel& panel) {
