@@ -49,6 +49,7 @@ class WatchedKeys final : public KeyInput {
       pressed.emplace_back(desktop_.Foreground(), std::to_string(virtualKey) + "/" + std::to_string(scanCode));
     return desktop_.SendKeyEvent(virtualKey, scanCode, flags);
   }
+  Typed TypeText(const std::string& text) override { return desktop_.TypeText(text); }
 
  private:
   MemoryDesktop& desktop_;

@@ -177,6 +177,8 @@ struct LateFormWindows : WindowService {
   WindowHandle WindowFromPoint(Point point) override { return inner_.WindowFromPoint(point); }
   Point GetCursorPos() override { return inner_.GetCursorPos(); }
   bool IsOwnWindow(WindowHandle window) override { return inner_.IsOwnWindow(window); }
+  WindowHandle TopLevelOf(WindowHandle window) override { return inner_.TopLevelOf(window); }
+  bool Elevated(WindowHandle window) override { return inner_.Elevated(window); }
 
   WindowService& inner_;
   int missedLookups = 0;

@@ -190,6 +190,11 @@ class PanelRig::TargetEditor final : public KeyInput {
     }
     return true;
   }
+  // Typed characters go in as they are.
+  Typed TypeText(const std::string& text) override {
+    text_ += text;
+    return memory_.TypeText(text);
+  }
 
   std::string Take() { return std::exchange(text_, {}); }
   const std::string& Text() const { return text_; }

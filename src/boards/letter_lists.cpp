@@ -23,10 +23,9 @@ std::string SyllableFile(const std::string& initial, const std::string& item) {
   return "bb" + (noInitial ? std::string() : initial) + text::From(item, 3) + ".txt";
 }
 
-// Clipboard, OutputText and commit; nothing while the clipboard capture is at work.
+// OutputText and commit; nothing while the clipboard capture is at work.
 void EnterFromList(Panel& panel, const std::string& entered, bool trace) {
   if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-  output::PutDeliveryOnClipboard(panel, entered);
   if (trace) panel.Trace(entered);
   Enter(panel, entered);
 }

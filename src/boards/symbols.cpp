@@ -58,9 +58,7 @@ void EnterFromSymbolList(Panel& panel, Control& list, EventArgs& args) {
   library::CaptureOf(panel).LastCapturedClip = "";  // the same symbol may be captured twice in a row
   const std::string* item = SelectedItem(list);
   if (!item) return;
-  const std::string entered = CharacterAt(*item, Left(args) ? 2 : 1);
-  output::PutDeliveryOnClipboard(panel, entered);
-  Enter(panel, entered);
+  Enter(panel, CharacterAt(*item, Left(args) ? 2 : 1));
 }
 
 // The punctuation list: into the panel's own text window by way of the clipboard capture.

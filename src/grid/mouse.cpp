@@ -56,7 +56,6 @@ void KeyMouseDown(Panel& panel, Control& sender, const EventArgs& args) {
   grid.Level = 0;
   panel.Trace(panel.context.OutputText);
   if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-  output::PutDeliveryOnClipboard(panel, panel.context.OutputText, false);
   CommitIfExternal(panel);
 }
 

@@ -511,6 +511,11 @@ std::vector<ControlDesign> PanelLayout() {
        .text = "选窗", .hint = "选择目标窗口：之后把指针停在目标窗口中", .font = {"宋体", 12, true, clBlack},
        .background = clSilver, .border = Border::Single, .events = {{Click, "Panel65Click"}}},
 
+      // Direct typing: in the row of 中 and 英, between 英 and 繁; lime while on.
+      {.order = 208, .name = "Panel66", .kind = Kind::Panel, .parent = kBack, .place = {193, 58, 20, 15}, .text = "直",
+       .hint = "直接输入：文字直接打进目标窗口，不经过剪贴板（再点一次关闭）", .font = {"宋体", 12, true, clBlack},
+       .background = clSilver, .border = Border::Single, .events = {{Click, "Panel66Click"}}},
+
       // Components without a window: order 0, listed after the controls in the order of their table
       TimerComponent("Timer1", 60, false, "Timer1Timer"),
       TimerComponent("Timer2", 50, true, "Timer2Timer"),
@@ -528,6 +533,7 @@ std::vector<ControlDesign> PanelLayout() {
       MenuItem("Restore1", "ziziz", {{Click, "Restore1Click"}}),
       MenuItem("Traditional1", "繁体输出", {{Click, "Traditional1Click"}}),  // shown checked while 繁 is on
       MenuItem("Predict1", "预测", {{Click, "Predict1Click"}}),  // shown checked while prediction is on
+      MenuItem("Direct1", "直接输入", {{Click, "Direct1Click"}}),  // shown checked while direct typing is on
       MenuItem("ClearLearning1", "清除学习", {{Click, "ClearLearning1Click"}}),
       MenuItem("N2", "-", {}),
       MenuItem("Dwell1", "悬停点击", {{Click, "Dwell1Click"}}),  // shown checked while dwell clicking is on

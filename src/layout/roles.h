@@ -73,6 +73,10 @@ inline constexpr ControlId kPredictionSwitch{"CheckBox4"};
 inline constexpr ControlId kPredictionMenuItem{"Predict1"};
 inline constexpr ControlId kClearLearningMenuItem{"ClearLearning1"};
 
+// Direct typing (直接输入): the key 直 between 英 and 繁 and the tray menu's item (both show it).
+inline constexpr ControlId kDirectTypingKey{"Panel66"};
+inline constexpr ControlId kDirectTypingMenuItem{"Direct1"};
+
 // The panel that holds the others: a press on it does nothing.
 inline constexpr ControlId kBackground{"Panel53"};
 

@@ -160,25 +160,14 @@ void DeliverPhrase(Panel& panel) {
 }
 
 void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
-  // The target first: the text is converted for the window it goes into (繁 output).
-  const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
-  if (announced) panel.context.TargetWindow = *announced;
-  output::PutDeliveryOnClipboard(panel, text, false,
-                                 replacesLast ? output::Delivery::ReplacesLast : output::Delivery::Follows);
-  // Set once the text is on the clipboard: a write that fails leaves the next copy to be captured.
-  panel.outbox.Post([&panel] {
-    output::StateOf(panel).SkipNextCapture = 1;
-    return output::StepResult::Done;
-  });
-
-  if (!announced) return;
-  if (panel.context.TargetWindow > 0) {
-    // A phrase replaces the character entered just before it.
-    if (replacesLast) output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);
-    output::PasteIntoTarget(panel);
-  }
-  output::StateOf(panel).PanelUsesClipboard = 1;
-  output::ActivateTarget(panel);
+  output::State& output = output::StateOf(panel);
+  if (!output::Deliver(panel, {text, replacesLast ? output::Delivery::ReplacesLast : output::Delivery::Follows}))
+    return;
+  // The Wubi keys typed so far end with the paste; the trace line names the target.
+  if (output.ForgetWubiKeys) output.ForgetWubiKeys(panel);
+  panel[role::kTraceLine].SetText(output::TargetTraceLine(panel.context.TargetWindow));
+  output.SkipNextCapture = 1;
+  output.PanelUsesClipboard = 1;
 }
 
 void RegisterAssociationHandlers(HandlerTable& table) {

@@ -34,14 +34,6 @@ struct Clip {
   std::string text;       // "" when the clip holds no text or is not takeable
 };
 
-// A clip its program marked as private. A history flag that cannot be read counts as private.
-bool IsPrivate(ClipboardService& clipboard) {
-  if (clipboard.HasFormat(kExcludeFromMonitorFormat) || clipboard.HasFormat(kViewerIgnoreFormat)) return true;
-  if (!clipboard.HasFormat(kHistoryFormat)) return false;
-  const std::optional<std::uint32_t> history = clipboard.FormatNumber(kHistoryFormat);
-  return !history || *history == 0;
-}
-
 // Looks at the clipboard while it is open, so that no program changes it in between; the text of
 // a private or lossy clip is not even read. nullopt when another program holds the clipboard.
 std::optional<Clip> LookAtClipboard(ClipboardService& clipboard) {
@@ -49,7 +41,7 @@ std::optional<Clip> LookAtClipboard(ClipboardService& clipboard) {
   Clip clip;
   clip.sequence = clipboard.SequenceNumber();
   clip.own = clipboard.OwnedByPanel();
-  clip.takeable = !clip.own && !IsPrivate(clipboard) && clipboard.TextIsExact();
+  clip.takeable = !clip.own && !output::IsPrivateClip(clipboard) && clipboard.TextIsExact();
   if (clip.takeable) clip.text = clipboard.GetText().value_or("");
   clipboard.Close();
   return clip;
@@ -112,9 +104,7 @@ void SwitchCapture(Panel& panel, MouseButton button) {
 }
 
 void HandToCapture(Panel& panel, const std::string& text) {
-  // The capture skips the panel's own clips, so the text is taken in here, as a tick would; it
-  // stays on the clipboard as a captured text does.
-  output::PutOnClipboard(panel, text, true);
+  // Taken in here, as a tick would take in a copy; the clipboard stays the user's.
   if (IsCapturable(text)) TakeIn(panel, text);
   output::StateOf(panel).PanelUsesClipboard = 0;
   output::ActivateWindow(panel, tracking::StateOf(panel).PanelWindow);

@@ -12,12 +12,6 @@ namespace ziziz::library {
 // Captured texts longer than this many bytes also become a line of the sentence list.
 inline constexpr long long kShortCapture = 6;
 
-// Clipboard formats by which a program marks its clip as private (password managers): such a clip
-// is never captured. The history flag marks it only when its number is 0.
-inline constexpr const char* kExcludeFromMonitorFormat = "ExcludeClipboardContentFromMonitorProcessing";
-inline constexpr const char* kHistoryFormat = "CanIncludeInClipboardHistory";
-inline constexpr const char* kViewerIgnoreFormat = "Clipboard Viewer Ignore";
-
 // One capture tick (Timer2Timer). A clip is looked at once, when the clipboard's sequence number
 // has changed since the last look; an unchanged number ends the tick without opening the
 // clipboard. Never captured: the panel's own clips, private clips, text the panel's code page
@@ -29,9 +23,8 @@ void CaptureClipboard(Panel& panel);
 void SwitchCapture(Panel& panel, MouseButton button);
 
 // For boards that enter their text through the capture (ListBox6): the text goes into the text
-// window (and the sentence list) as a capture would take it, and onto the clipboard as a captured
-// text stays there; PanelUsesClipboard is cleared and the panel becomes the active and foreground
-// window.
+// window (and the sentence list) as a capture would take it; the clipboard is not touched.
+// PanelUsesClipboard is cleared and the panel becomes the active and foreground window.
 void HandToCapture(Panel& panel, const std::string& text);
 
 // The start: what the clipboard holds now was there before the panel and is never captured.

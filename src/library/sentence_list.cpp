@@ -102,16 +102,16 @@ void DeleteSelectedSentences(Panel& panel) {
 
 void SendPanelText(Panel& panel) {
   const std::string t = panel[role::kTextWindow].Text();
-  output::PutDeliveryOnClipboard(panel, t, true);
-  // The sentence and the emptied text window follow the clipboard write: a write that fails leaves
-  // the user's text where it was.
+  output::Outgoing outgoing{t};
+  outgoing.target = output::TargetFrom::Current;
+  outgoing.fromTextWindow = true;
+  if (!output::Deliver(panel, outgoing)) return;
+  // The sentence and the emptied text window follow the delivery: one that fails leaves the user's
+  // text where it was.
   panel.outbox.Post([&panel, t] {
     if (text::Length(t) > kShortSentText) InsertSentence(panel, t);
     return output::StepResult::Done;
   });
-  output::ActivateTarget(panel);
-  output::SendCtrlChord(panel, output::key::V, output::key::VScan);
-  output::ActivateTarget(panel);
   panel.outbox.Post([&panel, t] {
     // What was typed or captured while the paste waited stays.
     Control& memo = panel[role::kTextWindow];

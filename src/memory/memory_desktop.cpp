@@ -1,5 +1,7 @@
 #include "memory/memory_desktop.h"
 
+#include <algorithm>
+
 #include "model/errors.h"
 #include "platform/clipboard_retry.h"
 
@@ -94,6 +96,16 @@ bool MemoryDesktop::IsOwnWindow(WindowHandle window) {
   return found != windows_.end() && found->second.own;
 }
 
+WindowHandle MemoryDesktop::TopLevelOf(WindowHandle window) {
+  return windows_.count(window) ? RootOf(window) : 0;
+}
+
+bool MemoryDesktop::Elevated(WindowHandle window) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return false;
+  return found->second.elevated || windows_.at(RootOf(window)).elevated;
+}
+
 void MemoryDesktop::SetActiveWindow(WindowHandle window) {
   Record("SetActiveWindow(" + Num(window) + ")");
   if (windows_.count(window)) active_ = window;
@@ -176,6 +188,26 @@ bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
   return true;
 }
 
+KeyInput::Typed MemoryDesktop::TypeText(const std::string& text) {
+  Record("TypeText(" + Quote(text) + ")" + (refuseKeys_ ? " refused" : ""));
+  // The characters: a GBK character is one UTF-16 unit; a line break (CR LF, LF, CR) is Enter.
+  std::vector<std::string> characters;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t width = static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() ? 2 : 1;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') width = 2;
+    characters.push_back(text.substr(i, width));
+    i += width;
+  }
+  Typed typed;
+  typed.asked = characters.size() * 2;
+  typed.sent = refuseKeys_ ? 0 : std::min(typed.asked, typedLimit_.value_or(typed.asked));
+  // A character goes in with its press; a press without its release is let go of.
+  std::string went;
+  for (std::size_t c = 0; c < (typed.sent + 1) / 2; ++c) went += characters[c] == "\r\n" || characters[c] == "\r" ? "\n" : characters[c];
+  if (!went.empty()) typed_.push_back({foreground_, went});
+  return typed;
+}
+
 void MemoryDesktop::PasteInto(WindowHandle window) {
   if (deferReads_) {
     pendingReads_.push_back(window);
@@ -232,8 +264,50 @@ void MemoryDesktop::Empty() {
   if (!clipboardOpen_) return;
   clipboard_.reset();
   formats_.clear();
+  uncopyable_.clear();
   ownedByPanel_ = true;
   exact_ = true;
+  taken_ = true;
+  ++sequence_;
+}
+
+namespace {
+
+class MemoryCopy final : public ClipboardCopy {
+ public:
+  std::optional<std::string> text;
+  std::map<std::string, std::string> formats;
+  bool exact = true;
+  std::vector<std::string> missed;
+  std::vector<std::string> Missed() const override { return missed; }
+};
+
+}  // namespace
+
+std::unique_ptr<ClipboardCopy> MemoryDesktop::Keep() {
+  Record("KeepClipboard()");
+  auto copy = std::make_unique<MemoryCopy>();
+  if (!clipboardOpen_) return copy;
+  copy->text = clipboard_;
+  copy->exact = exact_;
+  for (const auto& [name, bytes] : formats_) {
+    if (uncopyable_.count(name))
+      copy->missed.push_back(name);
+    else
+      copy->formats[name] = bytes;
+  }
+  return copy;
+}
+
+void MemoryDesktop::PutBack(const ClipboardCopy& copy) {
+  Record("PutBackClipboard()");
+  if (!clipboardOpen_) return;
+  const auto& kept = static_cast<const MemoryCopy&>(copy);
+  clipboard_ = kept.text;
+  formats_ = kept.formats;
+  exact_ = kept.exact;
+  uncopyable_.clear();
+  ownedByPanel_ = true;
   taken_ = true;
   ++sequence_;
 }
@@ -241,9 +315,13 @@ void MemoryDesktop::Empty() {
 void MemoryDesktop::SetText(const std::string& text) {
   Record("SetClipboardText(" + Quote(text) + ")");
   if (!clipboardOpen_) return;
-  // The text replaces whatever the clipboard held, its other formats too.
+  // The text replaces whatever the clipboard held, its other formats too; it is marked for
+  // clipboard monitors and history as the panel's own.
   clipboard_ = text;
-  formats_.clear();
+  formats_ = {{kExcludeFromMonitorFormat, std::string(4, '\0')},
+              {kHistoryFormat, std::string(4, '\0')},
+              {kCloudFormat, std::string(4, '\0')}};
+  uncopyable_.clear();
   ownedByPanel_ = true;
   exact_ = true;
   taken_ = false;
@@ -254,6 +332,7 @@ void MemoryDesktop::OtherProgramCopies(std::optional<std::string> text, std::map
                                        bool exact) {
   clipboard_ = std::move(text);
   formats_ = std::move(formats);
+  uncopyable_.clear();
   exact_ = exact;
   ownedByPanel_ = false;
   taken_ = true;

@@ -46,6 +46,7 @@ class MemoryDesktop final : public WindowService,
     Point position;
     std::string formName;  // the panel's own forms and controls: their form name
     bool own = false;      // the panel's process: forms, the application window, their children
+    bool elevated = false; // its process runs at a higher integrity level than the panel's
   };
   // Another program's window, unless its parent is the panel's: a child is of its parent's process.
   WindowHandle AddWindow(std::string className, std::string caption, WindowHandle parent = 0);
@@ -67,6 +68,9 @@ class MemoryDesktop final : public WindowService,
                           bool exact = true);
   void SetClipboardText(std::optional<std::string> text) { OtherProgramCopies(std::move(text)); }
   const std::map<std::string, std::string>& ClipboardFormats() const { return formats_; }
+  // A format of what the clipboard holds now that a copy cannot take (a handle of a kind that cannot
+  // be duplicated): Keep leaves it out and names it.
+  void MakeUncopyable(const std::string& format) { uncopyable_.insert(format); }
   std::uint32_t ClipboardSequence() const { return sequence_; }
   bool ClipboardOwnedByPanel() const { return ownedByPanel_; }
 
@@ -99,6 +103,15 @@ class MemoryDesktop final : public WindowService,
   void DeferPasteReads(bool defer) { deferReads_ = defer; }
   std::size_t PendingPastes() const { return pendingReads_.size(); }
   bool ReadPendingPaste();  // false when none was pending
+
+  // Texts typed as characters (TypeText), into the window that had the foreground, in order.
+  struct Typing {
+    WindowHandle window = 0;
+    std::string text;
+  };
+  const std::vector<Typing>& TypedTexts() const { return typed_; }
+  // The system takes at most this many events of each TypeText batch from now on (none: all).
+  void LimitTypedEvents(std::optional<std::size_t> limit) { typedLimit_ = limit; }
 
   // The clock NowMs reads; Pause moves it on too.
   void AdvanceClock(std::int64_t milliseconds) { now_ += milliseconds; }
@@ -152,6 +165,8 @@ class MemoryDesktop final : public WindowService,
   WindowHandle WindowFromPoint(Point point) override;
   Point GetCursorPos() override;
   bool IsOwnWindow(WindowHandle window) override;
+  WindowHandle TopLevelOf(WindowHandle window) override;
+  bool Elevated(WindowHandle window) override;
   // --- ActivationService ---
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;
@@ -163,6 +178,7 @@ class MemoryDesktop final : public WindowService,
   void SetWindowPosTopmost(WindowHandle window, int x, int y) override;
   // --- KeyInput ---
   bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
+  KeyInput::Typed TypeText(const std::string& text) override;
   // --- MouseHookService ---
   std::int64_t Install(Procedure procedure) override;
   bool Remove(std::int64_t hook) override;
@@ -178,6 +194,8 @@ class MemoryDesktop final : public WindowService,
   std::optional<std::uint32_t> FormatNumber(const std::string& registeredName) override;
   bool TextIsExact() override { return clipboardOpen_ && exact_; }
   bool TextTaken() override { return taken_ || !ownedByPanel_; }
+  std::unique_ptr<ClipboardCopy> Keep() override;
+  void PutBack(const ClipboardCopy& copy) override;
   // --- ShellService ---
   void Open(const std::string& document) override;
   unsigned RunBatch(const std::string& file, int show) override;
@@ -222,6 +240,9 @@ class MemoryDesktop final : public WindowService,
   int pauses_ = 0;
   std::optional<std::string> clipboard_;
   std::map<std::string, std::string> formats_;
+  std::set<std::string> uncopyable_;
+  std::vector<Typing> typed_;
+  std::optional<std::size_t> typedLimit_;
   std::uint32_t sequence_ = 1;
   bool ownedByPanel_ = false;
   bool exact_ = true;

@@ -6,6 +6,7 @@
 #include "layout/roles.h"
 #include "output/editing_keys.h"
 #include "output/state.h"
+#include "output/steps.h"
 #include "output/traditional.h"
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
@@ -20,107 +21,49 @@ std::string Hex8(WindowHandle handle) {
   return buffer;
 }
 
-}  // namespace
-
-namespace {
-
-// A key event the system refused: the text or key did not arrive, and the trace line says so, once
-// for a run of refused events.
-void TraceOnce(Panel& panel, const std::string& message) {
-  const std::string& trace = panel[role::kTraceLine].Text();
-  if (trace.size() < message.size() || trace.compare(trace.size() - message.size(), message.size(), message) != 0)
-    panel.Trace(message);
-}
-
-// How long a queued step has waited for something, counted from the first time it had to.
-class WaitClock {
- public:
-  // True once the step has waited `limitMs` or longer.
-  bool Over(Panel& panel, std::int64_t limitMs) {
-    const std::int64_t now = panel.desktop.app.NowMs();
-    if (since_ < 0) since_ = now;
-    return now - since_ >= limitMs;
-  }
-
- private:
-  std::int64_t since_ = -1;
-};
-
-// A key event for the target. `tail` false: the key leaves the 繁 tail as it is (the caret nudge
-// of a commit, which comes back to where it was).
-// Tells prediction what went out: the paste of the delivery the clipboard holds, or another key
-// (Ctrl and Shift alone change nothing).
-void TellWentOut(Panel& panel, WindowHandle target, std::uint8_t virtualKey, bool ctrlDown) {
-  const State& state = StateOf(panel);
-  if (!state.WentOut || virtualKey == key::Ctrl || virtualKey == key::Shift) return;
-  if (virtualKey == key::V && ctrlDown) {
-    if (state.TextOnClipboard && panel.desktop.clipboard.OwnedByPanel())
-      state.WentOut(panel, target, &*state.TextOnClipboard, state.TextReplacesLast, virtualKey);
-    return;
-  }
-  state.WentOut(panel, target, nullptr, false, virtualKey);
-}
-
-void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags, bool tail = true) {
-  panel.outbox.Post([&panel, virtualKey, scanCode, flags, tail, target = panel.context.TargetWindow] {
-    if (!panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, flags)) {
-      TraceOnce(panel, kInputRefusedMessage);
-      return StepResult::Done;
-    }
-    auto& held = panel.outbox.HeldKeys();
-    if (flags & win::KEYEVENTF_KEYUP) {
-      held.erase(virtualKey);
-    } else {
-      const bool ctrl = held.count(key::Ctrl) > 0;
-      held[virtualKey] = scanCode;
+// A key event for the target, queued. `tail` false: the key leaves the 繁 tail and prediction's
+// words as they are (the caret nudge of a commit, which comes back to where it was).
+void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, bool down, bool tail = true) {
+  panel.outbox.Post([&panel, virtualKey, scanCode, down, tail, target = panel.context.TargetWindow] {
+    const bool ctrl = panel.outbox.HeldKeys().count(key::Ctrl) > 0;
+    if (!SendKeyEvents(panel, {{virtualKey, scanCode, down}})) return StepResult::Done;
+    if (down) {
       if (virtualKey == key::V && ctrl) panel.outbox.SetPasteSent(true);
-      if (tail) {
+      if (tail && virtualKey != key::Ctrl && virtualKey != key::Shift) {
         KeyWentOut(panel, target, virtualKey, ctrl);
-        TellWentOut(panel, target, virtualKey, ctrl);
+        // Any key but a delivery's own paste: prediction hears of it (a Backspace takes a character
+        // off, anything else ends the words before it).
+        if (const auto wentOut = StateOf(panel).WentOut) wentOut(panel, target, nullptr, false, virtualKey);
       }
     }
     return StepResult::Done;
   });
 }
 
-// Queues a clipboard write of the text `text()` gives as the write happens.
-void PostClipboardWrite(Panel& panel, bool empty, std::function<std::string()> text) {
-  panel.outbox.Post([&panel, text = std::move(text), empty, read = WaitClock{}, open = WaitClock{}]() mutable {
-    ClipboardService& clipboard = panel.desktop.clipboard;
-    if (panel.outbox.PasteSent() && !clipboard.TextTaken() && !read.Over(panel, kPasteReadWaitMs))
-      return StepResult::Wait;
-    if (!clipboard.Open()) {
-      // The target may hold the clipboard while it pastes the text before: ask again at later
-      // pumps, the UI going on meanwhile, and give up only when it stays held.
-      if (!open.Over(panel, kClipboardOpenWaitMs)) return StepResult::Wait;
-      TraceOnce(panel, kClipboardWriteFailedMessage);
-      return StepResult::Abandon;
-    }
-    if (empty) clipboard.Empty();
-    clipboard.SetText(text());
-    clipboard.Close();
-    panel.outbox.SetPasteSent(false);
-    return StepResult::Done;
-  });
-}
-
 }  // namespace
 
-void PutOnClipboard(Panel& panel, const std::string& text, bool empty) {
-  PostClipboardWrite(panel, empty, [&panel, text] {
-    ClipboardHoldsOther(panel);
-    StateOf(panel).TextOnClipboard.reset();
-    return text;
-  });
+void TraceOnce(Panel& panel, const std::string& message) {
+  const std::string& trace = panel[role::kTraceLine].Text();
+  if (trace.size() < message.size() || trace.compare(trace.size() - message.size(), message.size(), message) != 0)
+    panel.Trace(message);
 }
 
-void PutDeliveryOnClipboard(Panel& panel, const std::string& text, bool empty, Delivery delivery) {
-  PostClipboardWrite(panel, empty, [&panel, text, delivery, target = panel.context.TargetWindow] {
-    State& state = StateOf(panel);
-    state.TextOnClipboard = text;
-    state.TextReplacesLast = delivery == Delivery::ReplacesLast;
-    return ClipboardHoldsDelivery(panel, target, text, delivery);
-  });
+bool SendKeyEvents(Panel& panel, const std::vector<KeyEvent>& events) {
+  auto& held = panel.outbox.HeldKeys();
+  for (const KeyEvent& event : events) {
+    const std::uint32_t flags =
+        event.down ? win::KEYEVENTF_EXTENDEDKEY : win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY;
+    if (!panel.desktop.keys.SendKeyEvent(event.virtualKey, event.scanCode, flags)) {
+      TraceOnce(panel, kInputRefusedMessage);
+      LetGoOfHeldKeys(panel);
+      return false;
+    }
+    if (event.down)
+      held[event.virtualKey] = event.scanCode;
+    else
+      held.erase(event.virtualKey);
+  }
+  return true;
 }
 
 void AfterPasteRead(Panel& panel, std::function<void()> action) {
@@ -131,13 +74,9 @@ void AfterPasteRead(Panel& panel, std::function<void()> action) {
   });
 }
 
-void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
-  SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_EXTENDEDKEY);
-}
+void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) { SendKey(panel, virtualKey, scanCode, true); }
 
-void Release(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
-  SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY);
-}
+void Release(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) { SendKey(panel, virtualKey, scanCode, false); }
 
 void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
   Press(panel, virtualKey, scanCode);
@@ -145,13 +84,13 @@ void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
 }
 
 void ActivateWindow(Panel& panel, WindowHandle window) {
-  panel.outbox.Post([&panel, window] {
-    panel.desktop.activation.SetActiveWindow(window);
-    panel.desktop.activation.SetForegroundWindow(window);
-    return StepResult::Done;
-  });
-  // Keys sent before the switch lands would reach the window that is leaving: wait for it, bounded.
-  panel.outbox.Post([&panel, window, wait = WaitClock{}]() mutable {
+  panel.outbox.Post([&panel, window, asked = false, wait = WaitClock{}]() mutable {
+    if (!asked) {
+      panel.desktop.activation.SetActiveWindow(window);
+      panel.desktop.activation.SetForegroundWindow(window);
+      asked = true;
+    }
+    // Keys sent before the switch lands would reach the window that is leaving: wait for it, bounded.
     const bool landed = panel.desktop.activation.ForegroundReached(window);
     return landed || wait.Over(panel, kForegroundWaitMs) ? StepResult::Done : StepResult::Wait;
   });
@@ -161,6 +100,10 @@ void ActivateTarget(Panel& panel) { ActivateWindow(panel, panel.context.TargetWi
 
 void ReleaseHeldKeys(Panel& panel) {
   panel.outbox.Drop();
+  LetGoOfHeldKeys(panel);
+}
+
+void LetGoOfHeldKeys(Panel& panel) {
   auto& held = panel.outbox.HeldKeys();
   for (const auto& [virtualKey, scanCode] : held)
     panel.desktop.keys.SendKeyEvent(virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY);
@@ -199,30 +142,7 @@ void SetDeliverToTarget(Panel& panel, bool on) {
 }
 
 void CommitText(Panel& panel) {
-  auto& windows = panel.desktop.windows;
-  const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
-  if (!announced) return;
-  panel.context.TargetWindow = *announced;
-  if (panel.context.TargetWindow <= 0) return;
-
-  // List views and combo boxes take a paste only after the caret has moved once.
-  const WindowHandle child = windows.GetTopWindow(panel.context.TargetWindow);
-  const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
-  ActivateTarget(panel);
-  if (childClass == "SysListView32" || childClass == "ComboBox") {
-    // The caret comes back to where it was: the 繁 tail stays as it is.
-    auto tapKeepingTail = [&panel](std::uint8_t virtualKey, std::uint8_t scanCode) {
-      SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_EXTENDEDKEY, false);
-      SendKey(panel, virtualKey, scanCode, win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY, false);
-    };
-    tapKeepingTail(key::Left, StateOf(panel).PendingScanCode);
-    tapKeepingTail(key::Right, key::RightScan);
-  }
-  PutDeliveryOnClipboard(panel, panel.context.OutputText, true);
-  ActivateTarget(panel);
-  SendCtrlChord(panel, key::V, key::VScan);
-  ActivateTarget(panel);
-
+  if (!Deliver(panel, {panel.context.OutputText})) return;
   // In Wubi mode the Wubi grid starts again at its first level.
   const State& state = StateOf(panel);
   if (panel.WubiMode() && state.RestartWubiLevel) state.RestartWubiLevel(panel);
@@ -233,18 +153,17 @@ void CommitText(Panel& panel) {
   });
 }
 
+std::string TargetTraceLine(WindowHandle target) { return Hex8(target) + "...Bsendid"; }
+
 void PasteIntoTarget(Panel& panel) {
   if (const auto forget = StateOf(panel).ForgetWubiKeys) forget(panel);
-  // Said when the paste goes out: a delivery whose clipboard write failed keeps that on the trace line.
-  panel.outbox.Post([&panel, line = Hex8(panel.context.TargetWindow) + "...Bsendid"] {
-    panel[role::kTraceLine].SetText(line);
-    return StepResult::Done;
-  });
+  panel[role::kTraceLine].SetText(TargetTraceLine(panel.context.TargetWindow));
+  // What the user copied, not a delivery of the panel's.
+  PostGiveBack(panel);
   ActivateTarget(panel);
   Press(panel, key::Ctrl, key::CtrlPasteScan);
   Tap(panel, key::V, key::VPasteScan);
   Release(panel, key::Ctrl, key::CtrlPasteScan);
-  ActivateTarget(panel);
 }
 
 void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
@@ -283,6 +202,10 @@ void RegisterOutputHandlers(HandlerTable& table) {
   table.Add("Panel62MouseDown", "output::EnterOrBackspaceBar",
             [](Panel& panel, Control&, EventArgs& args) { EnterOrBackspaceBar(panel, args.button, true); });
   table.Add("Memo1DblClick", "output::ClearTextWindow", [](Panel& panel, Control&, EventArgs&) { ClearTextWindow(panel); });
+  table.Add("Panel66Click", "output::SetDirectTyping",
+            [](Panel& panel, Control&, EventArgs&) { SetDirectTyping(panel, !DirectTypingOn(panel)); });
+  table.Add("Direct1Click", "output::SetDirectTyping",
+            [](Panel& panel, Control&, EventArgs&) { SetDirectTyping(panel, !DirectTypingOn(panel)); });
   table.Add("OutboxTimerTimer", "output::Outbox::Pump", [](Panel& panel, Control&, EventArgs&) { panel.outbox.Pump(); });
   RegisterEditingKeyHandlers(table);
   RegisterTraditionalHandlers(table);

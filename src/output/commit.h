@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "output/deliver.h"
 #include "platform/desktop.h"
 #include "panel/panel.h"
 
@@ -37,26 +38,11 @@ inline constexpr std::int64_t kAfterPasteWaitMs = 30;
 // On the trace line when the system refuses synthesized keys (a target window of higher integrity).
 inline constexpr const char* kInputRefusedMessage = "系统拒绝了模拟按键,文字未送到目标窗口";
 
-// One key event: a press carries the extended-key bit, the release carries it too, so that
+// One key event, queued: a press carries the extended-key bit, the release carries it too, so that
 // the system lets go of the very key it pressed (an extended Ctrl is the right Ctrl).
 void Press(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
 void Release(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);
 void Tap(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode);  // press, then release
-
-// Queues text for the clipboard (emptied first when `empty`). A text the panel pasted before is kept
-// until the target has read it, or kPasteReadWaitMs have passed; a clipboard that stays held drops
-// the rest of the delivery (its Ctrl+V would paste someone else's text), and the trace line says so.
-void PutOnClipboard(Panel& panel, const std::string& text, bool empty = true);
-
-// How a delivery stands to the text the panel delivered before it: it follows it, or it replaces
-// its last character (a phrase picked after the character it starts with: Backspace, then the paste).
-enum class Delivery { Follows, ReplacesLast };
-
-// Queues a delivery for the target, as PutOnClipboard: the text the panel entered (simplified). In
-// 繁 mode it is converted to traditional as it goes on the clipboard, in the light of the hanzi
-// delivered just before it (output/traditional.h).
-void PutDeliveryOnClipboard(Panel& panel, const std::string& text, bool empty = true,
-                            Delivery delivery = Delivery::Follows);
 
 // Queues work that follows a paste (the phrase association): it runs once the target has read the
 // text, or after kAfterPasteWaitMs, so that the target's request is answered before it.
@@ -71,6 +57,8 @@ void ActivateWindow(Panel& panel, WindowHandle window);
 // forgets what still waits to be sent; both latches show released, whichever way their keys went
 // up. The close and the end of the session run it: no key stays down for the desktop.
 void ReleaseHeldKeys(Panel& panel);
+// The same without forgetting what waits (a batch of keys the system took only in part).
+void LetGoOfHeldKeys(Panel& panel);
 
 // Remembers the key as the pending key, activates the target and strokes the key, wrapped
 // in Shift when withShift is set.
@@ -83,13 +71,16 @@ void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode)
 bool DeliversToTarget(Panel& panel);
 void SetDeliverToTarget(Panel& panel, bool on);
 
-// Pastes OutputText into the announced target (click action of Panel2). In Wubi mode the Wubi grid
-// then starts again at its first level, and once the target has read the text the phrase grids are
-// filtered again (State::RestartWubiLevel, State::Refilter).
+// Delivers OutputText to the announced target (click action of Panel2; output/deliver.h). In Wubi
+// mode the Wubi grid then starts again at its first level, and once the target has read the text
+// the phrase grids are filtered again (State::RestartWubiLevel, State::Refilter).
 void CommitText(Panel& panel);
 
-// Pastes whatever the clipboard holds into TargetWindow (click action of Panel1, Image2, Image3).
+// Pastes what the user has on the clipboard into TargetWindow (click action of Panel1, Image2,
+// Image3): the user's copy is back first.
 void PasteIntoTarget(Panel& panel);
+// The trace line of a paste into the target: its handle as 8 hexadecimal digits, "...Bsendid".
+std::string TargetTraceLine(WindowHandle target);
 
 // The silver (Panel61) and green (Panel62) bars: Enter with the left button, Backspace with the
 // others; the green bar then minimises the panel.

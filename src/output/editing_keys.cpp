@@ -2,10 +2,18 @@
 
 #include "layout/roles.h"
 #include "output/commit.h"
+#include "output/deliver.h"
 #include "output/state.h"
+#include "output/steps.h"
 #include "tracking/state.h"
 
+#include <memory>
+
 namespace ziziz::output {
+namespace {
+constexpr const char* kRepeatCaption = "重复";
+}  // namespace
+
 void SetPendingKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
   State& state = StateOf(panel);
   state.PendingVirtualKey = virtualKey;
@@ -44,13 +52,39 @@ void ForwardDelete(Panel& panel, MouseButton button) {
   ActivateTarget(panel);
 }
 
+namespace {
+
+// RemoteCopyPending back to 0 once the keys before have gone out.
+void PostCopyPendingOver(Panel& panel) {
+  panel.outbox.Post([&panel] {
+    StateOf(panel).RemoteCopyPending = 0;
+    return StepResult::Done;
+  });
+}
+
+}  // namespace
+
 void RemotePaste(Panel& panel) {
   State& state = StateOf(panel);
   state.RemoteCopyPending = 1;
+  // What the user copied, never the panel's last delivery.
+  PostGiveBack(panel);
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
-  ActivateTarget(panel);
-  state.RemoteCopyPending = 0;
+  PostCopyPendingOver(panel);
+}
+
+void RepeatLast(Panel& panel) {
+  const std::optional<Outgoing> last = LastDelivery(panel);
+  if (!last) {
+    RemotePaste(panel);
+    return;
+  }
+  // Into the window the poll names now, after what went out since.
+  Outgoing again = *last;
+  again.target = TargetFrom::Current;
+  again.how = Delivery::Follows;
+  Deliver(panel, again);
 }
 
 void RemoteUndo(Panel& panel) {
@@ -59,15 +93,16 @@ void RemoteUndo(Panel& panel) {
   ActivateTarget(panel);
   SetPendingKey(panel, key::Z, key::ZScan);
   SendCtrlChord(panel, key::Z, key::ZScan);
-  state.RemoteCopyPending = 0;
-  ActivateTarget(panel);
+  PostCopyPendingOver(panel);
 }
 
 void RemoteCopy(Panel& panel) {
   // The capture must not take in what the target copies: it stays off until "?帮助" turns it on.
-  // The clipboard itself is the target's to write: the panel keeps out of it.
+  // The clipboard itself is the target's to write: the panel keeps out of it, and a copy of the
+  // user's it borrowed is back before the target's copy lands.
   State& state = StateOf(panel);
   state.RemoteCopyPending = 1;
+  PostGiveBack(panel);
   ActivateTarget(panel);
   state.PanelUsesClipboard = 0;
   panel[role::kCaptureTimer].SetEnabled(false);
@@ -79,10 +114,22 @@ void RemoteCut(Panel& panel) {
   // Ctrl+X: the target removes exactly its selection and puts it on the clipboard.
   State& state = StateOf(panel);
   state.RemoteCopyPending = 1;
+  PostGiveBack(panel);
   ActivateTarget(panel);
   SetPendingKey(panel, key::X, key::XScan);
+  // The sequence number just before the chord: the target's copy moves it on.
+  auto before = std::make_shared<std::uint32_t>();
+  panel.outbox.Post([&panel, before] {
+    *before = panel.desktop.clipboard.SequenceNumber();
+    return StepResult::Done;
+  });
   SendCtrlChord(panel, key::X, key::XScan);
-  state.RemoteCopyPending = 0;
+  panel.outbox.Post([&panel, before, wait = WaitClock{}]() mutable {
+    if (panel.desktop.clipboard.SequenceNumber() == *before && !wait.Over(panel, kRemoteCopyWaitMs))
+      return StepResult::Wait;
+    StateOf(panel).RemoteCopyPending = 0;
+    return StepResult::Done;
+  });
   ActivateTarget(panel);
 }
 
@@ -95,7 +142,7 @@ void ShiftDelete(Panel& panel, MouseButton button) {
   SetPendingKey(panel, key::Delete, key::DotScan);
   Tap(panel, key::Delete, key::DotScan);
   if (withShift) Release(panel, key::Shift, key::ShiftScan);
-  state.RemoteCopyPending = 0;
+  PostCopyPendingOver(panel);
   ActivateTarget(panel);
 }
 
@@ -155,7 +202,13 @@ void RegisterEditingKeyHandlers(HandlerTable& table) {
     });
   table.Add("Label42MouseDown", "output::ForwardDelete",
             [](Panel& panel, Control&, EventArgs& args) { ForwardDelete(panel, args.button); });
-  table.Add("Label12MouseDown", "output::RemotePaste", [](Panel& panel, Control&, EventArgs&) { RemotePaste(panel); });
+  // "粘贴" and "重复" share the handler; the repeat key says by its caption what it does.
+  table.Add("Label12MouseDown", "output::RemotePaste", [](Panel& panel, Control& sender, EventArgs&) {
+    if (sender.Text() == kRepeatCaption)
+      RepeatLast(panel);
+    else
+      RemotePaste(panel);
+  });
   table.Add("Label26Click", "output::RemoteUndo", [](Panel& panel, Control&, EventArgs&) { RemoteUndo(panel); });
   table.Add("Label11Click", "output::RemoteCopy", [](Panel& panel, Control&, EventArgs&) { RemoteCopy(panel); });
   table.Add("Label13Click", "output::RemoteCut", [](Panel& panel, Control&, EventArgs&) { RemoteCut(panel); });

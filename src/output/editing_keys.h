@@ -32,14 +32,20 @@ void SetPendingKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode)
 void StrokeKey(Panel& panel, MouseButton button, std::uint8_t virtualKey, std::uint8_t scanCode);
 // "☆": Delete, Shift for the right button, then the target is activated again.
 void ForwardDelete(Panel& panel, MouseButton button);
-// "粘贴", "重复": Ctrl+V.
+// "粘贴": Ctrl+V of what the user has on the clipboard (the user's copy is back first).
 void RemotePaste(Panel& panel);
+// "重复": the text delivered last goes out again, as it went the first time; before any delivery,
+// what "粘贴" does.
+void RepeatLast(Panel& panel);
 // "撤消": Ctrl+Z.
 void RemoteUndo(Panel& panel);
 // "复制": Ctrl+C with the clipboard capture switched off; RemoteCopyPending stays 1.
 void RemoteCopy(Panel& panel);
-// "剪切", "※": Ctrl+X, which moves the selection, and only it, to the clipboard.
+// "剪切", "※": Ctrl+X, which moves the selection, and only it, to the clipboard. RemoteCopyPending
+// stays 1 until the target's copy is on the clipboard (its sequence number moved), at most
+// kRemoteCopyWaitMs.
 void RemoteCut(Panel& panel);
+inline constexpr std::int64_t kRemoteCopyWaitMs = 1000;
 // " > .": key 0x2E on scan code 0x34, Shift for the left button.
 void ShiftDelete(Panel& panel, MouseButton button);
 // "★", "Tab": the key the pointer last passed over.

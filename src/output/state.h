@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "output/deliver.h"
 #include "panel/panel.h"
 
 namespace ziziz::traditional {
@@ -34,13 +35,30 @@ struct State {
   bool DeliverToTarget = true;
 
   // 繁 output (output/traditional.h): on or off; the table, once read; the simplified hanzi that went
-  // into TailWindow last (at most kTailCharacters, the latest last); the simplified text of the
-  // delivery the clipboard holds, none while it holds anything else.
+  // into TailWindow last (at most kTailCharacters, the latest last).
   bool Traditional = false;
   std::shared_ptr<const traditional::Table> TraditionalTable;
   std::string Tail;
   WindowHandle TailWindow = 0;
-  std::optional<std::string> DeliveryOnClipboard;
+
+  // Direct typing (output/deliver.h), and the delivery that went out last (the repeat key).
+  bool DirectTyping = false;
+  std::optional<Outgoing> LastDelivered;
+
+  // The clipboard borrowed for a delivery: while `active` the panel's text is on it in place of what
+  // the user had, which comes back once the target has read the paste (copy), or an empty clipboard
+  // (clear: a private copy is not kept), or nothing (the clipboard held the panel's own text). The
+  // sequence number right after the panel's text went on tells whether anyone wrote since.
+  struct ClipboardLoan {
+    bool active = false;
+    std::unique_ptr<ClipboardCopy> copy;
+    bool clear = false;
+    std::optional<std::uint32_t> ownSequence;
+    std::int64_t readSince = -1;  // since when the give-back waits for the target's read
+    std::int64_t heldSince = -1;  // since when it finds the clipboard held by another program
+    bool scheduled = false;       // the give-back runs in the output queue's background
+  };
+  ClipboardLoan Loan;
 
   // Work of the subsystems above output that follows its own, handed over by the shell when it
   // makes the panel (each may be unset: nothing follows then). After a commit in Wubi mode the Wubi
@@ -54,10 +72,6 @@ struct State {
   // key (text null).
   void (*WentOut)(Panel&, WindowHandle target, const std::string* text, bool replacesLast,
                   std::uint8_t virtualKey) = nullptr;
-
-  // The delivery the clipboard holds (simplified), in any mode; none while it holds anything else.
-  std::optional<std::string> TextOnClipboard;
-  bool TextReplacesLast = false;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

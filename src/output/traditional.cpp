@@ -5,6 +5,7 @@
 
 #include "layout/roles.h"
 #include "model/errors.h"
+#include "output/commit.h"
 #include "output/state.h"
 #include "traditional/table.h"
 
@@ -76,23 +77,26 @@ void SetTraditional(Panel& panel, bool on) {
   }
   state.Traditional = on;
   state.Tail.clear();
-  state.DeliveryOnClipboard.reset();
   Show(panel, on);
 }
 
 bool TraditionalOn(Panel& panel) { return StateOf(panel).Traditional; }
 
-std::string ClipboardHoldsDelivery(Panel& panel, WindowHandle target, const std::string& text, Delivery delivery) {
+std::string ConvertedFor(Panel& panel, WindowHandle target, const std::string& text, Delivery delivery) {
   State& state = StateOf(panel);
   if (!state.Traditional) return text;
-  state.DeliveryOnClipboard = text;
   // The tail of another window is none of this one's.
   std::string_view before = state.TailWindow == target ? std::string_view(state.Tail) : std::string_view();
   if (delivery == Delivery::ReplacesLast && !before.empty()) before.remove_suffix(2);
   return state.TraditionalTable->ConvertAfter(before, text);
 }
 
-void ClipboardHoldsOther(Panel& panel) { StateOf(panel).DeliveryOnClipboard.reset(); }
+void DeliveryWentOut(Panel& panel, WindowHandle target, const std::string& text) {
+  State& state = StateOf(panel);
+  if (!state.Traditional) return;
+  Into(state, target);
+  Append(state, text);
+}
 
 void KeyWentOut(Panel& panel, WindowHandle target, std::uint8_t virtualKey, bool ctrlDown) {
   State& state = StateOf(panel);
@@ -100,8 +104,6 @@ void KeyWentOut(Panel& panel, WindowHandle target, std::uint8_t virtualKey, bool
   Into(state, target);
   if (virtualKey == key::Backspace && !ctrlDown) {
     if (!state.Tail.empty()) state.Tail.resize(state.Tail.size() - 2);
-  } else if (virtualKey == key::V && ctrlDown && state.DeliveryOnClipboard && panel.desktop.clipboard.OwnedByPanel()) {
-    Append(state, *state.DeliveryOnClipboard);
   } else {
     state.Tail.clear();
   }

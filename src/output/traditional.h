@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "panel/panel.h"
 
 namespace ziziz::output {
@@ -31,13 +31,13 @@ void SetTraditional(Panel& panel, bool on);
 bool TraditionalOn(Panel& panel);
 
 // For the output queue, as each step goes out:
-// The text a delivery into `target` puts on the clipboard: the text itself, or in 繁 mode its
-// conversion after the tail (without its last character when the delivery replaces it). The
-// clipboard holds that delivery from now on.
-std::string ClipboardHoldsDelivery(Panel& panel, WindowHandle target, const std::string& text, Delivery delivery);
-// The clipboard holds something else (the user's own text handed back, say).
-void ClipboardHoldsOther(Panel& panel);
-// A key went down in `target`, with Ctrl down or not before it.
+// The text a delivery into `target` goes out as: the text itself, or in 繁 mode its conversion after
+// the tail (without its last character when the delivery replaces it).
+std::string ConvertedFor(Panel& panel, WindowHandle target, const std::string& text, Delivery delivery);
+// A delivery's text (simplified) went into `target`, after the Backspace of one that replaces.
+void DeliveryWentOut(Panel& panel, WindowHandle target, const std::string& text);
+// A key went down in `target`, with Ctrl down or not before it (a Ctrl+V here is not a delivery's:
+// what it pastes is not the panel's).
 void KeyWentOut(Panel& panel, WindowHandle target, std::uint8_t virtualKey, bool ctrlDown);
 
 void RegisterTraditionalHandlers(HandlerTable& table);

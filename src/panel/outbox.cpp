@@ -4,10 +4,21 @@
 
 namespace ziziz::output {
 
-void Outbox::Post(Step step) {
+void Outbox::Post(Step step, int tag) {
   if (abandoned_ == delivery_) return;
-  queue_.push_back({std::move(step), delivery_});
+  queue_.push_back({std::move(step), delivery_, tag});
   Pump();
+}
+
+void Outbox::Background(std::function<bool()> task) {
+  background_.push_back(std::move(task));
+  Pump();
+}
+
+std::size_t Outbox::Waiting(int tag) const {
+  std::size_t count = 0;
+  for (const Entry& entry : queue_) count += entry.tag == tag ? 1 : 0;
+  return count;
 }
 
 void Outbox::Pump() {
@@ -33,6 +44,21 @@ void Outbox::Pump() {
       abandoned_ = entry.delivery;
       while (!queue_.empty() && queue_.front().delivery == entry.delivery) queue_.pop_front();
     }
+  }
+  // A task that is over leaves; one that posts steps or tasks while it runs sees them at the next Pump.
+  for (std::size_t i = 0; i < background_.size();) {
+    bool over = false;
+    try {
+      over = background_[i]();
+    } catch (...) {
+      background_.erase(background_.begin() + static_cast<std::ptrdiff_t>(i));
+      pumping_ = false;
+      throw;
+    }
+    if (over)
+      background_.erase(background_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
   }
   pumping_ = false;
 }

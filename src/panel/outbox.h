@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace ziziz::output {
 
@@ -25,14 +26,22 @@ class Outbox {
   // Starts a new delivery: a step that abandons drops the steps after it up to the next start,
   // those already waiting and those its delivery posts later.
   void BeginDelivery() { ++delivery_; }
-  // Queues a step; runs it, and what follows, at once when nothing waits before it.
-  void Post(Step step);
+  // Queues a step; runs it, and what follows, at once when nothing waits before it. A step may carry
+  // a tag by which Waiting(tag) counts it while it waits.
+  void Post(Step step, int tag = 0);
+  // Work that waits on its own without holding up the steps (the user's clipboard copy given back):
+  // it runs at every Pump, after the steps that can go, until it returns true.
+  void Background(std::function<bool()> task);
   // Runs the waiting steps in order until one has to wait again or none is left.
   void Pump();
-  bool Empty() const { return queue_.empty(); }
+  bool Empty() const { return queue_.empty() && background_.empty(); }
   std::size_t Waiting() const { return queue_.size(); }
-  // Forgets every waiting step (the panel closes).
-  void Drop() { queue_.clear(); }
+  std::size_t Waiting(int tag) const;
+  // Forgets every waiting step and background task (the panel closes).
+  void Drop() {
+    queue_.clear();
+    background_.clear();
+  }
 
   // The keys the queue's steps hold down now: virtual key -> the scan code it was pressed with.
   std::map<std::uint8_t, std::uint8_t>& HeldKeys() { return held_; }
@@ -44,8 +53,10 @@ class Outbox {
   struct Entry {
     Step step;
     unsigned delivery;
+    int tag;
   };
   std::deque<Entry> queue_;
+  std::vector<std::function<bool()>> background_;
   unsigned delivery_ = 0;
   std::optional<unsigned> abandoned_;  // the delivery whose step failed, while it is current
   bool pumping_ = false;

@@ -52,7 +52,8 @@ PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* 
     if (!seen.emplace(key).second) return fail(i, "重复了 " + std::string(key));
     const std::optional<int> value = Number(text);
     const bool known =
-        key == "x" || key == "y" || key == "zoom" || key == "dwell" || key == "dwell_ms" || key == "predict";
+        key == "x" || key == "y" || key == "zoom" || key == "dwell" || key == "dwell_ms" || key == "predict" ||
+                       key == "direct";
     if (!known) {
       settings.unknown.emplace_back(line);
       continue;
@@ -71,6 +72,10 @@ PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* 
     if (key == "predict") {
       if (*value != 0 && *value != 1) return fail(i, "的预测开关不是 0 或 1");
       settings.predict = *value == 1;
+    }
+    if (key == "direct") {
+      if (*value != 0 && *value != 1) return fail(i, "的直接输入开关不是 0 或 1");
+      settings.direct = *value == 1;
     }
     if (key == "dwell_ms") {
       if (*value < kMinDwellMs || *value > kMaxDwellMs) return fail(i, "的悬停时间不在 300 至 3000 毫秒之间");
@@ -92,6 +97,7 @@ std::vector<std::string> FormatSettings(const PanelSettings& settings) {
   lines.push_back(std::string("dwell=") + (settings.dwell ? "1" : "0"));
   lines.push_back("dwell_ms=" + std::to_string(settings.dwellMs));
   lines.push_back(std::string("predict=") + (settings.predict ? "1" : "0"));
+  lines.push_back(std::string("direct=") + (settings.direct ? "1" : "0"));
   lines.insert(lines.end(), settings.unknown.begin(), settings.unknown.end());
   return lines;
 }

@@ -31,6 +31,7 @@ struct PanelSettings {
   bool dwell = false;             // dwell clicking on
   int dwellMs = kDefaultDwellMs;  // kMinDwellMs .. kMaxDwellMs
   bool predict = false;           // prediction (预测) on
+  bool direct = false;            // direct typing (直接输入) on
   std::vector<std::string> unknown;  // lines of keys this version does not know, written back unchanged
 
   bool operator==(const PanelSettings&) const = default;

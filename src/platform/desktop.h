@@ -52,6 +52,12 @@ class WindowService {
   // True for a window of the panel's own process: its forms (hidden ones too), their frames and
   // every child control. False for other programs' windows and for no window.
   virtual bool IsOwnWindow(WindowHandle window) = 0;
+  // The top-level window the window belongs to (itself when it is one); 0 for no window.
+  virtual WindowHandle TopLevelOf(WindowHandle window) = 0;
+  // True when the window's process runs at a higher integrity level than the panel's (an elevated
+  // program): the system drops the panel's synthesized input to it without a word. False when it
+  // cannot be told.
+  virtual bool Elevated(WindowHandle window) = 0;
 };
 
 // Activation, showing and placing windows. Results are not examined by the logic.
@@ -79,6 +85,16 @@ class KeyInput {
   virtual ~KeyInput() = default;
   // False when the system refused the event (input to a window of higher integrity, a secure desktop).
   virtual bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) = 0;
+
+  // Types a text (GBK) as characters, not keys, in one batch: each UTF-16 unit as a press and a
+  // release of a character key (characters beyond the BMP as their surrogate pair), a line break
+  // (CR LF, LF or CR) as Enter. When the system takes fewer events than asked, the platform lets go
+  // of a key it pressed without its release, so that none stays down.
+  struct Typed {
+    std::size_t asked = 0;  // key events of the whole text
+    std::size_t sent = 0;   // those the system took
+  };
+  virtual Typed TypeText(const std::string& text) = 0;
 };
 
 // One mouse message seen by the system-wide hook.
@@ -98,6 +114,16 @@ class MouseHookService {
   virtual bool Remove(std::int64_t hook) = 0;
 };
 
+// What the clipboard held, copied out of it (every format that could be copied), so that it can be
+// put back after the panel has borrowed the clipboard for a delivery.
+class ClipboardCopy {
+ public:
+  virtual ~ClipboardCopy() = default;
+  // The formats the clipboard held that could not be copied, by name (a handle of a kind that cannot
+  // be duplicated, a format its owner was to render but did not).
+  virtual std::vector<std::string> Missed() const = 0;
+};
+
 // The system clipboard, plain text in the panel's code page (GBK).
 class ClipboardService {
  public:
@@ -106,7 +132,9 @@ class ClipboardService {
   // milliseconds apart before it gives up, so callers do not wait themselves.
   virtual bool Open() = 0;
   virtual void Empty() = 0;
-  // Also valid without Empty since Open: the text then replaces what the clipboard held.
+  // Also valid without Empty since Open: the text then replaces what the clipboard held. The panel's
+  // text is marked so that clipboard history and clipboard monitors pass over it (the registered
+  // formats kExcludeFromMonitorFormat, kHistoryFormat and kCloudFormat, the last two holding 0).
   virtual void SetText(const std::string& text) = 0;
   virtual std::optional<std::string> GetText() = 0;  // nullopt: no text on the clipboard
   virtual void Close() = 0;
@@ -127,7 +155,22 @@ class ClipboardService {
   // renders it only when asked), or once the clipboard no longer holds it; true before the panel
   // has put any. No Open needed.
   virtual bool TextTaken() = 0;
+
+  // While open: a copy of what the clipboard holds now, every format that can be copied (an empty
+  // copy for an empty clipboard).
+  virtual std::unique_ptr<ClipboardCopy> Keep() = 0;
+  // While open: the clipboard emptied, then the copy's formats put on it as they were.
+  virtual void PutBack(const ClipboardCopy& copy) = 0;
 };
+
+// Registered clipboard formats by which programs mark a copy: not for clipboard monitors and
+// history (a password manager's copy; also the panel's own text), not for the clipboard history,
+// not for the cloud clipboard (those two as a 32-bit number, 0: not), and the older mark that asks
+// clipboard viewers to pass over it.
+inline constexpr const char* kExcludeFromMonitorFormat = "ExcludeClipboardContentFromMonitorProcessing";
+inline constexpr const char* kHistoryFormat = "CanIncludeInClipboardHistory";
+inline constexpr const char* kCloudFormat = "CanUploadToCloudClipboard";
+inline constexpr const char* kViewerIgnoreFormat = "Clipboard Viewer Ignore";
 
 class ShellService {
  public:

@@ -10,6 +10,7 @@
 #include "library/association.h"
 #include "library/clipboard_capture.h"
 #include "library/prediction.h"
+#include "output/deliver.h"
 #include "library/sentence_list.h"
 #include "panel/settings.h"
 #include "panel/user_files.h"
@@ -40,6 +41,7 @@ void StartProcess(Panel& panel) {
   panel.Fire(self.Name(), EventKind::Create);
   for (const HiddenForm& form : HiddenForms()) app.CreateForm(form.name, form.className, form.caption, false);
   access::ApplySettings(panel);
+  output::SetDirectTyping(panel, SettingsOf(panel).direct);
   if (!settingsProblem.empty()) panel.desktop.feedback.Message(settingsProblem);
   // What the panel learnt, and prediction as the settings left it.
   const std::string learntProblem = library::LoadPrediction(panel);

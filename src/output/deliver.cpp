@@ -1,0 +1,287 @@
+#include "output/deliver.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "layout/roles.h"
+#include "output/commit.h"
+#include "output/state.h"
+#include "output/steps.h"
+#include "output/traditional.h"
+#include "panel/settings.h"
+#include "tracking/mailboxes.h"
+
+namespace ziziz::output {
+namespace {
+
+// Window classes whose programs take characters typed as VK_PACKET wrongly or not at all; they
+// always get the clipboard and Ctrl+V.
+// - ConsoleWindowClass (the console host) and CASCADIA_HOSTING_WINDOW_CLASS (Windows Terminal): the
+//   characters arrive as other characters (microsoft/terminal issue 12977: "，：" come out as "翿";
+//   the console's cooked read and the terminal's win32 input mode).
+// - TscShellContainerClass (Remote Desktop Connection): the remote session takes keyboard input as
+//   scan codes (MS-RDPBCGR 2.2.8.1.1.3.1.1.1), so typed characters injected on this side are lost.
+constexpr const char* kNoTypedCharacters[] = {
+    "ConsoleWindowClass",
+    "CASCADIA_HOSTING_WINDOW_CLASS",
+    "TscShellContainerClass",
+};
+
+constexpr int kLongestClassName = 64;
+
+// The text of a delivery that could not go out stays with the user: at the end of the text window,
+// from where 发送 can take it later.
+void KeepInTextWindow(Panel& panel, const Outgoing& outgoing) {
+  if (outgoing.fromTextWindow) return;
+  Control& memo = panel[role::kTextWindow];
+  memo.SetText(memo.Text() + outgoing.text);
+}
+
+// Tells those who follow the target what went in: the 繁 tail, prediction and learning.
+void TellDelivered(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
+  DeliveryWentOut(panel, target, outgoing.text);
+  const State& state = StateOf(panel);
+  if (state.WentOut)
+    state.WentOut(panel, target, &outgoing.text, outgoing.how == Delivery::ReplacesLast, key::V);
+}
+
+void Forget(State::ClipboardLoan& loan) {
+  loan.active = false;
+  loan.copy.reset();
+  loan.clear = false;
+}
+
+// Inside an open clipboard, just before the panel's text goes on: what the user had is kept, unless
+// a copy is kept already for a delivery whose text is still there (a burst of deliveries keeps the
+// one copy the user made).
+void Borrow(Panel& panel) {
+  ClipboardService& clipboard = panel.desktop.clipboard;
+  State::ClipboardLoan& loan = StateOf(panel).Loan;
+  const std::uint32_t sequence = clipboard.SequenceNumber();
+  if (loan.active && loan.ownSequence == sequence) return;
+  // Someone wrote since the panel's last text: that newer copy is the one to keep.
+  Forget(loan);
+  loan.active = true;
+  // The panel's own text from before (its copy could not be put back): nothing to give back.
+  if (loan.ownSequence == sequence) return;
+  if (IsPrivateClip(clipboard)) {
+    loan.clear = true;
+    return;
+  }
+  loan.copy = clipboard.Keep();
+  const std::vector<std::string> missed = loan.copy->Missed();
+  if (missed.empty()) return;
+  std::string names;
+  for (const std::string& name : missed) names += (names.empty() ? "" : " ") + name;
+  TraceOnce(panel, kFormatsNotKeptMessage + names);
+}
+
+// One try at giving the user's copy back; true once it is over (given back, or not to be).
+bool TryGiveBack(Panel& panel, bool waitForRead) {
+  State::ClipboardLoan& loan = StateOf(panel).Loan;
+  if (!loan.active) return true;
+  ClipboardService& clipboard = panel.desktop.clipboard;
+  // A newer copy always wins: another program wrote since the panel's text went on.
+  if (clipboard.SequenceNumber() != loan.ownSequence) {
+    Forget(loan);
+    return true;
+  }
+  const std::int64_t now = panel.desktop.app.NowMs();
+  if (waitForRead && !clipboard.TextTaken()) {
+    if (loan.readSince < 0) loan.readSince = now;
+    if (now - loan.readSince < kPasteReadWaitMs) return false;
+  }
+  if (!clipboard.Open()) {
+    if (loan.heldSince < 0) loan.heldSince = now;
+    if (now - loan.heldSince < kGiveBackHeldWaitMs) return false;
+    TraceOnce(panel, kGiveBackFailedMessage);
+    Forget(loan);
+    return true;
+  }
+  // Looked at again inside: another program may have written just before the panel opened it.
+  if (clipboard.SequenceNumber() == loan.ownSequence) {
+    if (loan.copy)
+      clipboard.PutBack(*loan.copy);
+    else if (loan.clear)
+      clipboard.Empty();
+  }
+  clipboard.Close();
+  Forget(loan);
+  return true;
+}
+
+void ScheduleGiveBack(Panel& panel) {
+  State::ClipboardLoan& loan = StateOf(panel).Loan;
+  loan.readSince = loan.heldSince = -1;
+  if (loan.scheduled) return;
+  loan.scheduled = true;
+  panel.outbox.Background([&panel] {
+    State::ClipboardLoan& loan = StateOf(panel).Loan;
+    // While the next delivery's text waits to go on, the copy stays kept for it.
+    if (panel.outbox.Waiting(kClipboardWriteTag) > 0) return false;
+    if (!TryGiveBack(panel, true)) return false;
+    loan.scheduled = false;
+    return true;
+  });
+}
+
+// The clipboard write of a delivery: it waits until the target has read the text before (bounded),
+// and while another program holds the clipboard; a clipboard that stays held drops the delivery.
+void PostClipboardWrite(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
+  panel.outbox.Post(
+      [&panel, target, outgoing, read = WaitClock{}, open = WaitClock{}]() mutable {
+        ClipboardService& clipboard = panel.desktop.clipboard;
+        if (panel.outbox.PasteSent() && !clipboard.TextTaken() && !read.Over(panel, kPasteReadWaitMs))
+          return StepResult::Wait;
+        if (!clipboard.Open()) {
+          // The target may hold the clipboard while it pastes the text before: ask again at later
+          // pumps, the panel going on meanwhile, and give up only when it stays held.
+          if (!open.Over(panel, kClipboardOpenWaitMs)) return StepResult::Wait;
+          TraceOnce(panel, kClipboardWriteFailedMessage);
+          KeepInTextWindow(panel, outgoing);
+          return StepResult::Abandon;
+        }
+        Borrow(panel);
+        clipboard.SetText(ConvertedFor(panel, target, outgoing.text, outgoing.how));
+        StateOf(panel).Loan.ownSequence = clipboard.SequenceNumber();
+        clipboard.Close();
+        panel.outbox.SetPasteSent(false);
+        ScheduleGiveBack(panel);
+        return StepResult::Done;
+      },
+      kClipboardWriteTag);
+}
+
+// Ctrl+V, and what went out told as the V goes down.
+void PostPaste(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
+  panel.outbox.Post([&panel, target, outgoing] {
+    const bool sent = SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, true}, {key::V, key::VScan, true}});
+    if (sent) {
+      panel.outbox.SetPasteSent(true);
+      TellDelivered(panel, target, outgoing);
+      SendKeyEvents(panel, {{key::V, key::VScan, false}, {key::Ctrl, key::CtrlScan, false}});
+    }
+    return StepResult::Done;
+  });
+}
+
+// The text typed as characters. A batch the system took only in part: the keys are let go of, the
+// trace line says so, and the text stays in the text window.
+void PostTyping(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
+  panel.outbox.Post([&panel, target, outgoing] {
+    const KeyInput::Typed typed =
+        panel.desktop.keys.TypeText(ConvertedFor(panel, target, outgoing.text, outgoing.how));
+    if (typed.sent < typed.asked) {
+      LetGoOfHeldKeys(panel);
+      TraceOnce(panel, kTypingCutShortMessage);
+      KeepInTextWindow(panel, outgoing);
+      // What went in is not known to the character: the words before end here.
+      const State& state = StateOf(panel);
+      KeyWentOut(panel, target, key::Enter, false);
+      if (state.WentOut) state.WentOut(panel, target, nullptr, false, key::Enter);
+      return StepResult::Abandon;
+    }
+    TellDelivered(panel, target, outgoing);
+    return StepResult::Done;
+  });
+}
+
+bool ListOrCombo(const std::string& className) { return className == "SysListView32" || className == "ComboBox"; }
+
+}  // namespace
+
+bool TakesNoTypedCharacters(const std::string& className) {
+  return std::any_of(std::begin(kNoTypedCharacters), std::end(kNoTypedCharacters),
+                     [&](const char* name) { return className == name; });
+}
+
+bool IsPrivateClip(ClipboardService& clipboard) {
+  if (clipboard.HasFormat(kExcludeFromMonitorFormat) || clipboard.HasFormat(kViewerIgnoreFormat)) return true;
+  if (!clipboard.HasFormat(kHistoryFormat)) return false;
+  const std::optional<std::uint32_t> history = clipboard.FormatNumber(kHistoryFormat);
+  return !history || *history == 0;
+}
+
+bool Deliver(Panel& panel, const Outgoing& outgoing) {
+  WindowService& windows = panel.desktop.windows;
+  if (outgoing.target == TargetFrom::Announced) {
+    const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
+    if (!announced) return false;
+    panel.context.TargetWindow = *announced;
+    if (panel.context.TargetWindow <= 0) return false;
+  }
+  const WindowHandle target = panel.context.TargetWindow;
+  if (target > 0 && windows.Elevated(target)) {
+    TraceOnce(panel, kElevatedTargetMessage);
+    panel.desktop.feedback.Beep();
+    KeepInTextWindow(panel, outgoing);
+    return false;
+  }
+  State& state = StateOf(panel);
+  state.LastDelivered = outgoing;
+  panel.outbox.BeginDelivery();
+
+  // List views and combo boxes take a paste only after the caret has moved once.
+  const WindowHandle child = windows.GetTopWindow(target);
+  const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
+  const WindowHandle top = windows.TopLevelOf(target);
+  const bool typed = state.DirectTyping && !TakesNoTypedCharacters(windows.GetClassName(target, kLongestClassName)) &&
+                     !TakesNoTypedCharacters(top ? windows.GetClassName(top, kLongestClassName) : std::string());
+
+  ActivateTarget(panel);
+  if (!typed && ListOrCombo(childClass)) {
+    // The caret comes back to where it was: the 繁 tail and prediction's words stay as they are.
+    panel.outbox.Post([&panel, scan = state.PendingScanCode] {
+      SendKeyEvents(panel, {{key::Left, scan, true}, {key::Left, scan, false}, {key::Right, key::RightScan, true},
+                            {key::Right, key::RightScan, false}});
+      return StepResult::Done;
+    });
+  }
+  if (outgoing.how == Delivery::ReplacesLast) {
+    // The character entered just before goes first.
+    state.PendingVirtualKey = key::Backspace;
+    state.PendingScanCode = key::BackspaceScan;
+    state.ShiftWithKey = 0;
+    Tap(panel, key::Backspace, key::BackspaceScan);
+  }
+  if (typed) {
+    PostTyping(panel, target, outgoing);
+  } else {
+    PostClipboardWrite(panel, target, outgoing);
+    PostPaste(panel, target, outgoing);
+  }
+  return true;
+}
+
+const std::optional<Outgoing>& LastDelivery(Panel& panel) { return StateOf(panel).LastDelivered; }
+
+void SetDirectTyping(Panel& panel, bool on) {
+  StateOf(panel).DirectTyping = on;
+  panel[role::kDirectTypingKey].SetBackground(on ? clLime : clSilver);
+  panel[role::kDirectTypingMenuItem].SetChecked(on);
+  PanelSettings& settings = SettingsOf(panel);
+  if (settings.direct != on) {
+    settings.direct = on;
+    SaveSettings(panel);
+  }
+}
+
+bool DirectTypingOn(Panel& panel) { return StateOf(panel).DirectTyping; }
+
+void PostGiveBack(Panel& panel) {
+  panel.outbox.Post([&panel] {
+    State::ClipboardLoan& loan = StateOf(panel).Loan;
+    if (!loan.active) return StepResult::Done;
+    return TryGiveBack(panel, true) ? StepResult::Done : StepResult::Wait;
+  });
+}
+
+void GiveBackNow(Panel& panel) {
+  // No read to wait for any more; the platform's retries are all the time there is.
+  State::ClipboardLoan& loan = StateOf(panel).Loan;
+  if (!loan.active) return;
+  loan.heldSince = panel.desktop.app.NowMs() - kGiveBackHeldWaitMs;
+  TryGiveBack(panel, false);
+}
+
+}  // namespace ziziz::output
