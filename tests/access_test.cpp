@@ -161,7 +161,7 @@ TEST(Settings, WhatIsSavedComesBackAtTheNextStartAndUnknownKeysSurvive) {
   access::SetZoom(f.p(), 200);
   EXPECT_EQ(f.desktop.Zoom(), 200);
   EXPECT_EQ(f.files().Read(kSettingsFile),
-            "x=812\r\ny=-40\r\nzoom=200\r\ndwell=1\r\ndwell_ms=1200\r\npredict=0\r\nlater=7\r\n");
+            "x=812\r\ny=-40\r\nzoom=200\r\ndwell=1\r\ndwell_ms=1200\r\npredict=0\r\ndirect=0\r\nlater=7\r\n");
 
   PanelFixture again;
   again.WriteUserFiles();
@@ -179,7 +179,7 @@ TEST(Settings, AMissingFileGivesTheDefaultsSilentlyAndIsWrittenOnlyOnAChange) {
   EXPECT_FALSE(f.files().Exists(kSettingsFile));
   EXPECT_FALSE(access::Sampling(f.p()));
   f.p().Fire(role::kDwellKey.name, EventKind::Click);
-  EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\n");
+  EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\ndirect=0\r\n");
 }
 
 TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWrittenOver) {
@@ -211,7 +211,7 @@ TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWri
     EXPECT_EQ(f.files().Read(kSettingsFile), c.bytes);
     EXPECT_TRUE(f.files().Exists(kDamagedSettingsFile));
     access::SetDwellTime(f.p(), 500);
-    EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=0\r\ndwell_ms=500\r\npredict=0\r\n");
+    EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=0\r\ndwell_ms=500\r\npredict=0\r\ndirect=0\r\n");
     EXPECT_TRUE(f.files().Exists(kDamagedSettingsFile));
   }
 }

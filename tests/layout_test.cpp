@@ -113,7 +113,7 @@ TEST(LayoutReference, EveryReferenceRowMatchesItsControl) {
 }
 
 // Controls the reference does not hold: the 繁 check box, the dwell keys.
-const std::set<std::string> kAddedControls = {"CheckBox3", "Panel63", "Panel64", "Panel65", "CheckBox4"};
+const std::set<std::string> kAddedControls = {"CheckBox3", "Panel63", "Panel64", "Panel65", "CheckBox4", "Panel66"};
 
 TEST(LayoutReference, EveryControlIsInTheReference) {
   std::set<std::string> names;
@@ -164,7 +164,8 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
   }
   // and the output queue's and the save timers, the 繁 check box and its tray menu item, the three
   // dwell keys and the tray's dwell and zoom items (two separators, the switch, six times, six zooms)
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u);  // and 预测: its box, its item, 清除学习
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u);  // and 预测: its box, its item, 清除学习;
+                                                                           // and 直接输入: its key, its item
 }
 
 // Every handler of the panel form, and only these, is bound to some event.
@@ -188,7 +189,7 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "Traditional1Click", "Panel63Click", "Panel64Click", "Panel65Click", "Dwell1Click", "DwellTime1Click",
       "DwellTime2Click", "DwellTime3Click", "DwellTime4Click", "DwellTime5Click", "DwellTime6Click", "Zoom1Click",
       "Zoom2Click", "Zoom3Click", "Zoom4Click", "Zoom5Click", "Zoom6Click", "CheckBox4Click", "Predict1Click",
-      "ClearLearning1Click",
+      "ClearLearning1Click", "Panel66Click", "Direct1Click",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())
@@ -470,7 +471,7 @@ TEST(Layout, Components) {
     }
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"pro", "屏幕保护"},        {"Restore1", "ziziz"},       {"Traditional1", "繁体输出"},
-      {"Predict1", "预测"},      {"ClearLearning1", "清除学习"},
+      {"Predict1", "预测"},      {"Direct1", "直接输入"},     {"ClearLearning1", "清除学习"},
       {"N2", "-"},               {"Dwell1", "悬停点击"},      {"DwellTime1", "悬停 0.3 秒"},
       {"DwellTime2", "悬停 0.5 秒"}, {"DwellTime3", "悬停 0.8 秒"}, {"DwellTime4", "悬停 1.2 秒"},
       {"DwellTime5", "悬停 2 秒"},   {"DwellTime6", "悬停 3 秒"},   {"N3", "-"},

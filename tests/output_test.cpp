@@ -17,6 +17,7 @@
 #include "library/association.h"
 #include "library/state.h"
 #include "output/commit.h"
+#include "output/editing_keys.h"
 #include "output/state.h"
 #include "shell/shutdown.h"
 #include "tracking/state.h"
@@ -40,7 +41,7 @@ struct Expect {
   V keys;
   Windows keyWindows;
   std::optional<std::string> clip;   // the clipboard's text afterwards; it starts empty
-  std::uint32_t clipboardSteps = 0;  // 2 for each write that empties it first, 1 for one that does not
+  std::uint32_t clipboardSteps = 0;  // 1 for each write, and 1 for each copy given back
   Pastes pastes;
   bool ctrl = false;
 
@@ -60,9 +61,22 @@ struct Expect {
   Expect& Up(int vk, int scan) { return Key(vk, scan, false); }
   Expect& Tap(int vk, int scan) { return Down(vk, scan).Up(vk, scan); }
   Expect& Chord(int vk, int scan) { return Down(0x11, 0x1D).Tap(vk, scan).Up(0x11, 0x1D); }
-  Expect& Put(const std::string& text, bool empty = true) {
+  // The panel's text goes on the clipboard in place of what the user had.
+  Expect& Put(const std::string& text) {
     clip = text;
-    clipboardSteps += empty ? 2 : 1;
+    clipboardSteps += 1;
+    return *this;
+  }
+  // The target has read it: the user's copy (an empty clipboard here) is back.
+  Expect& Back() {
+    clip.reset();
+    clipboardSteps += 1;
+    return *this;
+  }
+  // The target put its selection on the clipboard.
+  Expect& Copied(const std::string& text) {
+    clip = text;
+    clipboardSteps += 1;
     return *this;
   }
 };
@@ -113,7 +127,8 @@ constexpr auto L = MouseButton::Left;
 constexpr auto R = MouseButton::Right;
 constexpr auto M = MouseButton::Middle;
 
-const Expect kCommitToTarget = Expect().Act(kTarget).Put("中").Act(kTarget).Chord(0x56, 0x2F).Act(kTarget);
+// One activation, one clipboard write, Ctrl+V, and the user's clipboard back once the paste is read.
+const Expect kCommitToTarget = Expect().Act(kTarget).Put("中").Chord(0x56, 0x2F).Back();
 
 std::vector<SequenceCase> Cases() {
   auto none = [](OutputFixture&) {};
@@ -187,9 +202,9 @@ std::vector<SequenceCase> Cases() {
        }},
       // --- CommitText: list views and combo boxes get a Left/Right nudge first ---
       {"commit, list view child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("SysListView32"); }, commit,
-       Expect().Act(T).Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Act(T).Chord(0x56, 0x2F).Act(T), none},
+       Expect().Act(T).Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Chord(0x56, 0x2F).Back(), none},
       {"commit, combo box child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("ComboBox"); }, commit,
-       Expect().Act(T).Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Act(T).Chord(0x56, 0x2F).Act(T), none},
+       Expect().Act(T).Tap(0x25, 0x1C).Tap(0x27, 0x4D).Put("中").Chord(0x56, 0x2F).Back(), none},
       {"commit, edit child", [=](OutputFixture& f) { announce("260")(f), f.AddTargetChild("Edit"); }, commit,
        kCommitToTarget, none},
 
@@ -202,10 +217,9 @@ std::vector<SequenceCase> Cases() {
          EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
        }},
 
-      // --- DeliverPhrase: onto the clipboard without emptying it, then Backspace and a paste ---
+      // --- DeliverPhrase: Backspace, then the phrase as any delivery goes ---
       {"phrase with marker", phrase("中国▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
-       Expect().Put("中国", false).Act(T).Tap(0x08, 0x0E).Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30)
-           .Act(T).Act(T),
+       Expect().Act(T).Put("中国").Tap(0x08, 0x0E).Chord(0x56, 0x2F).Back(),
        [](OutputFixture& f) {
          EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
          EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
@@ -214,20 +228,19 @@ std::vector<SequenceCase> Cases() {
          EXPECT_EQ(f.p().form["Edit3"].Text(), "00000104...Bsendid");
        }},
       {"phrase in the middle of the buffer", phrase("中▲国", "260"), [](OutputFixture& f) { f.Click("Panel13"); },
-       Expect().Put("中国", false).Act(T).Tap(0x08, 0x0E).Act(T).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30)
-           .Act(T).Act(T),
-       none},
+       Expect().Act(T).Put("中国").Tap(0x08, 0x0E).Chord(0x56, 0x2F).Back(), none},
+      // Without a target nothing goes out, not even onto the clipboard: it stays the user's.
       {"phrase without marker loses its first byte", phrase("x中国", "mipForm2"),
-       [](OutputFixture& f) { f.Click("Panel22"); }, Expect().Put("中国", false),
+       [](OutputFixture& f) { f.Click("Panel22"); }, Expect(),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
+         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0);
          EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);  // stopped before the end
          EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 3);
        }},
-      {"phrase, target 0", phrase("中国▲", "0"), [](OutputFixture& f) { f.Click("Panel22"); },
-       Expect().Put("中国", false).Act(0),
+      {"phrase, target 0", phrase("中国▲", "0"), [](OutputFixture& f) { f.Click("Panel22"); }, Expect(),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
+         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
+         EXPECT_EQ(f.p().context.TargetWindow, 0);
          EXPECT_EQ(f.desktop.Foreground(), 0);
        }},
       {"phrase is the clipboard line", phrase("智能粘贴板▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
@@ -242,11 +255,11 @@ std::vector<SequenceCase> Cases() {
 
       // --- SendPanelText: pastes into the current target without reading the signal caption ---
       {"send 6 bytes", panelText("中文字", 1), [](OutputFixture& f) { f.Click("Button11"); },
-       Expect().Put("中文字").Act(S).Chord(0x56, 0x2F).Act(S), sentences({"一", "二", "三"}, 1)},
+       Expect().Act(S).Put("中文字").Chord(0x56, 0x2F).Back(), sentences({"一", "二", "三"}, 1)},
       {"send 7 bytes", panelText("中文字a", 1), [](OutputFixture& f) { f.Click("Button11"); },
-       Expect().Put("中文字a").Act(S).Chord(0x56, 0x2F).Act(S), sentences({"一", "二", "中文字a", "三"}, 2)},
+       Expect().Act(S).Put("中文字a").Chord(0x56, 0x2F).Back(), sentences({"一", "二", "中文字a", "三"}, 2)},
       {"send 7 bytes, no current line", panelText("中文字a", -1), [](OutputFixture& f) { f.Click("Button11"); },
-       Expect().Put("中文字a").Act(S).Chord(0x56, 0x2F).Act(S), sentences({"中文字a", "一", "二", "三"}, 0)},
+       Expect().Act(S).Put("中文字a").Chord(0x56, 0x2F).Back(), sentences({"中文字a", "一", "二", "三"}, 0)},
 
       // --- The bars: Enter with the left button, Backspace with the others ---
       {"silver bar, left", none, [](OutputFixture& f) { f.Down("Panel61", L); },
@@ -290,7 +303,17 @@ std::vector<SequenceCase> Cases() {
        Expect().Act(S).Tap(0x2E, 0x34).Act(S), none},
 
       // --- Chord keys ---
-      {"cut", remoteCopyPending(1), [](OutputFixture& f) { f.Click("Label13"); },
+      // The capture keeps off until the target's copy has landed.
+      {"cut", [=](OutputFixture& f) { remoteCopyPending(1)(f), f.desktop.window(kStaleTarget).selection = "选中"; },
+       [](OutputFixture& f) { f.Click("Label13"); }, Expect().Act(S).Chord(0x58, 0x2D).Copied("选中").Act(S),
+       pendingAfterwards(0)},
+      {"cut, the copy not there yet", none,
+       [](OutputFixture& f) {
+         f.Click("Label13");
+         EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 1);
+         f.desktop.AdvanceClock(output::kRemoteCopyWaitMs);
+         f.p().outbox.Pump();
+       },
        Expect().Act(S).Chord(0x58, 0x2D).Act(S), pendingAfterwards(0)},
       // The clipboard is the target's to write: the copy key does not open it.
       {"copy", [](OutputFixture& f) { output::StateOf(f.p()).PanelUsesClipboard = 1; },
@@ -325,8 +348,9 @@ std::vector<SequenceCase> Cases() {
          EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x24);
          EXPECT_EQ(f.desktop.Foreground(), kPanelWindow);
        }},
-      {"select line and cut", none, [](OutputFixture& f) { f.Down("Label25", L), f.Click("Label25"); },
-       Expect(kSelectLine).Act(S).Chord(0x58, 0x2D).Act(S),
+      {"select line and cut", [](OutputFixture& f) { f.desktop.window(kStaleTarget).selection = "一行"; },
+       [](OutputFixture& f) { f.Down("Label25", L), f.Click("Label25"); },
+       Expect(kSelectLine).Act(S).Chord(0x58, 0x2D).Copied("一行").Act(S),
        [](OutputFixture& f) { EXPECT_EQ(f.desktop.Foreground(), kStaleTarget); }},
 
       // --- Latches: the key stays down until the second click ---
@@ -607,10 +631,12 @@ TEST(EditingKeys, CutSendsCtrlXAndNothingThatDeletes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OutputFixture f;
+    f.desktop.window(kStaleTarget).selection = "选中的字";
     output::StateOf(f.p()).RemoteCopyPending = 1;
     c.act(f);
     EXPECT_EQ(f.KeyEvents(), c.keys);
     EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
+    EXPECT_EQ(f.desktop.ClipboardText(), "选中的字");
     EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 0);
   }
 }
@@ -745,7 +771,7 @@ TEST(Output, TheWaitForTheTargetsReadIsBounded) {
   EXPECT_EQ(f.desktop.PendingPastes(), 3u);  // every Ctrl+V went out
   f.desktop.AdvanceClock(output::kAfterPasteWaitMs);
   f.p().outbox.Pump();
-  EXPECT_TRUE(f.p().outbox.Empty());
+  EXPECT_EQ(f.p().outbox.Waiting(), 0u);  // the copy given back waits on its own
 }
 
 // A foreground switch that lands late holds the paste until it lands, or until kForegroundWaitMs
@@ -798,7 +824,7 @@ TEST(Output, ThePhraseAssociationFollowsTheTargetsRead) {
   f.desktop.AdvanceClock(output::kAfterPasteWaitMs);
   f.p().outbox.Pump();
   EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), StartedFixture::CharacterOf(11));
-  EXPECT_TRUE(f.p().outbox.Empty());
+  EXPECT_EQ(f.p().outbox.Waiting(), 0u);
 
   f.desktop.ReadPendingPaste();  // late, but read
   f.desktop.DeferPasteReads(false);

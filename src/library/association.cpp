@@ -166,8 +166,12 @@ void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
   // The Wubi keys typed so far end with the paste; the trace line names the target.
   if (output.ForgetWubiKeys) output.ForgetWubiKeys(panel);
   panel[role::kTraceLine].SetText(output::TargetTraceLine(panel.context.TargetWindow));
-  output.SkipNextCapture = 1;
   output.PanelUsesClipboard = 1;
+  // Once the text is on the clipboard: a delivery that fails leaves the next copy to be captured.
+  panel.outbox.Post([&panel] {
+    output::StateOf(panel).SkipNextCapture = 1;
+    return output::StepResult::Done;
+  });
 }
 
 void RegisterAssociationHandlers(HandlerTable& table) {

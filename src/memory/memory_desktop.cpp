@@ -178,12 +178,23 @@ bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
          (refuseKeys_ ? " refused" : ""));
   if (refuseKeys_) return false;
   keyEvents_.push_back({virtualKey, scanCode, (flags & win::KEYEVENTF_KEYUP) == 0, foreground_});
-  constexpr std::uint8_t kCtrl = 0x11, kV = 0x56;
+  constexpr std::uint8_t kCtrl = 0x11, kV = 0x56, kC = 0x43, kX = 0x58;
   if (flags & win::KEYEVENTF_KEYUP) {
     keysDown_.erase(virtualKey);
   } else {
     keysDown_.insert(virtualKey);
     if (virtualKey == kV && keysDown_.count(kCtrl)) PasteInto(foreground_);
+    if ((virtualKey == kC || virtualKey == kX) && keysDown_.count(kCtrl) && windows_.count(foreground_)) {
+      // The focused window of the foreground program copies its selection, if it has one.
+      WindowHandle focused = foreground_;
+      for (const auto& [handle, window] : windows_)
+        if (!window.selection.empty() && RootOf(handle) == foreground_) focused = handle;
+      Window& copier = windows_.at(focused);
+      if (!copier.selection.empty()) {
+        OtherProgramCopies(copier.selection);
+        if (virtualKey == kX) copier.selection.clear();
+      }
+    }
   }
   return true;
 }

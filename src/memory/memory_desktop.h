@@ -47,6 +47,7 @@ class MemoryDesktop final : public WindowService,
     std::string formName;  // the panel's own forms and controls: their form name
     bool own = false;      // the panel's process: forms, the application window, their children
     bool elevated = false; // its process runs at a higher integrity level than the panel's
+    std::string selection; // the text selected in it: Ctrl+C copies it, Ctrl+X moves it to the clipboard
   };
   // Another program's window, unless its parent is the panel's: a child is of its parent's process.
   WindowHandle AddWindow(std::string className, std::string caption, WindowHandle parent = 0);

@@ -54,8 +54,8 @@ bool SendKeyEvents(Panel& panel, const std::vector<KeyEvent>& events) {
     const std::uint32_t flags =
         event.down ? win::KEYEVENTF_EXTENDEDKEY : win::KEYEVENTF_KEYUP | win::KEYEVENTF_EXTENDEDKEY;
     if (!panel.desktop.keys.SendKeyEvent(event.virtualKey, event.scanCode, flags)) {
+      // What the queue holds down stays on its record: the close lets go of it.
       TraceOnce(panel, kInputRefusedMessage);
-      LetGoOfHeldKeys(panel);
       return false;
     }
     if (event.down)
@@ -164,6 +164,7 @@ void PasteIntoTarget(Panel& panel) {
   Press(panel, key::Ctrl, key::CtrlPasteScan);
   Tap(panel, key::V, key::VPasteScan);
   Release(panel, key::Ctrl, key::CtrlPasteScan);
+  ActivateTarget(panel);
 }
 
 void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {

@@ -138,7 +138,6 @@ void PostClipboardWrite(Panel& panel, WindowHandle target, const Outgoing& outgo
           // pumps, the panel going on meanwhile, and give up only when it stays held.
           if (!open.Over(panel, kClipboardOpenWaitMs)) return StepResult::Wait;
           TraceOnce(panel, kClipboardWriteFailedMessage);
-          KeepInTextWindow(panel, outgoing);
           return StepResult::Abandon;
         }
         Borrow(panel);
@@ -237,17 +236,21 @@ bool Deliver(Panel& panel, const Outgoing& outgoing) {
       return StepResult::Done;
     });
   }
-  if (outgoing.how == Delivery::ReplacesLast) {
-    // The character entered just before goes first.
+  // A text that replaces the character entered just before: its Backspace first, once the text is
+  // on the clipboard (a write that fails takes nothing away).
+  auto backspace = [&] {
+    if (outgoing.how != Delivery::ReplacesLast) return;
     state.PendingVirtualKey = key::Backspace;
     state.PendingScanCode = key::BackspaceScan;
     state.ShiftWithKey = 0;
     Tap(panel, key::Backspace, key::BackspaceScan);
-  }
+  };
   if (typed) {
+    backspace();
     PostTyping(panel, target, outgoing);
   } else {
     PostClipboardWrite(panel, target, outgoing);
+    backspace();
     PostPaste(panel, target, outgoing);
   }
   return true;

@@ -71,6 +71,7 @@ void RemotePaste(Panel& panel) {
   PostGiveBack(panel);
   ActivateTarget(panel);
   SendCtrlChord(panel, key::V, key::VScan);
+  ActivateTarget(panel);
   PostCopyPendingOver(panel);
 }
 
@@ -94,6 +95,7 @@ void RemoteUndo(Panel& panel) {
   SetPendingKey(panel, key::Z, key::ZScan);
   SendCtrlChord(panel, key::Z, key::ZScan);
   PostCopyPendingOver(panel);
+  ActivateTarget(panel);
 }
 
 void RemoteCopy(Panel& panel) {
@@ -124,13 +126,13 @@ void RemoteCut(Panel& panel) {
     return StepResult::Done;
   });
   SendCtrlChord(panel, key::X, key::XScan);
+  ActivateTarget(panel);
   panel.outbox.Post([&panel, before, wait = WaitClock{}]() mutable {
     if (panel.desktop.clipboard.SequenceNumber() == *before && !wait.Over(panel, kRemoteCopyWaitMs))
       return StepResult::Wait;
     StateOf(panel).RemoteCopyPending = 0;
     return StepResult::Done;
   });
-  ActivateTarget(panel);
 }
 
 void ShiftDelete(Panel& panel, MouseButton button) {

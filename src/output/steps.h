@@ -41,8 +41,7 @@ struct KeyEvent {
   bool down = true;
 };
 // Sends the events now, in order, keeping the queue's record of the keys held down. False when the
-// system refused one: the events after it are not sent, every key the queue holds down is let go
-// of, and the trace line says so.
+// system refused one: the events after it are not sent, and the trace line says so.
 bool SendKeyEvents(Panel& panel, const std::vector<KeyEvent>& events);
 
 }  // namespace ziziz::output

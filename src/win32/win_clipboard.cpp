@@ -3,7 +3,11 @@
 #include "win_clipboard.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "codepage.h"
 #include "handles.h"
@@ -81,7 +85,14 @@ LRESULT CALLBACK WinClipboard::WindowProc(HWND window, UINT message, WPARAM wpar
         self->Render(static_cast<UINT>(wparam));
         NoteStall("clipboard render (WM_RENDERFORMAT)", PreciseMs() - started);
         ++self->renders_;
-        self->taken_ = true;
+        // The reader holds the clipboard open meanwhile; a reader of another process than the
+        // foreground window's is not the target pasting.
+        const HWND reader = GetOpenClipboardWindow();
+        DWORD readerProcess = 0, foregroundProcess = 0;
+        if (reader) GetWindowThreadProcessId(reader, &readerProcess);
+        if (const HWND foreground = GetForegroundWindow()) GetWindowThreadProcessId(foreground, &foregroundProcess);
+        if (!reader || readerProcess == foregroundProcess || readerProcess == GetCurrentProcessId())
+          self->taken_ = true;
       }
       return 0;
     case WM_RENDERALLFORMATS:
@@ -177,7 +188,16 @@ void WinClipboard::SetText(const std::string& text) {
     offered_ = true;
     Render(CF_UNICODETEXT);
     Render(CF_TEXT);
-    taken_ = true;
+    putAt_ = GetTickCount64();
+  }
+  Mark();
+}
+
+void WinClipboard::Mark() {
+  static const DWORD zero = 0;
+  for (const char* name : {kExcludeFromMonitorFormat, kHistoryFormat, kCloudFormat}) {
+    const UINT format = RegisterClipboardFormatW(WideFromGbk(name).c_str());
+    if (format) Put(format, &zero, sizeof zero);
   }
 }
 
@@ -240,8 +260,171 @@ bool WinClipboard::TextIsExact() {
 }
 
 bool WinClipboard::TextTaken() {
+  // Without delayed rendering nothing tells of the read: the text counts as read after a while.
+  constexpr ULONGLONG kImmediateReadMs = 300;
+  if (!delayed_ && offered_ && GetTickCount64() - putAt_ < kImmediateReadMs) return false;
+  if (!delayed_) return true;
   // Taken once a format was made, or once the clipboard holds something else (another owner).
   return !offered_ || taken_ || GetClipboardOwner() != window_.get();
+}
+
+namespace {
+
+// One format of a kept copy: global memory, a bitmap, an enhanced or old metafile, a palette.
+enum class HandleKind { Global, Bitmap, EnhancedMetafile, MetafilePicture, Palette, None };
+
+HandleKind KindOf(UINT format) {
+  switch (format) {
+    case CF_BITMAP:
+    case CF_DSPBITMAP:
+      return HandleKind::Bitmap;
+    case CF_ENHMETAFILE:
+    case CF_DSPENHMETAFILE:
+      return HandleKind::EnhancedMetafile;
+    case CF_METAFILEPICT:
+    case CF_DSPMETAFILEPICT:
+      return HandleKind::MetafilePicture;
+    case CF_PALETTE:
+      return HandleKind::Palette;
+    case CF_OWNERDISPLAY:
+      return HandleKind::None;
+    default:
+      // Private and GDI formats hold handles of kinds nobody but their owner knows.
+      if ((format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST) || (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST))
+        return HandleKind::None;
+      return HandleKind::Global;
+  }
+}
+
+void Free(HandleKind kind, HANDLE handle) {
+  if (!handle) return;
+  switch (kind) {
+    case HandleKind::Global:
+      GlobalFree(handle);
+      break;
+    case HandleKind::MetafilePicture: {
+      if (auto* picture = static_cast<METAFILEPICT*>(GlobalLock(handle))) {
+        DeleteMetaFile(picture->hMF);
+        GlobalUnlock(handle);
+      }
+      GlobalFree(handle);
+      break;
+    }
+    case HandleKind::Bitmap:
+    case HandleKind::Palette:
+      DeleteObject(static_cast<HGDIOBJ>(handle));
+      break;
+    case HandleKind::EnhancedMetafile:
+      DeleteEnhMetaFile(static_cast<HENHMETAFILE>(handle));
+      break;
+    case HandleKind::None:
+      break;
+  }
+}
+
+// A copy of the clipboard's data of one format, or null when it cannot be made.
+HANDLE Duplicate(HandleKind kind, HANDLE data) {
+  switch (kind) {
+    case HandleKind::Global: {
+      GlobalLocked source(data);
+      if (!source.get()) return nullptr;
+      GlobalBlock copy = GlobalCopy(source.get(), source.size());
+      return copy.Release();
+    }
+    case HandleKind::MetafilePicture: {
+      GlobalLocked source(data);
+      if (!source.get() || source.size() < sizeof(METAFILEPICT)) return nullptr;
+      METAFILEPICT picture = *static_cast<const METAFILEPICT*>(source.get());
+      picture.hMF = CopyMetaFileW(picture.hMF, nullptr);
+      if (!picture.hMF) return nullptr;
+      GlobalBlock copy = GlobalCopy(&picture, sizeof picture);
+      if (!copy) DeleteMetaFile(picture.hMF);
+      return copy.Release();
+    }
+    case HandleKind::Bitmap:
+      return CopyImage(data, IMAGE_BITMAP, 0, 0, 0);
+    case HandleKind::EnhancedMetafile:
+      return CopyEnhMetaFileW(static_cast<HENHMETAFILE>(data), nullptr);
+    case HandleKind::Palette: {
+      const auto palette = static_cast<HPALETTE>(data);
+      const UINT count = GetPaletteEntries(palette, 0, 0, nullptr);
+      if (count == 0) return nullptr;
+      std::vector<unsigned char> bytes(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+      auto* logical = reinterpret_cast<LOGPALETTE*>(bytes.data());
+      logical->palVersion = 0x300;
+      logical->palNumEntries = static_cast<WORD>(count);
+      GetPaletteEntries(palette, 0, count, logical->palPalEntry);
+      return CreatePalette(logical);
+    }
+    case HandleKind::None:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+std::string FormatName(UINT format) {
+  wchar_t name[128] = {};
+  if (GetClipboardFormatNameW(format, name, 127) > 0) return GbkFromWide(name);
+  static const std::pair<UINT, const char*> kStandard[] = {
+      {CF_BITMAP, "CF_BITMAP"},          {CF_METAFILEPICT, "CF_METAFILEPICT"}, {CF_PALETTE, "CF_PALETTE"},
+      {CF_ENHMETAFILE, "CF_ENHMETAFILE"}, {CF_OWNERDISPLAY, "CF_OWNERDISPLAY"}, {CF_DSPBITMAP, "CF_DSPBITMAP"},
+      {CF_DSPMETAFILEPICT, "CF_DSPMETAFILEPICT"}, {CF_DSPENHMETAFILE, "CF_DSPENHMETAFILE"}};
+  for (const auto& [id, text] : kStandard)
+    if (id == format) return text;
+  char number[16];
+  std::snprintf(number, sizeof number, "#0x%04X", format);
+  return number;
+}
+
+class WinCopy final : public ClipboardCopy {
+ public:
+  struct Item {
+    UINT format;
+    HandleKind kind;
+    HANDLE data;
+  };
+  WinCopy() = default;
+  WinCopy(const WinCopy&) = delete;
+  WinCopy& operator=(const WinCopy&) = delete;
+  ~WinCopy() override {
+    for (const Item& item : items) Free(item.kind, item.data);
+  }
+  std::vector<std::string> Missed() const override { return missed; }
+
+  // The clipboard takes over what it is given: those handles are no longer the copy's to free.
+  mutable std::vector<Item> items;
+  std::vector<std::string> missed;
+};
+
+}  // namespace
+
+std::unique_ptr<ClipboardCopy> WinClipboard::Keep() {
+  auto copy = std::make_unique<WinCopy>();
+  if (!open_) return copy;
+  const double started = PreciseMs();
+  // A bitmap the system makes from a device-independent one needs no copy of its own.
+  const bool dib = IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_DIBV5);
+  for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
+    const HandleKind kind = KindOf(format);
+    if (kind == HandleKind::Bitmap && format == CF_BITMAP && dib) continue;
+    HANDLE data = kind == HandleKind::None ? nullptr : GetClipboardData(format);
+    HANDLE duplicate = data ? Duplicate(kind, data) : nullptr;
+    if (duplicate)
+      copy->items.push_back({format, kind, duplicate});
+    else
+      copy->missed.push_back(FormatName(format));
+  }
+  NoteStall("clipboard copy kept", PreciseMs() - started);
+  return copy;
+}
+
+void WinClipboard::PutBack(const ClipboardCopy& kept) {
+  if (!open_) return;
+  const auto& copy = static_cast<const WinCopy&>(kept);
+  EmptyClipboard();
+  for (WinCopy::Item& item : copy.items) {
+    if (SetClipboardData(item.format, item.data)) item.data = nullptr;
+  }
 }
 
 }  // namespace ziziz::win32

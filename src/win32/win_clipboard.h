@@ -40,7 +40,15 @@ class WinClipboard final : public ClipboardService {
   bool HasFormat(const std::string& registeredName) override;
   std::optional<std::uint32_t> FormatNumber(const std::string& registeredName) override;
   bool TextIsExact() override;
+  // A format made for a program other than the foreground window's (a clipboard monitor reading
+  // the text first) does not count: after that the target's own read goes unseen, so the text
+  // counts as taken only once the caller's wait for it is over.
   bool TextTaken() override;
+  // Copies every format held in global memory (texts, RTF, HTML, DIBs, file lists, registered and
+  // the other standard formats), bitmaps, metafiles and palettes; a format of private or unknown
+  // handles, the owner-display format, and one whose owner renders nothing are named as missed.
+  std::unique_ptr<ClipboardCopy> Keep() override;
+  void PutBack(const ClipboardCopy& copy) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -49,6 +57,8 @@ class WinClipboard final : public ClipboardService {
   // Puts one format of the offered text on the clipboard, which the caller has open.
   void Render(UINT format);
   void Forget();
+  // The marks of the panel's own text for clipboard monitors and history, on the open clipboard.
+  void Mark();
 
   Window window_;
   bool open_ = false;
@@ -60,6 +70,7 @@ class WinClipboard final : public ClipboardService {
   bool taken_ = true;
   bool delayed_ = true;
   bool immediate_ = false;
+  ULONGLONG putAt_ = 0;  // when the text went on without delayed rendering
   int renders_ = 0;
 };
 

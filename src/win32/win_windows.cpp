@@ -3,10 +3,12 @@
 #include "win_windows.h"
 
 
+#include <optional>
 #include <vector>
 
 #include "codepage.h"
 #include "handle_cast.h"
+#include "handles.h"
 #include "text/gbk.h"
 
 namespace ziziz::win32 {
@@ -126,6 +128,80 @@ bool WinWindows::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, st
   input.ki.wScan = scanCode;
   input.ki.dwFlags = flags;  // KEYEVENTF_EXTENDEDKEY and KEYEVENTF_KEYUP: the same bits as keybd_event's
   return ::SendInput(1, &input, sizeof input) == 1;
+}
+
+namespace {
+
+INPUT KeyboardInput(WORD virtualKey, WORD scanCode, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = scanCode;
+  input.ki.dwFlags = flags;
+  return input;
+}
+
+// The integrity level of a process (the last sub-authority of its token's label); none when the
+// token cannot be read.
+std::optional<DWORD> IntegrityOf(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
+  const File owned(token);
+  DWORD size = 0;
+  GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  if (size < sizeof(TOKEN_MANDATORY_LABEL)) return std::nullopt;
+  std::vector<unsigned char> buffer(size);
+  if (!GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) return std::nullopt;
+  const PSID sid = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
+  if (!sid || !IsValidSid(sid)) return std::nullopt;
+  const UCHAR count = *GetSidSubAuthorityCount(sid);
+  if (count == 0) return std::nullopt;
+  return *GetSidSubAuthority(sid, count - 1u);
+}
+
+}  // namespace
+
+KeyInput::Typed WinWindows::TypeText(const std::string& text) {
+  constexpr WORD kEnter = 0x0D, kEnterScan = 0x1C;
+  const std::wstring wide = WideFromGbk(text);
+  std::vector<INPUT> inputs;
+  inputs.reserve(wide.size() * 2);
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const wchar_t unit = wide[i];
+    if (unit == L'\r' || unit == L'\n') {
+      if (unit == L'\r' && i + 1 < wide.size() && wide[i + 1] == L'\n') ++i;
+      inputs.push_back(KeyboardInput(kEnter, kEnterScan, 0));
+      inputs.push_back(KeyboardInput(kEnter, kEnterScan, KEYEVENTF_KEYUP));
+      continue;
+    }
+    // Each UTF-16 unit on its own, a surrogate pair as its two units.
+    inputs.push_back(KeyboardInput(0, unit, KEYEVENTF_UNICODE));
+    inputs.push_back(KeyboardInput(0, unit, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
+  }
+  Typed typed;
+  typed.asked = inputs.size();
+  if (inputs.empty()) return typed;
+  typed.sent = ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  // Presses and releases alternate: an odd count left a press without its release.
+  if (typed.sent < typed.asked && typed.sent % 2 == 1) ::SendInput(1, &inputs[typed.sent], sizeof(INPUT));
+  return typed;
+}
+
+WindowHandle WinWindows::TopLevelOf(WindowHandle window) {
+  const HWND root = GetAncestor(ToHwnd(window), GA_ROOT);
+  return root ? FromHwnd(root) : 0;
+}
+
+bool WinWindows::Elevated(WindowHandle window) {
+  DWORD processId = 0;
+  if (!GetWindowThreadProcessId(ToHwnd(window), &processId) || processId == 0) return false;
+  if (processId == GetCurrentProcessId()) return false;
+  const File process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process) return false;
+  const std::optional<DWORD> ours = IntegrityOf(GetCurrentProcess());
+  if (!ours) return false;
+  const std::optional<DWORD> theirs = IntegrityOf(process.get());
+  return !theirs || *theirs > *ours;
 }
 
 }  // namespace ziziz::win32

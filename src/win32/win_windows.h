@@ -18,6 +18,11 @@ class WinWindows final : public WindowService, public ActivationService, public 
   WindowHandle WindowFromPoint(Point point) override;
   Point GetCursorPos() override;
   bool IsOwnWindow(WindowHandle window) override;
+  WindowHandle TopLevelOf(WindowHandle window) override;
+  // Compares the integrity levels of the window's process and the panel's. A process the panel can
+  // open but whose token it may not read counts as higher (an elevated program's token refuses a
+  // program of lower integrity); one it cannot open at all cannot be told.
+  bool Elevated(WindowHandle window) override;
   // ActivationService
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;
@@ -30,6 +35,8 @@ class WinWindows final : public WindowService, public ActivationService, public 
   // KeyInput
   // SendInput, one event per call so that the order holds; false when the system refused it.
   bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
+  // One SendInput call for the whole text: KEYEVENTF_UNICODE presses and releases, Enter for a line break.
+  Typed TypeText(const std::string& text) override;
 };
 
 }  // namespace ziziz::win32
