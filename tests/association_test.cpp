@@ -55,7 +55,7 @@ struct Association : testing::PanelFixture {
 };
 
 // A phrase replaces the character entered before it: Backspace, then Ctrl+V.
-const V kPhraseDelivery = {"down 8/14", "up 8/14", "down 17/48", "down 86/48", "up 86/48", "up 17/48"};
+const V kPhraseDelivery = {"down 8/14", "up 8/14", "down 17/29", "down 86/47", "up 86/47", "up 17/29"};
 
 TEST(PhraseAssociation, TheStartLeavesTheMarkerAloneAndEveryPhraseListed) {
   Association f;
@@ -99,7 +99,7 @@ TEST(PhraseAssociation, AnEnteredCharacterListsItsPhrasesAndAClickReplacesItWith
   f.Entered("你");
   EXPECT_EQ(Listed("DBGrid2", f), (V{"你好", "你们"}));
   f.ClickRow("DBGrid2", 1);
-  EXPECT_EQ(f.desktop.ClipboardText(), "你们");
+  EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
   EXPECT_EQ(f.KeyEvents(), kPhraseDelivery);
   EXPECT_EQ(f.KeyWindows(), std::vector<WindowHandle>{f.target});
   EXPECT_EQ(f.Pasted(), V{"你们"});
@@ -121,7 +121,7 @@ TEST(PhraseAssociation, LettersGatherBeforeTheMarkerAndAreLearntWithThePickedPhr
   EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
   f.Entered("中");
   f.ClickRow("DBGrid2", 1);
-  EXPECT_EQ(f.desktop.ClipboardText(), "ab中国人");
+  EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
   V learnt = FixturePhrases();
   learnt.push_back("ab中国人");
   EXPECT_EQ(f.TableOnDisk(), learnt);
@@ -140,7 +140,7 @@ TEST(PhraseAssociation, ALongPickKeepsWholeCharactersAndPutsThePhraseNotTheTextW
   SetBuffer(f.p(), "a一二三四五六七八▲");
   f.Entered("九");
   f.ClickRow("DBGrid2", 0);
-  EXPECT_EQ(f.desktop.ClipboardText(), "a一二三四五六七八九十");
+  EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
   // 21 bytes: the field keeps the first 17, since byte 18 is half of a character.
   EXPECT_EQ(f.TableOnDisk(), (V{"九十", "爱情", "a一二三四五六七八"}));
   EXPECT_EQ(f.p().form["ListBox1"].Items().at(1), "a一二三四五六七八九十");
@@ -159,7 +159,7 @@ TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
   library::AssociationOf(f.p()).LastCharacter = "爱";
   library::Phrases(f.p())->query2.SetPrefix("爱");
   f.ClickRow("DBGrid2", 0);  // "中国人爱情": 10 bytes
-  EXPECT_EQ(f.desktop.ClipboardText(), "中国人爱情");
+  EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
   EXPECT_EQ(f.p().form["ListBox1"].Items(), before);
 }
 

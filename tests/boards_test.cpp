@@ -160,7 +160,7 @@ TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
     PressItem(c.list, c.item, c.button);
     const std::string where = std::string(c.list) + " " + c.item;
     EXPECT_EQ(Committed(), V{c.entered}) << where;
-    EXPECT_EQ(f.desktop.ClipboardText(), c.entered) << where;
+    EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt) << where;  // the clipboard the user's again
     EXPECT_EQ(f.p().context.OutputText, c.entered) << where;
     EXPECT_EQ(Trace(), c.traced) << where;
   }
@@ -556,7 +556,7 @@ TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
       PressItem(c.list, c.item, button);
       const char* entered = button == MouseButton::Left ? c.left : c.right;
       EXPECT_EQ(Committed(), V{entered}) << c.list << " " << c.item;
-      EXPECT_EQ(f.desktop.ClipboardText(), entered);
+      EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
       EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, "");
     }
   }
@@ -577,7 +577,7 @@ TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
       f.desktop.ClearLog();
       f.desktop.SetForeground(target);
       PressItem("ListBox6", c.item, button);
-      EXPECT_EQ(f.desktop.ClipboardText(), button == MouseButton::Left ? c.left : c.right) << c.item;
+      EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt) << c.item;  // the clipboard the user's again
       EXPECT_TRUE(Committed().empty());
       EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
       EXPECT_EQ(f.desktop.Foreground(), panelWindow);  // the panel is activated, not the target

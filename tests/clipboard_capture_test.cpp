@@ -296,17 +296,18 @@ TEST(ClipboardCapture, HelpButtonPressesSwitchTheCaptureOffAndOn) {
   EXPECT_TRUE(f.p().form["Timer2"].Enabled());
 }
 
-// ListBox6 enters its symbol as a capture would: into the text window at once, and onto the
-// clipboard, where a captured text stays; the ticks after it do not take it a second time.
+// ListBox6 enters its symbol as a capture would: into the text window at once, leaving the user's
+// copy on the clipboard; the ticks after it do not take anything a second time.
 TEST(ClipboardCapture, ABoardHandsItsTextToTheCapture) {
   CaptureFixture f;
   f.p().form["Memo3"].SetText("前文");
   output::StateOf(f.p()).PanelUsesClipboard = 1;
   tracking::StateOf(f.p()).PanelWindow = 0x500;
+  const std::uint32_t sequence = f.desktop.ClipboardSequence();
   library::HandToCapture(f.p(), "。");
   EXPECT_EQ(f.Memo(), "前文。");
   EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, "。");
-  EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>("。"));
+  EXPECT_EQ(f.desktop.ClipboardSequence(), sequence);  // the user's clipboard is not touched
   EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
   f.Tick();
   f.Tick();

@@ -84,7 +84,7 @@ TEST_F(GridInput, LevelTwoRightClickPutsTheCharacterOnTheClipboardAndTracesIt) {
   Mouse(0, MouseButton::Right);
   Mouse(10, MouseButton::Right);
   Mouse(0, MouseButton::Right);
-  EXPECT_EQ(f.desktop.ClipboardText(), "前");
+  EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
   EXPECT_EQ(f.p().form["Edit3"].Text(), "前");
   EXPECT_EQ(f.p().form["l2"].Text(), "w钱");
   // The keys show level 2 while Level is 0: the next right click opens level 1 of the key's letter.

@@ -99,8 +99,8 @@ struct Predicting : testing::PanelFixture {
 
 V Since(const V& all, std::size_t from) { return V(all.begin() + static_cast<long>(from), all.end()); }
 
-const V kPaste = {"down 17/48", "down 86/48", "up 86/48", "up 17/48"};
-const V kBackspaceThenPaste = {"down 8/14", "up 8/14", "down 17/48", "down 86/48", "up 86/48", "up 17/48"};
+const V kPaste = {"down 17/29", "down 86/47", "up 86/47", "up 17/29"};
+const V kBackspaceThenPaste = {"down 8/14", "up 8/14", "down 17/29", "down 86/47", "up 86/47", "up 17/29"};
 
 TEST(Prediction, OffTheGridListsTheTablesCompletionsInItsOrderAsBefore) {
   Predicting f;

@@ -183,7 +183,7 @@ TEST(TraditionalOutput, TheUsersOwnMarkHandedBackToTheTextWindowIsNotConverted) 
   t.ClickBox();
   t.f.p().form["Memo3"].SetText("");
   t.PressItem("ListBox6", "发后", MouseButton::Left);
-  EXPECT_EQ(t.f.desktop.ClipboardText(), std::optional<std::string>("发"));
+  EXPECT_EQ(t.f.desktop.ClipboardText(), std::nullopt);  // the clipboard stays the user's
   EXPECT_EQ(t.f.p().form["Memo3"].Text(), "发");
   EXPECT_EQ(t.f.Pasted(), V{});
 }
