@@ -25,6 +25,7 @@ void InstallOnFirstClose(Panel& panel) {
 
 void FormClose(Panel& panel) {
   output::ReleaseHeldKeys(panel);
+  output::GiveBackNow(panel);
   SaveListsAtClose(panel);
   library::SaveLearntNow(panel);
   tracking::RemoveMouseHook(panel);
@@ -36,6 +37,7 @@ void Exit1Click(Panel& panel) { tracking::ClosePanel(panel); }
 
 void EndSession(Panel& panel) {
   output::ReleaseHeldKeys(panel);
+  output::GiveBackNow(panel);
   SaveListsAtSessionEnd(panel);
   library::SaveLearntNow(panel);
   tracking::RemoveMouseHook(panel);
