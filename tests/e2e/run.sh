@@ -156,10 +156,23 @@ step "its second press lets go of Shift" probe expect-modifiers-up "the second p
 read -r mx my < <(locate where Memo3)
 xdotool mousemove "$mx" "$my" click 1
 step "a press into Memo3 gives the panel the focus" probe expect-foreground TmipForm1
-# Alt+F presses the send button 发送&f, which puts the text window's text on the clipboard.
-probe save-text Memo3 "$work/memo3.txt"
+# Alt+F presses the send button 发送&f, which pastes the text window's text (here into the text window
+# itself, the target now) and gives the clipboard back: what was copied before is there again.
+probe set-clipboard "发送前复制的"
+sequence_before=$(probe clipboard-sequence)
 xdotool key alt+f
-step "Alt+F presses the send button: Memo3's text goes to the clipboard" probe expect-clipboard-file "$work/memo3.txt"
+sent_and_given_back() {  # the clipboard changed twice (the text went on, the copy came back) and holds the copy
+  for _ in $(seq 50); do
+    if (($(probe clipboard-sequence) >= sequence_before + 2)); then
+      probe expect-clipboard "发送前复制的"
+      return
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+step "Alt+F presses the send button: its paste borrows the clipboard and gives the copy made before back" \
+  sent_and_given_back
 
 # --- Following the target. The press into Memo3 above made Memo3 the target; a press into notepad makes
 # notepad's edit the target: the hook writes its handle into mipForm2's caption, the 200 ms poll takes it

@@ -273,6 +273,9 @@ int Usage() {
                "       ziziz-probe expect-panel minimised|shown [X Y]   the panel's state and frame corner\n"
                "       ziziz-probe expect-caption CLASS TEXT    a form's caption\n"
                "       ziziz-probe expect-clipboard TEXT        the clipboard's CF_TEXT\n"
+               "       ziziz-probe set-clipboard TEXT [rich]    copies TEXT (and a Rich Text Format of it)\n"
+               "       ziziz-probe expect-clipboard-format NAME the clipboard holds a registered format NAME\n"
+               "       ziziz-probe clipboard-sequence           prints the clipboard's sequence number\n"
                "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n"
                "       ziziz-probe expect-list LIST holds|lacks ITEM   a list box's items\n"
                "       ziziz-probe where-item LIST ITEM         screen point of a list item\n"
@@ -845,6 +848,36 @@ int main(int argc, char** argv) {
     const bool ok = Within(kSettleMs, [&] { return ClipboardText() == argv[2]; });
     Check(ok, "the clipboard holds \"" + std::string(argv[2]) + "\" (it holds \"" + ClipboardText() + "\")");
     return ok ? 0 : 1;
+  }
+  if (command == "set-clipboard" && (argc == 3 || argc == 4)) {
+    // Copies as another program would: the text (CF_TEXT in the ANSI code page, the system makes the
+    // rest), and with "rich" a "Rich Text Format" of the same text too.
+    if (!OpenClipboard(nullptr)) return 1;
+    EmptyClipboard();
+    auto put = [](UINT format, const std::string& bytes) {
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+      if (!block) return;
+      if (char* to = static_cast<char*>(GlobalLock(block))) {
+        std::memcpy(to, bytes.c_str(), bytes.size() + 1);
+        GlobalUnlock(block);
+      }
+      if (!SetClipboardData(format, block)) GlobalFree(block);
+    };
+    put(CF_TEXT, argv[2]);
+    if (argc == 4 && std::string(argv[3]) == "rich") put(RegisterClipboardFormatA("Rich Text Format"), std::string("{\\rtf1 ") + argv[2] + "}");
+    CloseClipboard();
+    return 0;
+  }
+  if (command == "expect-clipboard-format" && argc == 3) {
+    // The clipboard holds a format registered under this name.
+    const UINT format = RegisterClipboardFormatA(argv[2]);
+    const bool ok = Within(kSettleMs, [&] { return IsClipboardFormatAvailable(format) != FALSE; });
+    Check(ok, std::string("the clipboard holds the format \"") + argv[2] + "\"");
+    return ok ? 0 : 1;
+  }
+  if (command == "clipboard-sequence" && argc == 2) {
+    std::printf("%lu\n", static_cast<unsigned long>(GetClipboardSequenceNumber()));
+    return 0;
   }
   if (command == "set-text" && argc == 4) {
     // Setting up a known text, the caret at its end.

@@ -27,6 +27,7 @@ for t19_i in $(seq 0 2); do
   t19_burst+=("$t19_x $t19_y")
 done
 probe set-text Notepad "" >/dev/null || true
+probe set-clipboard "连点之前复制的" rich
 t19_args=()
 for _ in $(seq 100); do
   for t19_i in 0 1 2; do
@@ -49,6 +50,8 @@ t19_typed() {  # notepad holds the expected text; waits up to 120 s for the last
 step "300 fast clicks on l1, l2, l3 type exactly their 300 characters into notepad, in order" t19_typed
 echo "e2e: notepad held the 300 characters $((SECONDS - t19_from)) s after the first click"
 step "no modifier key is down after the burst" probe expect-modifiers-up "300 clicks"
+step "after the burst the user's copy is back on the clipboard" probe expect-clipboard "连点之前复制的"
+step "with its rich text" probe expect-clipboard-format "Rich Text Format"
 
 # --- "剪切" removes exactly the selection and puts it on the clipboard (Ctrl+X): no character more.
 probe set-text Notepad "甲乙丙" >/dev/null || true

@@ -14,6 +14,7 @@ probe set-text Notepad ""
 click_on 1 CheckBox4
 step "the 预测 box turns prediction on, and the settings file keeps it" \
   bash -c "for i in \$(seq 50); do grep -q '^predict=1' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
+probe set-clipboard "预测前复制的" rich
 click_on 1 l6
 step "l6 enters \"$key_char\"" probe expect-text Notepad "$key_char"
 sleep 0.5
@@ -26,6 +27,8 @@ if [[ -n "$predicted" ]]; then
   step "a click on it appends the word: notepad holds \"$key_char${predicted#→}\"" \
     probe expect-text Notepad "$key_char${predicted#→}"
   step "no modifier key is down after the predicted word" probe expect-modifiers-up "the predicted word"
+  step "after the character and the predicted word the user's copy is back on the clipboard" \
+    probe expect-clipboard "预测前复制的"
   step "the panel learnt the word (learnt.txt)" learnt_holds "${predicted#→}"
 fi
 xdotool mousemove 100 100
