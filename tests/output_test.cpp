@@ -41,7 +41,7 @@ struct Expect {
   V keys;
   Windows keyWindows;
   std::optional<std::string> clip;   // the clipboard's text afterwards; it starts empty
-  std::uint32_t clipboardSteps = 0;  // 1 for each write, and 1 for each copy given back
+  std::uint32_t clipboardSteps = 0;  // 2 for each write and 2 for each copy given back (its close adds one)
   Pastes pastes;
   bool ctrl = false;
 
@@ -64,13 +64,13 @@ struct Expect {
   // The panel's text goes on the clipboard in place of what the user had.
   Expect& Put(const std::string& text) {
     clip = text;
-    clipboardSteps += 1;
+    clipboardSteps += 2;
     return *this;
   }
   // The target has read it: the user's copy (an empty clipboard here) is back.
   Expect& Back() {
     clip.reset();
-    clipboardSteps += 1;
+    clipboardSteps += 2;
     return *this;
   }
   // The target put its selection on the clipboard.

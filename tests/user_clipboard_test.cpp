@@ -152,7 +152,7 @@ TEST(UserClipboard, ABurstOfDeliveriesGivesTheOneCopyBackOnce) {
   EXPECT_EQ(f.Pasted(), (V{UserClipboard::CharacterOf(5), UserClipboard::CharacterOf(11), UserClipboard::CharacterOf(20)}));
   EXPECT_EQ(f.desktop.ClipboardText(), "原文");
   EXPECT_EQ(f.desktop.ClipboardFormats(), kRichCopy);
-  EXPECT_EQ(f.desktop.ClipboardSequence() - before, 3u + 1u);  // three texts, one give-back
+  EXPECT_EQ(f.desktop.ClipboardSequence() - before, 2u * (3u + 1u));  // three texts, one give-back, each closed
 }
 
 // Another program holds the clipboard when the copy is due back: asked again without holding up the

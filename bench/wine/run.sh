@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The panel's figures under Wine (not a test: it prints figures and asserts no speed):
-#   1. commit latency: a click on grid key l6 to its character in notepad, against one synthesized letter
-#      and against the same clipboard + Ctrl+V sent by another program;
+#   1. commit latency: a click on grid key l6 to its character in notepad, by the clipboard (with the
+#      time until the user's copy is back) and by direct typing (直), against one synthesized letter and
+#      against the same clipboard + Ctrl+V sent by another program;
 #   2. process start to a panel shown, painted and answering, and to one with all its windows (the full data,
 #      median of 10), from inside Wine and as a whole
 #      `wine` command (farm-bench);
@@ -87,6 +88,14 @@ key_char=$(sed -n 6p user5.txt | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)
 key_hex=$(printf %s "$key_char" | iconv -f UTF-8 -t UTF-16BE | xxd -p)
 echo "winbench: commit latency, grid key l6 (\"$key_char\", U+$key_hex) at $kx,$ky, $latency_runs commits"
 bench latency "$kx" "$ky" "$latency_runs" "$key_hex" 100 "${ZIZIZ_WINBENCH_POLL_MS:-1}" | tee "$out/latency.txt"
+# The same with direct typing on (the key 直), then off again.
+read -r dx dy < <(probe where Panel66)
+xdotool mousemove "$dx" "$dy" click 1
+sleep 0.5
+echo "winbench: the same with direct typing (直)"
+bench latency "$kx" "$ky" "$latency_runs" "$key_hex" 100 "${ZIZIZ_WINBENCH_POLL_MS:-1}" direct | tee -a "$out/latency.txt"
+xdotool mousemove "$dx" "$dy" click 1
+sleep 0.5
 echo "  after the commits: $(bench memory); wine process: $(vm "$panel_pid")"
 
 # A burst: 300 clicks on the key as fast as xdotool sends them, then the panel's own figures of the

@@ -264,7 +264,24 @@ double WaitForGrowth(HWND edit, long before, double t0) {
   return -1;
 }
 
-int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
+// The panel marks its own text on the clipboard for monitors: the mark is there from the panel's
+// write until the user's copy is back.
+bool PanelTextOnClipboard() {
+  static const UINT mark = RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
+  return IsClipboardFormatAvailable(mark) != FALSE;
+}
+
+// From the text's arrival in notepad (about when notepad read the paste) to the user's copy back on
+// the clipboard, in ms; -1 when it is not back within 5 s.
+double WaitForGiveBack(double arrived) {
+  while (NowMs() - arrived < 5000) {
+    if (!PanelTextOnClipboard()) return NowMs() - arrived;
+    Sleep(static_cast<DWORD>(pollMs));
+  }
+  return -1;
+}
+
+int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs, bool direct) {
   const HWND notepad = FindWindowA("Notepad", nullptr);
   const HWND edit = notepad ? GetTopWindow(notepad) : nullptr;
   const HWND signal = FindWindowA("TmipForm2", nullptr);
@@ -282,8 +299,8 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
     std::printf("FAIL the panel did not announce notepad's edit (mipForm2 \"%s\")\n", Caption(signal).c_str());
     return 1;
   }
-  std::vector<double> panel, letter, paste;
-  int wrong = 0, lost = 0;
+  std::vector<double> panel, letter, paste, giveBack;
+  int wrong = 0, lost = 0, notBack = 0;
   for (int run = 0; run < runs; ++run) {
     if (run % 20 == 0) SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     // The panel: the pointer rests on the key, then one click.
@@ -299,6 +316,13 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
       panel.push_back(t1 - t0);
       const std::wstring text = EditText(edit);
       if (text.empty() || text.back() != expected) ++wrong;
+      if (!direct) {
+        const double back = WaitForGiveBack(t1);
+        if (back < 0)
+          ++notBack;
+        else
+          giveBack.push_back(back);
+      }
     }
     Sleep(static_cast<DWORD>(gapMs));
     // The panel's way without the panel: this program writes the clipboard and sends Ctrl+V.
@@ -329,7 +353,8 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
     }
   }
   std::printf("QueryPerformanceCounter frequency %lld Hz\n", static_cast<long long>(frequency.QuadPart));
-  PrintStats("panel click to text in notepad", panel);
+  PrintStats(direct ? "panel click to text in notepad, direct typing" : "panel click to text in notepad, clipboard", panel);
+  if (!direct) PrintStats("text in notepad to the user's copy back on the clipboard", giveBack);
   PrintStats("synthesized letter to text in notepad", letter);
   PrintStats("clipboard + Ctrl+V from this program to text in notepad", paste);
   const Stats p = Summarise(panel), l = Summarise(letter), v = Summarise(paste);
@@ -339,17 +364,18 @@ int Latency(int keyX, int keyY, int runs, wchar_t expected, int gapMs) {
   if (v.median > 0 && v.p95 > 0)
     std::printf("ratio panel / clipboard + Ctrl+V from this program: median %.2f  p95 %.2f\n", p.median / v.median,
                 p.p95 / v.p95);
-  std::printf("wrong text %d, nothing arrived within 5 s %d\n", wrong, lost);
+  std::printf("wrong text %d, nothing arrived within 5 s %d%s\n", wrong, lost,
+              direct ? "" : (", copy not back within 5 s " + std::to_string(notBack)).c_str());
   const bool ctrlDown = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
   if (ctrlDown) std::printf("note: a Ctrl key is still down after the run\n");
-  return wrong || lost || static_cast<int>(panel.size()) != runs ? 1 : 0;
+  return wrong || lost || notBack || static_cast<int>(panel.size()) != runs ? 1 : 0;
 }
 
 int Usage() {
   std::fprintf(stderr,
                "usage: ziziz-winbench noop | controls | memory | spawn RUNS\n"
                "       ziziz-winbench start EXE RUNS CONTROLS [SETTLE_MS]\n"
-               "       ziziz-winbench latency X Y RUNS EXPECTED_HEX [GAP_MS [POLL_MS]]\n");
+               "       ziziz-winbench latency X Y RUNS EXPECTED_HEX [GAP_MS [POLL_MS [direct]]]\n");
   return 2;
 }
 
@@ -389,10 +415,11 @@ int main(int argc, char** argv) {
   }
   if (command == "start" && (argc == 5 || argc == 6))
     return Start(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 2000);
-  if (command == "latency" && argc >= 6 && argc <= 8) {
-    if (argc == 8) pollMs = std::atoi(argv[7]);
+  if (command == "latency" && argc >= 6 && argc <= 9) {
+    if (argc >= 8) pollMs = std::atoi(argv[7]);
     return Latency(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                   static_cast<wchar_t>(std::strtol(argv[5], nullptr, 16)), argc >= 7 ? std::atoi(argv[6]) : 100);
+                   static_cast<wchar_t>(std::strtol(argv[5], nullptr, 16)), argc >= 7 ? std::atoi(argv[6]) : 100,
+                   argc == 9 && std::string(argv[8]) == "direct");
   }
   return Usage();
 }

@@ -273,6 +273,7 @@ bool MemoryDesktop::Open() {
 void MemoryDesktop::Empty() {
   Record("EmptyClipboard()");
   if (!clipboardOpen_) return;
+  changedWhileOpen_ = true;
   clipboard_.reset();
   formats_.clear();
   uncopyable_.clear();
@@ -313,6 +314,7 @@ std::unique_ptr<ClipboardCopy> MemoryDesktop::Keep() {
 void MemoryDesktop::PutBack(const ClipboardCopy& copy) {
   Record("PutBackClipboard()");
   if (!clipboardOpen_) return;
+  changedWhileOpen_ = true;
   const auto& kept = static_cast<const MemoryCopy&>(copy);
   clipboard_ = kept.text;
   formats_ = kept.formats;
@@ -326,6 +328,7 @@ void MemoryDesktop::PutBack(const ClipboardCopy& copy) {
 void MemoryDesktop::SetText(const std::string& text) {
   Record("SetClipboardText(" + Quote(text) + ")");
   if (!clipboardOpen_) return;
+  changedWhileOpen_ = true;
   // The text replaces whatever the clipboard held, its other formats too; it is marked for
   // clipboard monitors and history as the panel's own.
   clipboard_ = text;
@@ -372,6 +375,10 @@ std::optional<std::string> MemoryDesktop::GetText() {
 
 void MemoryDesktop::Close() {
   Record("CloseClipboard()");
+  // As under Wine: a clipboard changed while open moves its number on once more as it closes (the
+  // system adds the formats it makes from the text).
+  if (clipboardOpen_ && changedWhileOpen_) ++sequence_;
+  changedWhileOpen_ = false;
   clipboardOpen_ = false;
 }
 

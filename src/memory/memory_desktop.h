@@ -235,6 +235,7 @@ class MemoryDesktop final : public WindowService,
   Point cursor_;
   bool clipboardHeld_ = false;
   bool clipboardOpen_ = false;
+  bool changedWhileOpen_ = false;
   int clipboardRefusals_ = 0;
   unsigned batchResult_ = 33;
   std::function<void(int)> onPause_;

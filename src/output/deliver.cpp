@@ -142,8 +142,10 @@ void PostClipboardWrite(Panel& panel, WindowHandle target, const Outgoing& outgo
         }
         Borrow(panel);
         clipboard.SetText(ConvertedFor(panel, target, outgoing.text, outgoing.how));
-        StateOf(panel).Loan.ownSequence = clipboard.SequenceNumber();
         clipboard.Close();
+        // Read after the close: closing may move the number on again (the system adds the formats it
+        // makes from the text).
+        StateOf(panel).Loan.ownSequence = clipboard.SequenceNumber();
         panel.outbox.SetPasteSent(false);
         ScheduleGiveBack(panel);
         return StepResult::Done;
@@ -154,12 +156,13 @@ void PostClipboardWrite(Panel& panel, WindowHandle target, const Outgoing& outgo
 // Ctrl+V, and what went out told as the V goes down.
 void PostPaste(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
   panel.outbox.Post([&panel, target, outgoing] {
-    const bool sent = SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, true}, {key::V, key::VScan, true}});
-    if (sent) {
+    if (SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, true}, {key::V, key::VScan, true}})) {
       panel.outbox.SetPasteSent(true);
       TellDelivered(panel, target, outgoing);
-      SendKeyEvents(panel, {{key::V, key::VScan, false}, {key::Ctrl, key::CtrlScan, false}});
     }
+    // Both releases, each on its own, whatever went down: no key stays down.
+    SendKeyEvents(panel, {{key::V, key::VScan, false}});
+    SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, false}});
     return StepResult::Done;
   });
 }
@@ -272,10 +275,16 @@ void SetDirectTyping(Panel& panel, bool on) {
 bool DirectTypingOn(Panel& panel) { return StateOf(panel).DirectTyping; }
 
 void PostGiveBack(Panel& panel) {
-  panel.outbox.Post([&panel] {
+  // Waits as a paste waits for the read before it and for a held clipboard; after that the keys go
+  // on, and the copy comes back in the background as soon as it can.
+  panel.outbox.Post([&panel, open = WaitClock{}]() mutable {
     State::ClipboardLoan& loan = StateOf(panel).Loan;
     if (!loan.active) return StepResult::Done;
-    return TryGiveBack(panel, true) ? StepResult::Done : StepResult::Wait;
+    const std::int64_t heldSince = loan.heldSince;
+    if (TryGiveBack(panel, true)) return StepResult::Done;
+    const bool waitingForRead = loan.heldSince == heldSince && loan.heldSince < 0;
+    if (waitingForRead) return StepResult::Wait;  // bounded by kPasteReadWaitMs in TryGiveBack
+    return open.Over(panel, kClipboardOpenWaitMs) ? StepResult::Done : StepResult::Wait;
   });
 }
 

@@ -54,6 +54,15 @@ void ForwardDelete(Panel& panel, MouseButton button) {
 
 namespace {
 
+// A latch let go of: in turn when nothing waits, else at once, so that the key is never down behind
+// a latch that shows released (the steps that wait press what they need themselves).
+void ReleaseLatch(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) {
+  if (panel.outbox.Waiting() == 0)
+    Release(panel, virtualKey, scanCode);
+  else
+    SendKeyEvents(panel, {{virtualKey, scanCode, false}});
+}
+
 // RemoteCopyPending back to 0 once the keys before have gone out.
 void PostCopyPendingOver(Panel& panel) {
   panel.outbox.Post([&panel] {
@@ -176,7 +185,7 @@ void ToggleCtrlLatch(Panel& panel) {
   if (state.CtrlLatched == 1)
     Press(panel, key::Ctrl, key::CtrlLatchScan);
   else
-    Release(panel, key::Ctrl, key::CtrlLatchScan);
+    ReleaseLatch(panel, key::Ctrl, key::CtrlLatchScan);
 }
 
 void ToggleShiftLatch(Panel& panel) {
@@ -188,7 +197,7 @@ void ToggleShiftLatch(Panel& panel) {
   if (state.ShiftWithKey == 1)
     Press(panel, key::Shift, state.PendingScanCode);
   else
-    Release(panel, key::Shift, state.PendingScanCode);
+    ReleaseLatch(panel, key::Shift, state.PendingScanCode);
 }
 
 void TargetSentenceList(Panel& panel, MouseButton button) {

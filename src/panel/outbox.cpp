@@ -6,6 +6,7 @@ namespace ziziz::output {
 
 void Outbox::Post(Step step, int tag) {
   if (abandoned_ == delivery_) return;
+  ++posted_;
   queue_.push_back({std::move(step), delivery_, tag});
   Pump();
 }

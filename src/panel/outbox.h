@@ -35,6 +35,8 @@ class Outbox {
   // Runs the waiting steps in order until one has to wait again or none is left.
   void Pump();
   bool Empty() const { return queue_.empty() && background_.empty(); }
+  // Steps posted since the start (the figures of what a delivery costs).
+  std::size_t Posted() const { return posted_; }
   std::size_t Waiting() const { return queue_.size(); }
   std::size_t Waiting(int tag) const;
   // Forgets every waiting step and background task (the panel closes).
@@ -60,6 +62,7 @@ class Outbox {
   unsigned delivery_ = 0;
   std::optional<unsigned> abandoned_;  // the delivery whose step failed, while it is current
   bool pumping_ = false;
+  std::size_t posted_ = 0;
   std::map<std::uint8_t, std::uint8_t> held_;
   bool pasteSent_ = false;
 };

@@ -708,6 +708,10 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "expect-minimize-restore") return ExpectMinimizeRestore();
   if (argc == 2 && std::string(argv[1]) == "expect-tooltip") return ExpectTooltip("");
   if (argc == 2 && std::string(argv[1]) == "where-tray-icon") return WhereTrayIcon();
+  if (argc == 2 && std::string(argv[1]) == "clipboard-sequence") {
+    std::printf("%lu\n", static_cast<unsigned long>(GetClipboardSequenceNumber()));
+    return 0;
+  }
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "wait") {
@@ -874,10 +878,6 @@ int main(int argc, char** argv) {
     const bool ok = Within(kSettleMs, [&] { return IsClipboardFormatAvailable(format) != FALSE; });
     Check(ok, std::string("the clipboard holds the format \"") + argv[2] + "\"");
     return ok ? 0 : 1;
-  }
-  if (command == "clipboard-sequence" && argc == 2) {
-    std::printf("%lu\n", static_cast<unsigned long>(GetClipboardSequenceNumber()));
-    return 0;
   }
   if (command == "set-text" && argc == 4) {
     // Setting up a known text, the caret at its end.
