@@ -6,7 +6,10 @@
 // usage: ziziz_delivery_steps [DATA_DIR]
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "memory/memory_desktop.h"
 #include "panel/panel.h"
@@ -40,8 +43,19 @@ void Print(const char* what, const Counts& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string data = argc > 1 ? argv[1] : ZIZIZ_DATA_DIR;
-  MemoryDesktop desktop(data);
+  namespace fs = std::filesystem;
+  // A copy of the data: the panel writes its files (settings, lists) where it runs.
+  const fs::path work = fs::temp_directory_path() / ("ziziz-delivery-steps-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::copy(argc > 1 ? argv[1] : ZIZIZ_DATA_DIR, work, fs::copy_options::recursive);
+  struct Cleanup {
+    fs::path path;
+    ~Cleanup() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } cleanup{work};
+  MemoryDesktop desktop(work.string());
   Panel panel(desktop.desktop(), AllHandlers());
   StartProcess(panel);
   if (!desktop.Errors().empty()) {
