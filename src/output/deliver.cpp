@@ -275,16 +275,13 @@ void SetDirectTyping(Panel& panel, bool on) {
 bool DirectTypingOn(Panel& panel) { return StateOf(panel).DirectTyping; }
 
 void PostGiveBack(Panel& panel) {
-  // Waits as a paste waits for the read before it and for a held clipboard; after that the keys go
-  // on, and the copy comes back in the background as soon as it can.
+  // Waits as a paste waits for the read before it (kPasteReadWaitMs) and for a held clipboard
+  // (kClipboardOpenWaitMs); after that the keys go on, and the copy comes back in the background as
+  // soon as it can.
   panel.outbox.Post([&panel, open = WaitClock{}]() mutable {
-    State::ClipboardLoan& loan = StateOf(panel).Loan;
-    if (!loan.active) return StepResult::Done;
-    const std::int64_t heldSince = loan.heldSince;
     if (TryGiveBack(panel, true)) return StepResult::Done;
-    const bool waitingForRead = loan.heldSince == heldSince && loan.heldSince < 0;
-    if (waitingForRead) return StepResult::Wait;  // bounded by kPasteReadWaitMs in TryGiveBack
-    return open.Over(panel, kClipboardOpenWaitMs) ? StepResult::Done : StepResult::Wait;
+    const bool held = StateOf(panel).Loan.heldSince >= 0;
+    return held && open.Over(panel, kClipboardOpenWaitMs) ? StepResult::Done : StepResult::Wait;
   });
 }
 

@@ -8,7 +8,8 @@ t23_char() { sed -n "${1}p" "$work/run/user5.txt" | iconv -f GBK -t UTF-8 | tr -
 
 # --- A copy in notepad, then a character and a phrase from the panel.
 probe set-text Notepad "复制这段" >/dev/null || true
-xdotool mousemove $((X + 150)) $((Y + 150)) click 1
+# Not where the check before pressed last: two presses at one point show or hide the panel.
+xdotool mousemove $((X + 140)) $((Y + 160)) click 1
 xdotool key ctrl+a ctrl+c End
 step "notepad's own Ctrl+C puts its text on the clipboard" probe expect-clipboard "复制这段"
 click_on 1 l6
@@ -34,12 +35,18 @@ xdotool key ctrl+v
 step "notepad's own Ctrl+V pastes the selection: notepad holds \"甲乙乙\"" probe expect-text Notepad "甲乙乙"
 
 # --- Direct typing: 20 deliveries typed, the clipboard untouched.
+t23_direct() {  # 0|1: the settings file says so within 5 s
+  for _ in $(seq 50); do grep -q "^direct=$1" "$work/run/settings.ini" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+t23_back_to_notepad() {
+  xdotool mousemove $((X + 150)) $((Y + 150)) click 1
+  probe expect-target Notepad >/dev/null || true
+  probe set-text Notepad "" >/dev/null || true
+}
 click_on 1 Panel66
-step "the key 直 turns direct typing on, and the settings file keeps it" \
-  bash -c "for i in \$(seq 50); do grep -q '^direct=1' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
-xdotool mousemove $((X + 150)) $((Y + 150)) click 1
-probe expect-target Notepad >/dev/null || true
-probe set-text Notepad "" >/dev/null || true
+step "the key 直 turns direct typing on, and the settings file keeps it" t23_direct 1
+t23_back_to_notepad
 probe set-clipboard "直接输入前复制的"
 t23_sequence=$(probe clipboard-sequence)
 t23_expected=""
@@ -53,9 +60,6 @@ step "the clipboard's sequence number has not changed" test "$(probe clipboard-s
 step "and it holds what was copied before" probe expect-clipboard "直接输入前复制的"
 step "no modifier key is down after direct typing" probe expect-modifiers-up "direct typing"
 click_on 1 Panel66
-step "a second click on 直 turns direct typing off" \
-  bash -c "for i in \$(seq 50); do grep -q '^direct=0' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
-xdotool mousemove $((X + 150)) $((Y + 150)) click 1
-probe expect-target Notepad >/dev/null || true
-probe set-text Notepad "" >/dev/null || true
+step "a second click on 直 turns direct typing off" t23_direct 0
+t23_back_to_notepad
 xdotool mousemove 100 100
