@@ -37,6 +37,10 @@ constexpr std::size_t kLongestWord = 4;
 // Learnt counts reach their file once they have been still this long, or changed this long ago.
 constexpr std::int64_t kLearntStillMs = 1000;
 constexpr std::int64_t kLearntMaxDelayMs = 3000;
+// After a save that failed the next waits this long, twice as long after each failure, at most the
+// longest (a folder that cannot be written is not tried four times a second).
+constexpr std::int64_t kLearntRetryFirstMs = 2000;
+constexpr std::int64_t kLearntRetryLongestMs = 60000;
 
 using traditional::IsHanzi;
 
@@ -154,6 +158,8 @@ struct PredictionState {
   std::int64_t changedAt = 0;
   std::int64_t dirtySince = 0;
   bool saveFailureTold = false;
+  std::int64_t retryAt = 0;
+  std::int64_t retryDelay = 0;
   // The hanzi that went into contextWindow lately; those entered one by one, not yet counted; the
   // word counted last.
   std::string context;
@@ -364,17 +370,20 @@ void Rank(Panel& panel) {
   state.rows.Set(std::move(top));
 }
 
-// The counts to their file (atomically); a failure is said once on the trace line and the next
-// save tries again.
+// The counts to their file (atomically); a failure is said once on the trace line, until a save
+// goes through, and the next save waits a while.
 void WriteLearnt(Panel& panel) {
   PredictionState& state = StateOf(panel);
   try {
     panel.desktop.files.SaveLines(kLearntFile, state.learnt.Lines());
     state.savedVersion = state.learnt.Version();
     state.saveFailureTold = false;
+    state.retryDelay = 0;
   } catch (const std::exception&) {
     if (!state.saveFailureTold) panel.Trace(std::string(kLearntFile) + " 保存失败，稍后再试");
     state.saveFailureTold = true;
+    state.retryDelay = state.retryDelay == 0 ? kLearntRetryFirstMs : std::min(state.retryDelay * 2, kLearntRetryLongestMs);
+    state.retryAt = panel.desktop.app.NowMs() + state.retryDelay;
   }
 }
 
@@ -508,6 +517,7 @@ void SaveLearntTick(Panel& panel) {
     state.changedAt = now;
   }
   if (now - state.changedAt < kLearntStillMs && now - state.dirtySince < kLearntMaxDelayMs) return;
+  if (state.retryDelay > 0 && now < state.retryAt) return;
   WriteLearnt(panel);
 }
 
