@@ -164,6 +164,22 @@ TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlersAndThe
   EXPECT_EQ(t.hanziClicks, 1);
 }
 
+TEST_F(ClicksTool, WithPredictionTheMarksClicksCountBesideTheHanziAndTheNextWordInSightIsCounted) {
+  // 求 1 click, the predicted row 钱 1, the mark ， 2 on the grid: 2 clicks per hanzi, 4 with the mark.
+  // The grid was read after 求 (钱 in sight) and after 钱 (no predicted row runs on with ，).
+  Replayer replayer(*rig, routes, nullptr);
+  const Tally t = replayer.Enter(U8(u8"求钱，"), {.phrases = true, .predict = true});
+  EXPECT_EQ(t.mismatches, 0);
+  EXPECT_EQ(t.hanziClicks, 2);
+  EXPECT_EQ(t.punctuationClicks, 2);
+  EXPECT_DOUBLE_EQ(t.ClicksPerHanziWithPunctuation(), 2.0);
+  EXPECT_EQ(t.greedyPunctuationClicks, 2);
+  EXPECT_EQ(t.nextWordChances, 2);
+  EXPECT_EQ(t.nextWordInSight, 1);
+  const std::string report = Report({{"t.txt", t}}, routes, {.phrases = true, .predict = true}, false);
+  EXPECT_NE(report.find("| **all** | 2 | cheapest | 1.00 | 2.00 |"), std::string::npos) << report;
+}
+
 TEST_F(ClicksTool, TheGridsRowsReadAsPredictionGivesThem) {
   Replayer(*rig, routes, nullptr).Enter(U8(u8"前"));
   const auto same = [](const std::vector<library::GridRow>& a, const std::vector<library::GridRow>& b) {

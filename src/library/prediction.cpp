@@ -167,6 +167,7 @@ struct PredictionState {
   std::string run;
   std::string lastWord;
   GridRows rows;
+  int shownRows = 0;  // 0: the layout's
 };
 
 PredictionState& StateOf(Panel& panel) { return panel.Get<PredictionState>(); }
@@ -363,8 +364,8 @@ void Rank(Panel& panel) {
   std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
     return a.value != b.value ? a.value > b.value : a.order < b.order;
   });
-  if (state.on && ranked.size() > static_cast<std::size_t>(PhraseGridVisibleRows()))
-    ranked.resize(static_cast<std::size_t>(PhraseGridVisibleRows()));
+  if (state.on && ranked.size() > static_cast<std::size_t>(ShownRows(panel)))
+    ranked.resize(static_cast<std::size_t>(ShownRows(panel)));
   std::vector<GridRows::Row> top;
   for (const Candidate& c : ranked) top.push_back({c.row.text, c.row.predicted, c.queryRow});
   state.rows.Set(std::move(top));
@@ -438,6 +439,16 @@ int PhraseGridVisibleRows() {
     return 1;
   }();
   return rows;
+}
+
+int ShownRows(Panel& panel) {
+  const int rows = StateOf(panel).shownRows;
+  return rows > 0 ? rows : PhraseGridVisibleRows();
+}
+
+void SetShownRows(Panel& panel, int rows) {
+  StateOf(panel).shownRows = std::max(rows, 0);
+  Rank(panel);
 }
 
 std::string PredictionContext(Panel& panel) { return StateOf(panel).context; }
