@@ -157,6 +157,43 @@ TEST(Prediction, APickedNextWordIsAppendedAndAPickedCompletionReplaces) {
   EXPECT_EQ(PredictionContext(f.p()), "中国人民");
 }
 
+TEST(Prediction, AfterAWordAMarkIsOneClickAwayAndTheMarksThatFollowAWordAreLearnt) {
+  Predicting f;
+  f.SwitchPrediction();
+  f.Enter("你");
+  f.Pick("→好");
+  // After a word the common marks are offered among the visible rows, the comma before the full stop.
+  const V rows = f.VisibleRows();
+  const auto comma = std::find(rows.begin(), rows.end(), "→，"), stop = std::find(rows.begin(), rows.end(), "→。");
+  ASSERT_NE(comma, rows.end());
+  ASSERT_NE(stop, rows.end());
+  EXPECT_LT(comma, stop);
+  EXPECT_FALSE(f.Shows("→？"));  // a rarer mark waits until it was learnt after the word
+  const std::size_t keys = f.KeyEvents().size(), pastes = f.Pasted().size();
+  f.Pick("→，");
+  EXPECT_EQ(Since(f.KeyEvents(), keys), kPaste);  // appended
+  EXPECT_EQ(Since(f.Pasted(), pastes), V{"，"});
+  EXPECT_EQ(PredictionContext(f.p()), "");  // a mark ends the words before it
+
+  // 你好 followed by ？ twice (the mark from the symbol keys): then ？ is offered after 你好, first of
+  // the marks.
+  for (int i = 0; i < 2; ++i) {
+    f.Enter("你");
+    f.Pick("你好");
+    f.Deliver("？");
+  }
+  f.Enter("你");
+  f.Pick("你好");
+  const V after = f.VisibleRows();
+  const auto question = std::find(after.begin(), after.end(), "→？");
+  ASSERT_NE(question, after.end());
+  EXPECT_LT(question, std::find(after.begin(), after.end(), "→，"));
+  // Not before a word that came before no mark: after 你们 only the marks any word may take.
+  f.Enter("你");
+  f.Pick("你们");
+  EXPECT_FALSE(f.Shows("→？"));
+}
+
 TEST(Prediction, TheContextFollowsEveryKindOfDeliveryAndPunctuationEndsIt) {
   Predicting f;
   f.SwitchPrediction();

@@ -31,7 +31,7 @@ constexpr std::size_t kContextCharacters = 8;
 constexpr std::size_t kRunCharacters = 8;
 // Completions of the table looked at for the rows shown first.
 constexpr int kCompletionsConsidered = 300;
-constexpr std::size_t kPredictionsConsidered = 30;
+constexpr std::size_t kPredictionsConsidered = 40;
 // The longest word the segmentation of characters entered one by one looks for.
 constexpr std::size_t kLongestWord = 4;
 // Learnt counts reach their file once they have been still this long, or changed this long ago.
@@ -41,6 +41,27 @@ constexpr std::int64_t kLearntMaxDelayMs = 3000;
 // longest (a folder that cannot be written is not tried four times a second).
 constexpr std::int64_t kLearntRetryFirstMs = 2000;
 constexpr std::int64_t kLearntRetryLongestMs = 60000;
+
+// The punctuation marks offered after a word, each with its chance after a word when nothing was
+// learnt about the word (about its share among what follows a word in modern prose, for the three
+// most common; the others are offered once learnt after the word), and the clicks it costs on the
+// symbol keys.
+struct FollowingMark {
+  const char* mark;
+  double chance;
+  int gridClicks;
+};
+constexpr FollowingMark kFollowingMarks[] = {
+    {"，", 0.07, 2}, {"。", 0.05, 2}, {"、", 0.012, 2}, {"：", 0, 2}, {"；", 0, 2},
+    {"？", 0, 2},    {"！", 0, 2},    {"”", 0, 2},     {"“", 0, 2}, {"）", 0, 2},
+    {"（", 0, 2},    {"」", 0, 3},    {"「", 0, 3},    {"》", 0, 2}, {"《", 0, 2},
+};
+
+const FollowingMark* FollowingMarkOf(std::string_view text) {
+  for (const FollowingMark& m : kFollowingMarks)
+    if (text == m.mark) return &m;
+  return nullptr;
+}
 
 using traditional::IsHanzi;
 
@@ -234,6 +255,8 @@ void TextWentOut(Panel& panel, const std::string& text) {
         if (state.run.size() >= kRunCharacters * 2) CountRun(panel);
       } else {
         CountRun(panel);
+        // Which words the marks follow is learnt as the words are.
+        if (state.learning && !state.lastWord.empty() && FollowingMarkOf(c)) state.learnt.Count(c, state.lastWord);
         EndOfWords(state);
       }
     }
@@ -341,8 +364,11 @@ void Rank(Panel& panel) {
         if (c.row.text == word) return;
       const double pairs = before.empty() ? 0 : learnt.PairWeight(before, word) / unit;
       const double chance = (pairs + kModelWeight * fromModel) / (pairTotal + kModelWeight);
-      const double characters = static_cast<double>(word.size()) / 2;
-      next.push_back({{word, true}, -1, chance * (characters * kClicksPerHanzi - 1), static_cast<int>(next.size())});
+      // What the row saves: the clicks of its characters on the grid (of a mark on the symbol keys)
+      // less its own click.
+      const FollowingMark* mark = FollowingMarkOf(word);
+      const double clicks = mark ? mark->gridClicks : static_cast<double>(word.size()) / 2 * kClicksPerHanzi;
+      next.push_back({{word, true}, -1, chance * (clicks - 1), static_cast<int>(next.size())});
     };
     if (model && !state.context.empty()) {
       const std::vector<predict::Prediction> predicted = model->NextWords(state.context, kPredictionsConsidered);
@@ -353,11 +379,17 @@ void Rank(Panel& panel) {
     }
     if (const auto* following = before.empty() ? nullptr : learnt.Next(before)) {
       std::vector<std::pair<double, std::string>> byWeight;
-      for (const auto& [word, weight] : *following) byWeight.emplace_back(weight, word);
+      for (const auto& [word, weight] : *following)
+        if (!FollowingMarkOf(word)) byWeight.emplace_back(weight, word);
       std::sort(byWeight.begin(), byWeight.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
       if (byWeight.size() > kPredictionsConsidered) byWeight.resize(kPredictionsConsidered);
       for (const auto& [weight, word] : byWeight) add(word, 0);
     }
+    // After hanzi, the marks that end a word: what was learnt of them after this context, beside
+    // their chance after any word.
+    if (!state.context.empty())
+      for (const FollowingMark& m : kFollowingMarks)
+        if (m.chance > 0 || (!before.empty() && learnt.PairWeight(before, m.mark) > 0)) add(m.mark, m.chance);
     for (Candidate& c : next) c.order += static_cast<int>(completions.size());
     ranked.insert(ranked.end(), next.begin(), next.end());
   }
