@@ -194,6 +194,34 @@ TEST(Prediction, AfterAWordAMarkIsOneClickAwayAndTheMarksThatFollowAWordAreLearn
   EXPECT_FALSE(f.Shows("→？"));
 }
 
+TEST(Prediction, ABracketTheTextOpenedIsOfferedClosedAndMarksMayFollowIt) {
+  Predicting f;
+  f.SwitchPrediction();
+  f.Deliver("「");
+  f.Enter("你");
+  f.Pick("你好");
+  V rows = f.VisibleRows();
+  const auto closing = std::find(rows.begin(), rows.end(), "→」");
+  ASSERT_NE(closing, rows.end());
+  EXPECT_LT(closing, std::find(rows.begin(), rows.end(), "→，"));
+  f.Pick("→」");
+  EXPECT_EQ(f.Pasted().back(), "」");
+  // After the closing mark: the marks that may follow it, and no closing mark any more.
+  EXPECT_TRUE(f.Shows("→。"));
+  EXPECT_FALSE(f.Shows("→」"));
+  // Open, a closing mark is offered after any word; after a line break it is not (中国 never came
+  // before one).
+  f.Deliver("「");
+  f.Enter("中");
+  f.Pick("中国");
+  EXPECT_TRUE(f.Shows("→」"));
+  f.Deliver("「");
+  output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
+  f.Enter("中");
+  f.Pick("中国");
+  EXPECT_FALSE(f.Shows("→」"));
+}
+
 TEST(Prediction, TheContextFollowsEveryKindOfDeliveryAndPunctuationEndsIt) {
   Predicting f;
   f.SwitchPrediction();

@@ -927,7 +927,9 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
 
   o << "\nPunctuation by path (all texts): 1 click " << Pct(all.punctuationByPath[0], all.punctuationEntered)
     << ", 2 clicks " << Pct(all.punctuationByPath[1], all.punctuationEntered) << ", 3 clicks "
-    << Pct(all.punctuationByPath[2], all.punctuationEntered) << ". Most used marks (occurrences, clicks):";
+    << Pct(all.punctuationByPath[2], all.punctuationEntered)
+    << (options.predict ? ", a predicted row " + Pct(all.punctuationByPath[prediction], all.punctuationEntered) : "")
+    << ". Most used marks (occurrences, clicks on the grid):";
   std::vector<std::pair<long long, std::string>> marks;
   for (const auto& [c, m] : all.punctuationMarks) marks.push_back({m.first, c});
   std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) {

@@ -57,6 +57,25 @@ constexpr FollowingMark kFollowingMarks[] = {
     {"（", 0, 2},    {"」", 0, 3},    {"「", 0, 3},    {"》", 0, 2}, {"《", 0, 2},
 };
 
+// The brackets and quotes, each opening mark with the one that closes it. A mark that closes one the
+// text opened is likely once some words followed the opening one.
+constexpr std::pair<const char*, const char*> kBracketPairs[] = {
+    {"「", "」"}, {"“", "”"}, {"（", "）"}, {"《", "》"}};
+constexpr double kClosingChance = 0.2;
+constexpr std::size_t kOpenBracketsKept = 4;
+
+const char* ClosingMarkOf(std::string_view opening) {
+  for (const auto& [open, close] : kBracketPairs)
+    if (opening == open) return close;
+  return nullptr;
+}
+
+bool IsClosingMark(std::string_view mark) {
+  for (const auto& [open, close] : kBracketPairs)
+    if (mark == close) return true;
+  return false;
+}
+
 const FollowingMark* FollowingMarkOf(std::string_view text) {
   for (const FollowingMark& m : kFollowingMarks)
     if (text == m.mark) return &m;
@@ -187,6 +206,10 @@ struct PredictionState {
   WindowHandle contextWindow = 0;
   std::string run;
   std::string lastWord;
+  // The closing marks of the brackets the text opened and did not close yet, the innermost last;
+  // the closing mark delivered last, when nothing came after it yet (marks may follow it).
+  std::vector<std::string> open;
+  std::string afterClosing;
   GridRows rows;
   int shownRows = 0;  // 0: the layout's
 };
@@ -235,6 +258,13 @@ void EndOfWords(PredictionState& state) {
   state.lastWord.clear();
 }
 
+// Another window, a line break, a key that is not text: the brackets opened before it are over too.
+void EndOfText(PredictionState& state) {
+  EndOfWords(state);
+  state.open.clear();
+  state.afterClosing.clear();
+}
+
 // A text that went into the target: the context follows it, and the panel learns from it.
 void TextWentOut(Panel& panel, const std::string& text) {
   PredictionState& state = StateOf(panel);
@@ -244,6 +274,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
     if (state.learning) state.learnt.Count(text, state.lastWord);
     state.lastWord = text;
     state.context += text;
+    state.afterClosing.clear();
   } else {
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t width = WidthAt(text, i);
@@ -255,10 +286,21 @@ void TextWentOut(Panel& panel, const std::string& text) {
         if (state.run.size() >= kRunCharacters * 2) CountRun(panel);
       } else {
         CountRun(panel);
-        // Which words the marks follow is learnt as the words are.
-        if (state.learning && !state.lastWord.empty() && FollowingMarkOf(c)) state.learnt.Count(c, state.lastWord);
+        // Which words the marks follow is learnt as the words are (and which marks follow a
+        // closing one).
+        const std::string& before = state.lastWord.empty() ? state.afterClosing : state.lastWord;
+        if (state.learning && !before.empty() && FollowingMarkOf(c)) state.learnt.Count(c, before);
         EndOfWords(state);
+        if (const char* closing = ClosingMarkOf(c)) {
+          if (state.open.size() == kOpenBracketsKept) state.open.erase(state.open.begin());
+          state.open.push_back(closing);
+        } else if (!state.open.empty() && state.open.back() == c) {
+          state.open.pop_back();
+        }
+        state.afterClosing = IsClosingMark(c) ? c : "";
+        continue;
       }
+      state.afterClosing.clear();
     }
   }
   if (state.context.size() > kContextCharacters * 2)
@@ -269,7 +311,7 @@ void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, s
   PredictionState& state = StateOf(panel);
   if (state.contextWindow != target) {
     CountRun(panel);
-    EndOfWords(state);
+    EndOfText(state);
     state.contextWindow = target;
   }
   if (text) {
@@ -284,7 +326,7 @@ void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, s
   }
   // Any other key (a line break, an arrow, a chord) ends the words before it.
   CountRun(panel);
-  EndOfWords(state);
+  EndOfText(state);
 }
 
 struct Candidate {
@@ -358,6 +400,8 @@ void Rank(Panel& panel) {
         break;
       }
     }
+    // Right after a closing mark: what was learnt after it.
+    if (state.context.empty() && learnt.Next(state.afterClosing)) before = state.afterClosing;
     const double pairTotal = before.empty() ? 0 : learnt.NextTotal(before) / unit;
     auto add = [&](const std::string& word, double fromModel) {
       for (const Candidate& c : next)
@@ -387,7 +431,8 @@ void Rank(Panel& panel) {
     }
     // After hanzi, the marks that end a word: what was learnt of them after this context, beside
     // their chance after any word.
-    if (!state.context.empty())
+    if (!state.context.empty() && !state.open.empty()) add(state.open.back(), kClosingChance);
+    if (!state.context.empty() || !state.afterClosing.empty())
       for (const FollowingMark& m : kFollowingMarks)
         if (m.chance > 0 || (!before.empty() && learnt.PairWeight(before, m.mark) > 0)) add(m.mark, m.chance);
     for (Candidate& c : next) c.order += static_cast<int>(completions.size());
