@@ -456,6 +456,30 @@ void BM_LearntSave(benchmark::State& state) {
 }
 BENCHMARK(BM_LearntSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The prune of a learnt file at its bound, as a count that takes it over does on the panel's thread:
+// the entries sorted by weight and the least down to 7/8 of the bound removed (a copy pruned each time).
+void BM_LearntPrune(benchmark::State& state) {
+  library::Learnt full;
+  auto hanzi = [](int k) { return std::string{static_cast<char>(0xB0 + k / 94), static_cast<char>(0xA1 + k % 94)}; };
+  std::string before;
+  for (int n = 0; full.FileBytes() < library::kLearntBound - 64; ++n) {
+    const std::string word = hanzi(n / 3000 % 6768) + hanzi(n * 7 % 6768);
+    full.Count(word, before);
+    before = word;
+  }
+  std::size_t left = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    library::Learnt copy = full;
+    state.ResumeTiming();
+    copy.PruneTo(library::kLearntPrunedTo);
+    left = copy.FileBytes();
+  }
+  state.counters["bound_bytes_before"] = static_cast<double>(full.FileBytes());
+  state.counters["bound_bytes_after"] = static_cast<double>(left);
+}
+BENCHMARK(BM_LearntPrune)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
