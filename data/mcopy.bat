@@ -13,7 +13,7 @@ if "%PROGRAM%"=="" goto failed
 copy /y "%PROGRAM%" "%TARGET%\_Ä«ÊóÌ¨.exe" >nul
 if not exist "%TARGET%\_Ä«ÊóÌ¨.exe" goto failed
 rem The data files; the user's own lists only where the installed folder has none yet.
-for %%f in (email.txt user0.txt user1.txt user2.txt user3.txt user4.txt user5.txt mywb.txt) do if exist %%f if not exist "%TARGET%\%%f" copy /y %%f "%TARGET%\" >nul
+for %%f in (email.txt user0.txt user1.txt user2.txt user3.txt user4.txt user5.txt mywb.txt learnt.txt settings.ini) do if exist %%f if not exist "%TARGET%\%%f" copy /y %%f "%TARGET%\" >nul
 for %%f in (new*.dat fanti.dat predict.dat bb*.txt wb*.txt wb-*.bmp cz.dbf readme.swf *.html) do copy /y "%%f" "%TARGET%\" >nul
 echo ok> install.ok
 exit /b 0

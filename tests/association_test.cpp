@@ -2,6 +2,8 @@
 // learning phrases, the title clicks, and a start without a usable phrase table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "layout/help_text.h"
@@ -129,6 +131,29 @@ TEST(PhraseAssociation, LettersGatherBeforeTheMarkerAndAreLearntWithThePickedPhr
   // Both queries see the new record at once.
   f.Entered("a");
   EXPECT_EQ(Listed("DBGrid2", f), (V{"ab中国人"}));
+}
+
+TEST(PhraseAssociation, APickedTextTheTableHoldsIsNotAppendedAgain) {
+  // Text before the marker and the phrase picked after it, already in the table (though not among
+  // the rows of the pending text's filter); and a text longer than the field, held in its cut form.
+  struct Case {
+    const char* what;
+    V table;
+    std::string picked;
+  };
+  const std::vector<Case> cases = {
+      {"held whole", {"爱情", "中国人", "ab中国人"}, "ab中国人"},
+      {"held cut to the field", {"爱情", "中国人民共和国万岁", "ab中国人民共和国万"}, "ab中国人民共和国万岁"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Association f(c.table);
+    library::AssociationOf(f.p()).LastPickedPhrase = c.picked.substr(2);
+    f.p().form["Memo1"].SetText(c.picked + "▲");
+    f.p().Fire("Button6", EventKind::Click);
+    EXPECT_EQ(f.Pasted(), V{c.picked});
+    EXPECT_EQ(f.TableOnDisk(), c.table);
+  }
 }
 
 TEST(PhraseAssociation, ALongPickKeepsWholeCharactersAndPutsThePhraseNotTheTextWindowInTheSentenceList) {

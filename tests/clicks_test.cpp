@@ -164,6 +164,35 @@ TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlersAndThe
   EXPECT_EQ(t.hanziClicks, 1);
 }
 
+TEST_F(ClicksTool, WithPredictionTheMarksClicksCountBesideTheHanziAndTheNextWordInSightIsCounted) {
+  // 求 1 click, the predicted row 钱 1. A mark first costs its 2 clicks on the grid (the grid is not
+  // read before anything was entered); after 钱 the comma is a row: 1 click.
+  struct Case {
+    const char8_t* text;
+    long long hanziClicks, punctuationClicks, chances, inSight;
+    const char* reportRow;
+  };
+  const std::vector<Case> cases = {
+      {u8"，求钱", 2, 2, 2, 1, "| **all** | 2 | cheapest | 1.00 | 2.00 |"},
+      {u8"求钱，", 2, 1, 2, 2, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(c.text));
+    PanelRig fresh(dir.path());
+    Replayer replayer(fresh, routes, nullptr);
+    const Tally t = replayer.Enter(U8(c.text), {.phrases = true, .predict = true});
+    EXPECT_EQ(t.mismatches, 0);
+    EXPECT_EQ(t.hanziClicks, c.hanziClicks);
+    EXPECT_EQ(t.punctuationClicks, c.punctuationClicks);
+    EXPECT_DOUBLE_EQ(t.ClicksPerHanziWithPunctuation(), double(c.hanziClicks + c.punctuationClicks) / 2);
+    EXPECT_EQ(t.greedyPunctuationClicks, c.punctuationClicks);
+    EXPECT_EQ(t.nextWordChances, c.chances);
+    EXPECT_EQ(t.nextWordInSight, c.inSight);
+    const std::string report = Report({{"t.txt", t}}, routes, {.phrases = true, .predict = true}, false);
+    EXPECT_NE(report.find(c.reportRow), std::string::npos) << report;
+  }
+}
+
 TEST_F(ClicksTool, TheGridsRowsReadAsPredictionGivesThem) {
   Replayer(*rig, routes, nullptr).Enter(U8(u8"前"));
   const auto same = [](const std::vector<library::GridRow>& a, const std::vector<library::GridRow>& b) {

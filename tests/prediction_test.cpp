@@ -15,6 +15,8 @@
 #include "panel/settings.h"
 #include "panel/user_files.h"
 #include "predict/model.h"
+#include "shell/handlers.h"
+#include "text/line_file.h"
 
 namespace ziziz::library {
 namespace {
@@ -155,6 +157,71 @@ TEST(Prediction, APickedNextWordIsAppendedAndAPickedCompletionReplaces) {
   EXPECT_EQ(PredictionContext(f.p()), "中国人民");
 }
 
+TEST(Prediction, AfterAWordAMarkIsOneClickAwayAndTheMarksThatFollowAWordAreLearnt) {
+  Predicting f;
+  f.SwitchPrediction();
+  f.Enter("你");
+  f.Pick("→好");
+  // After a word the common marks are offered among the visible rows, the comma before the full stop.
+  const V rows = f.VisibleRows();
+  const auto comma = std::find(rows.begin(), rows.end(), "→，"), stop = std::find(rows.begin(), rows.end(), "→。");
+  ASSERT_NE(comma, rows.end());
+  ASSERT_NE(stop, rows.end());
+  EXPECT_LT(comma, stop);
+  EXPECT_FALSE(f.Shows("→？"));  // a rarer mark waits until it was learnt after the word
+  const std::size_t keys = f.KeyEvents().size(), pastes = f.Pasted().size();
+  f.Pick("→，");
+  EXPECT_EQ(Since(f.KeyEvents(), keys), kPaste);  // appended
+  EXPECT_EQ(Since(f.Pasted(), pastes), V{"，"});
+  EXPECT_EQ(PredictionContext(f.p()), "");  // a mark ends the words before it
+
+  // 你好 followed by ？ twice (the mark from the symbol keys): then ？ is offered after 你好, first of
+  // the marks.
+  for (int i = 0; i < 2; ++i) {
+    f.Enter("你");
+    f.Pick("你好");
+    f.Deliver("？");
+  }
+  f.Enter("你");
+  f.Pick("你好");
+  const V after = f.VisibleRows();
+  const auto question = std::find(after.begin(), after.end(), "→？");
+  ASSERT_NE(question, after.end());
+  EXPECT_LT(question, std::find(after.begin(), after.end(), "→，"));
+  // Not before a word that came before no mark: after 你们 only the marks any word may take.
+  f.Enter("你");
+  f.Pick("你们");
+  EXPECT_FALSE(f.Shows("→？"));
+}
+
+TEST(Prediction, ABracketTheTextOpenedIsOfferedClosedAndMarksMayFollowIt) {
+  Predicting f;
+  f.SwitchPrediction();
+  f.Deliver("「");
+  f.Enter("你");
+  f.Pick("你好");
+  V rows = f.VisibleRows();
+  const auto closing = std::find(rows.begin(), rows.end(), "→」");
+  ASSERT_NE(closing, rows.end());
+  EXPECT_LT(closing, std::find(rows.begin(), rows.end(), "→，"));
+  f.Pick("→」");
+  EXPECT_EQ(f.Pasted().back(), "」");
+  // After the closing mark: the marks that may follow it, and no closing mark any more.
+  EXPECT_TRUE(f.Shows("→。"));
+  EXPECT_FALSE(f.Shows("→」"));
+  // Open, a closing mark is offered after any word; after a line break it is not (中国 never came
+  // before one).
+  f.Deliver("「");
+  f.Enter("中");
+  f.Pick("中国");
+  EXPECT_TRUE(f.Shows("→」"));
+  f.Deliver("「");
+  output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
+  f.Enter("中");
+  f.Pick("中国");
+  EXPECT_FALSE(f.Shows("→」"));
+}
+
 TEST(Prediction, TheContextFollowsEveryKindOfDeliveryAndPunctuationEndsIt) {
   Predicting f;
   f.SwitchPrediction();
@@ -283,6 +350,108 @@ TEST(Prediction, ClearLearningAsksFirstThenEmptiesTheFile) {
   EXPECT_EQ(f.files().Read(kLearntFile), std::string(kLearntHeader) + "\r\n");
   f.Enter("你");
   EXPECT_EQ(f.Rows(), (V{"你好", "你们"}));
+}
+
+
+// A two-character GBK word, different for every n below 6768 * 6768.
+std::string FillerWord(int n) {
+  auto hanzi = [](int k) { return std::string{static_cast<char>(0xB0 + k / 94), static_cast<char>(0xA1 + k % 94)}; };
+  return hanzi(n / 6768 % 72 * 94 + n / 6768 / 72) + hanzi(n % 6768);
+}
+
+std::size_t FileSize(const Learnt& learnt) { return text::JoinLines(learnt.Lines()).size(); }
+
+TEST(Learning, AFileOverTheBoundIsPrunedLeastWeightFirstAndWhatRemainsRanksAsBefore) {
+  // 60,000 light pairs (weights 1 .. 60,000) and three heavy ones: about 1.6 MB.
+  V lines = {kLearntHeader, "w\t中国\t3000000\t9"};
+  constexpr int kFillers = 60000;
+  for (int n = 1; n <= kFillers; ++n) lines.push_back("p\t" + FillerWord(n) + "\t中国\t" + std::to_string(n));
+  for (const auto& [next, weight] : std::vector<std::pair<std::string, std::string>>{
+           {"人民", "1000000"}, {"经济", "500000"}, {"文化", "200000"}})
+    lines.push_back("p\t中国\t" + next + "\t" + weight);
+  ASSERT_GT(text::JoinLines(lines).size(), kLearntBound);
+
+  std::string problem;
+  const std::optional<Learnt> learnt = Learnt::Parse(lines, &problem);
+  ASSERT_TRUE(learnt) << problem;
+  EXPECT_LE(FileSize(*learnt), kLearntBound);
+  EXPECT_LE(FileSize(*learnt), learnt->FileBytes());
+  EXPECT_GT(FileSize(*learnt), kLearntPrunedTo / 2);  // pruned to the bound, not emptied
+  // The lightest went, the heaviest stayed: every pair that went weighs less than every one kept.
+  int lightestKept = 0;
+  for (int n = 1; n <= kFillers && lightestKept == 0; ++n)
+    if (learnt->PairWeight(FillerWord(n), "中国") > 0) lightestKept = n;
+  ASSERT_GT(lightestKept, 1);
+  for (int n = lightestKept; n <= kFillers; ++n) ASSERT_EQ(learnt->PairWeight(FillerWord(n), "中国"), n) << n;
+  // The heavy entries, as before, in the same order.
+  EXPECT_EQ(learnt->Weight("中国"), 3000000);
+  EXPECT_EQ(learnt->PairWeight("中国", "人民"), 1000000);
+  EXPECT_EQ(learnt->PairWeight("中国", "经济"), 500000);
+  EXPECT_EQ(learnt->PairWeight("中国", "文化"), 200000);
+  EXPECT_EQ(learnt->NextTotal("中国"), 1700000);
+}
+
+TEST(Learning, CountsInUseStayUnderTheBoundAndTheOldestGoFirst) {
+  Learnt learnt;
+  constexpr int kWords = 45000;
+  for (int n = 0; n < kWords; ++n) learnt.Count(FillerWord(n), n > 0 ? FillerWord(n - 1) : "");
+  EXPECT_LE(learnt.FileBytes(), kLearntBound);
+  EXPECT_LE(FileSize(learnt), kLearntBound);
+  EXPECT_EQ(learnt.Weight(FillerWord(0)), 0);  // counted first: weighs least now
+  EXPECT_GT(learnt.Weight(FillerWord(kWords - 1)), 0);
+  EXPECT_GT(learnt.PairWeight(FillerWord(kWords - 2), FillerWord(kWords - 1)), 0);
+  // What a file of these counts gives back is the same.
+  const std::optional<Learnt> again = Learnt::Parse(learnt.Lines(), nullptr);
+  ASSERT_TRUE(again);
+  V before = learnt.Lines(), after = again->Lines();
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+}
+
+// Files as on disk, except that saving the learnt file fails while `failing` is set.
+class FailingLearntSaves final : public testing::ForwardingFiles {
+ public:
+  using ForwardingFiles::ForwardingFiles;
+  bool failing = true;
+  int attempts = 0;
+  void SaveLines(const std::string& name, const std::vector<std::string>& lines) override {
+    if (name == kLearntFile) {
+      ++attempts;
+      if (failing) throw FileError("Cannot create file \"learnt.txt\"");
+    }
+    inner_.SaveLines(name, lines);
+  }
+};
+
+TEST(Learning, AFailedSaveIsSaidOnceAndTriedAgainAfterABackOff) {
+  Predicting f(SmallModel(), false);
+  FailingLearntSaves files(f.files());
+  Desktop filtered{f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, files, f.desktop};
+  f.panel = std::make_unique<Panel>(filtered, AllHandlers());
+  f.Begin();
+  f.Enter("你");
+  f.Pick("你们");
+  f.Wait(20000);
+  // Every 250 ms would be 76 tries; the back-off (2, 4, 8 s ...) leaves a handful.
+  EXPECT_GE(files.attempts, 2);
+  EXPECT_LE(files.attempts, 5);
+  const std::string trace = f.p()[role::kTraceLine].Text();
+  EXPECT_EQ(trace.find("保存失败"), trace.rfind("保存失败"));
+  EXPECT_NE(trace.find("保存失败"), std::string::npos);
+  EXPECT_FALSE(f.files().Exists(kLearntFile));
+
+  files.failing = false;
+  f.Wait(40000);
+  EXPECT_NE(f.files().Read(kLearntFile).find("你们"), std::string::npos);
+  // The close saves at once, back-off or not.
+  files.failing = true;
+  f.Enter("你");
+  f.Pick("你好");
+  f.Wait(1500);
+  files.failing = false;
+  SaveLearntNow(f.p());
+  EXPECT_NE(f.files().Read(kLearntFile).find("你好"), std::string::npos);
 }
 
 }  // namespace

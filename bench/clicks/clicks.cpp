@@ -451,6 +451,9 @@ Tally& Tally::operator+=(const Tally& o) {
   replayed += o.replayed;
   greedyHanziClicks += o.greedyHanziClicks;
   for (int p = 0; p < kPathCount; ++p) greedyHanziByPath[p] += o.greedyHanziByPath[p];
+  greedyPunctuationClicks += o.greedyPunctuationClicks;
+  nextWordChances += o.nextWordChances;
+  nextWordInSight += o.nextWordInSight;
   yardstickHanzi += o.yardstickHanzi;
   pinyinCharClicks += o.pinyinCharClicks;
   pinyinWordClicks += o.pinyinWordClicks;
@@ -552,13 +555,16 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
 }
 
 namespace {
-// The characters a plan adds, by path (a row's clicks are charged to the hanzi, as a phrase row's).
+// The characters a plan adds, by path (a row's clicks are charged to the hanzi, as a phrase row's,
+// unless it adds punctuation marks alone).
 void CountPlan(const std::vector<Step>& plan, const std::vector<bool>& hanzi, long long& hanziClicks,
                std::array<long long, kPathCount>& hanziByPath, long long* punctuationClicks,
                std::array<long long, kPathCount>* punctuationByPath) {
   for (const Step& step : plan) {
     const int path = !step.phrase ? step.clicks - 1 : static_cast<int>(step.predicted ? Path::Prediction : Path::Phrase);
-    if (step.phrase || hanzi[step.from])
+    bool marksAlone = true;
+    for (std::size_t k = step.to - step.Added(); k < step.to; ++k) marksAlone = marksAlone && !hanzi[k];
+    if (!marksAlone)
       hanziClicks += step.clicks;
     else if (punctuationClicks)
       *punctuationClicks += step.clicks;
@@ -593,7 +599,7 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
   Panel& panel = rig_.panel();
   const std::size_t n = piece.gbk.size();
   const Stretch stretch(piece.gbk);
-  const int visible = library::PhraseGridVisibleRows();
+  const int visible = library::ShownRows(panel);
   std::vector<int> clicks;
   for (const Clicks* route : piece.routes) clicks.push_back(static_cast<int>(route->size()));
   // A row no plan could take is not read: one that costs more than the grid routes of everything
@@ -609,8 +615,13 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
   t.replayed += static_cast<long long>(n);
   bool entered = true;
   for (std::size_t at = 0; at < n && entered; at = greedy.back().to) {
-    if (at > 0)
+    if (at > 0) {
       offers[at] = stretch.Match(allRows ? library::PhraseGridRows(panel) : ReadGridRows(panel, worth[at] * visible), at);
+      ++t.nextWordChances;
+      if (std::any_of(offers[at].begin(), offers[at].end(),
+                      [&](const RowMatch& m) { return m.predicted && m.row < visible; }))
+        ++t.nextWordInSight;
+    }
     const Step step = GreedyStep(offers[at], at, clicks[at], visible);
     greedy.push_back(step);
     if (step.phrase) {
@@ -638,7 +649,7 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
   for (std::size_t i = 0; i < n; ++i) (piece.hanzi[i] ? t.hanziEntered : t.punctuationEntered) += 1;
   CountPlan(PlanWithRows(clicks, offers, visible, false), piece.hanzi, t.hanziClicks, t.hanziByPath,
             &t.punctuationClicks, &t.punctuationByPath);
-  CountPlan(greedy, piece.hanzi, t.greedyHanziClicks, t.greedyHanziByPath, nullptr, nullptr);
+  CountPlan(greedy, piece.hanzi, t.greedyHanziClicks, t.greedyHanziByPath, &t.greedyPunctuationClicks, nullptr);
   piece = {};
 }
 
@@ -740,6 +751,7 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options,
   if (options.predict) {
     if (!options.phrases) throw std::runtime_error("prediction offers its rows in the phrase grid: it wants phrases");
     library::SetPrediction(rig_.panel(), !options.learnOnly);
+    if (options.shownRows > 0) library::SetShownRows(rig_.panel(), options.shownRows);
     // What the user delivers is learnt, as in use: the rows depend on it.
     library::SetLearning(rig_.panel(), true);
   }
@@ -885,23 +897,31 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
       << ": after every entry the tool read the phrase grid's rows ("
       << (options.allRows ? "all of them, through library::PhraseGridRows"
                           : "DBGrid2's rows as library::PhraseGridRows gives them, down to the last one a plan could take")
-      << "; " << library::PhraseGridVisibleRows() << " rows shown without scrolling, a row further down costs one "
+      << "; " << (options.shownRows > 0 ? options.shownRows : library::PhraseGridVisibleRows())
+      << " rows shown without scrolling, a row further down costs one "
       << "scroll-bar click per page before it) and entered the text as the greedy user does: the visible row "
       << "that runs on furthest with the text (a completion replaces the character entered last, a predicted "
       << "word is appended), else the next character's grid route. Every choice went through the handlers, so "
       << "what the panel learnt is what that user delivered. The cheapest choice is planned afterwards by "
       << "dynamic programming over the rows seen where the greedy user stood (inside a picked row the grid was "
       << "not read: there only the grid routes count).\n\n";
-    o << "| text | hanzi entered | choice | clicks per hanzi | grid | completion | predicted word |\n"
-      << "|---|---|---|---|---|---|---|\n";
+    o << "Clicks per hanzi: the clicks for the hanzi over the hanzi; with punctuation: the clicks for the hanzi "
+      << "and for the punctuation marks between them, over the hanzi. Next word in sight: of the places after an "
+      << "entry where the grid was read, the share where a predicted row among those shown ran on with the text.\n\n";
+    o << "| text | hanzi entered | choice | clicks per hanzi | with punctuation | grid | completion | predicted word | "
+         "next word in sight |\n"
+      << "|---|---|---|---|---|---|---|---|---|\n";
     for (const auto& [name, t] : rows) {
+      const std::string inSight = Pct(t.nextWordInSight, t.nextWordChances);
       o << "| " << name << " | " << t.hanziEntered << " | cheapest | " << Fixed(t.ClicksPerHanzi()) << " | "
-        << Pct(grid(t.hanziByPath), t.hanziEntered) << " | " << Pct(t.hanziByPath[3], t.hanziEntered) << " | "
-        << Pct(t.hanziByPath[prediction], t.hanziEntered) << " |\n";
+        << Fixed(t.ClicksPerHanziWithPunctuation()) << " | " << Pct(grid(t.hanziByPath), t.hanziEntered) << " | "
+        << Pct(t.hanziByPath[3], t.hanziEntered) << " | " << Pct(t.hanziByPath[prediction], t.hanziEntered) << " | "
+        << inSight << " |\n";
       o << "| " << name << " | " << t.hanziEntered << " | greedy (replayed) | "
-        << Fixed(Per(t.greedyHanziClicks, t.hanziEntered)) << " | " << Pct(grid(t.greedyHanziByPath), t.hanziEntered)
-        << " | " << Pct(t.greedyHanziByPath[3], t.hanziEntered) << " | "
-        << Pct(t.greedyHanziByPath[prediction], t.hanziEntered) << " |\n";
+        << Fixed(Per(t.greedyHanziClicks, t.hanziEntered)) << " | "
+        << Fixed(Per(t.greedyHanziClicks + t.greedyPunctuationClicks, t.hanziEntered)) << " | "
+        << Pct(grid(t.greedyHanziByPath), t.hanziEntered) << " | " << Pct(t.greedyHanziByPath[3], t.hanziEntered)
+        << " | " << Pct(t.greedyHanziByPath[prediction], t.hanziEntered) << " | " << inSight << " |\n";
     }
   } else if (options.phrases)
     o << "\nPhrase grid: " << kPhraseGridRows << " rows shown without scrolling; a row further down costs one "
@@ -912,7 +932,9 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
 
   o << "\nPunctuation by path (all texts): 1 click " << Pct(all.punctuationByPath[0], all.punctuationEntered)
     << ", 2 clicks " << Pct(all.punctuationByPath[1], all.punctuationEntered) << ", 3 clicks "
-    << Pct(all.punctuationByPath[2], all.punctuationEntered) << ". Most used marks (occurrences, clicks):";
+    << Pct(all.punctuationByPath[2], all.punctuationEntered)
+    << (options.predict ? ", a predicted row " + Pct(all.punctuationByPath[prediction], all.punctuationEntered) : "")
+    << ". Most used marks (occurrences, clicks on the grid):";
   std::vector<std::pair<long long, std::string>> marks;
   for (const auto& [c, m] : all.punctuationMarks) marks.push_back({m.first, c});
   std::sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) {

@@ -213,8 +213,14 @@ struct Tally {
   long long replayed = 0;  // characters entered by firing the handlers (the rest: by the route's length)
   // With the phrase grid: the hanzi clicks of the greedy choice, beside the cheapest one above.
   long long greedyHanziClicks = 0;
-  // With prediction: the hanzi of the greedy choice by path (the cheapest choice's are above).
+  // With prediction: the hanzi of the greedy choice by path (the cheapest choice's are above), and
+  // the clicks its punctuation marks took.
   std::array<long long, kPathCount> greedyHanziByPath{};
+  long long greedyPunctuationClicks = 0;
+  // With prediction: the places after an entry where the grid was read, and at how many of them a
+  // predicted row shown without scrolling ran on with the text (the next word was in sight).
+  long long nextWordChances = 0;
+  long long nextWordInSight = 0;
 
   // Yardsticks over the hanzi that have a pinyin candidate.
   long long yardstickHanzi = 0;
@@ -230,6 +236,10 @@ struct Tally {
 
   Tally& operator+=(const Tally& other);
   double ClicksPerHanzi() const { return hanziEntered ? double(hanziClicks) / double(hanziEntered) : 0; }
+  // The clicks for the hanzi and for the punctuation marks among them, over the hanzi.
+  double ClicksPerHanziWithPunctuation() const {
+    return hanziEntered ? double(hanziClicks + punctuationClicks) / double(hanziEntered) : 0;
+  }
 };
 
 struct ReplayOptions {
@@ -252,6 +262,9 @@ struct ReplayOptions {
   // With prediction: the switch left off, learning alone on (the completions in the order of what
   // the panel learnt, and the words learnt in pieces among them): what learning alone moves.
   bool learnOnly = false;
+  // With prediction: the rows the panel ranks first and the user sees without scrolling, when not
+  // the layout's (library::SetShownRows): what more rows in sight would give.
+  int shownRows = 0;
 };
 
 // The rows DBGrid2 lists now, as library::PhraseGridRows gives them (the mark taken off a

@@ -14,6 +14,8 @@
 //                 ASCII replay (its figures do not depend on prediction: run without --predict)
 //   --learn-only  as --predict, with the switch off: learning alone (the completions in the order of
 //                 what was learnt, and the words learnt in pieces among them)
+//   --rows N      with --predict: N rows ranked first and shown without scrolling instead of the
+//                 layout's (what more candidates in sight would give)
 //   --all-rows    with --predict: read every row of the grid through library::PhraseGridRows, not
 //                 only those a plan could take (slow; the figures must come out the same)
 //   --no-ascii    leave out the ASCII replay (on the whole corpus it takes far longer than the hanzi)
@@ -38,7 +40,7 @@ namespace {
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] [--no-phrases] "
-               "[--twice] [--predict|--learn-only [--all-rows]] [--no-ascii] [--traditional DIR] | --start-only)\n",
+               "[--twice] [--predict|--learn-only [--all-rows] [--rows N]] [--no-ascii] [--traditional DIR] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     else if (a == "--predict") options.predict = true, withAscii = false;
     else if (a == "--all-rows") options.allRows = true;
     else if (a == "--learn-only") options.predict = options.learnOnly = true, withAscii = false;
+    else if (a == "--rows") options.shownRows = std::atoi(value().c_str());
     else if (a == "--no-ascii") withAscii = false;
     else if (a == "--traditional") traditionalDir = value();
     else Usage(("unknown argument " + a).c_str());
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
   }
   if (data.empty() || corpus.empty()) Usage("--data and --corpus are required");
   if (options.sampleEvery < 1) Usage("--sample wants a positive number");
+  if (options.shownRows < 0 || (options.shownRows > 0 && !options.predict)) Usage("--rows wants a positive number and --predict");
   if (!traditionalDir.empty() && !options.phrases) Usage("--traditional replays with the phrase grid: drop --no-phrases");
   if (options.predict && !options.phrases) Usage("--predict offers its rows in the phrase grid: drop --no-phrases");
   if (options.predict && !traditionalDir.empty()) Usage("--predict and --traditional do not go together");

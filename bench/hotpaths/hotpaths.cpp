@@ -20,6 +20,7 @@
 #include "shell/handlers.h"
 #include "grid/grid_tables.h"
 #include "library/association.h"
+#include "library/learnt.h"
 #include "library/prediction.h"
 #include "output/commit.h"
 #include "memory/memory_desktop.h"
@@ -427,6 +428,57 @@ void BM_NextGrid(benchmark::State& state) {
   state.counters["rows_shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_NextGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+
+// A save of a learnt file at its bound, as the save tick does it on the panel's thread: the lines
+// built from the counts (arg 0), and those lines written to the disk with the atomic replace of
+// the in-memory desktop's files (arg 1).
+void BM_LearntSave(benchmark::State& state) {
+  library::Learnt learnt;
+  auto hanzi = [](int k) { return std::string{static_cast<char>(0xB0 + k / 94), static_cast<char>(0xA1 + k % 94)}; };
+  // Two-character words, each counted after the one before it, until the bound prunes.
+  std::string before;
+  for (int n = 0; learnt.FileBytes() < library::kLearntPrunedTo + (library::kLearntBound - library::kLearntPrunedTo) / 2; ++n) {
+    const std::string word = hanzi(n / 3000 % 6768) + hanzi(n * 7 % 6768);
+    learnt.Count(word, before);
+    before = word;
+  }
+  const DataCopy copy;
+  DiskFiles files(copy.dir);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::string> lines = learnt.Lines();
+    if (state.range(0) == 1) files.SaveLines(library::kLearntFile, lines);
+    bytes = 0;
+    for (const std::string& line : lines) bytes += line.size() + 2;
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LearntSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The prune of a learnt file at its bound, as a count that takes it over does on the panel's thread:
+// the entries sorted by weight and the least down to 7/8 of the bound removed (a copy pruned each time).
+void BM_LearntPrune(benchmark::State& state) {
+  library::Learnt full;
+  auto hanzi = [](int k) { return std::string{static_cast<char>(0xB0 + k / 94), static_cast<char>(0xA1 + k % 94)}; };
+  std::string before;
+  for (int n = 0; full.FileBytes() < library::kLearntBound - 64; ++n) {
+    const std::string word = hanzi(n / 3000 % 6768) + hanzi(n * 7 % 6768);
+    full.Count(word, before);
+    before = word;
+  }
+  std::size_t left = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    library::Learnt copy = full;
+    state.ResumeTiming();
+    copy.PruneTo(library::kLearntPrunedTo);
+    left = copy.FileBytes();
+  }
+  state.counters["bound_bytes_before"] = static_cast<double>(full.FileBytes());
+  state.counters["bound_bytes_after"] = static_cast<double>(left);
+}
+BENCHMARK(BM_LearntPrune)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -121,9 +121,8 @@ void DeliverAndLearn(Panel& panel) {
   // the focus from the target on a click, and the delivery activates the target.
   if (output::DeliversToTarget(panel)) DeliverPhrase(panel);
   if (Phrases(panel)) {
-    PhraseQuery& query = Phrases(panel)->query1;
-    bool known = false;
-    for (int row = 0; row < query.RowCount() && !known; ++row) known = query.RowText(row) == picked;
+    // Learnt once: the whole table is asked, not only the rows of the pending text's filter.
+    const bool known = Phrases(panel)->table.Holds(picked);
     if (!known && picked != AssociationOf(panel).LastPickedPhrase && text::Length(picked) > 2) {
       Phrases(panel)->table.Append(picked);
     }

@@ -50,27 +50,92 @@ bool ValidWord(std::string_view word) {
   return true;
 }
 
-std::string Format(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", value);
-  return buffer;
+// The widest a weight (%.6g) and a count of uses take, and the line ends (CR LF).
+constexpr std::size_t kWeightWidth = 12;
+constexpr std::size_t kUsesWidth = 10;
+constexpr std::size_t kHeaderBytes = std::string_view(kLearntHeader).size() + 2;
+std::size_t WordLineBytes(std::string_view word) { return 2 + word.size() + 1 + kWeightWidth + 1 + kUsesWidth + 2; }
+std::size_t PairLineBytes(std::string_view before, std::string_view next) {
+  return 2 + before.size() + 1 + next.size() + 1 + kWeightWidth + 2;
 }
 
 }  // namespace
 
 void Learnt::Count(const std::string& word, const std::string& before) {
   if (word.empty()) return;
+  if (bytes_ == 0) bytes_ = kHeaderBytes;
   Word& entry = words_[word];
+  if (entry.uses == 0) bytes_ += WordLineBytes(word);
   entry.weight += unit_;
   entry.uses += 1;
   if (entry.uses == kUsesToOffer && text::Length(word) > 2) offered_[FirstCharacter(word)].push_back(word);
   if (!before.empty()) {
     Pairs& pairs = pairs_[before];
-    pairs.next[word] += unit_;
+    auto [next, added] = pairs.next.try_emplace(word, 0.0);
+    if (added) bytes_ += PairLineBytes(before, word);
+    next->second += unit_;
     pairs.total += unit_;
   }
   unit_ *= kGrowth;
   if (unit_ > kRescaleAbove) Rescale();
+  BoundSize();
+  ++version_;
+}
+
+void Learnt::BoundSize() {
+  if (bytes_ > kLearntBound) PruneTo(kLearntPrunedTo);
+}
+
+void Learnt::PruneTo(std::size_t bytes) {
+  if (bytes_ <= bytes) return;
+  // Every entry by its weight, the least first; ties in the order of their text, so that the same
+  // counts lose the same entries.
+  struct Entry {
+    double weight;
+    const std::string* first;
+    const std::string* second;  // null for a word
+  };
+  std::vector<Entry> entries;
+  entries.reserve(words_.size() + pairs_.size() * 2);
+  for (const auto& [word, entry] : words_) entries.push_back({entry.weight, &word, nullptr});
+  for (const auto& [before, pairs] : pairs_)
+    for (const auto& [next, weight] : pairs.next) entries.push_back({weight, &before, &next});
+  auto less = [](const Entry& a, const Entry& b) {
+    if (a.weight != b.weight) return a.weight < b.weight;
+    if (*a.first != *b.first) return *a.first < *b.first;
+    if (!a.second || !b.second) return !a.second && b.second;
+    return *a.second < *b.second;
+  };
+  std::sort(entries.begin(), entries.end(), less);
+  // Which go: the least, until what stays fits. Their keys are copied before any is erased.
+  std::size_t left = bytes_;
+  std::vector<std::pair<std::string, std::string>> dropWords, dropPairs;
+  for (const Entry& e : entries) {
+    if (left <= bytes) break;
+    if (e.second) {
+      left -= PairLineBytes(*e.first, *e.second);
+      dropPairs.emplace_back(*e.first, *e.second);
+    } else {
+      left -= WordLineBytes(*e.first);
+      dropWords.emplace_back(*e.first, FirstCharacter(*e.first));
+    }
+  }
+  for (const auto& [word, first] : dropWords) {
+    words_.erase(word);
+    const auto offered = offered_.find(first);
+    if (offered != offered_.end()) {
+      std::erase(offered->second, word);
+      if (offered->second.empty()) offered_.erase(offered);
+    }
+  }
+  for (const auto& [before, next] : dropPairs) {
+    const auto pairs = pairs_.find(before);
+    const auto found = pairs->second.next.find(next);
+    pairs->second.total -= found->second;
+    pairs->second.next.erase(found);
+    if (pairs->second.next.empty()) pairs_.erase(pairs);
+  }
+  bytes_ = left;
   ++version_;
 }
 
@@ -121,24 +186,37 @@ void Learnt::Clear() {
   pairs_.clear();
   offered_.clear();
   unit_ = 1;
+  bytes_ = 0;
   ++version_;
 }
 
 std::vector<std::string> Learnt::Lines() const {
-  std::vector<std::string> lines{kLearntHeader};
-  // Sorted, so that the same counts give the same file.
-  std::vector<const std::pair<const std::string, Word>*> words;
-  for (const auto& entry : words_) words.push_back(&entry);
-  std::sort(words.begin(), words.end(), [](auto* a, auto* b) { return a->first < b->first; });
-  for (const auto* entry : words)
-    lines.push_back("w\t" + entry->first + "\t" + Format(entry->second.weight / unit_) + "\t" +
-                    std::to_string(entry->second.uses));
-  std::vector<std::string> pairs;
+  // In the maps' order, each line built once: a save of a full file stays cheap on the panel's thread.
+  std::vector<std::string> lines;
+  lines.reserve(1 + words_.size() + pairs_.size() * 2);
+  lines.emplace_back(kLearntHeader);
+  char number[32];
+  auto format = [&](double value) {
+    const auto end = std::to_chars(number, number + sizeof number, value, std::chars_format::general, 6).ptr;
+    return std::string_view(number, static_cast<std::size_t>(end - number));
+  };
+  for (const auto& [word, entry] : words_) {
+    std::string& line = lines.emplace_back("w\t");
+    line += word;
+    line += '\t';
+    line += format(entry.weight / unit_);
+    line += '\t';
+    line += std::to_string(entry.uses);
+  }
   for (const auto& [before, following] : pairs_)
-    for (const auto& [next, weight] : following.next)
-      pairs.push_back("p\t" + before + "\t" + next + "\t" + Format(weight / unit_));
-  std::sort(pairs.begin(), pairs.end());
-  lines.insert(lines.end(), pairs.begin(), pairs.end());
+    for (const auto& [next, weight] : following.next) {
+      std::string& line = lines.emplace_back("p\t");
+      line += before;
+      line += '\t';
+      line += next;
+      line += '\t';
+      line += format(weight / unit_);
+    }
   return lines;
 }
 
@@ -149,6 +227,7 @@ std::optional<Learnt> Learnt::Parse(const std::vector<std::string>& lines, std::
   };
   if (lines.empty() || lines[0] != kLearntHeader) return fail(0, "不是学习文件的开头");
   Learnt learnt;
+  learnt.bytes_ = kHeaderBytes;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     const std::vector<std::string_view> fields = Fields(lines[i]);
@@ -159,6 +238,7 @@ std::optional<Learnt> Learnt::Parse(const std::vector<std::string>& lines, std::
         return fail(i, "的词条不对");
       Word& entry = learnt.words_[std::string(fields[1])];
       if (entry.uses != 0) return fail(i, "的词重复了");
+      learnt.bytes_ += WordLineBytes(fields[1]);
       entry.weight = *weight;
       entry.uses = std::max(static_cast<int>(*uses), 1);
       if (entry.uses >= kUsesToOffer && text::Length(std::string(fields[1])) > 2)
@@ -167,12 +247,16 @@ std::optional<Learnt> Learnt::Parse(const std::vector<std::string>& lines, std::
       const auto weight = Number(fields[3]);
       if (!ValidWord(fields[1]) || !ValidWord(fields[2]) || !weight) return fail(i, "的词对不对");
       Pairs& pairs = learnt.pairs_[std::string(fields[1])];
-      pairs.next[std::string(fields[2])] += *weight;
+      auto [next, added] = pairs.next.try_emplace(std::string(fields[2]), 0.0);
+      if (added) learnt.bytes_ += PairLineBytes(fields[1], fields[2]);
+      next->second += *weight;
       pairs.total += *weight;
     } else {
       return fail(i, "既不是词也不是词对");
     }
   }
+  // A file from before the bound, or from a larger one: what the panel keeps is bounded all the same.
+  learnt.BoundSize();
   return learnt;
 }
 

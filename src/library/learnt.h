@@ -5,6 +5,9 @@
 // The file (GBK text lines, CR LF): a first line kLearntHeader, then one line per word,
 // "w<TAB>word<TAB>weight<TAB>uses", and one per pair, "p<TAB>word<TAB>next<TAB>weight". Weights are
 // relative to the file's own scale.
+//
+// The file stays under kLearntBound bytes: past it the entries of least weight (the least used,
+// and the least lately) go first, down to kLearntPrunedTo.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,9 @@ inline constexpr const char* kLearntHeader = "ziziz learnt 1";
 inline constexpr double kHalfLifeWords = 20000;
 // A word delivered this often (in pieces or whole) is offered as a completion.
 inline constexpr int kUsesToOffer = 2;
+// The most the learnt file holds, in bytes, and what a prune leaves (room for the counts to come).
+inline constexpr std::size_t kLearntBound = 1 << 20;
+inline constexpr std::size_t kLearntPrunedTo = kLearntBound / 8 * 7;
 
 class Learnt {
  public:
@@ -43,6 +49,10 @@ class Learnt {
 
   void Clear();
   std::vector<std::string> Lines() const;
+  // At most the bytes Lines() takes in the file (each weight counted at its widest).
+  std::size_t FileBytes() const { return bytes_; }
+  // Drops the entries of least weight until FileBytes() is at most `bytes`.
+  void PruneTo(std::size_t bytes);
   // The counts a file's lines give; nullopt with the line that is wrong in *problem.
   static std::optional<Learnt> Parse(const std::vector<std::string>& lines, std::string* problem);
 
@@ -56,6 +66,7 @@ class Learnt {
     double total = 0;
   };
   void Rescale();
+  void BoundSize();
 
   std::unordered_map<std::string, Word> words_;
   std::unordered_map<std::string, Pairs> pairs_;
@@ -63,6 +74,7 @@ class Learnt {
   std::unordered_map<std::string, std::vector<std::string>> offered_;
   double unit_ = 1;
   std::uint64_t version_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 }  // namespace ziziz::library

@@ -44,6 +44,15 @@ const PhraseTable::Records& PhraseTable::Matching(std::string_view key, Records&
   return scratch;
 }
 
+bool PhraseTable::Holds(std::string_view phrase) const {
+  std::string stored = DbaseTable::Fit(phrase, kPhraseFieldLength);
+  stored.erase(stored.find_last_not_of(' ') + 1);
+  Records scratch;
+  for (const std::uint32_t record : Matching(stored, scratch))
+    if (Phrase(record) == stored) return true;
+  return false;
+}
+
 void PhraseTable::Append(std::string_view phrase) {
   const auto record = static_cast<std::uint32_t>(table_.Append({std::string(phrase)}));
   Index(record);

@@ -37,6 +37,8 @@ class PhraseTable {
   std::string_view Phrase(std::uint32_t record) const { return table_.Value(record, 0); }
   std::size_t LiveCount() const { return all_.size(); }
 
+  // Whether a live record holds the phrase as Append would store it (cut to the field).
+  bool Holds(std::string_view phrase) const;
   // Appends a phrase (cut to whole characters within the field) and makes it durable.
   void Append(std::string_view phrase);
   // Deletes a live record, durable at once.

@@ -31,12 +31,56 @@ constexpr std::size_t kContextCharacters = 8;
 constexpr std::size_t kRunCharacters = 8;
 // Completions of the table looked at for the rows shown first.
 constexpr int kCompletionsConsidered = 300;
-constexpr std::size_t kPredictionsConsidered = 30;
+constexpr std::size_t kPredictionsConsidered = 40;
 // The longest word the segmentation of characters entered one by one looks for.
 constexpr std::size_t kLongestWord = 4;
 // Learnt counts reach their file once they have been still this long, or changed this long ago.
 constexpr std::int64_t kLearntStillMs = 1000;
 constexpr std::int64_t kLearntMaxDelayMs = 3000;
+// After a save that failed the next waits this long, twice as long after each failure, at most the
+// longest (a folder that cannot be written is not tried four times a second).
+constexpr std::int64_t kLearntRetryFirstMs = 2000;
+constexpr std::int64_t kLearntRetryLongestMs = 60000;
+
+// The punctuation marks offered after a word, each with its chance after a word when nothing was
+// learnt about the word (about its share among what follows a word in modern prose, for the three
+// most common; the others are offered once learnt after the word), and the clicks it costs on the
+// symbol keys.
+struct FollowingMark {
+  const char* mark;
+  double chance;
+  int gridClicks;
+};
+constexpr FollowingMark kFollowingMarks[] = {
+    {"，", 0.07, 2}, {"。", 0.05, 2}, {"、", 0.012, 2}, {"：", 0, 2}, {"；", 0, 2},
+    {"？", 0, 2},    {"！", 0, 2},    {"”", 0, 2},     {"“", 0, 2}, {"）", 0, 2},
+    {"（", 0, 2},    {"」", 0, 3},    {"「", 0, 3},    {"》", 0, 2}, {"《", 0, 2},
+};
+
+// The brackets and quotes, each opening mark with the one that closes it. A mark that closes one the
+// text opened is likely once some words followed the opening one.
+constexpr std::pair<const char*, const char*> kBracketPairs[] = {
+    {"「", "」"}, {"“", "”"}, {"（", "）"}, {"《", "》"}};
+constexpr double kClosingChance = 0.2;
+constexpr std::size_t kOpenBracketsKept = 4;
+
+const char* ClosingMarkOf(std::string_view opening) {
+  for (const auto& [open, close] : kBracketPairs)
+    if (opening == open) return close;
+  return nullptr;
+}
+
+bool IsClosingMark(std::string_view mark) {
+  for (const auto& [open, close] : kBracketPairs)
+    if (mark == close) return true;
+  return false;
+}
+
+const FollowingMark* FollowingMarkOf(std::string_view text) {
+  for (const FollowingMark& m : kFollowingMarks)
+    if (text == m.mark) return &m;
+  return nullptr;
+}
 
 using traditional::IsHanzi;
 
@@ -154,13 +198,20 @@ struct PredictionState {
   std::int64_t changedAt = 0;
   std::int64_t dirtySince = 0;
   bool saveFailureTold = false;
+  std::int64_t retryAt = 0;
+  std::int64_t retryDelay = 0;
   // The hanzi that went into contextWindow lately; those entered one by one, not yet counted; the
   // word counted last.
   std::string context;
   WindowHandle contextWindow = 0;
   std::string run;
   std::string lastWord;
+  // The closing marks of the brackets the text opened and did not close yet, the innermost last;
+  // the closing mark delivered last, when nothing came after it yet (marks may follow it).
+  std::vector<std::string> open;
+  std::string afterClosing;
   GridRows rows;
+  int shownRows = 0;  // 0: the layout's
 };
 
 PredictionState& StateOf(Panel& panel) { return panel.Get<PredictionState>(); }
@@ -207,6 +258,13 @@ void EndOfWords(PredictionState& state) {
   state.lastWord.clear();
 }
 
+// Another window, a line break, a key that is not text: the brackets opened before it are over too.
+void EndOfText(PredictionState& state) {
+  EndOfWords(state);
+  state.open.clear();
+  state.afterClosing.clear();
+}
+
 // A text that went into the target: the context follows it, and the panel learns from it.
 void TextWentOut(Panel& panel, const std::string& text) {
   PredictionState& state = StateOf(panel);
@@ -216,6 +274,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
     if (state.learning) state.learnt.Count(text, state.lastWord);
     state.lastWord = text;
     state.context += text;
+    state.afterClosing.clear();
   } else {
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t width = WidthAt(text, i);
@@ -227,8 +286,21 @@ void TextWentOut(Panel& panel, const std::string& text) {
         if (state.run.size() >= kRunCharacters * 2) CountRun(panel);
       } else {
         CountRun(panel);
+        // Which words the marks follow is learnt as the words are (and which marks follow a
+        // closing one).
+        const std::string& before = state.lastWord.empty() ? state.afterClosing : state.lastWord;
+        if (state.learning && !before.empty() && FollowingMarkOf(c)) state.learnt.Count(c, before);
         EndOfWords(state);
+        if (const char* closing = ClosingMarkOf(c)) {
+          if (state.open.size() == kOpenBracketsKept) state.open.erase(state.open.begin());
+          state.open.push_back(closing);
+        } else if (!state.open.empty() && state.open.back() == c) {
+          state.open.pop_back();
+        }
+        state.afterClosing = IsClosingMark(c) ? c : "";
+        continue;
       }
+      state.afterClosing.clear();
     }
   }
   if (state.context.size() > kContextCharacters * 2)
@@ -239,7 +311,7 @@ void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, s
   PredictionState& state = StateOf(panel);
   if (state.contextWindow != target) {
     CountRun(panel);
-    EndOfWords(state);
+    EndOfText(state);
     state.contextWindow = target;
   }
   if (text) {
@@ -254,7 +326,7 @@ void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, s
   }
   // Any other key (a line break, an arrow, a chord) ends the words before it.
   CountRun(panel);
-  EndOfWords(state);
+  EndOfText(state);
 }
 
 struct Candidate {
@@ -328,14 +400,19 @@ void Rank(Panel& panel) {
         break;
       }
     }
+    // Right after a closing mark: what was learnt after it.
+    if (state.context.empty() && learnt.Next(state.afterClosing)) before = state.afterClosing;
     const double pairTotal = before.empty() ? 0 : learnt.NextTotal(before) / unit;
     auto add = [&](const std::string& word, double fromModel) {
       for (const Candidate& c : next)
         if (c.row.text == word) return;
       const double pairs = before.empty() ? 0 : learnt.PairWeight(before, word) / unit;
       const double chance = (pairs + kModelWeight * fromModel) / (pairTotal + kModelWeight);
-      const double characters = static_cast<double>(word.size()) / 2;
-      next.push_back({{word, true}, -1, chance * (characters * kClicksPerHanzi - 1), static_cast<int>(next.size())});
+      // What the row saves: the clicks of its characters on the grid (of a mark on the symbol keys)
+      // less its own click.
+      const FollowingMark* mark = FollowingMarkOf(word);
+      const double clicks = mark ? mark->gridClicks : static_cast<double>(word.size()) / 2 * kClicksPerHanzi;
+      next.push_back({{word, true}, -1, chance * (clicks - 1), static_cast<int>(next.size())});
     };
     if (model && !state.context.empty()) {
       const std::vector<predict::Prediction> predicted = model->NextWords(state.context, kPredictionsConsidered);
@@ -346,35 +423,45 @@ void Rank(Panel& panel) {
     }
     if (const auto* following = before.empty() ? nullptr : learnt.Next(before)) {
       std::vector<std::pair<double, std::string>> byWeight;
-      for (const auto& [word, weight] : *following) byWeight.emplace_back(weight, word);
+      for (const auto& [word, weight] : *following)
+        if (!FollowingMarkOf(word)) byWeight.emplace_back(weight, word);
       std::sort(byWeight.begin(), byWeight.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
       if (byWeight.size() > kPredictionsConsidered) byWeight.resize(kPredictionsConsidered);
       for (const auto& [weight, word] : byWeight) add(word, 0);
     }
+    // After hanzi, the marks that end a word: what was learnt of them after this context, beside
+    // their chance after any word.
+    if (!state.context.empty() && !state.open.empty()) add(state.open.back(), kClosingChance);
+    if (!state.context.empty() || !state.afterClosing.empty())
+      for (const FollowingMark& m : kFollowingMarks)
+        if (m.chance > 0 || (!before.empty() && learnt.PairWeight(before, m.mark) > 0)) add(m.mark, m.chance);
     for (Candidate& c : next) c.order += static_cast<int>(completions.size());
     ranked.insert(ranked.end(), next.begin(), next.end());
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
     return a.value != b.value ? a.value > b.value : a.order < b.order;
   });
-  if (state.on && ranked.size() > static_cast<std::size_t>(PhraseGridVisibleRows()))
-    ranked.resize(static_cast<std::size_t>(PhraseGridVisibleRows()));
+  if (state.on && ranked.size() > static_cast<std::size_t>(ShownRows(panel)))
+    ranked.resize(static_cast<std::size_t>(ShownRows(panel)));
   std::vector<GridRows::Row> top;
   for (const Candidate& c : ranked) top.push_back({c.row.text, c.row.predicted, c.queryRow});
   state.rows.Set(std::move(top));
 }
 
-// The counts to their file (atomically); a failure is said once on the trace line and the next
-// save tries again.
+// The counts to their file (atomically); a failure is said once on the trace line, until a save
+// goes through, and the next save waits a while.
 void WriteLearnt(Panel& panel) {
   PredictionState& state = StateOf(panel);
   try {
     panel.desktop.files.SaveLines(kLearntFile, state.learnt.Lines());
     state.savedVersion = state.learnt.Version();
     state.saveFailureTold = false;
+    state.retryDelay = 0;
   } catch (const std::exception&) {
     if (!state.saveFailureTold) panel.Trace(std::string(kLearntFile) + " 保存失败，稍后再试");
     state.saveFailureTold = true;
+    state.retryDelay = state.retryDelay == 0 ? kLearntRetryFirstMs : std::min(state.retryDelay * 2, kLearntRetryLongestMs);
+    state.retryAt = panel.desktop.app.NowMs() + state.retryDelay;
   }
 }
 
@@ -429,6 +516,16 @@ int PhraseGridVisibleRows() {
     return 1;
   }();
   return rows;
+}
+
+int ShownRows(Panel& panel) {
+  const int rows = StateOf(panel).shownRows;
+  return rows > 0 ? rows : PhraseGridVisibleRows();
+}
+
+void SetShownRows(Panel& panel, int rows) {
+  StateOf(panel).shownRows = std::max(rows, 0);
+  Rank(panel);
 }
 
 std::string PredictionContext(Panel& panel) { return StateOf(panel).context; }
@@ -508,6 +605,7 @@ void SaveLearntTick(Panel& panel) {
     state.changedAt = now;
   }
   if (now - state.changedAt < kLearntStillMs && now - state.dirtySince < kLearntMaxDelayMs) return;
+  if (state.retryDelay > 0 && now < state.retryAt) return;
   WriteLearnt(panel);
 }
 

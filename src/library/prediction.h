@@ -44,6 +44,10 @@ void SetLearning(Panel& panel, bool on);
 std::vector<GridRow> PhraseGridRows(Panel& panel, int limit = -1);
 // The rows of the phrase grid that show whole without scrolling, from the layout.
 int PhraseGridVisibleRows();
+// The rows ranked first with prediction on: those that show, PhraseGridVisibleRows() unless a tool
+// measuring the clicks sets another count.
+int ShownRows(Panel& panel);
+void SetShownRows(Panel& panel, int rows);
 
 // The text delivered to the target lately, as prediction sees it (GBK; since the last punctuation,
 // line break or key that is not text).

@@ -4,13 +4,14 @@ It puts the program at C:\\墨鼠台\\_墨鼠台.exe with the data files beside 
 is copied, writes install.ok into the folder it was started in (the panel's working directory),
 which the panel waits for. Written in GBK with CR LF, as cmd.exe reads a batch file under code
 page 936. The user's own lists (sentences, user lists, Wubi user list) are copied only where the
-installed folder does not hold them yet, so a second installation never replaces them.
+installed folder does not hold them yet, so a second installation never replaces them; so are the
+panel's own files of the user, what it learnt (learnt.txt) and its settings (settings.ini).
 """
 
 TARGET = "C:\\墨鼠台"
 PROGRAM = "_墨鼠台.exe"
 USER_FILES = ["email.txt", "user0.txt", "user1.txt", "user2.txt", "user3.txt", "user4.txt",
-              "user5.txt", "mywb.txt"]
+              "user5.txt", "mywb.txt", "learnt.txt", "settings.ini"]
 
 BATCH = [
     "@echo off",

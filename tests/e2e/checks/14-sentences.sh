@@ -36,6 +36,13 @@ s14_target_notepad() {
 # --- The close button of the first panel: both lists saved, the first-run installation (no
 # C:\墨鼠台\_墨鼠台.exe yet) runs mcopy.bat and waits for install.ok, then "安装完毕!".
 rm -f "$s14_email" "$work/run/mywb.txt" "$s14_boxes"
+# The panel's own files of the user: what it learnt is copied; settings the installed folder holds
+# already stay as they are.
+[[ -s "$work/run/learnt.txt" ]] || printf 'ziziz learnt 1\r\nw\t\xc4\xe3\xc3\xc7\t1\t1\r\n' >"$work/run/learnt.txt"
+[[ -s "$work/run/settings.ini" ]] || printf 'predict=0\r\n' >"$work/run/settings.ini"
+mkdir -p "$s14_installed"
+printf 'zoom=150\r\n' >"$s14_installed/settings.ini"
+cp "$s14_installed/settings.ini" "$work/installed-settings.ini"
 probe close TmipForm1 || true
 step "the close button closes the panel (after the installation)" s14_closed 200
 step "the process ends with exit code 0" test "$s14_rc" -eq 0
@@ -45,6 +52,8 @@ step "the close wrote mywb.txt" test -f "$work/run/mywb.txt"
 step "mcopy.bat installed the program as C:\\墨鼠台\\_墨鼠台.exe" cmp -s "$work/run/ziziz.exe" "$s14_installed/_墨鼠台.exe"
 step "with its data files" test -s "$s14_installed/user5.txt" -a -s "$s14_installed/cz.dbf" -a -s "$s14_installed/newq.dat" \
   -a -s "$s14_installed/fanti.dat" -a -s "$s14_installed/predict.dat"
+step "with what the panel learnt (learnt.txt)" cmp -s "$work/run/learnt.txt" "$s14_installed/learnt.txt"
+step "and the installed folder's own settings.ini left as it was" cmp -s "$work/installed-settings.ini" "$s14_installed/settings.ini"
 step "mcopy.bat left install.ok in the working folder" test -e "$work/run/install.ok"
 step "the panel said \"安装完毕!\"" s14_boxes_say "安装完毕!"
 mv -f "$s14_boxes" "$artefacts/boxes-14-install.log" 2>/dev/null || true

@@ -1,6 +1,6 @@
 # Prediction (预测): with its box ticked, a character entered into notepad makes the phrase grid list the
 # words likely to come next, marked with →; a click on one appends the word in notepad, and the panel
-# learns it. Sourced by run.sh (see README.md here): starts and ends in the base state.
+# learns it; after the word a comma is offered too, and one click appends it. Sourced by run.sh (see README.md here): starts and ends in the base state.
 
 learnt_holds() {  # word (UTF-8): learnt.txt (GBK) counts it, within 5 s (it is saved soon after a change)
   for _ in $(seq 50); do
@@ -30,6 +30,18 @@ if [[ -n "$predicted" ]]; then
   step "after the character and the predicted word the user's copy is back on the clipboard" \
     probe expect-clipboard "预测前复制的"
   step "the panel learnt the word (learnt.txt)" learnt_holds "${predicted#→}"
+  # After the word, a comma is one click away: a row of the grid.
+  sleep 0.5
+  echo "e2e: after the word the phrase grid shows: $(probe grid-rows DBGrid2 | tr '\n' ' ')"
+  if probe grid-rows DBGrid2 | grep -qx '→，'; then
+    read -r x y < <(locate where-grid-row DBGrid2 "→，")
+    xdotool mousemove "$x" "$y" click 1
+    step "one click on the row → appends a comma: notepad holds \"$key_char${predicted#→}，\"" \
+      probe expect-text Notepad "$key_char${predicted#→}，"
+    step "no modifier key is down after the comma" probe expect-modifiers-up "the comma"
+  else
+    step "after the word the phrase grid lists a comma (→，)" false
+  fi
 fi
 xdotool mousemove 100 100
 click_on 1 CheckBox4
