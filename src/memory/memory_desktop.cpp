@@ -165,13 +165,15 @@ bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
   Record("keybd_event(" + Num(virtualKey) + ", " + Num(scanCode) + ", " + Num(flags) + ")" +
          (refuseKeys_ ? " refused" : ""));
   if (refuseKeys_) return false;
-  keyEvents_.push_back({virtualKey, scanCode, (flags & win::KEYEVENTF_KEYUP) == 0, foreground_});
+  keyEvents_.push_back({virtualKey, scanCode, (flags & win::KEYEVENTF_KEYUP) == 0, foreground_,
+                        (flags & win::KEYEVENTF_EXTENDEDKEY) != 0});
   constexpr std::uint8_t kCtrl = 0x11, kV = 0x56;
+  const std::pair<std::uint8_t, bool> key{virtualKey, (flags & win::KEYEVENTF_EXTENDEDKEY) != 0};
   if (flags & win::KEYEVENTF_KEYUP) {
-    keysDown_.erase(virtualKey);
+    keysDown_.erase(key);
   } else {
-    keysDown_.insert(virtualKey);
-    if (virtualKey == kV && keysDown_.count(kCtrl)) PasteInto(foreground_);
+    keysDown_.insert(key);
+    if (virtualKey == kV && KeyDown(kCtrl)) PasteInto(foreground_);
   }
   return true;
 }

@@ -71,14 +71,23 @@ class MemoryDesktop final : public WindowService,
   bool ClipboardOwnedByPanel() const { return ownedByPanel_; }
 
   // Keys the synthesized events hold down now (virtual keys), in key order.
-  std::vector<std::uint8_t> KeysDown() const { return {keysDown_.begin(), keysDown_.end()}; }
-  bool KeyDown(std::uint8_t virtualKey) const { return keysDown_.count(virtualKey) != 0; }
+  // The keys held down. A key with the extended bit is another key than the one without it (the
+  // right Ctrl, not the left): a release lets go of the key its own bit names, as the system does.
+  std::vector<std::uint8_t> KeysDown() const {
+    std::vector<std::uint8_t> out;
+    for (const auto& [virtualKey, extended] : keysDown_) out.push_back(virtualKey);
+    return out;
+  }
+  bool KeyDown(std::uint8_t virtualKey) const {
+    return keysDown_.count({virtualKey, false}) != 0 || keysDown_.count({virtualKey, true}) != 0;
+  }
   // Every key event the system took, in order, with the window that had the foreground then.
   struct KeyEvent {
     std::uint8_t virtualKey = 0;
     std::uint8_t scanCode = 0;
     bool down = false;
     WindowHandle window = 0;
+    bool extended = false;  // KEYEVENTF_EXTENDEDKEY
   };
   const std::vector<KeyEvent>& KeyEvents() const { return keyEvents_; }
 
@@ -226,7 +235,7 @@ class MemoryDesktop final : public WindowService,
   bool ownedByPanel_ = false;
   bool exact_ = true;
   bool taken_ = true;
-  std::set<std::uint8_t> keysDown_;
+  std::set<std::pair<std::uint8_t, bool>> keysDown_;  // virtual key, extended
   std::vector<KeyEvent> keyEvents_;
   WindowHandle foreground_ = 0;
   WindowHandle foregroundAsked_ = 0;
