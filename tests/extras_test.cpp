@@ -116,38 +116,51 @@ class Extras : public ::testing::Test {
 };
 
 TEST_F(Extras, HelpButtonOpensTheHelpPageOnALeftClickOnly) {
+  // The right button switches the capture off and opens nothing; a right click on a button is a
+  // press alone, no click.
+  Control& capture = f.p()[role::kCaptureTimer];
+  capture.SetEnabled(true);
   EventArgs right;
   right.button = MouseButton::Right;
   f.p().Fire("Button9", EventKind::MouseDown, right);
+  EXPECT_FALSE(capture.Enabled());
   EXPECT_EQ(f.desktop.Opened(), V{});
 
   EventArgs left;
   f.p().Fire("Button9", EventKind::MouseDown, left);
+  EXPECT_TRUE(capture.Enabled());
+  EXPECT_EQ(f.desktop.Opened(), V{});  // the page opens at the click, not the press
   ASSERT_TRUE(f.p().Fire("Button9", EventKind::Click));
   EXPECT_EQ(f.desktop.Opened(), V{"_墨鼠台使用说明.html"});
 }
 
-TEST_F(Extras, ScreenSaverOpensTheSettingsFileDefaultInTheSystemFolder) {
-  const std::string setting = extras::StateOf(f.p()).ScreenSaverFile;
-  EXPECT_EQ(setting.rfind("C:\\WINDOWS\\", 0), 0u);
-  EXPECT_EQ(setting.substr(setting.size() - 4), ".SCR");
-  f.files().Write(setting, "MZ");
-  ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
-  EXPECT_EQ(f.desktop.Opened(), V{setting});
-  EXPECT_TRUE(f.desktop.Messages().empty());
-
-  extras::StateOf(f.p()).ScreenSaverFile = "D:\\屏保\\星空.scr";
-  f.files().Write(extras::StateOf(f.p()).ScreenSaverFile, "MZ");
-  f.p().Fire("pro", EventKind::Click);
-  EXPECT_EQ(f.desktop.Opened(), (V{setting, "D:\\屏保\\星空.scr"}));
-}
-
-TEST_F(Extras, AMissingScreenSaverIsNamedInAMessageAndNotOpened) {
-  const std::string setting = extras::StateOf(f.p()).ScreenSaverFile;
-  ASSERT_FALSE(f.files().Exists(setting));
-  ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
-  EXPECT_EQ(f.desktop.Messages(), V{"找不到屏幕保护程序：" + setting});
-  EXPECT_EQ(f.desktop.Opened(), V{});
+// 屏幕保护 opens the setting's file through the shell when it is there, and says which file is
+// missing otherwise. The default is a file every Windows has.
+TEST(ScreenSaver, OpensTheSettingsFileWhenItIsThereAndNamesAMissingOne) {
+  EXPECT_EQ(std::string(extras::kDefaultScreenSaver), "C:\\WINDOWS\\System32\\scrnsave.scr");
+  struct Case {
+    const char* name;
+    std::string setting;  // "" : the default
+    bool present;
+  };
+  const Case cases[] = {
+      {"the default, present", "", true},
+      {"another file, present", "D:\\屏保\\星空.scr", true},
+      {"the default, missing", "", false},
+      {"another file, missing", "D:\\屏保\\星空.scr", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PanelFixture f;
+    f.WriteUserFiles();
+    f.Start();
+    if (!c.setting.empty()) extras::StateOf(f.p()).ScreenSaverFile = c.setting;
+    const std::string file = c.setting.empty() ? extras::kDefaultScreenSaver : c.setting;
+    if (c.present) f.files().Write(file, "MZ");
+    ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
+    EXPECT_EQ(f.desktop.Opened(), c.present ? V{file} : V{});
+    EXPECT_EQ(f.desktop.Messages(), c.present ? V{} : V{"找不到屏幕保护程序：" + file});
+  }
 }
 
 TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
