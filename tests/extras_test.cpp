@@ -106,6 +106,22 @@ TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
   }
 }
 
+// The close asked from the creation step may not take (the form's window not made yet): the timers
+// that run afterwards close the panel all the same, though the start stopped before the hook.
+TEST(Banner, AFailedCheckEndsThePanelEvenWhenTheFirstCloseDoesNotTake) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.WriteBanner("XYZ");
+  f.desktop.LoseMainFormCloses(true);
+  f.Start();
+  ASSERT_EQ(f.desktop.Messages(), V{"广告错误!"});
+  ASSERT_FALSE(f.desktop.MainFormClosed());
+  f.desktop.LoseMainFormCloses(false);
+  for (const auto& control : f.p().form.Controls())
+    if (control->GetKind() == Kind::Timer && control->Enabled()) f.p().Fire(control->Name(), EventKind::Timer);
+  EXPECT_TRUE(f.desktop.MainFormClosed());
+}
+
 class Extras : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -368,7 +368,7 @@ void MemoryDesktop::Restore() {
 
 void MemoryDesktop::CloseMainForm() {
   Record("CloseMainForm()");
-  mainFormClosed_ = true;
+  if (!loseCloses_) mainFormClosed_ = true;
 }
 
 void MemoryDesktop::Terminate(int exitCode) {

@@ -144,6 +144,8 @@ class MemoryDesktop final : public WindowService,
   bool ShowMainForm() const { return showMainForm_; }
   int Zoom() const { return zoom_; }  // the zoom the panel last asked for (100 until then)
   bool MainFormClosed() const { return mainFormClosed_; }
+  // A close that does not take (asked before the form's window exists): the form stays open.
+  void LoseMainFormCloses(bool lose) { loseCloses_ = lose; }
   std::optional<int> ExitCode() const { return exitCode_; }
   const std::vector<std::string>& Messages() const { return messages_; }
   const std::vector<std::string>& Errors() const { return errors_; }
@@ -254,6 +256,7 @@ class MemoryDesktop final : public WindowService,
   bool answer_ = true;
   std::vector<std::string> questions_;
   bool mainFormClosed_ = false;
+  bool loseCloses_ = false;
   std::optional<int> exitCode_;
   std::vector<std::string> messages_;
   std::vector<std::string> errors_;
