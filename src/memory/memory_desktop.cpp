@@ -13,7 +13,7 @@ std::string Num(std::int64_t v) { return std::to_string(v); }
 
 MemoryDesktop::MemoryDesktop(std::string workingDirectory)
     : files_(std::move(workingDirectory)),
-      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this} {}
+      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this, &inputMethods_} {}
 
 WindowHandle MemoryDesktop::AddWindow(std::string className, std::string caption, WindowHandle parent) {
   const WindowHandle handle = nextHandle_;

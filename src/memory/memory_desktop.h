@@ -15,6 +15,7 @@
 
 #include "platform/desktop.h"
 #include "memory/disk_files.h"
+#include "memory/memory_input_method.h"
 
 namespace ziziz {
 
@@ -32,6 +33,7 @@ class MemoryDesktop final : public WindowService,
 
   Desktop& desktop() { return desktop_; }
   DiskFiles& files() { return files_; }
+  MemoryInputMethods& inputMethods() { return inputMethods_; }
 
   // --- set-up and inspection for tests ---
   struct Window {
@@ -220,6 +222,7 @@ class MemoryDesktop final : public WindowService,
   void Record(std::string entry) { log_.push_back(std::move(entry)); }
 
   DiskFiles files_;
+  MemoryInputMethods inputMethods_;
   Desktop desktop_;
   std::map<WindowHandle, Window> windows_;
   std::map<std::pair<int, int>, WindowHandle> atPoint_;
