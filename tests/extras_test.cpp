@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,7 +212,7 @@ TEST_F(Extras, TheTextWindowStartsWithTheFullHelpText) {
   EXPECT_EQ(lines[0], "欢迎使用！在这里输入内容，双击清除");
   EXPECT_EQ(lines[5], "----点击[？帮助]或等更清楚的说明!");
   const V headings = {"1--如何输入汉字？", "2--如何输入英文和其他符号？", "3--如何实现遥控编辑?",
-                      "4--速度如何提高，鼠标熟练运用的技巧?"};
+                      "4--速度如何提高，鼠标熟练运用的技巧?", "5--还有哪些功能？"};
   std::size_t at = 0;
   for (const auto& heading : headings) {
     const auto found = std::find(lines.begin() + at, lines.end(), heading);
@@ -228,6 +229,12 @@ TEST_F(Extras, TheTextWindowStartsWithTheFullHelpText) {
   // Worked examples and the stroke classes are there.
   for (const char* part : {"“笨”", "“们”", "h(横) s(竖) p(撇) d(点) z(折)", "黄色键", "银色"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
+  // The features beyond the first panel, one line each, in the last section.
+  const auto last = std::find(lines.begin(), lines.end(), "5--还有哪些功能？");
+  ASSERT_NE(last, lines.end());
+  for (const char* feature : {"繁体：", "预测和学习：", "悬停点击：", "大小：", "设置："})
+    EXPECT_EQ(std::count_if(last, lines.end(), [&](const std::string& line) { return line.rfind(feature, 0) == 0; }), 1)
+        << feature;
 }
 
 }  // namespace

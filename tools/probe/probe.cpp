@@ -91,7 +91,15 @@ bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE;
 void CheckProcessStart(HWND& panel) {
   const HWND app = FindWindowA("TApplication", "ziziz");
   Check(app != nullptr, "application window \"ziziz\" of class TApplication exists");
-  if (app) Check(!IsWindowVisible(app), "application window is hidden");
+  if (app) {
+    // Shown, for the task-bar button, but out of sight: no pixel of it on any monitor.
+    RECT r{};
+    GetWindowRect(app, &r);
+    const bool outOfSight = IsRectEmpty(&r) || !MonitorFromRect(&r, MONITOR_DEFAULTTONULL);
+    Check(IsWindowVisible(app) && outOfSight,
+          "application window is shown out of sight (at " + std::to_string(r.left) + "," + std::to_string(r.top) +
+              ", " + std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top) + ")");
+  }
 
   panel = FindWindowA("TmipForm1", nullptr);
   Check(panel != nullptr, "form mipForm1 (TmipForm1) exists");
