@@ -539,9 +539,9 @@ void InputMethods() {
   std::printf("services: %zu keyboard layout(s), the named input method %s\n", layouts.size(),
               named ? "among them" : "not installed");
   if (layouts.empty()) return;
-  methods.ActivateLayout(layouts.back().handle);
-  Check(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(0)) == layouts.back().handle,
-        "an activated layout is the thread's layout");
+  const HKL keyboard = methods.LayoutOf(layouts.front().handle);
+  methods.ActivateLayout(layouts.front().handle);
+  Check(keyboard && GetKeyboardLayout(0) == keyboard, "an activated keyboard layout is the thread's layout");
 }
 
 int main() {
