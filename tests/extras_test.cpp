@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,22 @@ TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
   }
 }
 
+// The close asked from the creation step may not take (the form's window not made yet): the timers
+// that run afterwards close the panel all the same, though the start stopped before the hook.
+TEST(Banner, AFailedCheckEndsThePanelEvenWhenTheFirstCloseDoesNotTake) {
+  PanelFixture f;
+  f.WriteUserFiles();
+  f.WriteBanner("XYZ");
+  f.desktop.LoseMainFormCloses(true);
+  f.Start();
+  ASSERT_EQ(f.desktop.Messages(), V{"广告错误!"});
+  ASSERT_FALSE(f.desktop.MainFormClosed());
+  f.desktop.LoseMainFormCloses(false);
+  for (const auto& control : f.p().form.Controls())
+    if (control->GetKind() == Kind::Timer && control->Enabled()) f.p().Fire(control->Name(), EventKind::Timer);
+  EXPECT_TRUE(f.desktop.MainFormClosed());
+}
+
 class Extras : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,38 +133,51 @@ class Extras : public ::testing::Test {
 };
 
 TEST_F(Extras, HelpButtonOpensTheHelpPageOnALeftClickOnly) {
+  // The right button switches the capture off and opens nothing; a right click on a button is a
+  // press alone, no click.
+  Control& capture = f.p()[role::kCaptureTimer];
+  capture.SetEnabled(true);
   EventArgs right;
   right.button = MouseButton::Right;
   f.p().Fire("Button9", EventKind::MouseDown, right);
+  EXPECT_FALSE(capture.Enabled());
   EXPECT_EQ(f.desktop.Opened(), V{});
 
   EventArgs left;
   f.p().Fire("Button9", EventKind::MouseDown, left);
+  EXPECT_TRUE(capture.Enabled());
+  EXPECT_EQ(f.desktop.Opened(), V{});  // the page opens at the click, not the press
   ASSERT_TRUE(f.p().Fire("Button9", EventKind::Click));
   EXPECT_EQ(f.desktop.Opened(), V{"_墨鼠台使用说明.html"});
 }
 
-TEST_F(Extras, ScreenSaverOpensTheSettingsFileDefaultInTheSystemFolder) {
-  const std::string setting = extras::StateOf(f.p()).ScreenSaverFile;
-  EXPECT_EQ(setting.rfind("C:\\WINDOWS\\", 0), 0u);
-  EXPECT_EQ(setting.substr(setting.size() - 4), ".SCR");
-  f.files().Write(setting, "MZ");
-  ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
-  EXPECT_EQ(f.desktop.Opened(), V{setting});
-  EXPECT_TRUE(f.desktop.Messages().empty());
-
-  extras::StateOf(f.p()).ScreenSaverFile = "D:\\屏保\\星空.scr";
-  f.files().Write(extras::StateOf(f.p()).ScreenSaverFile, "MZ");
-  f.p().Fire("pro", EventKind::Click);
-  EXPECT_EQ(f.desktop.Opened(), (V{setting, "D:\\屏保\\星空.scr"}));
-}
-
-TEST_F(Extras, AMissingScreenSaverIsNamedInAMessageAndNotOpened) {
-  const std::string setting = extras::StateOf(f.p()).ScreenSaverFile;
-  ASSERT_FALSE(f.files().Exists(setting));
-  ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
-  EXPECT_EQ(f.desktop.Messages(), V{"找不到屏幕保护程序：" + setting});
-  EXPECT_EQ(f.desktop.Opened(), V{});
+// 屏幕保护 opens the setting's file through the shell when it is there, and says which file is
+// missing otherwise. The default is a file every Windows has.
+TEST(ScreenSaver, OpensTheSettingsFileWhenItIsThereAndNamesAMissingOne) {
+  EXPECT_EQ(std::string(extras::kDefaultScreenSaver), "C:\\WINDOWS\\System32\\scrnsave.scr");
+  struct Case {
+    const char* name;
+    std::string setting;  // "" : the default
+    bool present;
+  };
+  const Case cases[] = {
+      {"the default, present", "", true},
+      {"another file, present", "D:\\屏保\\星空.scr", true},
+      {"the default, missing", "", false},
+      {"another file, missing", "D:\\屏保\\星空.scr", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PanelFixture f;
+    f.WriteUserFiles();
+    f.Start();
+    if (!c.setting.empty()) extras::StateOf(f.p()).ScreenSaverFile = c.setting;
+    const std::string file = c.setting.empty() ? extras::kDefaultScreenSaver : c.setting;
+    if (c.present) f.files().Write(file, "MZ");
+    ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
+    EXPECT_EQ(f.desktop.Opened(), c.present ? V{file} : V{});
+    EXPECT_EQ(f.desktop.Messages(), c.present ? V{} : V{"找不到屏幕保护程序：" + file});
+  }
 }
 
 TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
@@ -182,7 +212,7 @@ TEST_F(Extras, TheTextWindowStartsWithTheFullHelpText) {
   EXPECT_EQ(lines[0], "欢迎使用！在这里输入内容，双击清除");
   EXPECT_EQ(lines[5], "----点击[？帮助]或等更清楚的说明!");
   const V headings = {"1--如何输入汉字？", "2--如何输入英文和其他符号？", "3--如何实现遥控编辑?",
-                      "4--速度如何提高，鼠标熟练运用的技巧?"};
+                      "4--速度如何提高，鼠标熟练运用的技巧?", "5--还有哪些功能？"};
   std::size_t at = 0;
   for (const auto& heading : headings) {
     const auto found = std::find(lines.begin() + at, lines.end(), heading);
@@ -199,6 +229,12 @@ TEST_F(Extras, TheTextWindowStartsWithTheFullHelpText) {
   // Worked examples and the stroke classes are there.
   for (const char* part : {"“笨”", "“们”", "h(横) s(竖) p(撇) d(点) z(折)", "黄色键", "银色"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
+  // The features beyond the first panel, one line each, in the last section.
+  const auto last = std::find(lines.begin(), lines.end(), "5--还有哪些功能？");
+  ASSERT_NE(last, lines.end());
+  for (const char* feature : {"繁体：", "预测和学习：", "悬停点击：", "大小：", "设置："})
+    EXPECT_EQ(std::count_if(last, lines.end(), [&](const std::string& line) { return line.rfind(feature, 0) == 0; }), 1)
+        << feature;
 }
 
 }  // namespace

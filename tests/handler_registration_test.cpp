@@ -1,7 +1,7 @@
-// Every handler name the control table binds must be registered by some subsystem.
+// The control table and the handler table name the same handlers: every bound name is registered,
+// and every registered name is bound by some control.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 
@@ -10,42 +10,34 @@
 namespace ziziz {
 namespace {
 
-// Handlers of features still being built. Each subsystem removes its names here when it lands
-// them; the list ends empty.
-const std::set<std::string> kPending = {
-};
-
 std::string Listed(const std::set<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += "\n  \"" + name + "\",";
   return text;
 }
 
-std::set<std::string> UnregisteredBindings(Panel& panel) {
-  std::set<std::string> missing;
+std::set<std::string> BoundNames(Panel& panel) {
+  std::set<std::string> bound;
   for (const auto& control : panel.form.Controls())
-    for (const Binding& binding : control->Design().events)
-      if (!panel.Handlers().Find(binding.handler)) missing.insert(binding.handler);
-  return missing;
+    for (const Binding& binding : control->Design().events) bound.insert(binding.handler);
+  return bound;
 }
 
-TEST(HandlerRegistration, EveryBoundNameIsRegisteredOrListedAsPending) {
+TEST(HandlerRegistration, EveryBoundNameIsRegistered) {
   testing::PanelFixture f;
-  const std::set<std::string> missing = UnregisteredBindings(f.p());
-  std::set<std::string> unexpected;
-  std::set_difference(missing.begin(), missing.end(), kPending.begin(), kPending.end(),
-                      std::inserter(unexpected, unexpected.end()));
-  EXPECT_TRUE(unexpected.empty()) << "bound but neither registered nor pending:" << Listed(unexpected);
+  std::set<std::string> missing;
+  for (const std::string& name : BoundNames(f.p()))
+    if (!f.p().Handlers().Find(name)) missing.insert(name);
+  EXPECT_TRUE(missing.empty()) << "bound but not registered:" << Listed(missing);
 }
 
-TEST(HandlerRegistration, PendingListHoldsOnlyUnregisteredNames) {
-  // A name that got registered must leave the list, so that the list shrinks to empty.
+TEST(HandlerRegistration, EveryRegisteredNameIsBoundBySomeControl) {
   testing::PanelFixture f;
-  const std::set<std::string> missing = UnregisteredBindings(f.p());
-  std::set<std::string> stale;
-  std::set_difference(kPending.begin(), kPending.end(), missing.begin(), missing.end(),
-                      std::inserter(stale, stale.end()));
-  EXPECT_TRUE(stale.empty()) << "registered (or no longer bound): remove from the pending list:" << Listed(stale);
+  const std::set<std::string> bound = BoundNames(f.p());
+  std::set<std::string> unbound;
+  for (const std::string& name : f.p().Handlers().Names())
+    if (!bound.count(name)) unbound.insert(name);
+  EXPECT_TRUE(unbound.empty()) << "registered but bound by no control:" << Listed(unbound);
 }
 
 }  // namespace

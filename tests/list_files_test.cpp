@@ -15,7 +15,12 @@
 #include "shell/handlers.h"
 #include "layout/help_text.h"
 #include "fixture.h"
+#include "access/access.h"
+#include "library/learnt.h"
+#include "library/prediction.h"
 #include "library/sentence_list.h"
+#include "output/commit.h"
+#include "panel/settings.h"
 #include "model/errors.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
@@ -233,6 +238,56 @@ TEST(ListFiles, AnUnreadableFileTheSessionAddedNothingToLeavesNoTrace) {
   Folder expected = before;
   expected.erase("mywb.txt");
   EXPECT_EQ(after, expected);
+}
+
+// What the panel learnt and did not save yet (no save tick since) goes to learnt.txt at the close
+// and at the session end.
+TEST(ListFiles, WhatWasLearntIsSavedAtTheCloseAndAtTheSessionEnd) {
+  const std::vector<std::pair<const char*, std::function<void(ListFilesFixture&)>>> ends = {
+      {"close", [](ListFilesFixture& f) { f.Close(); }},
+      {"session end", [](ListFilesFixture& f) { EndSession(f.p()); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    ListFilesFixture f;
+    f.Start();
+    f.AnnounceNotepad();
+    f.p().context.OutputText = "你好";
+    output::CommitText(f.p());
+    ASSERT_FALSE(f.files().Exists(library::kLearntFile));
+    end(f);
+    ASSERT_TRUE(f.files().Exists(library::kLearntFile));
+    std::string problem;
+    const auto learnt = library::Learnt::Parse(f.files().LoadLines(library::kLearntFile), &problem);
+    ASSERT_TRUE(learnt) << problem;
+    EXPECT_GT(learnt->Weight("你好"), 0);
+  }
+}
+
+// learnt.txt and settings.ini that exist but cannot be read are never written over: not by the
+// save timer after something was learnt or a setting changed, not at the close, not at the
+// session end.
+TEST(ListFiles, AnUnreadableLearntOrSettingsFileIsNeverWrittenOver) {
+  const std::vector<std::pair<const char*, std::function<void(ListFilesFixture&)>>> ends = {
+      {"close", [](ListFilesFixture& f) { f.Close(); }},
+      {"session end", [](ListFilesFixture& f) { EndSession(f.p()); }},
+  };
+  for (const char* file : {library::kLearntFile, kSettingsFile})
+    for (const auto& [name, end] : ends) {
+      SCOPED_TRACE(std::string(file) + ", " + name);
+      ListFilesFixture f;
+      f.files().Write(file, "the user's own bytes\r\n");
+      f.files_.unreadable.insert(file);
+      f.Start();
+      f.AnnounceNotepad();
+      f.p().context.OutputText = "你好";
+      output::CommitText(f.p());
+      access::SetDwell(f.p(), true);
+      access::SetDwellTime(f.p(), 1200);
+      f.Work();
+      end(f);
+      EXPECT_EQ(f.files().Read(file), "the user's own bytes\r\n");
+    }
 }
 
 // The save timer: a change is saved once the list has been still for kSaveStillMs, or different

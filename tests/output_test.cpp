@@ -732,6 +732,38 @@ TEST(EditingKeys, HeldKeysAreReleasedAtCloseAndAtSessionEnd) {
   }
 }
 
+// Every press carries the extended-key bit and so does every release, so that the system lets go
+// of the very key that went down (an extended Ctrl is the right Ctrl: a release without the bit
+// would leave it held). Through a commit, strokes with Shift, chords, the latches and the close.
+TEST(Output, EveryPressAndReleaseCarriesTheExtendedBitAndNoKeyStaysDown) {
+  struct Case {
+    const char* name;
+    std::function<void(OutputFixture&)> act;
+  };
+  const std::vector<Case> cases = {
+      {"commit", [](OutputFixture& f) { f.p().context.OutputText = "中", f.Click("Panel2"); }},
+      {"right-button arrow", [](OutputFixture& f) { f.Down("Label24", R); }},
+      {"forward delete with Shift", [](OutputFixture& f) { f.Down("Label19", R); }},
+      {"undo chord", [](OutputFixture& f) { f.Click("Label26"); }},
+      {"select line", [](OutputFixture& f) { f.Down("Panel12", L); }},
+      {"ctrl latch twice", [](OutputFixture& f) { f.Down("Panel44", L), f.Click("Panel44"), f.Down("Panel44", L), f.Click("Panel44"); }},
+      {"shift latch twice", [](OutputFixture& f) { f.Click("Panel45"), f.Click("Panel45"); }},
+      {"both latches held at the close",
+       [](OutputFixture& f) { f.Down("Panel44", L), f.Click("Panel44"), f.Click("Panel45"), EndSession(f.p()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputFixture f;
+    f.Announce("260");
+    c.act(f);
+    f.p().outbox.Pump();
+    ASSERT_FALSE(f.desktop.KeyEvents().empty());
+    for (const auto& event : f.desktop.KeyEvents())
+      EXPECT_TRUE(event.extended) << (event.down ? "down " : "up ") << int(event.virtualKey);
+    EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
+  }
+}
+
 // Fast clicks: the clipboard is not written again until the target has read the paste before,
 // so each paste reads its own character.
 TEST(Output, EachPasteReadsItsOwnTextWhenTheTargetReadsLate) {

@@ -16,6 +16,7 @@
 #include "panel/user_files.h"
 #include "predict/model.h"
 #include "shell/handlers.h"
+#include "text/gbk.h"
 #include "text/line_file.h"
 
 namespace ziziz::library {
@@ -125,7 +126,6 @@ TEST(Prediction, OnTheVisibleRowsHoldCompletionsAndMarkedNextWords) {
   EXPECT_TRUE(f.Shows("你好"));
   EXPECT_TRUE(f.Shows("你们"));
   EXPECT_TRUE(f.Shows("→好"));  // 你 is followed by 好
-  EXPECT_LE(f.VisibleRows().size(), static_cast<std::size_t>(PhraseGridVisibleRows()));
   // A completion the model finds likelier comes first: 你好 (cost 46) before 你们 (cost 50).
   const V rows = f.Rows();
   EXPECT_LT(std::find(rows.begin(), rows.end(), "你好"), std::find(rows.begin(), rows.end(), "你们"));
@@ -136,6 +136,35 @@ TEST(Prediction, OnTheVisibleRowsHoldCompletionsAndMarkedNextWords) {
   f.SwitchPrediction();
   f.Enter("你");
   EXPECT_EQ(f.Rows(), (V{"你好", "你们"}));
+}
+
+// More next words than visible rows: the visible rows hold the best of them, and below those the
+// table's completions follow in its order, with no next word among them.
+TEST(Prediction, BelowTheVisibleRowsOnlyTheTablesCompletionsFollowInItsOrder) {
+  const V seconds = {"们", "好", "的", "是", "在", "有", "和", "人", "大", "上", "中", "国", "年", "到", "说", "要"};
+  std::vector<testing::PredictWord> words = {{"你", 30, {}}};
+  std::vector<std::string> table;
+  for (std::size_t i = 0; i < seconds.size(); ++i) {
+    words.push_back({seconds[i], 40, {}});
+    words[0].next.emplace_back(seconds[i], static_cast<std::uint8_t>(4 + i));
+    table.push_back("你" + seconds[i]);
+  }
+  Predicting f(testing::PredictFile(words), false);
+  f.WritePhraseTable(table);
+  f.Begin();
+  f.SwitchPrediction();
+  f.Enter("你");
+  const std::size_t visible = static_cast<std::size_t>(PhraseGridVisibleRows());
+  const V rows = f.Rows();
+  ASSERT_GT(seconds.size(), visible);
+  ASSERT_GT(rows.size(), visible);
+  EXPECT_NE(std::find(rows.begin(), rows.begin() + static_cast<long>(visible), "→们"), rows.begin() + static_cast<long>(visible));
+  V below(rows.begin() + static_cast<long>(visible), rows.end());
+  V expected;
+  for (const std::string& phrase : table)
+    if (std::find(rows.begin(), rows.begin() + static_cast<long>(visible), phrase) == rows.begin() + static_cast<long>(visible))
+      expected.push_back(phrase);
+  EXPECT_EQ(below, expected);
 }
 
 TEST(Prediction, APickedNextWordIsAppendedAndAPickedCompletionReplaces) {
@@ -239,6 +268,25 @@ TEST(Prediction, TheContextFollowsEveryKindOfDeliveryAndPunctuationEndsIt) {
   EXPECT_EQ(PredictionContext(f.p()), "我们是中");
   output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
   EXPECT_EQ(PredictionContext(f.p()), "");
+}
+
+// The words before the caret are those of one window: in another target the context starts
+// afresh, and back in the first it starts afresh again.
+TEST(Prediction, TheContextStartsAfreshInAnotherWindow) {
+  Predicting f;
+  f.SwitchPrediction();
+  f.Enter("中");
+  EXPECT_EQ(PredictionContext(f.p()), "中");
+  const WindowHandle wordpad = f.desktop.AddWindow("WordPadClass", "doc");
+  f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = text::Decimal(wordpad);
+  f.Deliver("国");
+  EXPECT_EQ(PredictionContext(f.p()), "国");
+  EXPECT_FALSE(f.Shows("→人民"));  // 中国 was not typed anywhere
+  f.desktop.window(f.desktop.FormWindow("mipForm2")).caption = text::Decimal(f.notepad);
+  f.Enter("中");
+  f.Deliver("国");
+  EXPECT_EQ(PredictionContext(f.p()), "中国");
+  EXPECT_TRUE(f.Shows("→人民"));
 }
 
 TEST(Prediction, AWordEnteredTwiceInPiecesIsOfferedAndWhatWasLearntSurvivesARestart) {

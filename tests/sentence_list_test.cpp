@@ -9,7 +9,9 @@
 
 #include "shell/handlers.h"
 #include "fixture.h"
+#include "layout/roles.h"
 #include "library/sentence_list.h"
+#include "output/commit.h"
 #include "model/errors.h"
 #include "shell/startup.h"
 #include "grid/state.h"
@@ -112,24 +114,55 @@ TEST(SentenceList, SavingBeforeTheListWasLoadedLeavesTheFileAlone) {
   EXPECT_EQ(f.files().Read("email.txt"), "保存的句子\r\n");
 }
 
-TEST(SentenceList, InsertionsFollowOneAnotherBelowTheCurrentLine) {
-  SentenceFixture f({"一", "二", "三", "四", "五", "六"});  // list: 一 label 二 三 四 五 六
-  f.List().SetItemIndex(5);                                    // 五, the sixth line
-  f.List().SetSelected(2, true);
-  for (const char* text : {"甲", "乙", "丙"}) library::InsertSentence(f.p(), text);
-  EXPECT_EQ(f.List().Items(), (V{"一", kLabel, "二", "三", "四", "五", "甲", "乙", "丙", "六"}));
-  EXPECT_EQ(f.List().ItemIndex(), 8);
-  // The selection stays where it was.
-  EXPECT_TRUE(f.List().Selected()[2]);
-  EXPECT_FALSE(f.List().Selected()[8]);
+// Insertions go below the current line (at the top without one), each after the one before, and
+// the current line follows them; a selection above them stays where it was.
+TEST(SentenceList, InsertionsFollowOneAnotherBelowTheCurrentLineOrAtTheTop) {
+  struct Case {
+    const char* name;
+    V file;
+    int current;  // -1: none
+    V inserted;
+    V items;
+    int itemIndex;
+  };
+  const Case cases[] = {
+      {"below the sixth line", {"一", "二", "三", "四", "五", "六"}, 5, {"甲", "乙", "丙"},
+       {"一", kLabel, "二", "三", "四", "五", "甲", "乙", "丙", "六"}, 8},
+      {"no current line", {"一", "二"}, -1, {"甲"}, {"甲", "一", kLabel, "二"}, 0},
+      {"no current line, two", {"一", "二"}, -1, {"甲", "乙"}, {"甲", "乙", "一", kLabel, "二"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SentenceFixture f(c.file);  // list: the first line, the label, the rest
+    if (c.current >= 0) f.List().SetItemIndex(c.current);
+    ASSERT_EQ(f.List().ItemIndex(), c.current);
+    if (c.current >= 0) f.List().SetSelected(2, true);
+    for (const std::string& text : c.inserted) library::InsertSentence(f.p(), text);
+    EXPECT_EQ(f.List().Items(), c.items);
+    EXPECT_EQ(f.List().ItemIndex(), c.itemIndex);
+    if (c.current >= 0) {
+      EXPECT_TRUE(f.List().Selected()[2]);
+      EXPECT_FALSE(f.List().Selected()[static_cast<std::size_t>(c.itemIndex)]);
+    }
+  }
 }
 
-TEST(SentenceList, InsertionWithoutACurrentLineGoesToTheTop) {
-  SentenceFixture f({"一", "二"});
-  ASSERT_EQ(f.List().ItemIndex(), -1);
-  library::InsertSentence(f.p(), "甲");
-  EXPECT_EQ(f.List().Items(), (V{"甲", "一", kLabel, "二"}));
-  EXPECT_EQ(f.List().ItemIndex(), 0);
+// 发送 while the target has not read the paste before: the text window keeps what it held until its
+// paste goes out, and then loses only the text sent, not what was typed meanwhile.
+TEST(SentenceList, SendKeepsWhatWasTypedWhileItsPasteWaited) {
+  SentenceFixture f;
+  f.desktop.DeferPasteReads(true);
+  f.p().context.OutputText = "中";
+  output::CommitText(f.p());  // its paste is not read yet
+  Control& memo = f.p()[role::kTextWindow];
+  memo.SetText("要发送的");
+  f.p().Fire("Button11", EventKind::Click);
+  EXPECT_EQ(memo.Text(), "要发送的");
+  memo.SetText("要发送的又打的");  // typed while the paste waits
+  while (f.desktop.ReadPendingPaste()) f.p().Fire("OutboxTimer", EventKind::Timer);
+  EXPECT_TRUE(f.p().outbox.Empty());
+  EXPECT_EQ(f.Entered(), (V{"中", "要发送的"}));
+  EXPECT_EQ(memo.Text(), "又打的");
 }
 
 TEST(SentenceList, LeftClickShowsTheLineRightClickEntersTheLineTheLeftClickChose) {

@@ -162,36 +162,33 @@ TEST(Startup, ShortOrEmptyLayoutLinesGiveShortCaptions) {
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 
-TEST(Startup, EmptySentenceFileStillGetsTheClipboardEntry) {
-  PanelFixture f;
-  f.WriteUserFiles();
-  f.files().Write("email.txt", "");
-  f.Start();
-  EXPECT_EQ(f.p().form["ListBox1"].Items(), V{"智能粘贴板"});
-  EXPECT_TRUE(f.desktop.Errors().empty());
-  EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[26], "m妙");
-}
-
-TEST(Startup, MissingSentenceFileStillGivesAWorkingGrid) {
-  PanelFixture f;
-  f.WriteUserFiles();
-  std::filesystem::remove(f.files().PathOf("email.txt"));
-  f.Start();
-  EXPECT_TRUE(f.desktop.Errors().empty());
-  EXPECT_EQ(f.p().form["ListBox1"].Items(), V{"智能粘贴板"});
-  // The steps after the sentence list ran: the key tables and the Wubi tables are filled.
-  EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[0], TopLevelCaptions()[0]);
-  EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[2][26], TopLevelCaptions()[26]);
-  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");
-}
-
-TEST(Startup, ClipboardHeldByAnotherProgramDoesNotStopTheStart) {
-  PanelFixture f;
-  f.WriteUserFiles();
-  f.desktop.HoldClipboard(true);
-  f.Start();
-  EXPECT_TRUE(f.desktop.Errors().empty());
-  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");
+// What the start meets besides the user lists does not stop it: an empty or missing sentence file
+// gives the list its clipboard entry alone, a clipboard another program holds is left alone; the
+// steps after the sentence list run (the key tables and the Wubi tables are filled).
+TEST(Startup, AnEmptyOrMissingSentenceFileOrAHeldClipboardDoesNotStopTheStart) {
+  struct Case {
+    const char* name;
+    void (*prepare)(PanelFixture&);
+    V sentences;
+  };
+  const Case cases[] = {
+      {"empty sentence file", [](PanelFixture& f) { f.files().Write("email.txt", ""); }, {"智能粘贴板"}},
+      {"missing sentence file",
+       [](PanelFixture& f) { std::filesystem::remove(f.files().PathOf("email.txt")); }, {"智能粘贴板"}},
+      {"clipboard held by another program", [](PanelFixture& f) { f.desktop.HoldClipboard(true); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PanelFixture f;
+    f.WriteUserFiles();
+    c.prepare(f);
+    f.Start();
+    EXPECT_TRUE(f.desktop.Errors().empty());
+    if (!c.sentences.empty()) EXPECT_EQ(f.p().form["ListBox1"].Items(), c.sentences);
+    EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[26], TopLevelCaptions()[26]);
+    EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[2][26], TopLevelCaptions()[26]);
+    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "extras/settings.h"
 #include "memory/memory_tray.h"
 #include "tray/panel_tray.h"
 
@@ -296,10 +297,10 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   EXPECT_FALSE(f.desktop.ShowMainForm());
   EXPECT_FALSE(f.desktop.MainFormClosed());
 
-  f.files().Write("C:\\WINDOWS\\ziziz.SCR", "MZ");  // the screen saver is there
+  f.files().Write(extras::kDefaultScreenSaver, "MZ");  // the screen saver is there
   area.PickMenuItem(0);
   area.Mouse(nim::RButtonDown);
-  EXPECT_EQ(f.desktop.Opened(), (V{"C:\\WINDOWS\\ziziz.SCR"}));
+  EXPECT_EQ(f.desktop.Opened(), (V{extras::kDefaultScreenSaver}));
   EXPECT_FALSE(f.desktop.ShowMainForm());
 
   f.desktop.Minimize();

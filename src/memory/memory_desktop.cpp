@@ -15,7 +15,7 @@ std::string Num(std::int64_t v) { return std::to_string(v); }
 
 MemoryDesktop::MemoryDesktop(std::string workingDirectory)
     : files_(std::move(workingDirectory)),
-      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this} {}
+      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this, &inputMethods_} {}
 
 WindowHandle MemoryDesktop::AddWindow(std::string className, std::string caption, WindowHandle parent) {
   const WindowHandle handle = nextHandle_;
@@ -177,14 +177,16 @@ bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
   Record("keybd_event(" + Num(virtualKey) + ", " + Num(scanCode) + ", " + Num(flags) + ")" +
          (refuseKeys_ ? " refused" : ""));
   if (refuseKeys_) return false;
-  keyEvents_.push_back({virtualKey, scanCode, (flags & win::KEYEVENTF_KEYUP) == 0, foreground_});
+  keyEvents_.push_back({virtualKey, scanCode, (flags & win::KEYEVENTF_KEYUP) == 0, foreground_,
+                        (flags & win::KEYEVENTF_EXTENDEDKEY) != 0});
   constexpr std::uint8_t kCtrl = 0x11, kV = 0x56, kC = 0x43, kX = 0x58;
+  const std::pair<std::uint8_t, bool> key{virtualKey, (flags & win::KEYEVENTF_EXTENDEDKEY) != 0};
   if (flags & win::KEYEVENTF_KEYUP) {
-    keysDown_.erase(virtualKey);
+    keysDown_.erase(key);
   } else {
-    keysDown_.insert(virtualKey);
-    if (virtualKey == kV && keysDown_.count(kCtrl)) PasteInto(foreground_);
-    if ((virtualKey == kC || virtualKey == kX) && keysDown_.count(kCtrl) && windows_.count(foreground_)) {
+    keysDown_.insert(key);
+    if (virtualKey == kV && KeyDown(kCtrl)) PasteInto(foreground_);
+    if ((virtualKey == kC || virtualKey == kX) && KeyDown(kCtrl) && windows_.count(foreground_)) {
       // The focused window of the foreground program copies its selection, if it has one.
       WindowHandle focused = foreground_;
       for (const auto& [handle, window] : windows_)
@@ -463,7 +465,7 @@ void MemoryDesktop::Restore() {
 
 void MemoryDesktop::CloseMainForm() {
   Record("CloseMainForm()");
-  mainFormClosed_ = true;
+  if (!loseCloses_) mainFormClosed_ = true;
 }
 
 void MemoryDesktop::Terminate(int exitCode) {

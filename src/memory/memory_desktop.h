@@ -15,6 +15,7 @@
 
 #include "platform/desktop.h"
 #include "memory/disk_files.h"
+#include "memory/memory_input_method.h"
 
 namespace ziziz {
 
@@ -32,6 +33,7 @@ class MemoryDesktop final : public WindowService,
 
   Desktop& desktop() { return desktop_; }
   DiskFiles& files() { return files_; }
+  MemoryInputMethods& inputMethods() { return inputMethods_; }
 
   // --- set-up and inspection for tests ---
   struct Window {
@@ -76,14 +78,23 @@ class MemoryDesktop final : public WindowService,
   bool ClipboardOwnedByPanel() const { return ownedByPanel_; }
 
   // Keys the synthesized events hold down now (virtual keys), in key order.
-  std::vector<std::uint8_t> KeysDown() const { return {keysDown_.begin(), keysDown_.end()}; }
-  bool KeyDown(std::uint8_t virtualKey) const { return keysDown_.count(virtualKey) != 0; }
+  // The keys held down. A key with the extended bit is another key than the one without it (the
+  // right Ctrl, not the left): a release lets go of the key its own bit names, as the system does.
+  std::vector<std::uint8_t> KeysDown() const {
+    std::vector<std::uint8_t> out;
+    for (const auto& [virtualKey, extended] : keysDown_) out.push_back(virtualKey);
+    return out;
+  }
+  bool KeyDown(std::uint8_t virtualKey) const {
+    return keysDown_.count({virtualKey, false}) != 0 || keysDown_.count({virtualKey, true}) != 0;
+  }
   // Every key event the system took, in order, with the window that had the foreground then.
   struct KeyEvent {
     std::uint8_t virtualKey = 0;
     std::uint8_t scanCode = 0;
     bool down = false;
     WindowHandle window = 0;
+    bool extended = false;  // KEYEVENTF_EXTENDEDKEY
   };
   const std::vector<KeyEvent>& KeyEvents() const { return keyEvents_; }
 
@@ -149,6 +160,8 @@ class MemoryDesktop final : public WindowService,
   bool ShowMainForm() const { return showMainForm_; }
   int Zoom() const { return zoom_; }  // the zoom the panel last asked for (100 until then)
   bool MainFormClosed() const { return mainFormClosed_; }
+  // A close that does not take (asked before the form's window exists): the form stays open.
+  void LoseMainFormCloses(bool lose) { loseCloses_ = lose; }
   std::optional<int> ExitCode() const { return exitCode_; }
   const std::vector<std::string>& Messages() const { return messages_; }
   const std::vector<std::string>& Errors() const { return errors_; }
@@ -228,6 +241,7 @@ class MemoryDesktop final : public WindowService,
   void Record(std::string entry) { log_.push_back(std::move(entry)); }
 
   DiskFiles files_;
+  MemoryInputMethods inputMethods_;
   Desktop desktop_;
   std::map<WindowHandle, Window> windows_;
   std::map<std::pair<int, int>, WindowHandle> atPoint_;
@@ -249,7 +263,7 @@ class MemoryDesktop final : public WindowService,
   bool ownedByPanel_ = false;
   bool exact_ = true;
   bool taken_ = true;
-  std::set<std::uint8_t> keysDown_;
+  std::set<std::pair<std::uint8_t, bool>> keysDown_;  // virtual key, extended
   std::vector<KeyEvent> keyEvents_;
   WindowHandle foreground_ = 0;
   WindowHandle foregroundAsked_ = 0;
@@ -268,6 +282,7 @@ class MemoryDesktop final : public WindowService,
   bool answer_ = true;
   std::vector<std::string> questions_;
   bool mainFormClosed_ = false;
+  bool loseCloses_ = false;
   std::optional<int> exitCode_;
   std::vector<std::string> messages_;
   std::vector<std::string> errors_;

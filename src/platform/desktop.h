@@ -246,6 +246,20 @@ class ApplicationService {
 };
 
 // Everything the logic may touch, one reference per family.
+// The keyboard layouts installed for the user and the input methods they carry.
+struct KeyboardLayout {
+  std::uintptr_t handle = 0;
+  std::string description;  // the input method's name (GBK); "" for a layout without one
+};
+
+class InputMethodService {
+ public:
+  virtual ~InputMethodService() = default;
+  virtual std::vector<KeyboardLayout> InstalledLayouts() = 0;
+  // Makes the layout the one the panel's windows type with.
+  virtual void ActivateLayout(std::uintptr_t layout) = 0;
+};
+
 struct Desktop {
   WindowService& windows;
   ActivationService& activation;
@@ -256,6 +270,8 @@ struct Desktop {
   FeedbackService& feedback;
   FileService& files;
   ApplicationService& app;
+  // None: the panel's controls leave the input method as it is.
+  InputMethodService* inputMethods = nullptr;
 };
 
 }  // namespace ziziz

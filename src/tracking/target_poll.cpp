@@ -44,6 +44,11 @@ void TakeUpPanelSignal(Panel& panel) {
 
 void ClosePanel(Panel& panel) { panel.desktop.app.CloseMainForm(); }
 
-void CloseAtSignalTick(Panel& panel) { StateOf(panel).CloseAtSignalTick = true; }
+void CloseAtSignalTick(Panel& panel) {
+  StateOf(panel).CloseAtSignalTick = true;
+  // The signal timer runs once the hook is in, and a start that asks for this stops before that:
+  // it runs from here on, so that its next tick closes the panel.
+  panel[role::kSignalTimer].SetEnabled(true);
+}
 
 }  // namespace ziziz::tracking

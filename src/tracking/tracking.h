@@ -51,7 +51,7 @@ void RemoveMouseHook(Panel& panel);
 // Closes the panel form (which ends the process).
 void ClosePanel(Panel& panel);
 // Asks the signal timer to close the panel at its next tick (a start that failed after the form was
-// made, when closing at once may not take).
+// made, when closing at once may not take), and starts that timer if the hook has not yet.
 void CloseAtSignalTick(Panel& panel);
 // The placement key: switches between following the pointer and staying fixed.
 void SwitchPlacement(Panel& panel);

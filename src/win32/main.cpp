@@ -16,6 +16,7 @@
 #include "win_clipboard.h"
 #include "win_files.h"
 #include "win_hook.h"
+#include "win_input_method.h"
 #include "run_figures.h"
 #include "start_log.h"
 #include "win_shell.h"
@@ -87,7 +88,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WriteRunReport(hook, clipboard);
   });
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
-  Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
+  WinInputMethods inputMethods;
+  Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app, &inputMethods};
 
   Panel panel(desktop, AllHandlers());
   PanelView view(panel, app, feedback);

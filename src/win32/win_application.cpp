@@ -18,6 +18,7 @@ constexpr UINT kAfterFirstPaint = WM_APP + 2;
 constexpr wchar_t kInstanceMutex[] = L"Local\\ziziz-panel";
 constexpr wchar_t kShowPanelMessage[] = L"ziziz-show-panel";
 constexpr int kFormButtonId = 1;
+constexpr int kOutOfSight = -32000;
 
 WinApplication* g_application = nullptr;
 
@@ -36,10 +37,11 @@ WinApplication::WinApplication(HINSTANCE instance) : instance_(instance) {
     creationError_ = "Cannot register the window class TApplication (error " + std::to_string(GetLastError()) + ")";
     return;
   }
-  // Zero size and never shown for long: the task-bar and minimise/restore window of the program.
-  window_ = CreateWindowExW(0, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                            nullptr, instance_, nullptr);
+  // The task-bar and minimise/restore window of the program: the task bar and Alt+Tab list it by its
+  // title, the application's; the forms it owns have no button of their own. Zero size and far off
+  // every screen: shown, it is never seen nor in the way of a click.
+  window_ = CreateWindowExW(WS_EX_APPWINDOW, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                            kOutOfSight, kOutOfSight, 0, 0, nullptr, nullptr, instance_, nullptr);
   if (!window_)
     creationError_ = "Cannot create the application window (error " + std::to_string(GetLastError()) + ")";
 }
@@ -138,7 +140,11 @@ void WinApplication::ShowPanel() {
 
 void WinApplication::Minimize() { ShowWindow(window_, SW_SHOWMINNOACTIVE); }
 
-void WinApplication::Restore() { ShowWindow(window_, SW_SHOWNORMAL); }
+void WinApplication::Restore() { ShowWindow(window_, SW_SHOWNOACTIVATE); }
+
+void WinApplication::ShowTaskBarButton(bool show) {
+  if (show != (IsWindowVisible(window_) != FALSE)) ShowWindow(window_, show ? SW_SHOWNA : SW_HIDE);
+}
 
 void WinApplication::CloseMainForm() {
   if (HWND main = MainForm()) PostMessageW(main, WM_CLOSE, 0, 0);
@@ -169,11 +175,11 @@ void WinApplication::FollowApplicationState() {
     }
     if (onRestored_) onRestored_();
   }
-  // The application window itself stays out of sight; a hidden window keeps its minimised state.
-  if (IsWindowVisible(window_)) ShowWindow(window_, SW_HIDE);
 }
 
 int WinApplication::Run() {
+  // The task-bar button first, without taking the focus from the window the user works in.
+  ShowTaskBarButton(true);
   for (auto& form : forms_)
     if (form.showAtStart) {
       double started = StartClockMs();
@@ -240,10 +246,9 @@ LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wpara
       }
       return 0;
     case WM_WINDOWPOSCHANGING:
-      // Minimised and restored, but never shown nor activated: a restore from the minimised state
-      // focuses the window, and hiding it again would take the focus from the window the user works in.
-      reinterpret_cast<WINDOWPOS*>(lparam)->flags =
-          (reinterpret_cast<WINDOWPOS*>(lparam)->flags & ~SWP_SHOWWINDOW) | SWP_NOACTIVATE;
+      // Minimised and restored without being activated: a restore from the minimised state would
+      // take the focus from the window the user works in.
+      reinterpret_cast<WINDOWPOS*>(lparam)->flags |= SWP_NOACTIVATE;
       break;
     case WM_SYSCOMMAND:
       // Minimised and restored by its own rules: the system's way would hide the owned forms itself

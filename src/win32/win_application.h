@@ -77,6 +77,8 @@ class WinApplication final : public ApplicationService {
   }
   void Minimize() override;
   void Restore() override;
+  // The task-bar button (the application window, out of sight) shown in its state, or hidden.
+  void ShowTaskBarButton(bool show);
   void CloseMainForm() override;
   void Terminate(int exitCode) override;
 

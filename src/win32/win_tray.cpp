@@ -130,10 +130,8 @@ tray::IconHandle WinTray::ImageListIcon(const std::string& imageList, int index)
 }
 
 void WinTray::ShowApplicationWindow(bool show) {
-  // The application window of this program is never shown (it would take the focus from the
-  // window the user types in); the panel form carries the task-bar button and goes and comes
-  // with the minimised state. Hiding stays a hide; showing leaves it out of sight.
-  if (!show) ShowWindow(app_.window(), SW_HIDE);
+  // The application window is the task-bar button, out of sight; shown again without the focus.
+  app_.ShowTaskBarButton(show);
 }
 
 void WinTray::BringApplicationToFront() {

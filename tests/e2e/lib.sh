@@ -44,6 +44,19 @@ click_on() {  # button control [dx]: a click on a control of the panel (labels t
   xdotool mousemove $((x + ${3:-0})) "$y" click "$1"
 }
 
+snap() {  # name [x y w h]: the panel's frame (or where it was asked before) as it shows now, into
+  # $artefacts/NAME.png: the help page's pictures
+  local fx fy fw fh
+  if (($# == 5)); then
+    fx=$2 fy=$3 fw=$4 fh=$5
+  else
+    read -r fx fy fw fh < <(locate where frame) || return 0
+  fi
+  import -window root "$work/snap.png" 2>/dev/null &&
+    convert "$work/snap.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -strip -define png:exclude-chunks=date,time \
+      "$artefacts/$1.png" 2>/dev/null || true
+}
+
 wait_for_file() {
   for _ in $(seq 100); do [[ -e "$1" ]] && return 0; sleep 0.05; done
   return 1

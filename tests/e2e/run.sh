@@ -113,6 +113,9 @@ stage "the panel: layout, input, output"
 start_panel panel "$work/run" ZIZIZ_FONT_LOG="$work/fonts.log"
 step "process start, panel window, every control at its place" probe check "$reference"
 step "no error box during the start" test ! -s "$work/run/ziziz-boxes.log"
+step "the task bar and Alt+Tab list the panel as \"ziziz\"" \
+  probe expect-task-list ziziz
+step "the panel's caption is the version" probe expect-caption TmipForm1 "墨鼠台2002.07.01"
 
 # The picture of the panel as it starts (the pointer rests on notepad: no tooltip), cut from the screen.
 sleep 1
@@ -285,6 +288,7 @@ done
 
 import -window root "$artefacts/screen-end.png"
 step "minimise and restore" probe expect-minimize-restore
+step "after a minimise and restore the task list still shows \"ziziz\" alone" probe expect-task-list ziziz
 
 echo "e2e: fonts used (designed -> used):"
 iconv -f GBK -t UTF-8 "$work/fonts.log" 2>/dev/null | tr -d '\r' | sed 's/^/  /' || true

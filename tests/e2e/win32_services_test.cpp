@@ -24,6 +24,7 @@
 #include "win_clipboard.h"
 #include "win_files.h"
 #include "win_hook.h"
+#include "win_input_method.h"
 #include "win_shell.h"
 #include "win_windows.h"
 
@@ -527,6 +528,22 @@ void MouseHook(HINSTANCE instance) {
 
 }  // namespace
 
+// The keyboard layouts the system lists, each once, and an activation that makes one of them the
+// thread's layout. (Wine installs no Chinese input method: the named one is not found here.)
+void InputMethods() {
+  WinInputMethods methods;
+  const std::vector<KeyboardLayout> layouts = methods.InstalledLayouts();
+  Check(!layouts.empty(), "at least one keyboard layout is installed");
+  bool named = false;
+  for (const KeyboardLayout& layout : layouts) named = named || layout.description.rfind("中文 (简体) - 微软拼音", 0) == 0;
+  std::printf("services: %zu keyboard layout(s), the named input method %s\n", layouts.size(),
+              named ? "among them" : "not installed");
+  if (layouts.empty()) return;
+  const HKL keyboard = methods.LayoutOf(layouts.front().handle);
+  methods.ActivateLayout(layouts.front().handle);
+  Check(keyboard && GetKeyboardLayout(0) == keyboard, "an activated keyboard layout is the thread's layout");
+}
+
 int main() {
   std::printf("services: ANSI code page %u\n", GetACP());
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -549,6 +566,7 @@ int main() {
   Batch();
   Teardown(instance);
   WindowsOutOfSight(instance);
+  InputMethods();
   DestroyWindow(window);
   std::printf("%s\n", failures ? "services: some checks failed" : "services: all checks passed");
   return failures ? 1 : 0;

@@ -32,7 +32,21 @@ CALLOUTS = [
     (13, 110, 280, "符号板", "左键输入第一个符号，右键输入第二个。"),
     (14, 250, 280, "遥控编辑键", "在编辑器里移动光标、删除、复制、粘贴、撤消。"),
     (15, 332, 290, "句子窗口", "常用句子：左键看全文，右键输入，双击删除。"),
+    (16, 232, 88, "繁", "勾选后送出的字都是繁体字，面板上仍显示简体。"),
+    (17, 272, 88, "悬 / 右", "悬：悬停点击开或关；右：下一次悬停是右键。"),
+    (18, 440, 88, "预测", "勾选后词组表先列出接下来最可能输入的词。"),
+    (19, 445, 110, "选窗", "下一次悬停选定要输入的窗口，不点进去。"),
 ]
+
+# The pictures of the features beyond the first panel, taken by the end-to-end run
+# (scripts/update-docs-pictures.sh copies them here and makes this page again).
+PICTURES = {
+    "traditional": ("help-traditional.png", "勾选[繁]的面板"),
+    "prediction": ("help-prediction.png", "预测打开时的词组表，接下来的词前面带→"),
+    "dwell": ("help-dwell.png", "悬停点击：鼠标停在键上，键下的红条走完就点一下"),
+    "zoom": ("help-zoom.png", "放大到 150% 的面板"),
+    "settings": ("help-settings.png", "托盘菜单：繁体、预测、悬停时间和大小都在这里选"),
+}
 
 CSS = """
 body{margin:0;background:#f4f7f2;color:#1d2b1d;font:16px/1.75 "Microsoft YaHei","SimSun","WenQuanYi Zen Hei",sans-serif}
@@ -61,11 +75,19 @@ table.keys td small{display:block;color:#ffd23f;font-size:12px;line-height:1.2}
 color:#ddd;font-family:monospace;text-align:center}
 .tip{background:#fff8d6;border:1px solid #e8d27a;border-radius:6px;padding:8px 14px}
 footer{color:#6a7a6a;font-size:13px;text-align:center;padding:24px}
+img.shot{display:block;max-width:100%;border:1px solid #789;margin:12px 0}
 """
 
 
 def _esc(text):
     return html.escape(text, quote=True)
+
+
+def _picture(key):
+    name, alt = PICTURES[key]
+    with open(os.path.join(os.path.dirname(ASSET), name), "rb") as f:
+        data = base64.b64encode(f.read()).decode("ascii")
+    return "<img class=\"shot\" alt=\"%s\" src=\"data:image/png;base64,%s\">\n" % (_esc(alt), data)
 
 
 def _final_of(tip):
@@ -136,7 +158,9 @@ def page(files, layout, phrases):
     w("<header><h1>墨鼠台使用说明</h1><p>只用鼠标输入汉字的屏幕输入平台 —— 带您走上轻松输入之路</p></header>\n")
     w("<nav><a href=\"#parts\">面板各部分</a><a href=\"#rhyme\">口诀</a><a href=\"#hanzi\">输入汉字</a>"
       "<a href=\"#wubi\">五笔</a><a href=\"#phrase\">词组</a><a href=\"#sentence\">句子</a>"
-      "<a href=\"#symbol\">英文和符号</a><a href=\"#remote\">遥控编辑</a><a href=\"#tray\">托盘图标</a>"
+      "<a href=\"#symbol\">英文和符号</a><a href=\"#remote\">遥控编辑</a><a href=\"#traditional\">繁体输出</a>"
+      "<a href=\"#predict\">预测和学习</a><a href=\"#dwell\">悬停点击</a><a href=\"#size\">大小</a>"
+      "<a href=\"#tray\">托盘图标</a><a href=\"#settings\">设置文件</a>"
       "<a href=\"#speed\">提高速度</a></nav>\n<main>\n")
 
     w("<h2 id=\"start\">第一次使用</h2>\n")
@@ -225,9 +249,46 @@ def page(files, layout, phrases):
       "<tr><td>撤消</td><td>撤消上一步</td><td>Tab Shift Ctrl</td><td>点一下按住，再点一下松开</td></tr>\n"
       "</table>\n")
 
+    w("<h2 id=\"traditional\">繁体输出</h2>\n")
+    w("<p>勾选 [中]/[英] 旁边的 [繁]（或托盘菜单的“繁体输出”），面板送到编辑器的字就都是繁体字："
+      "汉字键、词组、五笔、符号板、句子和 [发送] 都一样，面板上仍然显示简体。转换按词进行，"
+      "比如“头发”变成“頭髮”，“发展”变成“發展”；先输入的字，会随后面的字改成这个词要的写法。"
+      "每次启动时是关着的。</p>\n")
+    w(_picture("traditional"))
+
+    w("<h2 id=\"predict\">预测和学习</h2>\n")
+    w("<p>勾选 [预测]（或托盘菜单的“预测”），每输入一个字，词组表上面几行就列出以这个字开头的词组和"
+      "<b>接下来最可能输入的词</b>。接下来的词前面带 <b>→</b>，点一下就接在后面输入；其他的词组点一下仍然代替刚输入的字。"
+      "排在前面的是能省最多点击的。</p>\n")
+    w("<p>墨鼠台会从您送出的文字里学习（不从剪贴板收集的文字里学），常用的词和前后搭配记在 learnt.txt 里，"
+      "越用越准；一个词一个字一个字地输入过两次，它就成了词组表里的词组。不打开预测时，您常用的词组也会排在前面。"
+      "托盘菜单的“清除学习”问过您以后清空学到的内容。</p>\n")
+    w(_picture("prediction"))
+
+    w("<h2 id=\"dwell\">悬停点击</h2>\n")
+    w("<p>能移动鼠标、但按键困难时用：点 [悬] 键（或托盘菜单的“悬停点击”）打开。鼠标在面板的键、列表、词组或按钮上"
+      "<b>停住不动</b>一会儿（0.8 秒，托盘菜单里可以选 0.3 到 3 秒），就等于在那里点一下；键下的红条显示时间，"
+      "移动超过 4 个点就重新计时。点过一次以后，要移开鼠标才会再点。</p>\n")
+    w("<p>[右]：下一次悬停是右键（汉字键的下一层）。[选窗]：下一次悬停在面板外的窗口上，就把它选为要输入的窗口，"
+      "但不点进去。悬停不会在别的程序里点击。在 [悬] 上悬停一次就关闭悬停点击。</p>\n")
+    w(_picture("dwell"))
+
+    w("<h2 id=\"size\">大小</h2>\n")
+    w("<p>面板跟着屏幕的 DPI 缩放（移到另一个 DPI 的显示器上也一样），托盘菜单的“大小”还可以在这之上放大到 "
+      "100% 至 300%：字、键的图、能点的地方和词组表的行都一起变大。键的提示显示在面板下面（在屏幕底部时在上面），"
+      "不会挡住键。</p>\n")
+    w(_picture("zoom"))
+
     w("<h2 id=\"tray\">托盘图标</h2>\n")
     w("<p>任务栏右下角的小图标就是墨鼠台：<b>左键</b>点它显示面板，<b>双击</b>恢复最小化的面板，"
-      "<b>右键</b>点它打开菜单：“屏幕保护”启动屏幕保护程序，“ziziz”显示面板，“退出”关闭墨鼠台（句子自动保存）。</p>\n")
+      "<b>右键</b>点它打开菜单：“屏幕保护”启动屏幕保护程序，“ziziz”显示面板，“繁体输出”、“预测”打开或关闭，"
+      "“清除学习”清空学到的内容，“悬停点击”和悬停时间，“大小”，“退出”关闭墨鼠台（句子自动保存）。</p>\n")
+
+    w("<h2 id=\"settings\">设置文件</h2>\n")
+    w("<p>面板放在哪里、放大多少、悬停点击和悬停时间、预测开没开，都保存在面板文件夹里的 settings.ini 里，"
+      "下次启动时恢复（原来的位置不在任何显示器上时，面板回到原来设计的位置）。"
+      "settings.ini 损坏时用默认设置，原文件另存为 settings.damaged.ini，面板会告诉您；读不出来的文件不会被覆盖。</p>\n")
+    w(_picture("settings"))
 
     w("<h2 id=\"speed\">怎样提高速度</h2>\n<ul>\n"
       "<li>先记住三句口诀，知道每个韵母在哪个位置，就不用看着找。</li>\n"
@@ -241,3 +302,28 @@ def page(files, layout, phrases):
 def write(out_dir, files, layout, phrases):
     with open(os.path.join(out_dir, FILE_NAME), "w", encoding="utf-8", newline="\n") as f:
         f.write(page(files, layout, phrases))
+
+
+def from_data(data_dir):
+    """The page's inputs read back from a data folder datagen made: the level files, the layout
+    list user5.txt and the phrase table cz.dbf."""
+    import dbf
+    from textfile import read_lines
+    files = {}
+    for name in os.listdir(data_dir):
+        if (name.startswith("new") and name.endswith(".dat")) or (name.startswith("bb") and name.endswith(".txt")):
+            files[name] = read_lines(os.path.join(data_dir, name))
+    layout = read_lines(os.path.join(data_dir, "user5.txt"))
+    _, records = dbf.read(os.path.join(data_dir, "cz.dbf"))
+    phrases = [r[0].decode("gbk") for r in records]
+    return files, layout, phrases
+
+
+if __name__ == "__main__":
+    # Regenerates the page alone in a data folder (default data/), e.g. after its pictures changed:
+    #   /usr/bin/python3 tools/datagen/helppage.py [DATA_DIR]
+    import sys
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(ASSET), "..", "..", "..", "data")
+    write(target, *from_data(target))
+    print(os.path.join(target, FILE_NAME))

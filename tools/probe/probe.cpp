@@ -91,7 +91,15 @@ bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE;
 void CheckProcessStart(HWND& panel) {
   const HWND app = FindWindowA("TApplication", "ziziz");
   Check(app != nullptr, "application window \"ziziz\" of class TApplication exists");
-  if (app) Check(!IsWindowVisible(app), "application window is hidden");
+  if (app) {
+    // Shown, for the task-bar button, but out of sight: no pixel of it on any monitor.
+    RECT r{};
+    GetWindowRect(app, &r);
+    const bool outOfSight = IsRectEmpty(&r) || !MonitorFromRect(&r, MONITOR_DEFAULTTONULL);
+    Check(IsWindowVisible(app) && outOfSight,
+          "application window is shown out of sight (at " + std::to_string(r.left) + "," + std::to_string(r.top) +
+              ", " + std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top) + ")");
+  }
 
   panel = FindWindowA("TmipForm1", nullptr);
   Check(panel != nullptr, "form mipForm1 (TmipForm1) exists");
@@ -264,6 +272,7 @@ int Usage() {
                "       ziziz-probe place CLASS X Y W H          move a top-level window of CLASS\n"
                "       ziziz-probe minimize panel               the panel's minimise button\n"
                "       ziziz-probe expect-minimize-restore      minimise and restore hide and show the panel\n"
+               "       ziziz-probe expect-task-list TITLE       the task list shows the panel's process as TITLE alone\n"
                "       ziziz-probe expect-target Notepad|Memo3 [READY-FILE]   the panel's target (time it from the press)\n"
                "       ziziz-probe expect-target-stays WINDOW MS           the target does not change for MS ms\n"
                "       ziziz-probe expect-modifiers-up WHAT     no Ctrl or Shift is down after WHAT\n"
@@ -360,8 +369,37 @@ int ExpectForeground(const std::string& className) {
   return ok ? 0 : 1;
 }
 
+// The windows of the panel's process that a task bar and Alt+Tab list (shown, top-level, no tool
+// window, unowned or marked as an application window): one, titled with the application's title.
+int ExpectTaskList(const std::string& title) {
+  const HWND panel = FindWindowA("TmipForm1", nullptr);
+  if (!panel) return 1;
+  DWORD panelProcess = 0;
+  GetWindowThreadProcessId(panel, &panelProcess);
+  std::vector<HWND> windows;
+  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+  std::vector<std::string> listed;
+  for (HWND window : windows) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != panelProcess || !IsWindowVisible(window)) continue;
+    const LONG_PTR ex = GetWindowLongPtrA(window, GWL_EXSTYLE);
+    if (ex & WS_EX_TOOLWINDOW) continue;
+    if (GetWindow(window, GW_OWNER) && !(ex & WS_EX_APPWINDOW)) continue;
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    listed.push_back(ClassOf(window) + " \"" + text + "\"");
+  }
+  const bool ok = listed.size() == 1 && listed[0] == "TApplication \"" + title + "\"";
+  std::string all;
+  for (const std::string& entry : listed) all += (all.empty() ? "" : ", ") + entry;
+  Check(ok, "the task list shows the panel's process as \"" + title + "\" alone (listed: " + all + ")");
+  return ok ? 0 : 1;
+}
+
 // The panel's minimise button minimises the application, which hides the panel (and its task-bar
-// button); restoring the application window shows the panel again, the application window stays hidden.
+// button); restoring the application window shows the panel again, and the application window, out of
+// sight, carries the task-bar button again.
 int ExpectMinimizeRestore() {
   const HWND app = FindWindowA("TApplication", "ziziz");
   const HWND panel = FindWindowA("TmipForm1", nullptr);
@@ -370,7 +408,7 @@ int ExpectMinimizeRestore() {
   const bool hidden = Within(kSettleMs, [&] { return !IsWindowVisible(panel) && IsIconic(app); });
   Check(hidden, "the minimise button hides the panel and minimises the application");
   ShowWindow(app, SW_SHOWNORMAL);
-  const bool shown = Within(kSettleMs, [&] { return IsWindowVisible(panel) && !IsIconic(app) && !IsWindowVisible(app); });
+  const bool shown = Within(kSettleMs, [&] { return IsWindowVisible(panel) && !IsIconic(app) && IsWindowVisible(app); });
   Check(shown, "restoring the application shows the panel again");
   SendMessageA(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   const bool hiddenAgain = Within(kSettleMs, [&] { return !IsWindowVisible(panel); });
@@ -795,6 +833,7 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   if (command == "expect-minimize-restore") return ExpectMinimizeRestore();
+  if (command == "expect-task-list" && argc == 3) return ExpectTaskList(argv[2]);
   if (command == "expect-notepad-text") {
     // What the panel typed arrived in notepad's edit (read as another program reads it).
     const HWND notepad = FindWindowA("Notepad", nullptr);

@@ -49,7 +49,8 @@ DWORD StyleOf(const Control& control) {
 }
 
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr DWORD kFormExStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+// No task-bar button of its own: the application window it is owned by carries the program's.
+constexpr DWORD kFormExStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_CONTROLPARENT;
 
 // The DPI calls of Windows 10, where the system has them.
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);

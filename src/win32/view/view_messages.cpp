@@ -8,6 +8,7 @@
 #include "../codepage.h"
 #include "../start_log.h"
 #include "panel_view.h"
+#include "panel/input_method.h"
 #include "shell/shutdown.h"
 
 namespace ziziz::win32 {
@@ -323,6 +324,9 @@ LRESULT PanelView::StandardControl(View& view, HWND window, UINT message, WPARAM
   args.y = scale_.Units(point.y);
 
   switch (message) {
+    case WM_SETFOCUS:
+      ControlTookFocus(panel_, *view.control);
+      break;
     case WM_MOUSEACTIVATE:
       // Only the text windows take the focus; every other control leaves it with the target.
       return kind == Kind::Memo ? MA_ACTIVATE : MA_NOACTIVATE;
@@ -448,6 +452,9 @@ LRESULT PanelView::Container(View& view, HWND window, UINT message, WPARAM wpara
       break;
     case WM_GETDLGCODE:
       if (view.control->GetKind() == Kind::DataGrid) return DLGC_WANTARROWS;
+      break;
+    case WM_SETFOCUS:
+      ControlTookFocus(panel_, *view.control);
       break;
     case WM_GETTEXTLENGTH:
     case WM_GETTEXT:

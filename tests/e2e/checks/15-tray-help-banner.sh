@@ -21,9 +21,13 @@ associations_set() {
      $(reg_value 'HKCR\ziziz.e2e.open\shell\open\command' /ve) == *winebrowser.exe* ]]
 }
 step "the test prefix opens .html and .SCR files with the recording browser" associations_set
-# The screen saver the tray menu opens by default.
-saver="$WINEPREFIX/drive_c/windows/ziziz.SCR"
-: >"$saver"
+# The screen saver the tray menu opens by default: the blank one every Windows has in its system
+# folder (and in the 32-bit one, which a 32-bit panel sees under that name). Wine installs none; the
+# test prefix gets empty stand-ins where Windows keeps it, unless this Wine has one.
+for folder in system32 syswow64; do
+  saver="$WINEPREFIX/drive_c/windows/$folder/scrnsave.scr"
+  if [[ -d "${saver%/*}" && ! -e "$saver" ]]; then : >"$saver"; fi
+done
 opened() {  # text: the shell was asked to open a file whose name holds it (within 10 s)
   for _ in $(seq 100); do grep -q -- "$1" "$shell_log" 2>/dev/null && return 0; sleep 0.1; done
   return 1
@@ -75,7 +79,7 @@ if [[ -n "$tray_win" ]]; then
   xdotool mousemove "$icon_x" "$icon_y" click 3
   sleep 1
   xdotool mousemove $((icon_x + 37)) $((icon_y + 13)) click 1
-  step "the tray menu's \"屏幕保护\" has the shell open C:\\WINDOWS\\ziziz.SCR" opened "ziziz.SCR"
+  step "the tray menu's \"屏幕保护\" has the shell open C:\\WINDOWS\\System32\\scrnsave.scr" opened "scrnsave.scr"
 fi
 
 # Back to the base state: notepad at its place, its edit the target, the pointer away from the panel.

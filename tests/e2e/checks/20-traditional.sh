@@ -39,6 +39,8 @@ click_phrase_grid 400 124
 step "a phrase picked after it replaces it with the traditional phrase \"$trad_phrase_traditional\" ($trad_phrase)" \
   probe expect-text Notepad "$trad_phrase_traditional"
 step "no modifier key is down after the traditional phrase" probe expect-modifiers-up "the traditional phrase"
+xdotool mousemove 100 100
+snap help-traditional
 
 click_on 1 CheckBox3
 click_on 1 "$trad_key"

@@ -27,7 +27,14 @@ step "with the text window the target" probe expect-target Memo3
 rest_on Panel65
 rest $((X + 150)) $((Y + 150))
 step "a dwell on 选窗 and then in notepad, no click: notepad's edit is the target" probe expect-target Notepad
-rest_on l6 2.5
+# The picture of a dwell running (its bar along the key) is taken as the pointer rests, before the
+# dwell time is over: the places are asked for first.
+read -r dwx dwy < <(locate where l6)
+read -r dfx dfy dfw dfh < <(locate where frame)
+xdotool mousemove "$dwx" "$dwy"
+sleep 0.35
+snap help-dwell "$dfx" "$dfy" "$dfw" "$dfh"
+rest "$dwx" "$dwy" 2.2
 step "a dwell on l6 types its character into notepad" probe expect-text Notepad "$key_char"
 step "exactly once: the pointer resting on the key clicks no more" probe expect-text-holds Notepad "$key_char"
 step "no modifier key is down after the dwell" probe expect-modifiers-up "a dwell click"
@@ -85,6 +92,7 @@ sleep 1
 read -r cw ch < <(locate where client)
 step "大小 150% in the tray menu makes the client area 704 x 464 at once (got $cw x $ch)" test "$cw" -eq 704 -a "$ch" -eq 464
 step "and the settings file keeps it" grep -q '^zoom=150' "$work/run/settings.ini"
+snap help-zoom
 probe set-text Notepad ""
 xdotool mousemove $((X + 150)) $((Y + 150)) click 1
 probe expect-target Notepad >/dev/null || true

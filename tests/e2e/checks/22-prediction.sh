@@ -20,6 +20,7 @@ step "l6 enters \"$key_char\"" probe expect-text Notepad "$key_char"
 sleep 0.5
 predicted=$(probe grid-rows DBGrid2 | grep -m1 '^→' || true)
 echo "e2e: the phrase grid shows: $(probe grid-rows DBGrid2 | tr '\n' ' ')"
+snap help-prediction
 step "the phrase grid lists a next word after \"$key_char\", marked with → (\"$predicted\")" test -n "$predicted"
 if [[ -n "$predicted" ]]; then
   read -r x y < <(locate where-grid-row DBGrid2 "$predicted")

@@ -213,6 +213,12 @@ class HelpPageTests(unittest.TestCase):
         self.assertIn("data:image/png;base64,", self.page)
         for heading in ("面板各部分", "键盘口诀", "五笔", "词组", "句子", "英文和符号", "遥控编辑", "托盘图标"):
             self.assertIn(heading, self.page)
+        for heading in ("繁体输出", "预测和学习", "悬停点击", "大小", "设置文件"):
+            self.assertIn(">%s</h2>" % heading, self.page)
+        # Each section of the features beyond the first panel shows its picture.
+        for section in ("traditional", "predict", "dwell", "size", "settings"):
+            body = self.page.split('<h2 id="%s">' % section, 1)[1].split("<h2", 1)[0]
+            self.assertIn('<img class="shot"', body, section)
 
     def test_worked_examples_hold_on_the_data(self):
         order = "qwertyuiop" + "asdfghjkl;" + "zxcvbnm"
