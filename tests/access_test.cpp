@@ -27,6 +27,7 @@ struct Sample {
   Point at;
   std::uintptr_t target;
   DwellClick expect = DwellClick::None;
+  bool press = false;  // a real button goes down here first
 };
 
 struct DwellCase {
@@ -67,6 +68,16 @@ TEST(Dwell, ClicksOnceForAPointerHeldStillForTheDwellTime) {
       {"the right toggle: one right click, then left again",
        true, true,
        {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, R}, {900, {30, 10}, kKey}, {1700, {30, 10}, kKey, L}}},
+      {"a real press: the pointer resting there after it clicks nothing",
+       true, false,
+       {{0, {10, 10}, kKey}, {300, {10, 10}, kKey, DwellClick::None, true}, {1100, {10, 10}, kKey},
+        {5000, {12, 9}, kKey}}},
+      {"a real press on another target than the running dwell's: none there either",
+       true, false,
+       {{0, {10, 10}, kKey}, {300, {40, 10}, kOther, DwellClick::None, true}, {5000, {40, 10}, kOther}}},
+      {"after a real press: moving on starts a dwell again",
+       true, false,
+       {{0, {10, 10}, kKey, DwellClick::None, true}, {900, {20, 10}, kKey}, {1700, {20, 10}, kKey, L}}},
       {"off: never a click",
        false, false,
        {{0, {10, 10}, kKey}, {800, {10, 10}, kKey}, {5000, {10, 10}, kKey}}},
@@ -77,8 +88,10 @@ TEST(Dwell, ClicksOnceForAPointerHeldStillForTheDwellTime) {
     dweller.SetOn(c.on);
     dweller.SetDwellMs(800);
     dweller.SetRightNext(c.rightNext);
-    for (const Sample& sample : c.samples)
+    for (const Sample& sample : c.samples) {
+      if (sample.press) dweller.Pressed(sample.at, sample.target);
       EXPECT_EQ(dweller.Sample(sample.ms, sample.at, sample.target), sample.expect) << "at " << sample.ms << " ms";
+    }
   }
 }
 
@@ -272,6 +285,23 @@ TEST(Access, TheDwellKeyAndTheTrayItemSwitchDwellClickingAndBothShowIt) {
   int checked = 0;
   for (ControlId item : role::kDwellTimeMenuItems) checked += a.p()[item].Checked();
   EXPECT_EQ(checked, 1);
+}
+
+TEST(Access, TurningDwellOnWithAClickOnItsKeyKeepsItOnWhileThePointerRestsThere) {
+  AccessPanel a;
+  constexpr std::uintptr_t kDwellKeyTarget = 21;
+  // The press goes down with dwell off, the click turns it on, the pointer stays.
+  access::RealPress(a.p(), {30, 40}, kDwellKeyTarget);
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  ASSERT_TRUE(SettingsOf(a.p()).dwell);
+  for (std::int64_t ms = 0; ms <= 5000; ms += 50)
+    if (access::PointerSample(a.p(), ms, {31, 40}, kDwellKeyTarget, 0, "") == DwellClick::Left)
+      a.p().Fire(role::kDwellKey.name, EventKind::Click);  // what the view would do with it
+  EXPECT_TRUE(SettingsOf(a.p()).dwell);
+  // Moved away and back: a dwell on the key turns it off as before.
+  access::PointerSample(a.p(), 5100, {90, 40}, 0, 0, "");
+  EXPECT_EQ(access::PointerSample(a.p(), 5200, {30, 40}, kDwellKeyTarget, 0, ""), DwellClick::None);
+  EXPECT_EQ(access::PointerSample(a.p(), 6000, {30, 40}, kDwellKeyTarget, 0, ""), DwellClick::Left);
 }
 
 TEST(Access, TheRightKeyMakesTheNextDwellARightClickOnly) {

@@ -89,6 +89,10 @@ void ApplySettings(Panel& panel) {
   UpdateDweller(panel);
 }
 
+void RealPress(Panel& panel, Point pointer, std::uintptr_t panelTarget) {
+  StateOf(panel).Dwell.Pressed(pointer, panelTarget);
+}
+
 bool Sampling(Panel& panel) { return StateOf(panel).Dwell.On(); }
 
 DwellClick PointerSample(Panel& panel, std::int64_t nowMs, Point pointer, std::uintptr_t panelTarget,

@@ -31,6 +31,9 @@ void ApplySettings(Panel& panel);
 // chooses the target window (while choosing) or nothing.
 DwellClick PointerSample(Panel& panel, std::int64_t nowMs, Point pointer, std::uintptr_t panelTarget,
                          WindowHandle outside, const std::string& outsideClass);
+// A real mouse button went down on the panel at pointer, over panelTarget (named as for
+// PointerSample): no dwell there until the pointer leaves it or moves.
+void RealPress(Panel& panel, Point pointer, std::uintptr_t panelTarget);
 // Whether the view should sample the pointer at all.
 bool Sampling(Panel& panel);
 

@@ -6,8 +6,19 @@ namespace ziziz::access {
 
 void Dweller::SetOn(bool on) {
   on_ = on;
-  running_ = spent_ = false;
-  target_ = 0;
+  running_ = false;
+  // What a real press left spent stays so; anything else starts afresh with the next sample.
+  if (!on || !spent_) {
+    spent_ = false;
+    target_ = 0;
+  }
+}
+
+void Dweller::Pressed(Point pointer, std::uintptr_t target) {
+  target_ = target;
+  anchor_ = pointer;
+  running_ = false;
+  spent_ = true;
 }
 
 DwellClick Dweller::Sample(std::int64_t nowMs, Point pointer, std::uintptr_t target) {

@@ -36,6 +36,26 @@ bool Dwellable(const Control& control) {
 
 }  // namespace
 
+bool IsPress(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PanelView::PressSeen() {
+  // The dwell's own clicks come here too, and say again what the dwell already knows.
+  POINT screen{};
+  if (!form_ || !GetCursorPos(&screen)) return;
+  HWND window = nullptr;
+  POINT client{};
+  RECT mark{};
+  access::RealPress(panel_, {screen.x, screen.y}, DwellTargetAt(screen, window, client, mark));
+}
+
 void PanelView::UpdateDwellTimer() {
   if (!form_) return;
   const bool sampling = access::Sampling(panel_);

@@ -644,6 +644,7 @@ bool PanelView::Fire(View& view, EventKind kind, EventArgs args) {
 
 LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (g_view) {
+    if (IsPress(message)) g_view->PressSeen();
     if (View* view = g_view->ViewOf(window)) return g_view->Container(*view, window, message, wparam, lparam);
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -652,6 +653,7 @@ LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wpara
 LRESULT CALLBACK PanelView::ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                         DWORD_PTR self) {
   auto* view = reinterpret_cast<PanelView*>(self);
+  if (IsPress(message)) view->PressSeen();
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &ControlProc, kSubclassId);
   if (View* found = view->ViewOf(window)) return view->StandardControl(*found, window, message, wparam, lparam);
   return DefSubclassProc(window, message, wparam, lparam);
