@@ -11,6 +11,7 @@
 #include "model/control.h"
 #include "panel/settings.h"
 #include "text/gbk.h"
+#include "tracking/tracking.h"
 
 namespace ziziz {
 namespace {
@@ -241,8 +242,9 @@ TEST(Settings, ThePanelStartsWhereItWasLeftWhenThatIsOnAMonitor) {
   };
   const std::vector<Case> cases = {
       {"nothing saved", std::nullopt, one, designed},
-      {"on the monitor", Point{600, 400}, one, {600, 400}},
-      {"at the right edge, the title bar's left part on it", Point{1800, 500}, one, {1800, 500}},
+      {"on the monitor", Point{600, 300}, one, {600, 300}},
+      {"low on the monitor: moved up just enough to be whole on it", Point{600, 800}, one, {600, 360}},
+      {"at the right edge, the title bar's left part on it: moved left onto it", Point{1800, 500}, one, {982, 360}},
       {"beyond the right edge", Point{1910, 500}, one, designed},
       {"above the top: the title bar out of reach", Point{600, -10}, one, designed},
       {"on a second monitor that is gone", Point{2500, -100}, one, designed},
@@ -250,7 +252,60 @@ TEST(Settings, ThePanelStartsWhereItWasLeftWhenThatIsOnAMonitor) {
       {"no monitor known", Point{600, 400}, {}, designed},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(StartPlace(c.saved, 938, c.monitors, designed), c.expect) << c.what;
+    EXPECT_EQ(StartPlace(c.saved, 938, 680, c.monitors, designed), c.expect) << c.what;
+}
+
+// The panel's frame at a DPI and zoom: the scaled client area, a border and a title bar.
+struct Frame {
+  int width, height;
+};
+Frame FrameAt(int dpi, int zoom) {
+  const Scale scale(dpi, zoom);
+  const int border = 3 * dpi / 96, caption = 23 * dpi / 96;
+  return {scale.Px(kClientWidth) + 2 * border, scale.Px(kClientHeight) + caption + 2 * border};
+}
+
+// Whole on the area along one axis, or, when longer than the area, from its near edge.
+bool OnAxis(int at, int length, int low, int high) {
+  return length <= high - low ? at >= low && at + length <= high : at == low;
+}
+
+TEST(Placement, TheWholePanelStaysOnTheWorkAreaAtEveryDpiZoomAndScreen) {
+  const std::vector<ScreenRect> screens = {
+      {0, 0, 1024, 738}, {0, 0, 1280, 994}, {0, 0, 1920, 1040}, {0, 0, 3840, 2120}, {-1280, 0, 0, 1024}};
+  for (const int dpi : {96, 120, 144, 192}) {
+    for (const int zoom : kZoomChoices) {
+      const Frame frame = FrameAt(dpi, zoom);
+      for (const ScreenRect& area : screens) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(zoom) + "%, work area " +
+                     std::to_string(area.right - area.left) + " x " + std::to_string(area.bottom - area.top));
+        const Point topLeft{area.left, area.top};
+        // Too large for the screen: its title bar (the top-left corner) stays on it.
+        auto check = [&](Point corner, const char* what) {
+          EXPECT_TRUE(OnAxis(corner.x, frame.width, area.left, area.right) &&
+                      OnAxis(corner.y, frame.height, area.top, area.bottom))
+              << what << " at " << corner.x << "," << corner.y;
+        };
+        check(StartPlace(std::nullopt, frame.width, frame.height, {area}, {area.left + kInitialLeft, kInitialTop}),
+              "the designed place");
+        check(StartPlace(Point{area.right - 100, area.bottom - 100}, frame.width, frame.height, {area}, topLeft),
+              "a saved place near the far corner");
+        check(KeepOnArea({area.right - 200, area.top + 300}, frame.width, frame.height, area), "a zoom near the edge");
+        for (const Point press : {Point{area.left + 10, area.top + 10}, Point{area.right - 10, area.bottom - 10},
+                                  Point{(area.left + area.right) / 2, (area.top + area.bottom) / 2},
+                                  Point{area.right - 10, area.top + 10}, Point{area.left + 10, area.bottom - 10}}) {
+          const Point corner = tracking::FollowPlacement(press, frame.width, frame.height, area);
+          check(corner, "follow placement");
+          // Beside the press, not over it, whenever the panel fits on one side of it.
+          const bool roomBeside = press.y + 20 + frame.height <= area.bottom || press.y - 40 - frame.height >= area.top ||
+                                  press.x + 20 + frame.width <= area.right || press.x - 20 - frame.width >= area.left;
+          const bool covers = press.x >= corner.x && press.x < corner.x + frame.width && press.y >= corner.y &&
+                              press.y < corner.y + frame.height;
+          if (roomBeside) EXPECT_FALSE(covers) << "a press at " << press.x << "," << press.y;
+        }
+      }
+    }
+  }
 }
 
 // ---- The dwell keys, the tray items and choosing the target without a click

@@ -63,6 +63,19 @@ WindowHandle WinWindows::GetTopWindow(WindowHandle window) { return FromHwnd(::G
 
 WindowHandle WinWindows::WindowFromPoint(Point point) { return FromHwnd(::WindowFromPoint(POINT{point.x, point.y})); }
 
+ScreenRect WinWindows::WindowRect(WindowHandle window) {
+  RECT rect{};
+  if (!::GetWindowRect(ToHwnd(window), &rect)) return {};
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+ScreenRect WinWindows::WorkAreaAt(Point point) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromPoint({point.x, point.y}, MONITOR_DEFAULTTONEAREST), &info)) return {};
+  return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
 Point WinWindows::GetCursorPos() {
   POINT p{};
   ::GetCursorPos(&p);

@@ -143,7 +143,7 @@ void PanelView::Build(HWND form) {
   SetWindowLongPtrW(form, GWL_EXSTYLE, kFormExStyle);
   scale_ = Scale(DpiOf(form), zoom_);
   const SIZE frame = FrameSize();
-  const Point corner = StartPlace(SettingsOf(panel_).position, frame.cx, MonitorWorkAreas(), {place.left, place.top});
+  const Point corner = StartPlace(SettingsOf(panel_).position, frame.cx, frame.cy, MonitorWorkAreas(), {place.left, place.top});
   SetWindowPos(form, HWND_TOPMOST, corner.x, corner.y, frame.cx, frame.cy, SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
   MarkStart("panel window");
@@ -229,7 +229,11 @@ void PanelView::Rescale(int dpi, const RECT* suggested) {
   RECT now{};
   GetWindowRect(form_, &now);
   const SIZE frame = FrameSize();
-  const POINT corner = suggested ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
+  // A zoom keeps the whole panel on the work area of its monitor; the system's suggestion is taken
+  // as it is (it comes while the user drags the panel across monitors).
+  const Point wanted = suggested ? Point{suggested->left, suggested->top} : Point{now.left, now.top};
+  const Point corner =
+      suggested ? wanted : KeepOnArea(wanted, frame.cx, frame.cy, AreaFor(wanted, MonitorWorkAreas()));
   View& root = *views_.front();
   const Place& place = root.control->Design().place;
   root.rect = {0, 0, scale_.Px(place.width), scale_.Px(place.height)};

@@ -21,6 +21,8 @@ probe set-text Notepad ""
 click_on 1 Panel63
 step "the dwell key turns dwell clicking on, and the settings file keeps it" \
   bash -c "for i in \$(seq 50); do grep -q '^dwell=1' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
+sleep 2
+step "the pointer left resting on 悬 after the click: dwell stays on" grep -q '^dwell=1' "$work/run/settings.ini"
 # The target elsewhere first: the panel's own text window.
 click_on 1 Memo3
 step "with the text window the target" probe expect-target Memo3
@@ -119,6 +121,9 @@ for dpi in 144 192; do
   read -r cw ch < <(WINEPREFIX="$pfx" locate where client)
   step "at $dpi DPI the panel's client area is ${percent}% of 469 x 309 (got $cw x $ch)" \
     test "$cw" -eq $(((469 * dpi + 48) / 96)) -a "$ch" -eq $(((309 * dpi + 48) / 96))
+  read -r px py pw ph < <(WINEPREFIX="$pfx" locate where frame)
+  step "at $dpi DPI the whole panel starts on the 1280 x 1024 screen (frame $pw x $ph at $px,$py)" \
+    test "$px" -ge 0 -a "$py" -ge 0 -a $((px + pw)) -le 1280 -a $((py + ph)) -le 1024
   WINEPREFIX="$pfx" probe set-text Notepad "" >/dev/null
   xdotool mousemove 150 770 click 1
   WINEPREFIX="$pfx" probe expect-target Notepad >/dev/null || true
@@ -126,7 +131,7 @@ for dpi in 144 192; do
   xdotool mousemove "$kx" "$ky" click 1
   step "at $dpi DPI a click at the scaled place of l6 types its character" probe_in "$pfx" expect-text Notepad "$key_char"
   xdotool mousemove 1270 1010
-  # The whole panel on the screen for its picture (at 192 DPI it reaches past the right edge).
+  # The panel where its picture is taken.
   read -r _ _ pw ph < <(WINEPREFIX="$pfx" locate where frame)
   probe_in "$pfx" place TmipForm1 300 0 "$pw" "$ph" >/dev/null || true
   sleep 0.5
