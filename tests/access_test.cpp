@@ -3,6 +3,7 @@
 
 #include "access/access.h"
 #include "access/dwell.h"
+#include "access/panel_menu.h"
 #include "access/state.h"
 #include "fixture.h"
 #include "layout/layout.h"
@@ -58,8 +59,12 @@ TEST(Dwell, ClicksOnceForAPointerHeldStillForTheDwellTime) {
        {{0, {10, 10}, kKey}, {700, {10, 10}, kOther}, {800, {10, 10}, kOther}, {1500, {10, 10}, kOther, L}}},
       {"after a click: leaving and coming back starts a new dwell",
        true, false,
-       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {10, 10}, 0}, {1000, {10, 10}, kKey},
+       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {30, 10}, 0}, {1000, {10, 10}, kKey},
         {1800, {10, 10}, kKey, L}}},
+      {"after a click: another target under the resting pointer (the panel changed) clicks nothing",
+       true, false,
+       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {10, 10}, kOther}, {5000, {10, 10}, kOther},
+        {5100, {20, 10}, kOther}, {5900, {20, 10}, kOther, L}}},
       {"after a click: moving on the same target starts a new dwell",
        true, false,
        {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {20, 10}, kKey}, {1700, {20, 10}, kKey, L}}},
@@ -406,6 +411,157 @@ TEST(Access, ADwellOutsideThePanelChoosesTheTargetOnlyAfterTheChooseKeyAndNeverC
   access::PointerSample(a.p(), 10800, {5, 1000}, 0, tray, "TrayNotifyWnd");
   EXPECT_EQ(a.desktop.window(signal).caption, text::Decimal(edit));
   EXPECT_FALSE(access::Sampling(a.p()));
+}
+
+}  // namespace
+}  // namespace ziziz
+
+// ---- The panel's own menu and the pause key
+
+namespace ziziz {
+namespace {
+
+struct MenuPanel : PanelFixture {
+  MenuPanel() {
+    WriteUserFiles();
+    Start();
+    AnnounceNotepad();
+    desktop.ClearLog();
+  }
+  // A pick in the panel's menu, as a press on the row: the list's focus moves there, then its press.
+  void Pick(std::size_t list, int row) {
+    Control& control = p()[role::kPanelMenuLists[list]];
+    control.SetItemIndex(row);
+    p().Fire(control.Name(), EventKind::MouseDown);
+  }
+  // What a command leaves behind: the calls on the desktop, the boxes and questions, the settings
+  // file, what the tray's items show.
+  std::vector<std::string> Outcome() {
+    std::vector<std::string> seen = desktop.Log();
+    for (const std::string& m : desktop.Messages()) seen.push_back("message " + m);
+    for (const std::string& q : desktop.Questions()) seen.push_back("question " + q);
+    seen.push_back("settings " + (files().Exists(kSettingsFile) ? files().Read(kSettingsFile) : "-"));
+    for (const auto& control : p().form.Controls())
+      if (control->GetKind() == Kind::MenuItem) seen.push_back(control->Name() + (control->Checked() ? " on" : " off"));
+    return seen;
+  }
+};
+
+// The tray menu's commands as the layout has them: every item of the tray's menu but its separators.
+std::vector<std::string> TrayCommands() {
+  std::vector<std::string> names;
+  for (const ControlDesign& design : PanelLayout())
+    if (design.kind == Kind::MenuItem && design.parent == role::kTrayMenu.name && design.text != "-")
+      names.push_back(design.name);
+  return names;
+}
+
+TEST(PanelMenu, EveryTrayCommandIsARowThatDoesWhatTheTrayItemDoes) {
+  const std::vector<std::string> commands = TrayCommands();
+  ASSERT_GE(commands.size(), 18u);
+  MenuPanel listed;
+  const auto rows = access::PanelMenuRows(listed.p());
+  ASSERT_EQ(rows.size(), 2u);
+  std::vector<std::string> inRows;
+  for (std::size_t list = 0; list < rows.size(); ++list)
+    for (std::size_t row = 0; row < rows[list].size(); ++row) {
+      if (rows[list][row].item.empty()) continue;
+      inRows.push_back(rows[list][row].item);
+      EXPECT_EQ(rows[list][row].caption, listed.p().form[rows[list][row].item].Text());
+    }
+  EXPECT_EQ(inRows, commands);  // each once, in the tray's order
+  EXPECT_EQ(rows[1].back().caption, access::kCloseMenuRow);
+
+  for (std::size_t list = 0; list < rows.size(); ++list)
+    for (std::size_t row = 0; row < rows[list].size(); ++row) {
+      const std::string item = rows[list][row].item;
+      if (item.empty()) continue;
+      SCOPED_TRACE(item);
+      // From the start's state, and where the start's choice is the command's own (the zoom and
+      // dwell time in use), from other choices, so that it does something to compare.
+      bool changed = false;
+      for (const bool otherChoices : {false, true}) {
+        MenuPanel tray, menu;
+        if (otherChoices)
+          for (MenuPanel* panel : {&tray, &menu}) {
+            panel->p().Fire(role::kZoomMenuItems[4].name, EventKind::Click);
+            panel->p().Fire(role::kDwellTimeMenuItems[4].name, EventKind::Click);
+            panel->desktop.ClearLog();
+          }
+        const std::vector<std::string> before = tray.Outcome();
+        tray.p().Fire(item, EventKind::Click);
+        menu.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+        ASSERT_TRUE(access::PanelMenuOpen(menu.p()));
+        menu.Pick(list, static_cast<int>(row));
+        EXPECT_EQ(menu.Outcome(), tray.Outcome());
+        changed |= tray.Outcome() != before;
+      }
+      EXPECT_TRUE(changed);
+    }
+}
+
+TEST(PanelMenu, ItsKeyOpensItsRowsShowTheCheckMarksAndTheCloseRowClosesIt) {
+  MenuPanel m;
+  EXPECT_FALSE(m.p()[role::kPanelMenuLists[0]].Visible());
+  m.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  for (ControlId list : role::kPanelMenuLists) EXPECT_TRUE(m.p()[list].Visible());
+  const auto rows = access::PanelMenuRows(m.p());
+  auto shown = [&](std::string_view item) {
+    for (std::size_t list = 0; list < rows.size(); ++list)
+      for (std::size_t row = 0; row < rows[list].size(); ++row)
+        if (rows[list][row].item == item) return m.p()[role::kPanelMenuLists[list]].Items()[row];
+    return std::string("(none)");
+  };
+  EXPECT_EQ(shown(role::kZoomMenuItems[0].name), "√大小 100%");
+  EXPECT_EQ(shown(role::kZoomMenuItems[3].name), "  大小 200%");
+  // A pick keeps the menu open with the new marks; the close row closes it.
+  for (std::size_t list = 0; list < rows.size(); ++list)
+    for (std::size_t row = 0; row < rows[list].size(); ++row)
+      if (rows[list][row].item == role::kZoomMenuItems[3].name) m.Pick(list, static_cast<int>(row));
+  EXPECT_EQ(SettingsOf(m.p()).zoom, 200);
+  EXPECT_EQ(shown(role::kZoomMenuItems[0].name), "  大小 100%");
+  EXPECT_EQ(shown(role::kZoomMenuItems[3].name), "√大小 200%");
+  EXPECT_TRUE(access::PanelMenuOpen(m.p()));
+  m.Pick(1, static_cast<int>(rows[1].size()) - 1);
+  for (ControlId list : role::kPanelMenuLists) EXPECT_FALSE(m.p()[list].Visible());
+  // A press below the last row (no row) does nothing.
+  m.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  m.Pick(0, -1);
+  EXPECT_TRUE(access::PanelMenuOpen(m.p()));
+  m.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  EXPECT_FALSE(access::PanelMenuOpen(m.p()));
+}
+
+TEST(Access, ThePauseKeyHoldsDwellBackUntilADwellOnItLetsItGoOn) {
+  AccessPanel a;
+  constexpr std::uintptr_t kKey = 5, kPause = 9;
+  const std::string key = "l6", pause(role::kDwellPauseKey.name);
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  // What the view does with each sample: names the target through the pause, clicks what comes back.
+  std::int64_t ms = 0;
+  auto rest = [&](std::uintptr_t target, const std::string& control, Point at) {
+    int clicks = 0;
+    for (const std::int64_t end = ms + 2000; ms < end; ms += 50)
+      if (access::PointerSample(a.p(), ms, at, access::DwellTarget(a.p(), target, control), 0, "") == DwellClick::Left) {
+        ++clicks;
+        a.p().Fire(control, EventKind::Click);
+      }
+    return clicks;
+  };
+  EXPECT_EQ(rest(kPause, pause, {40, 80}), 1);
+  EXPECT_TRUE(a.KeyShowsOn(role::kDwellPauseKey));
+  EXPECT_EQ(rest(kKey, key, {100, 120}), 0);
+  EXPECT_EQ(rest(kPause, pause, {40, 80}), 1);
+  EXPECT_FALSE(a.KeyShowsOn(role::kDwellPauseKey));
+  EXPECT_EQ(rest(kKey, key, {100, 120}), 1);
+
+  // Dwell clicking turned off ends a pause; with it off the pause key pauses nothing.
+  a.p().Fire(role::kDwellPauseKey.name, EventKind::Click);
+  EXPECT_EQ(access::DwellTarget(a.p(), kKey, key), 0u);
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  EXPECT_EQ(access::DwellTarget(a.p(), kKey, key), kKey);
+  a.p().Fire(role::kDwellPauseKey.name, EventKind::Click);
+  EXPECT_FALSE(a.KeyShowsOn(role::kDwellPauseKey));
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ void ToggleRightNext(Panel& panel);
 // The choose-window key: the next dwell outside the panel makes the window under the pointer the
 // target, announced as a press on it would announce it. Again: not.
 void ToggleChooseWindow(Panel& panel);
+// The pause key: dwell clicking holds back (a dwell clicks nothing but this key) until it is clicked
+// again. Turning dwell clicking off ends the pause.
+void TogglePause(Panel& panel);
+// What a dwell may click on the panel: `target` (the view's name for it, as for PointerSample) over
+// the control named `control`; 0 while paused, but on the pause key.
+std::uintptr_t DwellTarget(Panel& panel, std::uintptr_t target, const std::string& control);
 // The zoom the tray chose; saved, and the view scales the panel.
 void SetZoom(Panel& panel, int percent);
 

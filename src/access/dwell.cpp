@@ -24,6 +24,9 @@ void Dweller::Pressed(Point pointer, std::uintptr_t target) {
 DwellClick Dweller::Sample(std::int64_t nowMs, Point pointer, std::uintptr_t target) {
   if (!on_) return DwellClick::None;
   const bool moved = std::abs(pointer.x - anchor_.x) > kDwellSlack || std::abs(pointer.y - anchor_.y) > kDwellSlack;
+  // After a click the pointer must move first, even when what lies under it changed with the click
+  // (a zoom, a list that opened, a box that came up).
+  if (spent_ && !moved) return DwellClick::None;
   if (target != target_ || moved) {
     // A new place: a new dwell there (nothing to click: none).
     target_ = target;

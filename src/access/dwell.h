@@ -4,8 +4,9 @@
 // list row, a grid row, a button; 0 for nothing a dwell may click). A dwell starts when the pointer
 // comes to a target and restarts when it moves more than kDwellSlack pixels from where the dwell
 // began or goes to another target. Once a dwell has clicked, or a real button was pressed, the
-// pointer must leave the target or move before the next dwell there, so that a pointer left resting
-// clicks once and a click with the hand is not followed by a dwell on the same place.
+// pointer must move before the next dwell, so that a pointer left resting clicks once, a click with
+// the hand is not followed by a dwell on the same place, and what a click brings up under a resting
+// pointer (a larger panel, a menu, a box) is not clicked by it.
 #pragma once
 
 #include <cstdint>

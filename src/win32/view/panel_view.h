@@ -80,6 +80,8 @@ class PanelView final : public FormHost {
   // Dwell clicking: the sampling timer's tick, and the progress mark.
   void DwellTick();
   std::uintptr_t DwellTargetAt(POINT screen, HWND& window, POINT& client, RECT& mark);
+  // A button of a box the panel shows, under the pointer (0: none).
+  std::uintptr_t BoxButtonAt(POINT screen, HWND& button, RECT& mark);
   void ShowDwellMark(HWND window, const RECT& mark, double progress);
   void ClearDwellMark();
   void UpdateDwellTimer();

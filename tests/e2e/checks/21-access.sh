@@ -144,6 +144,43 @@ for dpi in 144 192; do
   rm -rf "$pfx" "$dir"
 done
 
+# --- Dwell alone, from a start with dwell clicking kept on: the pointer only moves and rests. The
+# box about a damaged learnt file is answered by a dwell on its button; then the panel's own menu
+# changes the zoom and quits.
+dir="$work/dwell-alone"
+mkdir -p "$dir"
+cp -r "$root/data"/. "$dir"/
+cp "$work/run/ziziz.exe" "$dir/"
+printf 'zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\n' >"$dir/settings.ini"
+printf 'not what the panel learnt\r\n' >"$dir/learnt.txt"
+(cd "$dir" && ZIZIZ_BOXES=shown exec wine ziziz.exe >"$work/panel-dwell-alone.log" 2>&1) &
+panel_wrapper=$!
+pids+=("$panel_wrapper")
+bx=""
+for _ in $(seq 150); do
+  read -r bx by < <(probe where-box-button) && break
+  sleep 0.2
+done
+step "a box about the damaged learnt file is up at the start" test -n "$bx"
+rest "${bx:-0}" "${by:-0}" 2.5
+step "a dwell on its button answers it" probe wait-gone '#32770' 5
+step "dwell-alone: the panel is up once the box is answered" probe wait 60
+panel_pid=$(pid_of_window ziziz.exe)
+[[ -n "$panel_pid" ]] && pids+=("$panel_pid")
+panel_pid=${panel_pid:-0}
+rest_on Panel70
+step "a dwell on 菜单 opens the panel's menu, 大小 150% among its rows" probe expect-list ListBox21 holds "  大小 150%"
+read -r ix iy < <(locate where-item ListBox21 "  大小 150%")
+rest "$ix" "$iy" 2
+read -r cw ch < <(locate where client)
+step "a dwell on its row 大小 150% makes the client area 704 x 464 (got $cw x $ch)" test "$cw" -eq 704 -a "$ch" -eq 464
+step "and the settings file keeps it" grep -q '^zoom=150' "$dir/settings.ini"
+read -r ix iy < <(locate where-item ListBox21 "  退出")
+rest "$ix" "$iy" 2
+step "a dwell on its row 退出 closes the panel" probe wait-gone TmipForm1 20
+stop_panel
+rm -rf "$dir"
+
 # Back to the base state: the panel at its designed place, notepad's edit the target.
 rm -f "$work/run/settings.ini"
 start_panel panel "$work/run"
