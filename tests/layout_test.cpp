@@ -106,7 +106,7 @@ TEST(LayoutReference, EveryReferenceRowMatchesItsControl) {
     EXPECT_EQ(place.left, row.place.left);
     EXPECT_EQ(place.top, row.place.top);
     // The status line ends earlier, leaving room for the menu and pause keys.
-    EXPECT_EQ(place.width, row.name == "Edit8" ? 131 : row.place.width);
+    EXPECT_EQ(place.width, row.name == "Edit8" ? 143 : row.place.width);
     EXPECT_EQ(place.height, row.place.height);
     // "no" and "partly" are about being covered or outside the client area: those are still visible.
     EXPECT_EQ(ShownWithParents(*design), row.visible != "hidden") << row.visible;

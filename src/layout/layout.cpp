@@ -437,7 +437,7 @@ std::vector<ControlDesign> PanelLayout() {
        .events = {{Change, "Memo1Change"}, {DblClick, "Memo1DblClick"}, {KeyPress, "Memo1KeyPress"}}},
       {.order = 172, .name = "Edit7", .kind = Kind::Edit, .parent = kBack, .place = {16, 32, 265, 21},
        .text = "Edit7", .background = clWindow, .visible = false},
-      {.order = 173, .name = "Edit8", .kind = Kind::Edit, .parent = kBack, .place = {14, 76, 131, 19},
+      {.order = 173, .name = "Edit8", .kind = Kind::Edit, .parent = kBack, .place = {14, 76, 143, 19},
        .text = "当前客户窗口:", .font = {"宋体", 14, false, clSilver}, .background = Rgb(128, 128, 192)},
 
       // Never seen: the Wubi picture panel
@@ -523,11 +523,11 @@ std::vector<ControlDesign> PanelLayout() {
 
       // The panel's own menu: a key right of the status line opens two lists over the grid with every
       // command of the tray menu; the pause key beside it holds dwell clicking back.
-      {.order = 220, .name = "Panel70", .kind = Kind::Panel, .parent = kBack, .place = {147, 78, 30, 15},
+      {.order = 220, .name = "Panel70", .kind = Kind::Panel, .parent = kBack, .place = {158, 78, 26, 15},
        .text = "菜单", .hint = "菜单：托盘菜单的全部命令（大小、悬停时间、繁体、预测、清除学习、退出……）",
        .font = {"宋体", 12, true, clBlack}, .background = clSilver, .border = Border::Single,
        .events = {{Click, "Panel70Click"}}},
-      {.order = 221, .name = "Panel71", .kind = Kind::Panel, .parent = kBack, .place = {179, 78, 22, 15},
+      {.order = 221, .name = "Panel71", .kind = Kind::Panel, .parent = kBack, .place = {185, 78, 16, 15},
        .text = "停", .hint = "暂停悬停点击（阅读、休息时）；再悬停在这里继续", .font = {"宋体", 12, true, clBlack},
        .background = clSilver, .border = Border::Single, .events = {{Click, "Panel71Click"}}},
       MenuList(222, "ListBox20", {14, 100, 157, 208}, "ListBox20MouseDown"),

@@ -203,7 +203,7 @@ void CheckControls(HWND panel, const Form& form, const std::vector<probe::Refere
     ++known;
     const auto found = byId.find(row.order);
     // The status line ends earlier, leaving room for the menu and pause keys.
-    const int width = row.name == "Edit8" ? 131 : row.width;
+    const int width = row.name == "Edit8" ? 143 : row.width;
     const RECT expected{row.left, row.top, row.left + width, row.top + row.height};
     if (control->Design().order == row.order && found != byId.end() && found->second.size() == 1 &&
         ClassOf(found->second.front()) == expectedClass && SameRect(ClientRectIn(panel, found->second.front()), expected)) {
@@ -702,12 +702,23 @@ int WhereTrayIcon() {
   return 0;
 }
 
+// Screen point in the middle of the first button of the panel's message box ("ziziz").
+int WhereBoxButton() {
+  const HWND box = FindWindowA("#32770", "ziziz");
+  const HWND button = box ? FindWindowExA(box, nullptr, "Button", nullptr) : nullptr;
+  RECT rect{};
+  if (!button || !GetWindowRect(button, &rect)) return 1;
+  std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);  // every line reaches the log, even if the probe dies
   if (argc == 2 && std::string(argv[1]) == "expect-signal") return ExpectSignal();
   if (argc == 2 && std::string(argv[1]) == "expect-minimize-restore") return ExpectMinimizeRestore();
   if (argc == 2 && std::string(argv[1]) == "expect-tooltip") return ExpectTooltip("");
   if (argc == 2 && std::string(argv[1]) == "where-tray-icon") return WhereTrayIcon();
+  if (argc == 2 && std::string(argv[1]) == "where-box-button") return WhereBoxButton();
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "wait") {
@@ -881,15 +892,6 @@ int main(int argc, char** argv) {
     POINT point{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     ClientToScreen(list, &point);
     std::printf("%ld %ld\n", point.x, point.y);
-    return 0;
-  }
-  if (command == "where-box-button" && argc == 2) {
-    // Screen point in the middle of the first button of the panel's message box ("ziziz").
-    const HWND box = FindWindowA("#32770", "ziziz");
-    const HWND button = box ? FindWindowExA(box, nullptr, "Button", nullptr) : nullptr;
-    RECT rect{};
-    if (!button || !GetWindowRect(button, &rect)) return 1;
-    std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     return 0;
   }
   if (command == "close" && argc == 3) {

@@ -10,6 +10,13 @@ probe_in() {  # prefix probe-arguments...: the probe in another prefix (its own 
   shift
   WINEPREFIX="$prefix" probe "$@"
 }
+box_gone() {  # the panel's box is gone within 5 s
+  for _ in $(seq 25); do
+    probe where-box-button >/dev/null || return 0
+    sleep 0.2
+  done
+  return 1
+}
 rest_on() {  # control [seconds]
   local x y
   read -r x y < <(locate where "$1")
@@ -163,13 +170,16 @@ for _ in $(seq 150); do
 done
 step "a box about the damaged learnt file is up at the start" test -n "$bx"
 rest "${bx:-0}" "${by:-0}" 2.5
-step "a dwell on its button answers it" probe wait-gone '#32770' 5
+step "a dwell on its button answers it" box_gone
 step "dwell-alone: the panel is up once the box is answered" probe wait 60
 panel_pid=$(pid_of_window ziziz.exe)
 [[ -n "$panel_pid" ]] && pids+=("$panel_pid")
 panel_pid=${panel_pid:-0}
 rest_on Panel70
 step "a dwell on 菜单 opens the panel's menu, 大小 150% among its rows" probe expect-list ListBox21 holds "  大小 150%"
+read -r px py pw ph < <(locate where frame)
+import -window root -crop "${pw}x${ph}+${px}+${py}" +repage -strip -define png:exclude-chunks=date,time \
+  "$artefacts/panel-menu.png" 2>/dev/null || true
 read -r ix iy < <(locate where-item ListBox21 "  大小 150%")
 rest "$ix" "$iy" 2
 read -r cw ch < <(locate where client)
