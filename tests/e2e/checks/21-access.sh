@@ -153,7 +153,7 @@ done
 
 # --- Dwell alone, from a start with dwell clicking kept on: the pointer only moves and rests. The
 # box about a damaged learnt file is answered by a dwell on its button; then the panel's own menu
-# changes the zoom and quits.
+# empties what it learnt (after its question), changes the zoom and quits.
 dir="$work/dwell-alone"
 mkdir -p "$dir"
 cp -r "$root/data"/. "$dir"/
@@ -177,6 +177,19 @@ panel_pid=$(pid_of_window ziziz.exe)
 panel_pid=${panel_pid:-0}
 rest_on Panel70
 step "a dwell on 菜单 opens the panel's menu, 大小 150% among its rows" probe expect-list ListBox21 holds "  大小 150%"
+# 清除学习 asks first: a dwell on the question's first button (是) answers Yes, and the file is emptied.
+read -r ix iy < <(locate where-item ListBox20 "  清除学习")
+rest "$ix" "$iy" 2
+bx=""
+for _ in $(seq 25); do
+  read -r bx by < <(probe where-box-button) && break
+  sleep 0.2
+done
+step "a dwell on the menu's row 清除学习 asks its question" test -n "$bx"
+rest "${bx:-0}" "${by:-0}" 2.5
+step "a dwell on 是 answers it" box_gone
+step "and the answer is taken: what the panel learnt is emptied" \
+  bash -c "for i in \$(seq 50); do head -1 '$dir/learnt.txt' | grep -q '^ziziz learnt 1' && exit 0; sleep 0.1; done; exit 1"
 read -r px py pw ph < <(locate where frame)
 import -window root -crop "${pw}x${ph}+${px}+${py}" +repage -strip -define png:exclude-chunks=date,time \
   "$artefacts/panel-menu.png" 2>/dev/null || true
