@@ -65,7 +65,16 @@ WindowHandle WinWindows::WindowFromPoint(Point point) { return FromHwnd(::Window
 
 ScreenRect WinWindows::WindowRect(WindowHandle window) {
   RECT rect{};
-  if (!::GetWindowRect(ToHwnd(window), &rect)) return {};
+  const HWND hwnd = ToHwnd(window);
+  if (::IsIconic(hwnd)) {
+    // A minimised window's own rectangle is the icon's: the size it comes back at is the one wanted.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(hwnd, &placement)) return {};
+    rect = placement.rcNormalPosition;
+  } else if (!::GetWindowRect(hwnd, &rect)) {
+    return {};
+  }
   return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
