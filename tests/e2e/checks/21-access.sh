@@ -40,6 +40,13 @@ rest_on l6 2.5
 step "a dwell on l6 types its character into notepad" probe expect-text Notepad "$key_char"
 step "exactly once: the pointer resting on the key clicks no more" probe expect-text-holds Notepad "$key_char"
 step "no modifier key is down after the dwell" probe expect-modifiers-up "a dwell click"
+# The pause: after a dwell on 停 a resting pointer clicks nothing; a dwell on 停 again lets it go on.
+rest_on Panel71
+rest_on l6 2
+step "paused by a dwell on 停, a pointer resting on l6 types nothing" probe expect-text-holds Notepad "$key_char"
+rest_on Panel71
+rest_on l6 2
+step "after a second dwell on 停 a dwell on l6 types again" probe expect-text Notepad "$key_char$key_char"
 
 # The grid's descent by dwell: 右, then a dwell on l24 is a right click; 右 again, l5; a left dwell on l1.
 probe set-text Notepad ""
