@@ -261,6 +261,8 @@ TEST(FollowPlacement, ThePanelGoesNextToThePressAndStaysOnTheScreen) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(tracking::FollowPlacement(c.press, 475, 342, {0, 0, 1024, 768}), c.corner) << c.press.x << "," << c.press.y;
+  // No work area known: below the press, not into a corner of the screen.
+  EXPECT_EQ(tracking::FollowPlacement({600, 500}, 475, 342, {}), (Point{600, 520}));
 }
 
 // Handlers of the started panel (the whole process start on the usual files).

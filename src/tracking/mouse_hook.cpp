@@ -60,6 +60,8 @@ bool AnnouncesPressedWindow(Panel& panel, const MouseHookEvent& event) {
 }
 
 Point FollowPlacement(Point press, int width, int height, const ScreenRect& area) {
+  // No work area known (the monitor could not be asked): below the press, as it is.
+  if (area.right <= area.left || area.bottom <= area.top) return {press.x, press.y + kBelowPress};
   press.x = std::clamp(press.x, area.left, std::max(area.right - 1, area.left));
   press.y = std::clamp(press.y, area.top, std::max(area.bottom - 1, area.top));
   Point corner{press.x, press.y + kBelowPress};
