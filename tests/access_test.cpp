@@ -3,6 +3,7 @@
 
 #include "access/access.h"
 #include "access/dwell.h"
+#include "access/panel_menu.h"
 #include "access/state.h"
 #include "fixture.h"
 #include "layout/layout.h"
@@ -11,6 +12,7 @@
 #include "model/control.h"
 #include "panel/settings.h"
 #include "text/gbk.h"
+#include "tracking/tracking.h"
 
 namespace ziziz {
 namespace {
@@ -27,6 +29,7 @@ struct Sample {
   Point at;
   std::uintptr_t target;
   DwellClick expect = DwellClick::None;
+  bool press = false;  // a real button goes down here first
 };
 
 struct DwellCase {
@@ -56,8 +59,12 @@ TEST(Dwell, ClicksOnceForAPointerHeldStillForTheDwellTime) {
        {{0, {10, 10}, kKey}, {700, {10, 10}, kOther}, {800, {10, 10}, kOther}, {1500, {10, 10}, kOther, L}}},
       {"after a click: leaving and coming back starts a new dwell",
        true, false,
-       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {10, 10}, 0}, {1000, {10, 10}, kKey},
+       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {30, 10}, 0}, {1000, {10, 10}, kKey},
         {1800, {10, 10}, kKey, L}}},
+      {"after a click: another target under the resting pointer (the panel changed) clicks nothing",
+       true, false,
+       {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {10, 10}, kOther}, {5000, {10, 10}, kOther},
+        {5100, {20, 10}, kOther}, {5900, {20, 10}, kOther, L}}},
       {"after a click: moving on the same target starts a new dwell",
        true, false,
        {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, L}, {900, {20, 10}, kKey}, {1700, {20, 10}, kKey, L}}},
@@ -67,6 +74,16 @@ TEST(Dwell, ClicksOnceForAPointerHeldStillForTheDwellTime) {
       {"the right toggle: one right click, then left again",
        true, true,
        {{0, {10, 10}, kKey}, {800, {10, 10}, kKey, R}, {900, {30, 10}, kKey}, {1700, {30, 10}, kKey, L}}},
+      {"a real press: the pointer resting there after it clicks nothing",
+       true, false,
+       {{0, {10, 10}, kKey}, {300, {10, 10}, kKey, DwellClick::None, true}, {1100, {10, 10}, kKey},
+        {5000, {12, 9}, kKey}}},
+      {"a real press on another target than the running dwell's: none there either",
+       true, false,
+       {{0, {10, 10}, kKey}, {300, {40, 10}, kOther, DwellClick::None, true}, {5000, {40, 10}, kOther}}},
+      {"after a real press: moving on starts a dwell again",
+       true, false,
+       {{0, {10, 10}, kKey, DwellClick::None, true}, {900, {20, 10}, kKey}, {1700, {20, 10}, kKey, L}}},
       {"off: never a click",
        false, false,
        {{0, {10, 10}, kKey}, {800, {10, 10}, kKey}, {5000, {10, 10}, kKey}}},
@@ -77,8 +94,10 @@ TEST(Dwell, ClicksOnceForAPointerHeldStillForTheDwellTime) {
     dweller.SetOn(c.on);
     dweller.SetDwellMs(800);
     dweller.SetRightNext(c.rightNext);
-    for (const Sample& sample : c.samples)
+    for (const Sample& sample : c.samples) {
+      if (sample.press) dweller.Pressed(sample.at, sample.target);
       EXPECT_EQ(dweller.Sample(sample.ms, sample.at, sample.target), sample.expect) << "at " << sample.ms << " ms";
+    }
   }
 }
 
@@ -228,8 +247,9 @@ TEST(Settings, ThePanelStartsWhereItWasLeftWhenThatIsOnAMonitor) {
   };
   const std::vector<Case> cases = {
       {"nothing saved", std::nullopt, one, designed},
-      {"on the monitor", Point{600, 400}, one, {600, 400}},
-      {"at the right edge, the title bar's left part on it", Point{1800, 500}, one, {1800, 500}},
+      {"on the monitor", Point{600, 300}, one, {600, 300}},
+      {"low on the monitor: moved up just enough to be whole on it", Point{600, 800}, one, {600, 360}},
+      {"at the right edge, the title bar's left part on it: moved left onto it", Point{1800, 500}, one, {982, 360}},
       {"beyond the right edge", Point{1910, 500}, one, designed},
       {"above the top: the title bar out of reach", Point{600, -10}, one, designed},
       {"on a second monitor that is gone", Point{2500, -100}, one, designed},
@@ -237,7 +257,60 @@ TEST(Settings, ThePanelStartsWhereItWasLeftWhenThatIsOnAMonitor) {
       {"no monitor known", Point{600, 400}, {}, designed},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(StartPlace(c.saved, 938, c.monitors, designed), c.expect) << c.what;
+    EXPECT_EQ(StartPlace(c.saved, 938, 680, c.monitors, designed), c.expect) << c.what;
+}
+
+// The panel's frame at a DPI and zoom: the scaled client area, a border and a title bar.
+struct Frame {
+  int width, height;
+};
+Frame FrameAt(int dpi, int zoom) {
+  const Scale scale(dpi, zoom);
+  const int border = 3 * dpi / 96, caption = 23 * dpi / 96;
+  return {scale.Px(kClientWidth) + 2 * border, scale.Px(kClientHeight) + caption + 2 * border};
+}
+
+// Whole on the area along one axis, or, when longer than the area, from its near edge.
+bool OnAxis(int at, int length, int low, int high) {
+  return length <= high - low ? at >= low && at + length <= high : at == low;
+}
+
+TEST(Placement, TheWholePanelStaysOnTheWorkAreaAtEveryDpiZoomAndScreen) {
+  const std::vector<ScreenRect> screens = {
+      {0, 0, 1024, 738}, {0, 0, 1280, 994}, {0, 0, 1920, 1040}, {0, 0, 3840, 2120}, {-1280, 0, 0, 1024}};
+  for (const int dpi : {96, 120, 144, 192}) {
+    for (const int zoom : kZoomChoices) {
+      const Frame frame = FrameAt(dpi, zoom);
+      for (const ScreenRect& area : screens) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(zoom) + "%, work area " +
+                     std::to_string(area.right - area.left) + " x " + std::to_string(area.bottom - area.top));
+        const Point topLeft{area.left, area.top};
+        // Too large for the screen: its title bar (the top-left corner) stays on it.
+        auto check = [&](Point corner, const char* what) {
+          EXPECT_TRUE(OnAxis(corner.x, frame.width, area.left, area.right) &&
+                      OnAxis(corner.y, frame.height, area.top, area.bottom))
+              << what << " at " << corner.x << "," << corner.y;
+        };
+        check(StartPlace(std::nullopt, frame.width, frame.height, {area}, {area.left + kInitialLeft, kInitialTop}),
+              "the designed place");
+        check(StartPlace(Point{area.right - 100, area.bottom - 100}, frame.width, frame.height, {area}, topLeft),
+              "a saved place near the far corner");
+        check(KeepOnArea({area.right - 200, area.top + 300}, frame.width, frame.height, area), "a zoom near the edge");
+        for (const Point press : {Point{area.left + 10, area.top + 10}, Point{area.right - 10, area.bottom - 10},
+                                  Point{(area.left + area.right) / 2, (area.top + area.bottom) / 2},
+                                  Point{area.right - 10, area.top + 10}, Point{area.left + 10, area.bottom - 10}}) {
+          const Point corner = tracking::FollowPlacement(press, frame.width, frame.height, area);
+          check(corner, "follow placement");
+          // Beside the press, not over it, whenever the panel fits on one side of it.
+          const bool roomBeside = press.y + 20 + frame.height <= area.bottom || press.y - 40 - frame.height >= area.top ||
+                                  press.x + 20 + frame.width <= area.right || press.x - 20 - frame.width >= area.left;
+          const bool covers = press.x >= corner.x && press.x < corner.x + frame.width && press.y >= corner.y &&
+                              press.y < corner.y + frame.height;
+          if (roomBeside) EXPECT_FALSE(covers) << "a press at " << press.x << "," << press.y;
+        }
+      }
+    }
+  }
 }
 
 // ---- The dwell keys, the tray items and choosing the target without a click
@@ -272,6 +345,23 @@ TEST(Access, TheDwellKeyAndTheTrayItemSwitchDwellClickingAndBothShowIt) {
   int checked = 0;
   for (ControlId item : role::kDwellTimeMenuItems) checked += a.p()[item].Checked();
   EXPECT_EQ(checked, 1);
+}
+
+TEST(Access, TurningDwellOnWithAClickOnItsKeyKeepsItOnWhileThePointerRestsThere) {
+  AccessPanel a;
+  constexpr std::uintptr_t kDwellKeyTarget = 21;
+  // The press goes down with dwell off, the click turns it on, the pointer stays.
+  access::RealPress(a.p(), {30, 40}, kDwellKeyTarget);
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  ASSERT_TRUE(SettingsOf(a.p()).dwell);
+  for (std::int64_t ms = 0; ms <= 5000; ms += 50)
+    if (access::PointerSample(a.p(), ms, {31, 40}, kDwellKeyTarget, 0, "") == DwellClick::Left)
+      a.p().Fire(role::kDwellKey.name, EventKind::Click);  // what the view would do with it
+  EXPECT_TRUE(SettingsOf(a.p()).dwell);
+  // Moved away and back: a dwell on the key turns it off as before.
+  access::PointerSample(a.p(), 5100, {90, 40}, 0, 0, "");
+  EXPECT_EQ(access::PointerSample(a.p(), 5200, {30, 40}, kDwellKeyTarget, 0, ""), DwellClick::None);
+  EXPECT_EQ(access::PointerSample(a.p(), 6000, {30, 40}, kDwellKeyTarget, 0, ""), DwellClick::Left);
 }
 
 TEST(Access, TheRightKeyMakesTheNextDwellARightClickOnly) {
@@ -321,6 +411,157 @@ TEST(Access, ADwellOutsideThePanelChoosesTheTargetOnlyAfterTheChooseKeyAndNeverC
   access::PointerSample(a.p(), 10800, {5, 1000}, 0, tray, "TrayNotifyWnd");
   EXPECT_EQ(a.desktop.window(signal).caption, text::Decimal(edit));
   EXPECT_FALSE(access::Sampling(a.p()));
+}
+
+}  // namespace
+}  // namespace ziziz
+
+// ---- The panel's own menu and the pause key
+
+namespace ziziz {
+namespace {
+
+struct MenuPanel : PanelFixture {
+  MenuPanel() {
+    WriteUserFiles();
+    Start();
+    AnnounceNotepad();
+    desktop.ClearLog();
+  }
+  // A pick in the panel's menu, as a press on the row: the list's focus moves there, then its press.
+  void Pick(std::size_t list, int row) {
+    Control& control = p()[role::kPanelMenuLists[list]];
+    control.SetItemIndex(row);
+    p().Fire(control.Name(), EventKind::MouseDown);
+  }
+  // What a command leaves behind: the calls on the desktop, the boxes and questions, the settings
+  // file, what the tray's items show.
+  std::vector<std::string> Outcome() {
+    std::vector<std::string> seen = desktop.Log();
+    for (const std::string& m : desktop.Messages()) seen.push_back("message " + m);
+    for (const std::string& q : desktop.Questions()) seen.push_back("question " + q);
+    seen.push_back("settings " + (files().Exists(kSettingsFile) ? files().Read(kSettingsFile) : "-"));
+    for (const auto& control : p().form.Controls())
+      if (control->GetKind() == Kind::MenuItem) seen.push_back(control->Name() + (control->Checked() ? " on" : " off"));
+    return seen;
+  }
+};
+
+// The tray menu's commands as the layout has them: every item of the tray's menu but its separators.
+std::vector<std::string> TrayCommands() {
+  std::vector<std::string> names;
+  for (const ControlDesign& design : PanelLayout())
+    if (design.kind == Kind::MenuItem && design.parent == role::kTrayMenu.name && design.text != "-")
+      names.push_back(design.name);
+  return names;
+}
+
+TEST(PanelMenu, EveryTrayCommandIsARowThatDoesWhatTheTrayItemDoes) {
+  const std::vector<std::string> commands = TrayCommands();
+  ASSERT_GE(commands.size(), 18u);
+  MenuPanel listed;
+  const auto rows = access::PanelMenuRows(listed.p());
+  ASSERT_EQ(rows.size(), 2u);
+  std::vector<std::string> inRows;
+  for (std::size_t list = 0; list < rows.size(); ++list)
+    for (std::size_t row = 0; row < rows[list].size(); ++row) {
+      if (rows[list][row].item.empty()) continue;
+      inRows.push_back(rows[list][row].item);
+      EXPECT_EQ(rows[list][row].caption, listed.p().form[rows[list][row].item].Text());
+    }
+  EXPECT_EQ(inRows, commands);  // each once, in the tray's order
+  EXPECT_EQ(rows[1].back().caption, access::kCloseMenuRow);
+
+  for (std::size_t list = 0; list < rows.size(); ++list)
+    for (std::size_t row = 0; row < rows[list].size(); ++row) {
+      const std::string item = rows[list][row].item;
+      if (item.empty()) continue;
+      SCOPED_TRACE(item);
+      // From the start's state, and where the start's choice is the command's own (the zoom and
+      // dwell time in use), from other choices, so that it does something to compare.
+      bool changed = false;
+      for (const bool otherChoices : {false, true}) {
+        MenuPanel tray, menu;
+        if (otherChoices)
+          for (MenuPanel* panel : {&tray, &menu}) {
+            panel->p().Fire(role::kZoomMenuItems[4].name, EventKind::Click);
+            panel->p().Fire(role::kDwellTimeMenuItems[4].name, EventKind::Click);
+            panel->desktop.ClearLog();
+          }
+        const std::vector<std::string> before = tray.Outcome();
+        tray.p().Fire(item, EventKind::Click);
+        menu.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+        ASSERT_TRUE(access::PanelMenuOpen(menu.p()));
+        menu.Pick(list, static_cast<int>(row));
+        EXPECT_EQ(menu.Outcome(), tray.Outcome());
+        changed |= tray.Outcome() != before;
+      }
+      EXPECT_TRUE(changed);
+    }
+}
+
+TEST(PanelMenu, ItsKeyOpensItsRowsShowTheCheckMarksAndTheCloseRowClosesIt) {
+  MenuPanel m;
+  EXPECT_FALSE(m.p()[role::kPanelMenuLists[0]].Visible());
+  m.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  for (ControlId list : role::kPanelMenuLists) EXPECT_TRUE(m.p()[list].Visible());
+  const auto rows = access::PanelMenuRows(m.p());
+  auto shown = [&](std::string_view item) {
+    for (std::size_t list = 0; list < rows.size(); ++list)
+      for (std::size_t row = 0; row < rows[list].size(); ++row)
+        if (rows[list][row].item == item) return m.p()[role::kPanelMenuLists[list]].Items()[row];
+    return std::string("(none)");
+  };
+  EXPECT_EQ(shown(role::kZoomMenuItems[0].name), "√大小 100%");
+  EXPECT_EQ(shown(role::kZoomMenuItems[3].name), "  大小 200%");
+  // A pick keeps the menu open with the new marks; the close row closes it.
+  for (std::size_t list = 0; list < rows.size(); ++list)
+    for (std::size_t row = 0; row < rows[list].size(); ++row)
+      if (rows[list][row].item == role::kZoomMenuItems[3].name) m.Pick(list, static_cast<int>(row));
+  EXPECT_EQ(SettingsOf(m.p()).zoom, 200);
+  EXPECT_EQ(shown(role::kZoomMenuItems[0].name), "  大小 100%");
+  EXPECT_EQ(shown(role::kZoomMenuItems[3].name), "√大小 200%");
+  EXPECT_TRUE(access::PanelMenuOpen(m.p()));
+  m.Pick(1, static_cast<int>(rows[1].size()) - 1);
+  for (ControlId list : role::kPanelMenuLists) EXPECT_FALSE(m.p()[list].Visible());
+  // A press below the last row (no row) does nothing.
+  m.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  m.Pick(0, -1);
+  EXPECT_TRUE(access::PanelMenuOpen(m.p()));
+  m.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  EXPECT_FALSE(access::PanelMenuOpen(m.p()));
+}
+
+TEST(Access, ThePauseKeyHoldsDwellBackUntilADwellOnItLetsItGoOn) {
+  AccessPanel a;
+  constexpr std::uintptr_t kKey = 5, kPause = 9;
+  const std::string key = "l6", pause(role::kDwellPauseKey.name);
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  // What the view does with each sample: names the target through the pause, clicks what comes back.
+  std::int64_t ms = 0;
+  auto rest = [&](std::uintptr_t target, const std::string& control, Point at) {
+    int clicks = 0;
+    for (const std::int64_t end = ms + 2000; ms < end; ms += 50)
+      if (access::PointerSample(a.p(), ms, at, access::DwellTarget(a.p(), target, control), 0, "") == DwellClick::Left) {
+        ++clicks;
+        a.p().Fire(control, EventKind::Click);
+      }
+    return clicks;
+  };
+  EXPECT_EQ(rest(kPause, pause, {40, 80}), 1);
+  EXPECT_TRUE(a.KeyShowsOn(role::kDwellPauseKey));
+  EXPECT_EQ(rest(kKey, key, {100, 120}), 0);
+  EXPECT_EQ(rest(kPause, pause, {40, 80}), 1);
+  EXPECT_FALSE(a.KeyShowsOn(role::kDwellPauseKey));
+  EXPECT_EQ(rest(kKey, key, {100, 120}), 1);
+
+  // Dwell clicking turned off ends a pause; with it off the pause key pauses nothing.
+  a.p().Fire(role::kDwellPauseKey.name, EventKind::Click);
+  EXPECT_EQ(access::DwellTarget(a.p(), kKey, key), 0u);
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  EXPECT_EQ(access::DwellTarget(a.p(), kKey, key), kKey);
+  a.p().Fire(role::kDwellPauseKey.name, EventKind::Click);
+  EXPECT_FALSE(a.KeyShowsOn(role::kDwellPauseKey));
 }
 
 }  // namespace

@@ -105,15 +105,18 @@ TEST(LayoutReference, EveryReferenceRowMatchesItsControl) {
     const Place place = ClientPlace(*design);
     EXPECT_EQ(place.left, row.place.left);
     EXPECT_EQ(place.top, row.place.top);
-    EXPECT_EQ(place.width, row.place.width);
+    // The status line ends earlier, leaving room for the menu and pause keys.
+    EXPECT_EQ(place.width, row.name == "Edit8" ? 143 : row.place.width);
     EXPECT_EQ(place.height, row.place.height);
     // "no" and "partly" are about being covered or outside the client area: those are still visible.
     EXPECT_EQ(ShownWithParents(*design), row.visible != "hidden") << row.visible;
   }
 }
 
-// Controls the reference does not hold: the 繁 check box, the dwell keys.
-const std::set<std::string> kAddedControls = {"CheckBox3", "Panel63", "Panel64", "Panel65", "CheckBox4", "Panel66"};
+// Controls the reference does not hold: the 繁 check box, the dwell keys, the direct-typing key, the
+// panel's menu (its key and lists) and the pause key.
+const std::set<std::string> kAddedControls = {"CheckBox3", "Panel63", "Panel64", "Panel65", "CheckBox4", "Panel66",
+                                              "Panel70", "Panel71", "ListBox20", "ListBox21"};
 
 TEST(LayoutReference, EveryControlIsInTheReference) {
   std::set<std::string> names;
@@ -164,8 +167,9 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
   }
   // and the output queue's and the save timers, the 繁 check box and its tray menu item, the three
   // dwell keys and the tray's dwell and zoom items (two separators, the switch, six times, six zooms)
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u);  // and 预测: its box, its item, 清除学习;
-                                                                           // and 直接输入: its key, its item
+  // and 预测 (its box, its item, 清除学习), 直接输入 (its key, its item), the panel's menu (its key, two
+  // lists) and the pause key
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u + 4u);
 }
 
 // Every handler of the panel form, and only these, is bound to some event.
@@ -189,7 +193,8 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "Traditional1Click", "Panel63Click", "Panel64Click", "Panel65Click", "Dwell1Click", "DwellTime1Click",
       "DwellTime2Click", "DwellTime3Click", "DwellTime4Click", "DwellTime5Click", "DwellTime6Click", "Zoom1Click",
       "Zoom2Click", "Zoom3Click", "Zoom4Click", "Zoom5Click", "Zoom6Click", "CheckBox4Click", "Predict1Click",
-      "ClearLearning1Click", "Panel66Click", "Direct1Click",
+      "ClearLearning1Click", "Panel66Click", "Direct1Click", "Panel70Click", "Panel71Click", "ListBox20MouseDown",
+      "ListBox21MouseDown",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())

@@ -83,6 +83,18 @@ TEST(MouseHook, DoublePressInACaretWindowHidesThePanelAndAThirdBringsItBackNextT
   EXPECT_EQ(d.PanelPosition(), (Point{525, 318}));
   EXPECT_EQ(d.desktop.Foreground(), d.editor);
   EXPECT_EQ(d.Caption(d.signalForm), Num(d.editor));
+
+  // At 200% on a 1280 x 1024 screen the panel is too tall for either side of the press: beside it,
+  // on the screen.
+  d.desktop.window(d.panelForm).width = 938;
+  d.desktop.window(d.panelForm).height = 680;
+  d.desktop.SetWorkAreas({{0, 0, 1280, 1024}});
+  d.Press({1000, 700}, d.editor);  // the fourth press at the point: hidden again
+  ASSERT_TRUE(d.Minimised());
+  d.desktop.SetForeground(0);
+  d.Press({1000, 700}, d.editor);
+  EXPECT_FALSE(d.Minimised());
+  EXPECT_EQ(d.PanelPosition(), (Point{42, 344}));
 }
 
 TEST(MouseHook, InFixedModeTheRestoredPanelStaysWhereItWas) {
@@ -176,6 +188,8 @@ struct LateFormWindows : WindowService {
   WindowHandle GetTopWindow(WindowHandle window) override { return inner_.GetTopWindow(window); }
   WindowHandle WindowFromPoint(Point point) override { return inner_.WindowFromPoint(point); }
   Point GetCursorPos() override { return inner_.GetCursorPos(); }
+  ScreenRect WindowRect(WindowHandle window) override { return inner_.WindowRect(window); }
+  ScreenRect WorkAreaAt(Point point) override { return inner_.WorkAreaAt(point); }
   bool IsOwnWindow(WindowHandle window) override { return inner_.IsOwnWindow(window); }
   WindowHandle TopLevelOf(WindowHandle window) override { return inner_.TopLevelOf(window); }
   bool Elevated(WindowHandle window) override { return inner_.Elevated(window); }
@@ -239,6 +253,7 @@ TEST(MouseHook, NotificationAreaPressRaisesThePanelCaptionSignalWithTwoBeeps) {
 }
 
 TEST(FollowPlacement, ThePanelGoesNextToThePressAndStaysOnTheScreen) {
+  // The panel at 96 DPI and 100% on a screen of 1024 x 768: below and right of the press where it fits.
   struct Case {
     Point press, corner;
   } const cases[] = {
@@ -247,7 +262,9 @@ TEST(FollowPlacement, ThePanelGoesNextToThePressAndStaysOnTheScreen) {
       {{0, 407}, {0, 25}},       {{-30, -8}, {0, 20}}, {{200, 300}, {200, 320}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(tracking::FollowPlacement(c.press), c.corner) << c.press.x << "," << c.press.y;
+    EXPECT_EQ(tracking::FollowPlacement(c.press, 475, 342, {0, 0, 1024, 768}), c.corner) << c.press.x << "," << c.press.y;
+  // No work area known: below the press, not into a corner of the screen.
+  EXPECT_EQ(tracking::FollowPlacement({600, 500}, 475, 342, {}), (Point{600, 520}));
 }
 
 // Handlers of the started panel (the whole process start on the usual files).

@@ -1,5 +1,6 @@
 #include "access/access.h"
 
+#include "access/panel_menu.h"
 #include "access/state.h"
 #include "layout/roles.h"
 #include "layout/scale.h"
@@ -24,6 +25,7 @@ void ShowDwell(Panel& panel) {
   State& state = StateOf(panel);
   ShowOn(panel, role::kDwellRightKey, state.Dwell.RightNext());
   ShowOn(panel, role::kChooseWindowKey, state.ChoosingWindow);
+  ShowOn(panel, role::kDwellPauseKey, state.Paused);
 }
 
 // The dweller samples while dwell clicking is on, and while a window is to be chosen.
@@ -44,7 +46,10 @@ void SetDwell(Panel& panel, bool on) {
     settings.dwell = on;
     SaveSettings(panel);
   }
-  if (!on) StateOf(panel).Dwell.SetRightNext(false);
+  if (!on) {
+    StateOf(panel).Dwell.SetRightNext(false);
+    StateOf(panel).Paused = false;
+  }
   UpdateDweller(panel);
 }
 
@@ -70,6 +75,16 @@ void ToggleChooseWindow(Panel& panel) {
   UpdateDweller(panel);
 }
 
+void TogglePause(Panel& panel) {
+  State& state = StateOf(panel);
+  state.Paused = !state.Paused && SettingsOf(panel).dwell;
+  ShowDwell(panel);
+}
+
+std::uintptr_t DwellTarget(Panel& panel, std::uintptr_t target, const std::string& control) {
+  return StateOf(panel).Paused && control != role::kDwellPauseKey.name ? 0 : target;
+}
+
 void SetZoom(Panel& panel, int percent) {
   if (!IsZoomChoice(percent)) return;
   PanelSettings& settings = SettingsOf(panel);
@@ -89,6 +104,10 @@ void ApplySettings(Panel& panel) {
   UpdateDweller(panel);
 }
 
+void RealPress(Panel& panel, Point pointer, std::uintptr_t panelTarget) {
+  StateOf(panel).Dwell.Pressed(pointer, panelTarget);
+}
+
 bool Sampling(Panel& panel) { return StateOf(panel).Dwell.On(); }
 
 DwellClick PointerSample(Panel& panel, std::int64_t nowMs, Point pointer, std::uintptr_t panelTarget,
@@ -96,7 +115,7 @@ DwellClick PointerSample(Panel& panel, std::int64_t nowMs, Point pointer, std::u
   State& state = StateOf(panel);
   // Outside the panel only a window to choose is a target, and it is never clicked.
   const std::uintptr_t target =
-      panelTarget ? panelTarget : (state.ChoosingWindow && outside ? static_cast<std::uintptr_t>(outside) : 0);
+      panelTarget ? panelTarget : (state.ChoosingWindow && !state.Paused && outside ? static_cast<std::uintptr_t>(outside) : 0);
   const bool wasRight = state.Dwell.RightNext();
   const DwellClick click = state.Dwell.Sample(nowMs, pointer, target);
   if (click == DwellClick::None) return click;
@@ -122,6 +141,13 @@ void RegisterAccessHandlers(HandlerTable& table) {
             [](Panel& panel, Control&, EventArgs&) { ToggleRightNext(panel); });
   table.Add("Panel65Click", "access::ToggleChooseWindow",
             [](Panel& panel, Control&, EventArgs&) { ToggleChooseWindow(panel); });
+  table.Add("Panel71Click", "access::TogglePause", [](Panel& panel, Control&, EventArgs&) { TogglePause(panel); });
+  table.Add("Panel70Click", "access::TogglePanelMenu",
+            [](Panel& panel, Control&, EventArgs&) { TogglePanelMenu(panel); });
+  table.Add("ListBox20MouseDown", "access::PickPanelMenuRow",
+            [](Panel& panel, Control& list, EventArgs&) { PickPanelMenuRow(panel, 0, list.ItemIndex()); });
+  table.Add("ListBox21MouseDown", "access::PickPanelMenuRow",
+            [](Panel& panel, Control& list, EventArgs&) { PickPanelMenuRow(panel, 1, list.ItemIndex()); });
   static constexpr const char* kDwellTimeEvents[] = {"DwellTime1Click", "DwellTime2Click", "DwellTime3Click",
                                                      "DwellTime4Click", "DwellTime5Click", "DwellTime6Click"};
   for (std::size_t i = 0; i < role::kDwellTimeChoicesMs.size(); ++i) {

@@ -19,6 +19,12 @@ void ToggleRightNext(Panel& panel);
 // The choose-window key: the next dwell outside the panel makes the window under the pointer the
 // target, announced as a press on it would announce it. Again: not.
 void ToggleChooseWindow(Panel& panel);
+// The pause key: dwell clicking holds back (a dwell clicks nothing but this key) until it is clicked
+// again. Turning dwell clicking off ends the pause.
+void TogglePause(Panel& panel);
+// What a dwell may click on the panel: `target` (the view's name for it, as for PointerSample) over
+// the control named `control`; 0 while paused, but on the pause key.
+std::uintptr_t DwellTarget(Panel& panel, std::uintptr_t target, const std::string& control);
 // The zoom the tray chose; saved, and the view scales the panel.
 void SetZoom(Panel& panel, int percent);
 
@@ -31,6 +37,9 @@ void ApplySettings(Panel& panel);
 // chooses the target window (while choosing) or nothing.
 DwellClick PointerSample(Panel& panel, std::int64_t nowMs, Point pointer, std::uintptr_t panelTarget,
                          WindowHandle outside, const std::string& outsideClass);
+// A real mouse button went down on the panel at pointer, over panelTarget (named as for
+// PointerSample): no dwell there until the pointer leaves it or moves.
+void RealPress(Panel& panel, Point pointer, std::uintptr_t panelTarget);
 // Whether the view should sample the pointer at all.
 bool Sampling(Panel& panel);
 

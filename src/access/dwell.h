@@ -3,8 +3,10 @@
 // The view samples the pointer every few tens of milliseconds and names what it is over (a key, a
 // list row, a grid row, a button; 0 for nothing a dwell may click). A dwell starts when the pointer
 // comes to a target and restarts when it moves more than kDwellSlack pixels from where the dwell
-// began or goes to another target. Once a dwell has clicked, the pointer must leave the target or
-// move before the next dwell there, so that a pointer left resting clicks once.
+// began or goes to another target. Once a dwell has clicked, or a real button was pressed, the
+// pointer must move before the next dwell, so that a pointer left resting clicks once, a click with
+// the hand is not followed by a dwell on the same place, and what a click brings up under a resting
+// pointer (a larger panel, a menu, a box) is not clicked by it.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,9 @@ class Dweller {
   // One sample: where the pointer is (screen pixels), what it is over (0: nothing to click), at
   // nowMs. Returns the click to make now over that target, if any.
   DwellClick Sample(std::int64_t nowMs, Point pointer, std::uintptr_t target);
+  // A real button went down at pointer over target (0: nothing of the panel). Kept while dwell is
+  // off too, so that the click that turns dwell on is not followed by a dwell there.
+  void Pressed(Point pointer, std::uintptr_t target);
 
   // How far the running dwell is, 0 to 1 (0 when none runs); the target it runs on.
   double Progress(std::int64_t nowMs) const;

@@ -11,6 +11,8 @@ struct State {
   Dweller Dwell;
   // After the choose-window key: the next dwell outside the panel announces the window it rests on.
   bool ChoosingWindow = false;
+  // The pause key held dwell clicking back: only a dwell on that key clicks, and lets it go on.
+  bool Paused = false;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

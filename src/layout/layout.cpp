@@ -90,6 +90,16 @@ ControlDesign List(int order, const char* name, const char* parent, Place place,
           .itemHeight = look.itemHeight, .cursor = look.cursor, .border = look.border, .events = std::move(events)};
 }
 
+// A list of the panel's menu: hidden until its key opens it, large rows for dwell.
+ControlDesign MenuList(int order, const char* name, Place place, const char* mouseDown) {
+  ControlDesign list = List(order, name, kBack, place, {}, {{"宋体", 14, true, clWhite}, 17, Cursor::Default, Border::Bevel3D},
+                            {{MouseDown, mouseDown}});
+  list.hint = "";
+  list.background = Rgb(0, 0, 128);
+  list.visible = false;
+  return list;
+}
+
 // Event sets shared by the lists.
 std::vector<Binding> AsListB0() { return {{MouseDown, "ListBox3MouseDown"}, {MouseMove, "l1MouseMove"}}; }
 std::vector<Binding> AsListB3() { return {{MouseDown, "ListBox3MouseDown"}, {MouseMove, "ListB3MouseMove"}}; }
@@ -427,7 +437,7 @@ std::vector<ControlDesign> PanelLayout() {
        .events = {{Change, "Memo1Change"}, {DblClick, "Memo1DblClick"}, {KeyPress, "Memo1KeyPress"}}},
       {.order = 172, .name = "Edit7", .kind = Kind::Edit, .parent = kBack, .place = {16, 32, 265, 21},
        .text = "Edit7", .background = clWindow, .visible = false},
-      {.order = 173, .name = "Edit8", .kind = Kind::Edit, .parent = kBack, .place = {14, 76, 187, 19},
+      {.order = 173, .name = "Edit8", .kind = Kind::Edit, .parent = kBack, .place = {14, 76, 143, 19},
        .text = "当前客户窗口:", .font = {"宋体", 14, false, clSilver}, .background = Rgb(128, 128, 192)},
 
       // Never seen: the Wubi picture panel
@@ -515,6 +525,18 @@ std::vector<ControlDesign> PanelLayout() {
       {.order = 208, .name = "Panel66", .kind = Kind::Panel, .parent = kBack, .place = {193, 58, 20, 15}, .text = "直",
        .hint = "直接输入：文字直接打进目标窗口，不经过剪贴板（再点一次关闭）", .font = {"宋体", 12, true, clBlack},
        .background = clSilver, .border = Border::Single, .events = {{Click, "Panel66Click"}}},
+
+      // The panel's own menu: a key right of the status line opens two lists over the grid with every
+      // command of the tray menu; the pause key beside it holds dwell clicking back.
+      {.order = 220, .name = "Panel70", .kind = Kind::Panel, .parent = kBack, .place = {158, 78, 26, 15},
+       .text = "菜单", .hint = "菜单：托盘菜单的全部命令（大小、悬停时间、繁体、预测、清除学习、退出……）",
+       .font = {"宋体", 12, true, clBlack}, .background = clSilver, .border = Border::Single,
+       .events = {{Click, "Panel70Click"}}},
+      {.order = 221, .name = "Panel71", .kind = Kind::Panel, .parent = kBack, .place = {185, 78, 16, 15},
+       .text = "停", .hint = "暂停悬停点击（阅读、休息时）；再悬停在这里继续", .font = {"宋体", 12, true, clBlack},
+       .background = clSilver, .border = Border::Single, .events = {{Click, "Panel71Click"}}},
+      MenuList(222, "ListBox20", {14, 100, 157, 208}, "ListBox20MouseDown"),
+      MenuList(223, "ListBox21", {173, 100, 157, 208}, "ListBox21MouseDown"),
 
       // Components without a window: order 0, listed after the controls in the order of their table
       TimerComponent("Timer1", 60, false, "Timer1Timer"),

@@ -67,6 +67,12 @@ inline constexpr std::array<int, 6> kDwellTimeChoicesMs{300, 500, 800, 1200, 200
 inline constexpr std::array<ControlId, 6> kZoomMenuItems{
     {{"Zoom1"}, {"Zoom2"}, {"Zoom3"}, {"Zoom4"}, {"Zoom5"}, {"Zoom6"}}};
 
+// The panel's own menu (its key, its two lists, each row a command of the tray menu) and the key
+// that pauses dwell clicking.
+inline constexpr ControlId kPanelMenuKey{"Panel70"};
+inline constexpr std::array<ControlId, 2> kPanelMenuLists{{{"ListBox20"}, {"ListBox21"}}};
+inline constexpr ControlId kDwellPauseKey{"Panel71"};
+
 // Prediction (预测): the check box beside 繁's row, the tray menu's item (both show it) and the tray's
 // item that empties what the panel learnt.
 inline constexpr ControlId kPredictionSwitch{"CheckBox4"};

@@ -90,6 +90,21 @@ Point MemoryDesktop::GetCursorPos() {
   return cursor_;
 }
 
+ScreenRect MemoryDesktop::WindowRect(WindowHandle window) {
+  Record("GetWindowRect(" + Num(window) + ")");
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return {};
+  const Window& w = found->second;
+  return {w.position.x, w.position.y, w.position.x + w.width, w.position.y + w.height};
+}
+
+ScreenRect MemoryDesktop::WorkAreaAt(Point point) {
+  Record("WorkAreaAt(" + Num(point.x) + ", " + Num(point.y) + ")");
+  for (const ScreenRect& area : workAreas_)
+    if (point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom) return area;
+  return workAreas_.empty() ? ScreenRect{} : workAreas_.front();
+}
+
 bool MemoryDesktop::IsOwnWindow(WindowHandle window) {
   Record("IsOwnWindow(" + Num(window) + ")");
   const auto found = windows_.find(window);

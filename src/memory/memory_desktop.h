@@ -46,6 +46,7 @@ class MemoryDesktop final : public WindowService,
     bool shown = false;     // a form made shown, or shown since (hidden by SW_HIDE)
     bool topmost = false;   // moved on top of the others, to `position`
     Point position;
+    int width = 475, height = 342;  // the frame's size (the panel's at 96 DPI and 100%)
     std::string formName;  // the panel's own forms and controls: their form name
     bool own = false;      // the panel's process: forms, the application window, their children
     bool elevated = false; // its process runs at a higher integrity level than the panel's
@@ -61,6 +62,8 @@ class MemoryDesktop final : public WindowService,
   WindowHandle AddControlWindow(const std::string& control, std::string className);
   void PlaceWindowAt(Point point, WindowHandle window) { atPoint_[{point.x, point.y}] = window; }
   void SetCursor(Point point) { cursor_ = point; }
+  // The monitors' work areas (one of 1024 x 768 until set).
+  void SetWorkAreas(std::vector<ScreenRect> areas) { workAreas_ = std::move(areas); }
 
   void HoldClipboard(bool held) { clipboardHeld_ = held; }  // another program has it open
   bool ClipboardOpen() const { return clipboardOpen_; }
@@ -178,6 +181,8 @@ class MemoryDesktop final : public WindowService,
   WindowHandle GetTopWindow(WindowHandle window) override;
   WindowHandle WindowFromPoint(Point point) override;
   Point GetCursorPos() override;
+  ScreenRect WindowRect(WindowHandle window) override;
+  ScreenRect WorkAreaAt(Point point) override;
   bool IsOwnWindow(WindowHandle window) override;
   WindowHandle TopLevelOf(WindowHandle window) override;
   bool Elevated(WindowHandle window) override;
@@ -247,6 +252,7 @@ class MemoryDesktop final : public WindowService,
   std::map<std::pair<int, int>, WindowHandle> atPoint_;
   WindowHandle nextHandle_ = 0x100;
   Point cursor_;
+  std::vector<ScreenRect> workAreas_ = {{0, 0, 1024, 768}};
   bool clipboardHeld_ = false;
   bool clipboardOpen_ = false;
   bool changedWhileOpen_ = false;

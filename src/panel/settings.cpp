@@ -148,17 +148,41 @@ bool SaveSettings(Panel& panel) {
   }
 }
 
-Point StartPlace(const std::optional<Point>& saved, int width, const std::vector<ScreenRect>& monitors,
+Point StartPlace(const std::optional<Point>& saved, int width, int height, const std::vector<ScreenRect>& monitors,
                  Point designed) {
-  if (!saved) return designed;
-  // The strip of the title bar a user takes hold of: its left part, kGripPixels square at least.
-  const int gripRight = saved->x + std::min(std::max(width, kGripPixels), 4 * kGripPixels);
-  for (const ScreenRect& monitor : monitors) {
-    const int left = std::max(saved->x, monitor.left), right = std::min(gripRight, monitor.right);
-    const int top = std::max(saved->y, monitor.top), bottom = std::min(saved->y + kGripPixels, monitor.bottom);
-    if (right - left >= kGripPixels && bottom - top >= kGripPixels) return *saved;
+  if (saved) {
+    // The strip of the title bar a user takes hold of: its left part, kGripPixels square at least.
+    const int gripRight = saved->x + std::min(std::max(width, kGripPixels), 4 * kGripPixels);
+    for (const ScreenRect& monitor : monitors) {
+      const int left = std::max(saved->x, monitor.left), right = std::min(gripRight, monitor.right);
+      const int top = std::max(saved->y, monitor.top), bottom = std::min(saved->y + kGripPixels, monitor.bottom);
+      if (right - left >= kGripPixels && bottom - top >= kGripPixels) return KeepOnArea(*saved, width, height, monitor);
+    }
   }
-  return designed;
+  return KeepOnArea(designed, width, height, AreaFor(designed, monitors));
+}
+
+ScreenRect AreaFor(Point point, const std::vector<ScreenRect>& areas) {
+  ScreenRect best;
+  long long bestDistance = -1;
+  for (const ScreenRect& area : areas) {
+    const long long dx = point.x < area.left ? area.left - point.x : point.x >= area.right ? point.x - area.right + 1 : 0;
+    const long long dy = point.y < area.top ? area.top - point.y : point.y >= area.bottom ? point.y - area.bottom + 1 : 0;
+    const long long distance = dx * dx + dy * dy;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = area;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+Point KeepOnArea(Point corner, int width, int height, const ScreenRect& area) {
+  if (area.right <= area.left || area.bottom <= area.top) return corner;
+  // The far edges first, then the near ones: a window too large for the area keeps its corner on it.
+  corner.x = std::max(std::min(corner.x, area.right - width), area.left);
+  corner.y = std::max(std::min(corner.y, area.bottom - height), area.top);
+  return corner;
 }
 
 }  // namespace ziziz

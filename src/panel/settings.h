@@ -54,14 +54,18 @@ std::string LoadSettings(Panel& panel);
 // before its lines were copied aside.
 bool SaveSettings(Panel& panel);
 
-// A rectangle of the screen: a monitor's work area.
-struct ScreenRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
 // Where the panel window of this size goes at the start: the saved corner when enough of the title
-// bar would be on some monitor to take hold of it (kGripPixels wide and tall), else the designed corner.
+// bar would be on some monitor to take hold of it (kGripPixels wide and tall), else the designed
+// corner; either moved as little as needed to keep the whole window on that monitor's work area.
 inline constexpr int kGripPixels = 24;
-Point StartPlace(const std::optional<Point>& saved, int width, const std::vector<ScreenRect>& monitors,
+Point StartPlace(const std::optional<Point>& saved, int width, int height, const std::vector<ScreenRect>& monitors,
                  Point designed);
+
+// The work area that holds point, else the nearest one (an empty rectangle when there is none).
+ScreenRect AreaFor(Point point, const std::vector<ScreenRect>& areas);
+// The corner nearest to corner at which a window of this size lies whole on area; a window larger
+// than the area keeps its top-left corner (and with it the title bar) on it. An empty area changes
+// nothing.
+Point KeepOnArea(Point corner, int width, int height, const ScreenRect& area);
 
 }  // namespace ziziz

@@ -19,6 +19,12 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
+// A rectangle of the screen (a window's frame, a monitor's work area); right and bottom outside it.
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
 // Codes the logic passes through unchanged (same values as the Windows API).
 namespace win {
 inline constexpr std::uint32_t KEYEVENTF_EXTENDEDKEY = 0x1;
@@ -49,6 +55,10 @@ class WindowService {
   virtual WindowHandle GetTopWindow(WindowHandle window) = 0;
   virtual WindowHandle WindowFromPoint(Point point) = 0;
   virtual Point GetCursorPos() = 0;
+  // The window's frame on the screen (all zero when there is no such window).
+  virtual ScreenRect WindowRect(WindowHandle window) = 0;
+  // The work area (the screen less the task bar) of the monitor nearest to point.
+  virtual ScreenRect WorkAreaAt(Point point) = 0;
   // True for a window of the panel's own process: its forms (hidden ones too), their frames and
   // every child control. False for other programs' windows and for no window.
   virtual bool IsOwnWindow(WindowHandle window) = 0;

@@ -1,9 +1,11 @@
 // The mouse hook: every left-button press anywhere on the desktop passes through here. It
 // runs for other programs' presses too, so it only looks up windows and writes captions.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "layout/layout.h"
+#include "panel/settings.h"
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
 #include "tracking/state.h"
@@ -12,12 +14,9 @@
 namespace ziziz::tracking {
 namespace {
 
-// Follow placement, in screen pixels.
-constexpr int kRightZone = 549;   // presses right of this put the panel left of the point
-constexpr int kShiftLeft = 475;
-constexpr int kLowerZone = 406;   // presses below this put the panel above the point
-constexpr int kShiftUp = 402;
+// Follow placement, in screen pixels: the gap below the press, and above it.
 constexpr int kBelowPress = 20;
+constexpr int kAbovePress = 40;
 
 // Shows the panel when the application is minimised (next to the press in follow mode) and
 // minimises it otherwise; the focus goes back to the pressed window either way.
@@ -28,7 +27,10 @@ void TogglePanel(Panel& panel, Mailboxes& mailboxes, WindowHandle mainForm, Wind
   if (activation.IsIconic(app)) {
     activation.ShowWindow(app, win::SW_SHOWNORMAL);
     if (mailboxes.Follows()) {
-      const Point corner = FollowPlacement(press);
+      WindowService& windows = panel.desktop.windows;
+      const ScreenRect frame = windows.WindowRect(mainForm);
+      const Point corner = FollowPlacement(press, frame.right - frame.left, frame.bottom - frame.top,
+                                           windows.WorkAreaAt(press));
       activation.SetWindowPosTopmost(mainForm, corner.x, corner.y);
     }
   } else {
@@ -57,12 +59,24 @@ bool AnnouncesPressedWindow(Panel& panel, const MouseHookEvent& event) {
   return !IsSkippedClass(event.className);
 }
 
-Point FollowPlacement(Point press) {
-  int x = press.x > kRightZone ? press.x - kShiftLeft : press.x;
-  int y = press.y > kLowerZone ? press.y - kShiftUp : press.y;
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
-  return {x, y + kBelowPress};
+Point FollowPlacement(Point press, int width, int height, const ScreenRect& area) {
+  // No work area known (the monitor could not be asked): below the press, as it is.
+  if (area.right <= area.left || area.bottom <= area.top) return {press.x, press.y + kBelowPress};
+  press.x = std::clamp(press.x, area.left, std::max(area.right - 1, area.left));
+  press.y = std::clamp(press.y, area.top, std::max(area.bottom - 1, area.top));
+  Point corner{press.x, press.y + kBelowPress};
+  const bool fitsBelow = corner.y + height <= area.bottom;
+  const bool fitsAbove = press.y - kAbovePress - height >= area.top;
+  if (fitsBelow || fitsAbove) {
+    if (!fitsBelow) corner.y = press.y - kAbovePress - height;
+    // Right of the press, else left of it.
+    if (corner.x + width > area.right) corner.x = press.x - width;
+  } else if (press.x + kBelowPress + width <= area.right) {
+    corner.x = press.x + kBelowPress;  // too tall for either: beside the press
+  } else if (press.x - kBelowPress - width >= area.left) {
+    corner.x = press.x - kBelowPress - width;
+  }
+  return KeepOnArea(corner, width, height, area);
 }
 
 void MouseHookProc(Panel& panel, const MouseHookEvent& event) {

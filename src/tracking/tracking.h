@@ -35,8 +35,9 @@ MouseHookService::Procedure MouseHookProcedure(Panel& panel);
 bool AnnounceChosenWindow(Panel& panel, WindowHandle window, const std::string& className);
 
 // Where the panel's top-left corner goes when a double press at `press` brings it back in
-// follow mode.
-Point FollowPlacement(Point press);
+// follow mode: a window of width x height beside the press (below it, else above it, else to its
+// side), whole on the work area `area` of the press's monitor.
+Point FollowPlacement(Point press, int width, int height, const ScreenRect& area);
 
 // Installs the mouse hook and starts the signal timer; a hook that cannot be installed is
 // reported, and the start goes on without it.

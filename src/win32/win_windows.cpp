@@ -65,6 +65,28 @@ WindowHandle WinWindows::GetTopWindow(WindowHandle window) { return FromHwnd(::G
 
 WindowHandle WinWindows::WindowFromPoint(Point point) { return FromHwnd(::WindowFromPoint(POINT{point.x, point.y})); }
 
+ScreenRect WinWindows::WindowRect(WindowHandle window) {
+  RECT rect{};
+  const HWND hwnd = ToHwnd(window);
+  if (::IsIconic(hwnd)) {
+    // A minimised window's own rectangle is the icon's: the size it comes back at is the one wanted.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(hwnd, &placement)) return {};
+    rect = placement.rcNormalPosition;
+  } else if (!::GetWindowRect(hwnd, &rect)) {
+    return {};
+  }
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+ScreenRect WinWindows::WorkAreaAt(Point point) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromPoint({point.x, point.y}, MONITOR_DEFAULTTONEAREST), &info)) return {};
+  return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
 Point WinWindows::GetCursorPos() {
   POINT p{};
   ::GetCursorPos(&p);

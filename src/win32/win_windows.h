@@ -17,6 +17,8 @@ class WinWindows final : public WindowService, public ActivationService, public 
   WindowHandle GetTopWindow(WindowHandle window) override;
   WindowHandle WindowFromPoint(Point point) override;
   Point GetCursorPos() override;
+  ScreenRect WindowRect(WindowHandle window) override;
+  ScreenRect WorkAreaAt(Point point) override;
   bool IsOwnWindow(WindowHandle window) override;
   WindowHandle TopLevelOf(WindowHandle window) override;
   // Compares the integrity levels of the window's process and the panel's. A process the panel can

@@ -279,7 +279,8 @@ step "and shows \"跟随\"" probe expect-text Panel14 "跟随"
 # Each starts from, and leaves, the state above: pinyin mode at the top level, notepad's edit the target,
 # the panel beside notepad at (423, 327).
 stage "checks by feature"
-for check in "$root"/tests/e2e/checks/*.sh; do
+# ZIZIZ_E2E_CHECKS="21-*" runs only the files it names (while working on one feature).
+for check in "$root"/tests/e2e/checks/${ZIZIZ_E2E_CHECKS:-*}.sh; do
   [[ -e "$check" ]] || continue
   echo "e2e: --- $(basename "$check")"
   # shellcheck source=/dev/null

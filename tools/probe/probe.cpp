@@ -210,7 +210,9 @@ void CheckControls(HWND panel, const Form& form, const std::vector<probe::Refere
     if (IsBoardKey(form, *control)) continue;  // checked above
     ++known;
     const auto found = byId.find(row.order);
-    const RECT expected{row.left, row.top, row.left + row.width, row.top + row.height};
+    // The status line ends earlier, leaving room for the menu and pause keys.
+    const int width = row.name == "Edit8" ? 143 : row.width;
+    const RECT expected{row.left, row.top, row.left + width, row.top + row.height};
     if (control->Design().order == row.order && found != byId.end() && found->second.size() == 1 &&
         ClassOf(found->second.front()) == expectedClass && SameRect(ClientRectIn(panel, found->second.front()), expected)) {
       ++matching;
@@ -288,6 +290,7 @@ int Usage() {
                "       ziziz-probe set-text WINDOW TEXT         set a text, the caret at its end\n"
                "       ziziz-probe expect-list LIST holds|lacks ITEM   a list box's items\n"
                "       ziziz-probe where-item LIST ITEM         screen point of a list item\n"
+               "       ziziz-probe where-box-button            screen point of the first button of the panel's box\n"
                "       ziziz-probe close|end-session CLASS      close button, log-off of a top-level window\n"
                "       ziziz-probe wait-gone CLASS SECONDS      until no window of CLASS exists\n"
                "       ziziz-probe expect-held-capture TEXT MS  clipboard held MS ms: no capture, then one\n"
@@ -740,6 +743,16 @@ int WhereTrayIcon() {
   return 0;
 }
 
+// Screen point in the middle of the first button of the panel's message box ("ziziz").
+int WhereBoxButton() {
+  const HWND box = FindWindowA("#32770", "ziziz");
+  const HWND button = box ? FindWindowExA(box, nullptr, "Button", nullptr) : nullptr;
+  RECT rect{};
+  if (!button || !GetWindowRect(button, &rect)) return 1;
+  std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);  // every line reaches the log, even if the probe dies
   if (argc == 2 && std::string(argv[1]) == "expect-signal") return ExpectSignal();
@@ -750,6 +763,7 @@ int main(int argc, char** argv) {
     std::printf("%lu\n", static_cast<unsigned long>(GetClipboardSequenceNumber()));
     return 0;
   }
+  if (argc == 2 && std::string(argv[1]) == "where-box-button") return WhereBoxButton();
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "wait") {

@@ -36,6 +36,26 @@ bool Dwellable(const Control& control) {
 
 }  // namespace
 
+bool IsPress(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PanelView::PressSeen() {
+  // The dwell's own clicks come here too, and say again what the dwell already knows.
+  POINT screen{};
+  if (!form_ || !GetCursorPos(&screen)) return;
+  HWND window = nullptr;
+  POINT client{};
+  RECT mark{};
+  access::RealPress(panel_, {screen.x, screen.y}, DwellTargetAt(screen, window, client, mark));
+}
+
 void PanelView::UpdateDwellTimer() {
   if (!form_) return;
   const bool sampling = access::Sampling(panel_);
@@ -91,7 +111,26 @@ std::uintptr_t PanelView::DwellTargetAt(POINT screen, HWND& window, POINT& clien
   const auto key = std::make_pair(target, row);
   auto found = dwellIds_.find(key);
   if (found == dwellIds_.end()) found = dwellIds_.emplace(key, dwellIds_.size() + 1).first;
-  return found->second;
+  return access::DwellTarget(panel_, found->second, target->control->Name());
+}
+
+std::uintptr_t PanelView::BoxButtonAt(POINT screen, HWND& button, RECT& mark) {
+  // Only a button of a box this thread shows (the panel's own message boxes and questions):
+  // never a window of another program.
+  HWND under = WindowFromPoint(screen);
+  if (!under || GetWindowThreadProcessId(under, nullptr) != GetCurrentThreadId()) return 0;
+  HWND box = GetAncestor(under, GA_ROOT);
+  if (!box || box == form_) return 0;
+  wchar_t name[16] = {};
+  GetClassNameW(box, name, 16);
+  if (std::wstring(name) != L"#32770") return 0;
+  GetClassNameW(under, name, 16);
+  if (std::wstring(name) != L"Button" || !IsWindowEnabled(under) || !IsWindowVisible(under)) return 0;
+  button = under;
+  GetClientRect(under, &mark);
+  // Ids apart from those of the panel's own targets.
+  const auto id = reinterpret_cast<std::uintptr_t>(under);
+  return id | (std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 1));
 }
 
 void PanelView::ShowDwellMark(HWND window, const RECT& mark, double progress) {
@@ -128,8 +167,11 @@ void PanelView::DwellTick() {
   std::uintptr_t target = 0;
   HWND outside = nullptr;
   std::string outsideClass;
-  // No dwell while a message box waits or the panel is not shown.
-  const bool panelUp = !feedback_.ShowingBox() && IsWindowVisible(form_) && !IsIconic(form_);
+  // While a box of the panel waits, only its buttons (paused or not: the pause key is out of reach
+  // meanwhile); nothing while the panel is not shown.
+  const bool boxUp = feedback_.ShowingBox();
+  const bool panelUp = !boxUp && IsWindowVisible(form_) && !IsIconic(form_);
+  if (boxUp) target = BoxButtonAt(screen, window, mark);
   if (panelUp) target = DwellTargetAt(screen, window, client, mark);
   if (panelUp && !target) {
     HWND under = WindowFromPoint(screen);
@@ -157,6 +199,11 @@ void PanelView::DwellTick() {
   }
   if (click == access::DwellClick::None || !window) return;
   ClearDwellMark();
+  if (boxUp) {
+    // The box's button, as a click on it would: the box closes with that answer.
+    SendMessageW(window, BM_CLICK, 0, 0);
+    return;
+  }
   const LPARAM at = MAKELPARAM(client.x, client.y);
   // The panel's text window takes the target as a press on it would.
   if (window == ControlWindow(std::string(role::kTextWindow.name)))

@@ -144,7 +144,7 @@ void PanelView::Build(HWND form) {
   SetWindowLongPtrW(form, GWL_EXSTYLE, kFormExStyle);
   scale_ = Scale(DpiOf(form), zoom_);
   const SIZE frame = FrameSize();
-  const Point corner = StartPlace(SettingsOf(panel_).position, frame.cx, MonitorWorkAreas(), {place.left, place.top});
+  const Point corner = StartPlace(SettingsOf(panel_).position, frame.cx, frame.cy, MonitorWorkAreas(), {place.left, place.top});
   SetWindowPos(form, HWND_TOPMOST, corner.x, corner.y, frame.cx, frame.cy, SWP_NOACTIVATE | SWP_FRAMECHANGED);
 
   MarkStart("panel window");
@@ -230,7 +230,11 @@ void PanelView::Rescale(int dpi, const RECT* suggested) {
   RECT now{};
   GetWindowRect(form_, &now);
   const SIZE frame = FrameSize();
-  const POINT corner = suggested ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
+  // A zoom keeps the whole panel on the work area of its monitor; the system's suggestion is taken
+  // as it is (it comes while the user drags the panel across monitors).
+  const Point wanted = suggested ? Point{suggested->left, suggested->top} : Point{now.left, now.top};
+  const Point corner =
+      suggested ? wanted : KeepOnArea(wanted, frame.cx, frame.cy, AreaFor(wanted, MonitorWorkAreas()));
   View& root = *views_.front();
   const Place& place = root.control->Design().place;
   root.rect = {0, 0, scale_.Px(place.width), scale_.Px(place.height)};
@@ -645,6 +649,7 @@ bool PanelView::Fire(View& view, EventKind kind, EventArgs args) {
 
 LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (g_view) {
+    if (IsPress(message)) g_view->PressSeen();
     if (View* view = g_view->ViewOf(window)) return g_view->Container(*view, window, message, wparam, lparam);
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -653,6 +658,7 @@ LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wpara
 LRESULT CALLBACK PanelView::ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                         DWORD_PTR self) {
   auto* view = reinterpret_cast<PanelView*>(self);
+  if (IsPress(message)) view->PressSeen();
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &ControlProc, kSubclassId);
   if (View* found = view->ViewOf(window)) return view->StandardControl(*found, window, message, wparam, lparam);
   return DefSubclassProc(window, message, wparam, lparam);

@@ -23,6 +23,9 @@
 
 namespace ziziz::win32 {
 
+// A mouse button going down (a double click's second press too).
+bool IsPress(UINT message);
+
 class PanelView final : public FormHost {
  public:
   PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback);
@@ -77,9 +80,13 @@ class PanelView final : public FormHost {
   // Dwell clicking: the sampling timer's tick, and the progress mark.
   void DwellTick();
   std::uintptr_t DwellTargetAt(POINT screen, HWND& window, POINT& client, RECT& mark);
+  // A button of a box the panel shows, under the pointer (0: none).
+  std::uintptr_t BoxButtonAt(POINT screen, HWND& button, RECT& mark);
   void ShowDwellMark(HWND window, const RECT& mark, double progress);
   void ClearDwellMark();
   void UpdateDwellTimer();
+  // A button went down on one of the panel's windows: the dwell waits for the pointer to leave or move.
+  void PressSeen();
   // Hints, shown in a tip outside the panel, never over a key.
   void ShowHint(View& view);
   void HideHint();

@@ -10,6 +10,13 @@ probe_in() {  # prefix probe-arguments...: the probe in another prefix (its own 
   shift
   WINEPREFIX="$prefix" probe "$@"
 }
+box_gone() {  # the panel's box is gone within 5 s
+  for _ in $(seq 25); do
+    probe where-box-button >/dev/null || return 0
+    sleep 0.2
+  done
+  return 1
+}
 rest_on() {  # control [seconds]
   local x y
   read -r x y < <(locate where "$1")
@@ -21,6 +28,8 @@ probe set-text Notepad ""
 click_on 1 Panel63
 step "the dwell key turns dwell clicking on, and the settings file keeps it" \
   bash -c "for i in \$(seq 50); do grep -q '^dwell=1' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
+sleep 2
+step "the pointer left resting on 悬 after the click: dwell stays on" grep -q '^dwell=1' "$work/run/settings.ini"
 # The target elsewhere first: the panel's own text window.
 click_on 1 Memo3
 step "with the text window the target" probe expect-target Memo3
@@ -38,6 +47,13 @@ rest "$dwx" "$dwy" 2.2
 step "a dwell on l6 types its character into notepad" probe expect-text Notepad "$key_char"
 step "exactly once: the pointer resting on the key clicks no more" probe expect-text-holds Notepad "$key_char"
 step "no modifier key is down after the dwell" probe expect-modifiers-up "a dwell click"
+# The pause: after a dwell on 停 a resting pointer clicks nothing; a dwell on 停 again lets it go on.
+rest_on Panel71
+rest_on l6 2
+step "paused by a dwell on 停, a pointer resting on l6 types nothing" probe expect-text-holds Notepad "$key_char"
+rest_on Panel71
+rest_on l6 2
+step "after a second dwell on 停 a dwell on l6 types again" probe expect-text Notepad "$key_char$key_char"
 
 # The grid's descent by dwell: 右, then a dwell on l24 is a right click; 右 again, l5; a left dwell on l1.
 probe set-text Notepad ""
@@ -127,6 +143,9 @@ for dpi in 144 192; do
   read -r cw ch < <(WINEPREFIX="$pfx" locate where client)
   step "at $dpi DPI the panel's client area is ${percent}% of 469 x 309 (got $cw x $ch)" \
     test "$cw" -eq $(((469 * dpi + 48) / 96)) -a "$ch" -eq $(((309 * dpi + 48) / 96))
+  read -r px py pw ph < <(WINEPREFIX="$pfx" locate where frame)
+  step "at $dpi DPI the whole panel starts on the 1280 x 1024 screen (frame $pw x $ph at $px,$py)" \
+    test "$px" -ge 0 -a "$py" -ge 0 -a $((px + pw)) -le 1280 -a $((py + ph)) -le 1024
   WINEPREFIX="$pfx" probe set-text Notepad "" >/dev/null
   xdotool mousemove 150 770 click 1
   WINEPREFIX="$pfx" probe expect-target Notepad >/dev/null || true
@@ -134,7 +153,7 @@ for dpi in 144 192; do
   xdotool mousemove "$kx" "$ky" click 1
   step "at $dpi DPI a click at the scaled place of l6 types its character" probe_in "$pfx" expect-text Notepad "$key_char"
   xdotool mousemove 1270 1010
-  # The whole panel on the screen for its picture (at 192 DPI it reaches past the right edge).
+  # The panel where its picture is taken.
   read -r _ _ pw ph < <(WINEPREFIX="$pfx" locate where frame)
   probe_in "$pfx" place TmipForm1 300 0 "$pw" "$ph" >/dev/null || true
   sleep 0.5
@@ -146,6 +165,59 @@ for dpi in 144 192; do
   WINEPREFIX="$pfx" wineserver -k 2>/dev/null || true
   rm -rf "$pfx" "$dir"
 done
+
+# --- Dwell alone, from a start with dwell clicking kept on: the pointer only moves and rests. The
+# box about a damaged learnt file is answered by a dwell on its button; then the panel's own menu
+# empties what it learnt (after its question), changes the zoom and quits.
+dir="$work/dwell-alone"
+mkdir -p "$dir"
+cp -r "$root/data"/. "$dir"/
+cp "$work/run/ziziz.exe" "$dir/"
+printf 'zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\n' >"$dir/settings.ini"
+printf 'not what the panel learnt\r\n' >"$dir/learnt.txt"
+(cd "$dir" && ZIZIZ_BOXES=shown exec wine ziziz.exe >"$work/panel-dwell-alone.log" 2>&1) &
+panel_wrapper=$!
+pids+=("$panel_wrapper")
+bx=""
+for _ in $(seq 150); do
+  read -r bx by < <(probe where-box-button) && break
+  sleep 0.2
+done
+step "a box about the damaged learnt file is up at the start" test -n "$bx"
+rest "${bx:-0}" "${by:-0}" 2.5
+step "a dwell on its button answers it" box_gone
+step "dwell-alone: the panel is up once the box is answered" probe wait 60
+panel_pid=$(pid_of_window ziziz.exe)
+[[ -n "$panel_pid" ]] && pids+=("$panel_pid")
+panel_pid=${panel_pid:-0}
+rest_on Panel70
+step "a dwell on 菜单 opens the panel's menu, 大小 150% among its rows" probe expect-list ListBox21 holds "  大小 150%"
+# 清除学习 asks first: a dwell on the question's first button (是) answers Yes, and the file is emptied.
+read -r ix iy < <(locate where-item ListBox20 "  清除学习")
+rest "$ix" "$iy" 2
+bx=""
+for _ in $(seq 25); do
+  read -r bx by < <(probe where-box-button) && break
+  sleep 0.2
+done
+step "a dwell on the menu's row 清除学习 asks its question" test -n "$bx"
+rest "${bx:-0}" "${by:-0}" 2.5
+step "a dwell on 是 answers it" box_gone
+step "and the answer is taken: what the panel learnt is emptied" \
+  bash -c "for i in \$(seq 50); do head -1 '$dir/learnt.txt' | grep -q '^ziziz learnt 1' && exit 0; sleep 0.1; done; exit 1"
+read -r px py pw ph < <(locate where frame)
+import -window root -crop "${pw}x${ph}+${px}+${py}" +repage -strip -define png:exclude-chunks=date,time \
+  "$artefacts/panel-menu.png" 2>/dev/null || true
+read -r ix iy < <(locate where-item ListBox21 "  大小 150%")
+rest "$ix" "$iy" 2
+read -r cw ch < <(locate where client)
+step "a dwell on its row 大小 150% makes the client area 704 x 464 (got $cw x $ch)" test "$cw" -eq 704 -a "$ch" -eq 464
+step "and the settings file keeps it" grep -q '^zoom=150' "$dir/settings.ini"
+read -r ix iy < <(locate where-item ListBox21 "  退出")
+rest "$ix" "$iy" 2
+step "a dwell on its row 退出 closes the panel" probe wait-gone TmipForm1 20
+stop_panel
+rm -rf "$dir"
 
 # Back to the base state: the panel at its designed place, notepad's edit the target.
 rm -f "$work/run/settings.ini"
