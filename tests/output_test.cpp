@@ -837,6 +837,26 @@ TEST(Output, APasteWaitsForTheForegroundSwitch) {
   }
 }
 
+// The timer that pumps the output queue runs only while something waits there: off when idle, on
+// while a paste waits for the target's read or the user's copy waits to come back, off again after.
+TEST(Output, TheQueuesTimerRunsOnlyWhileSomethingWaits) {
+  StartedFixture f;
+  const Control& timer = f.p().form["OutboxTimer"];
+  EXPECT_FALSE(timer.Enabled());
+  f.Key(5);  // read at once: nothing is left waiting
+  EXPECT_FALSE(timer.Enabled());
+  f.desktop.DeferPasteReads(true);
+  f.Key(11);
+  EXPECT_TRUE(timer.Enabled());
+  f.Key(20);  // its write waits for the read before
+  EXPECT_TRUE(timer.Enabled());
+  while (f.desktop.ReadPendingPaste()) f.Fire("OutboxTimer", EventKind::Timer);
+  f.desktop.AdvanceClock(output::kAfterPasteWaitMs);
+  f.Fire("OutboxTimer", EventKind::Timer);
+  EXPECT_TRUE(f.p().outbox.Empty());
+  EXPECT_FALSE(timer.Enabled());
+}
+
 // Keys clicked while a paste waits go after it, in the order clicked.
 // The phrase association after a commit waits for the target to read the text (the target's request
 // is answered before that work), at most kAfterPasteWaitMs; a target that reads at once sees no wait.

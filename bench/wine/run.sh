@@ -6,7 +6,8 @@
 #   2. process start to a panel shown, painted and answering, and to one with all its windows (the full data,
 #      median of 10), from inside Wine and as a whole
 #      `wine` command (farm-bench);
-#   3. the peak working set of the panel after start.
+#   3. the peak working set of the panel after start;
+#   4. idle: the panel's CPU time and context switches over 30 s left alone, beside an idle notepad.
 # Starts its own Xvfb (first free display from :97 up), its own Wine prefix under the Chinese locale
 # (code page 936; kept in build/winbench/prefix, made once) and ends only the processes it started.
 # Usage: bench/wine/run.sh [RUNS_LATENCY [RUNS_START]]   (defaults 100 and 10); output in build/winbench/.
@@ -82,6 +83,31 @@ sleep 2
 echo "winbench: the panel has $controls windows; after start:"
 echo "  $(bench memory)"
 echo "  wine process $panel_pid: $(vm "$panel_pid")"
+
+# Idle: the panel and notepad side by side, left alone (the pointer away from both) for 30 s: the CPU
+# time of each Wine process (all its threads) and its context switches per second.
+cpu_and_switches() {  # pid: utime+stime in clock ticks, and the context switches of all its threads
+  local ticks switches
+  ticks=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  switches=$(cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}')
+  echo "$ticks $switches"
+}
+idle_seconds=${ZIZIZ_WINBENCH_IDLE_S:-30}
+xdotool mousemove 1200 1000
+sleep 2
+read -r pt0 ps0 < <(cpu_and_switches "$panel_pid")
+read -r nt0 ns0 < <(cpu_and_switches "$notepad_pid")
+sleep "$idle_seconds"
+read -r pt1 ps1 < <(cpu_and_switches "$panel_pid")
+read -r nt1 ns1 < <(cpu_and_switches "$notepad_pid")
+hz=$(getconf CLK_TCK)
+awk -v s="$idle_seconds" -v hz="$hz" -v pt=$((pt1 - pt0)) -v ps=$((ps1 - ps0)) -v nt=$((nt1 - nt0)) -v ns=$((ns1 - ns0)) 'BEGIN {
+  pc = 100 * pt / hz / s; nc = 100 * nt / hz / s; pw = ps / s; nw = ns / s
+  printf "winbench: idle %d s: panel %.2f%% of a core, %.1f context switches/s; notepad %.2f%%, %.1f/s", s, pc, pw, nc, nw
+  if (nc > 0) printf "; ratio CPU %.1f", pc / nc
+  if (nw > 0) printf ", switches %.1f", pw / nw
+  printf "\n"
+}' | tee "$out/idle.txt"
 
 read -r kx ky < <(probe where l6)
 key_char=$(sed -n 6p user5.txt | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)

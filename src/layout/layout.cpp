@@ -543,8 +543,8 @@ std::vector<ControlDesign> PanelLayout() {
       TimerComponent("Timer2", 50, true, "Timer2Timer"),
       TimerComponent("Timer6", 200, true, "Timer6Timer"),
       // Sends what waits in the output queue once it may go (the target read the last paste, a
-      // foreground switch landed).
-      TimerComponent("OutboxTimer", 15, true, "OutboxTimerTimer"),
+      // foreground switch landed); on only while something waits there.
+      TimerComponent("OutboxTimer", 15, false, "OutboxTimerTimer"),
       // Saves the sentence list and the Wubi user list soon after each change (panel/user_files.h).
       TimerComponent("SaveTimer", 250, true, "SaveTimerTimer"),
       // Tray icon: menu PopupMenu1, icons ImageList1, animation off

@@ -128,6 +128,8 @@ inline constexpr ControlId kSignalTimer{"Timer1"};
 inline constexpr ControlId kCaptureTimer{"Timer2"};
 // The save timer of the user's lists (panel/user_files.h).
 inline constexpr ControlId kSaveTimer{"SaveTimer"};
+// Runs the output queue while something in it waits (off while it is empty).
+inline constexpr ControlId kOutboxTimer{"OutboxTimer"};
 
 // The banner movie; the tray icon, its menu and its images.
 inline constexpr ControlId kMoviePlayer{"ShockwaveFlash1"};

@@ -9,11 +9,13 @@ void Outbox::Post(Step step, int tag) {
   ++posted_;
   queue_.push_back({std::move(step), delivery_, tag});
   Pump();
+  TellBusy();
 }
 
 void Outbox::Background(std::function<bool()> task) {
   background_.push_back(std::move(task));
   Pump();
+  TellBusy();
 }
 
 std::size_t Outbox::Waiting(int tag) const {
@@ -35,6 +37,7 @@ void Outbox::Pump() {
       result = entry.step();
     } catch (...) {
       pumping_ = false;
+      TellBusy();
       throw;
     }
     if (result == StepResult::Wait) {
@@ -54,6 +57,7 @@ void Outbox::Pump() {
     } catch (...) {
       background_.erase(background_.begin() + static_cast<std::ptrdiff_t>(i));
       pumping_ = false;
+      TellBusy();
       throw;
     }
     if (over)
@@ -62,6 +66,7 @@ void Outbox::Pump() {
       ++i;
   }
   pumping_ = false;
+  TellBusy();
 }
 
 }  // namespace ziziz::output

@@ -43,6 +43,13 @@ class Outbox {
   void Drop() {
     queue_.clear();
     background_.clear();
+    TellBusy();
+  }
+  // Told whenever the queue turns from empty to waiting and back (the timer that pumps it runs only
+  // while something waits).
+  void OnBusy(std::function<void(bool)> listener) {
+    onBusy_ = std::move(listener);
+    TellBusy();
   }
 
   // The keys the queue's steps hold down now: virtual key -> the scan code it was pressed with.
@@ -61,6 +68,13 @@ class Outbox {
   std::vector<std::function<bool()>> background_;
   unsigned delivery_ = 0;
   std::optional<unsigned> abandoned_;  // the delivery whose step failed, while it is current
+  void TellBusy() {
+    const bool busy = !Empty();
+    if (onBusy_ && busy != toldBusy_) onBusy_(busy);
+    toldBusy_ = busy;
+  }
+  std::function<void(bool)> onBusy_;
+  bool toldBusy_ = false;
   bool pumping_ = false;
   std::size_t posted_ = 0;
   std::map<std::uint8_t, std::uint8_t> held_;

@@ -30,6 +30,7 @@ std::vector<std::string> HandlerTable::Names() const {
 Panel::Panel(Desktop& desktop_, HandlerTable handlers)
     : form(PanelLayout()), desktop(desktop_), handlers_(std::move(handlers)) {
   for (const auto& wire : handlers_.Wiring()) wire(*this);
+  outbox.OnBusy([this](bool busy) { (*this)[role::kOutboxTimer].SetEnabled(busy); });
 }
 
 Panel::~Panel() = default;

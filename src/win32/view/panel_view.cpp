@@ -19,7 +19,6 @@ namespace {
 PanelView* g_view = nullptr;
 
 constexpr UINT_PTR kSubclassId = 1;
-constexpr UINT_PTR kFirstTimerId = 1000;
 
 RECT RectOf(const Place& designed, const Scale& scale) {
   const Place place = scale.Of(designed);
@@ -185,6 +184,7 @@ void PanelView::Build(HWND form) {
     if (IsComponent(design.kind)) {
       if (design.kind == Kind::Timer) {
         view.timerId = nextTimer++;
+        timerViews_.push_back(&view);
         UpdateTimer(view);
       }
       continue;

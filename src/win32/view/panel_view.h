@@ -30,6 +30,7 @@ class PanelView final : public FormHost {
  public:
   PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback);
   static constexpr UINT_PTR kDwellTimerId = 900;
+  static constexpr UINT_PTR kFirstTimerId = 1000;  // the timer components', in creation order
   static constexpr UINT_PTR kHintTimerId = 901;
   PanelView(const PanelView&) = delete;
   PanelView& operator=(const PanelView&) = delete;
@@ -151,6 +152,8 @@ class PanelView final : public FormHost {
   HWND form_ = nullptr;
   HWND tooltip_ = nullptr;
   std::vector<std::unique_ptr<View>> views_;
+  // The timer components by their timer id, from kFirstTimerId on: a WM_TIMER finds its view at once.
+  std::vector<View*> timerViews_;
   std::vector<View*> deferred_;  // windows still to make, in creation order
   bool tooltipsAdded_ = false;
   bool subclassFailed_ = false;  // one error box for the first control that could not be attached

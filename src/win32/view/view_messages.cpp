@@ -504,11 +504,10 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         result = 0;
         return true;
       }
-      for (auto& view : views_)
-        if (view->timerId == wparam && view->timer.Running()) {
-          if (!feedback_.ShowingBox()) Fire(*view, EventKind::Timer);
-          break;
-        }
+      if (wparam >= kFirstTimerId && wparam - kFirstTimerId < timerViews_.size()) {
+        View& view = *timerViews_[wparam - kFirstTimerId];
+        if (view.timer.Running() && !feedback_.ShowingBox()) Fire(view, EventKind::Timer);
+      }
       result = 0;
       return true;
     case WM_CLOSE:
