@@ -226,9 +226,12 @@ bool Deliver(Panel& panel, const Outgoing& outgoing) {
   // List views and combo boxes take a paste only after the caret has moved once.
   const WindowHandle child = windows.GetTopWindow(target);
   const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
-  const WindowHandle top = windows.TopLevelOf(target);
-  const bool typed = state.DirectTyping && !TakesNoTypedCharacters(windows.GetClassName(target, kLongestClassName)) &&
-                     !TakesNoTypedCharacters(top ? windows.GetClassName(top, kLongestClassName) : std::string());
+  auto typesCharacters = [&] {
+    const WindowHandle top = windows.TopLevelOf(target);
+    return !TakesNoTypedCharacters(windows.GetClassName(target, kLongestClassName)) &&
+           !TakesNoTypedCharacters(top ? windows.GetClassName(top, kLongestClassName) : std::string());
+  };
+  const bool typed = state.DirectTyping && typesCharacters();
 
   ActivateTarget(panel);
   if (!typed && ListOrCombo(childClass)) {

@@ -52,6 +52,15 @@ constexpr wchar_t kOwnerClass[] = L"ZizizClipboardOwner";
 
 }  // namespace
 
+UINT WinClipboard::Registered(const std::string& name) {
+  // A registered name keeps its number for the session: asked of the system once.
+  const auto found = registered_.find(name);
+  if (found != registered_.end()) return found->second;
+  const UINT format = RegisterClipboardFormatW(WideFromGbk(name).c_str());
+  if (format) registered_.emplace(name, format);
+  return format;
+}
+
 WinClipboard::WinClipboard(HINSTANCE instance) {
   // ZIZIZ_CLIPBOARD_IMMEDIATE=1 puts the text on at once, as a system without delayed rendering gets
   // it (the benchmarks compare the two ways).
@@ -196,7 +205,7 @@ void WinClipboard::SetText(const std::string& text) {
 void WinClipboard::Mark() {
   static const DWORD zero = 0;
   for (const char* name : {kExcludeFromMonitorFormat, kHistoryFormat, kCloudFormat}) {
-    const UINT format = RegisterClipboardFormatW(WideFromGbk(name).c_str());
+    const UINT format = Registered(name);
     if (format) Put(format, &zero, sizeof zero);
   }
 }
@@ -233,13 +242,13 @@ bool WinClipboard::OwnedByPanel() {
 
 bool WinClipboard::HasFormat(const std::string& registeredName) {
   if (!open_) return false;
-  const UINT format = RegisterClipboardFormatW(WideFromGbk(registeredName).c_str());
+  const UINT format = Registered(registeredName);
   return format != 0 && IsClipboardFormatAvailable(format);
 }
 
 std::optional<std::uint32_t> WinClipboard::FormatNumber(const std::string& registeredName) {
   if (!open_) return std::nullopt;
-  const UINT format = RegisterClipboardFormatW(WideFromGbk(registeredName).c_str());
+  const UINT format = Registered(registeredName);
   if (!format || !IsClipboardFormatAvailable(format)) return std::nullopt;
   HANDLE data = GetClipboardData(format);
   if (!data) return std::nullopt;

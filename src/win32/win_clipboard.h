@@ -4,6 +4,7 @@
 #pragma once
 #include "windows_api.h"
 
+#include <map>
 #include <string>
 
 #include "handles.h"
@@ -59,6 +60,8 @@ class WinClipboard final : public ClipboardService {
   void Forget();
   // The marks of the panel's own text for clipboard monitors and history, on the open clipboard.
   void Mark();
+  // The number of a registered format.
+  UINT Registered(const std::string& name);
 
   Window window_;
   bool open_ = false;
@@ -72,6 +75,7 @@ class WinClipboard final : public ClipboardService {
   bool immediate_ = false;
   ULONGLONG putAt_ = 0;  // when the text went on without delayed rendering
   int renders_ = 0;
+  std::map<std::string, UINT> registered_;
 };
 
 }  // namespace ziziz::win32

@@ -218,12 +218,21 @@ bool WinWindows::Elevated(WindowHandle window) {
   DWORD processId = 0;
   if (!GetWindowThreadProcessId(ToHwnd(window), &processId) || processId == 0) return false;
   if (processId == GetCurrentProcessId()) return false;
+  // Asked once per process: its creation time tells a process from a later one with the same id.
   const File process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
   if (!process) return false;
-  const std::optional<DWORD> ours = IntegrityOf(GetCurrentProcess());
-  if (!ours) return false;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  GetProcessTimes(process.get(), &created, &exited, &kernel, &user);
+  const std::uint64_t born = (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  if (elevatedKnown_ && elevatedProcess_ == processId && elevatedBorn_ == born) return elevated_;
+  if (!ownIntegrity_) ownIntegrity_ = IntegrityOf(GetCurrentProcess());
+  if (!ownIntegrity_) return false;
   const std::optional<DWORD> theirs = IntegrityOf(process.get());
-  return !theirs || *theirs > *ours;
+  elevated_ = !theirs || *theirs > *ownIntegrity_;
+  elevatedKnown_ = true;
+  elevatedProcess_ = processId;
+  elevatedBorn_ = born;
+  return elevated_;
 }
 
 }  // namespace ziziz::win32

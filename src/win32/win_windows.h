@@ -3,7 +3,9 @@
 
 #include "platform/desktop.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace ziziz::win32 {
 
@@ -39,6 +41,14 @@ class WinWindows final : public WindowService, public ActivationService, public 
   bool SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) override;
   // One SendInput call for the whole text: KEYEVENTF_UNICODE presses and releases, Enter for a line break.
   Typed TypeText(const std::string& text) override;
+
+ private:
+  // The integrity of the panel's own process, and what Elevated found for the process asked last.
+  std::optional<unsigned long> ownIntegrity_;
+  bool elevatedKnown_ = false;
+  bool elevated_ = false;
+  unsigned long elevatedProcess_ = 0;
+  std::uint64_t elevatedBorn_ = 0;
 };
 
 }  // namespace ziziz::win32
