@@ -93,6 +93,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   Panel panel(desktop, AllHandlers());
   PanelView view(panel, app, feedback);
+  // What waits for the target's read (the next paste, the user's copy given back) goes on at once.
+  clipboard.OnTaken([&panel] { panel.Fire(role::kOutboxTimer.name, EventKind::Timer); });
   app.SetHost(&view);
   // The tray icon comes once the panel is painted, before any input: adding it waits for the shell's
   // answer (some 20 ms under Wine) and nothing of the start needs it. It goes when this ends.
@@ -118,6 +120,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // view that serves their windows' messages lives; then the view, the panel and the services, as
   // their scopes end (the view, built last, goes first).
   hook.Shutdown();
+  clipboard.OnTaken(nullptr);
   feedback.SetOwner(nullptr);
   app.DestroyForms();
   app.SetHost(nullptr);

@@ -49,6 +49,8 @@ std::optional<std::basic_string<Char>> Read(UINT format) {
 }
 
 constexpr wchar_t kOwnerClass[] = L"ZizizClipboardOwner";
+// Posted to the owner window once the panel's text was read.
+constexpr UINT kTakenMessage = WM_APP + 40;
 
 }  // namespace
 
@@ -100,9 +102,14 @@ LRESULT CALLBACK WinClipboard::WindowProc(HWND window, UINT message, WPARAM wpar
         DWORD readerProcess = 0, foregroundProcess = 0;
         if (reader) GetWindowThreadProcessId(reader, &readerProcess);
         if (const HWND foreground = GetForegroundWindow()) GetWindowThreadProcessId(foreground, &foregroundProcess);
-        if (!reader || readerProcess == foregroundProcess || readerProcess == GetCurrentProcessId())
+        if (!reader || readerProcess == foregroundProcess || readerProcess == GetCurrentProcessId()) {
           self->taken_ = true;
+          PostMessageW(window, kTakenMessage, 0, 0);
+        }
       }
+      return 0;
+    case kTakenMessage:
+      if (self->onTaken_) self->onTaken_();
       return 0;
     case WM_RENDERALLFORMATS:
       self->RenderPending();

@@ -4,6 +4,7 @@
 #pragma once
 #include "windows_api.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,6 +31,9 @@ class WinClipboard final : public ClipboardService {
   // False when the system refused the offer without data and the text was put on at once.
   bool Delayed() const { return delayed_; }
   HWND window() const { return window_.get(); }
+  // Runs on the owner's thread soon after a program has read the panel's text (posted, so that the
+  // reader has closed the clipboard by then): what waits for the read need not wait for a timer.
+  void OnTaken(std::function<void()> action) { onTaken_ = std::move(action); }
 
   bool Open() override;
   void Empty() override;
@@ -76,6 +80,7 @@ class WinClipboard final : public ClipboardService {
   ULONGLONG putAt_ = 0;  // when the text went on without delayed rendering
   int renders_ = 0;
   std::map<std::string, UINT> registered_;
+  std::function<void()> onTaken_;
 };
 
 }  // namespace ziziz::win32
