@@ -94,7 +94,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Panel panel(desktop, AllHandlers());
   PanelView view(panel, app, feedback);
   // What waits for the target's read (the next paste, the user's copy given back) goes on at once.
-  clipboard.OnTaken([&panel] { panel.Fire(role::kOutboxTimer.name, EventKind::Timer); });
+  clipboard.OnTaken([&panel, &feedback] {
+    try {
+      panel.Fire(role::kOutboxTimer.name, EventKind::Timer);
+    } catch (const std::exception& error) {
+      // As the view does: nothing the queue raises goes through a window procedure.
+      feedback.ErrorBox(error.what());
+    }
+  });
   app.SetHost(&view);
   // The tray icon comes once the panel is painted, before any input: adding it waits for the shell's
   // answer (some 20 ms under Wine) and nothing of the start needs it. It goes when this ends.
