@@ -185,6 +185,7 @@ void PanelView::Build(HWND form) {
       if (design.kind == Kind::Timer) {
         view.timerId = nextTimer++;
         timerViews_.push_back(&view);
+        if (control->Name() == role::kCaptureTimer.name) captureView_ = &view;
         UpdateTimer(view);
       }
       continue;
@@ -460,7 +461,19 @@ COLORREF PanelView::TextColorOf(const View& view) {
 void PanelView::UpdateTimer(View& view) {
   if (!form_) return;
   const int interval = view.control->Design().interval;
-  if (view.control->Enabled() && interval > 0) {
+  const bool on = view.control->Enabled() && interval > 0;
+  if (&view == captureView_) {
+    if (on && !clipboardListening_) clipboardListening_ = AddClipboardFormatListener(form_) != FALSE;
+    if (!on && clipboardListening_) {
+      RemoveClipboardFormatListener(form_);
+      clipboardListening_ = false;
+    }
+    if (clipboardListening_) {
+      view.timer.Start(form_, view.timerId, kCaptureLookMs);
+      return;
+    }
+  }
+  if (on) {
     view.timer.Start(form_, view.timerId, static_cast<UINT>(interval));
   } else {
     view.timer.Stop();

@@ -154,6 +154,12 @@ class PanelView final : public FormHost {
   std::vector<std::unique_ptr<View>> views_;
   // The timer components by their timer id, from kFirstTimerId on: a WM_TIMER finds its view at once.
   std::vector<View*> timerViews_;
+  // The clipboard capture's timer: while it is on, a tick runs when the clipboard changes (the
+  // system's notice) and, for what a notice cannot tell (a clipboard held when it came, the capture
+  // let again after it), once every kCaptureLookMs.
+  View* captureView_ = nullptr;
+  bool clipboardListening_ = false;
+  static constexpr UINT kCaptureLookMs = 1000;
   std::vector<View*> deferred_;  // windows still to make, in creation order
   bool tooltipsAdded_ = false;
   bool subclassFailed_ = false;  // one error box for the first control that could not be attached

@@ -490,6 +490,11 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   if (window != form_ || views_.empty()) return false;
   View& form = *views_.front();
   switch (message) {
+    case WM_CLIPBOARDUPDATE:
+      // The capture's tick, as its timer would run it: the clipboard changed.
+      if (captureView_ && captureView_->timer.Running() && !feedback_.ShowingBox()) Fire(*captureView_, EventKind::Timer);
+      result = 0;
+      return true;
     case WM_TIMER:
       if (wparam == kDwellTimerId) {
         DwellTick();
