@@ -1,6 +1,7 @@
-// The smart clipboard: twenty times a second a text another program put on the system clipboard is
-// taken into the panel's text window (and, when long enough, the sentence list). The clipboard is
-// left as it is: the text, and every other format with it, stays for the user to paste.
+// The smart clipboard: at each tick of its timer (which the Windows view runs when the clipboard
+// changes, and once a second) a text another program put on the system clipboard is taken into the
+// panel's text window (and, when long enough, the sentence list). The clipboard is left as it is: the
+// text, and every other format with it, stays for the user to paste.
 #pragma once
 
 #include <string>
