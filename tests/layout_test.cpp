@@ -114,9 +114,10 @@ TEST(LayoutReference, EveryReferenceRowMatchesItsControl) {
 }
 
 // Controls the reference does not hold: the 繁 check box, the dwell keys, the direct-typing key, the
-// panel's menu (its key and lists) and the pause key.
+// panel's menu (its key and lists), the pause key and the prediction strip's grids.
 const std::set<std::string> kAddedControls = {"CheckBox3", "Panel63", "Panel64", "Panel65", "CheckBox4", "Panel66",
-                                              "Panel70", "Panel71", "ListBox20", "ListBox21"};
+                                              "Panel70", "Panel71", "ListBox20", "ListBox21", "DBGrid3",
+                                              "DBGrid4", "DBGrid5", "DBGrid6"};
 
 TEST(LayoutReference, EveryControlIsInTheReference) {
   std::set<std::string> names;
@@ -168,8 +169,8 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
   // and the output queue's and the save timers, the 繁 check box and its tray menu item, the three
   // dwell keys and the tray's dwell and zoom items (two separators, the switch, six times, six zooms)
   // and 预测 (its box, its item, 清除学习), 直接输入 (its key, its item), the panel's menu (its key, two
-  // lists) and the pause key
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u + 4u);
+  // lists), the pause key and the prediction strip's four grids
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u + 4u + 4u);
 }
 
 // Every handler of the panel form, and only these, is bound to some event.
@@ -194,7 +195,7 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "DwellTime2Click", "DwellTime3Click", "DwellTime4Click", "DwellTime5Click", "DwellTime6Click", "Zoom1Click",
       "Zoom2Click", "Zoom3Click", "Zoom4Click", "Zoom5Click", "Zoom6Click", "CheckBox4Click", "Predict1Click",
       "ClearLearning1Click", "Panel66Click", "Direct1Click", "Panel70Click", "Panel71Click", "ListBox20MouseDown",
-      "ListBox21MouseDown",
+      "ListBox21MouseDown", "DBGrid3CellClick", "DBGrid4CellClick", "DBGrid5CellClick", "DBGrid6CellClick",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())
