@@ -68,7 +68,7 @@ ControlDesign SymbolKey(int order, const char* name, Place place, const char* ca
 
 // A grid of the prediction strip: the phrase grid's look, five rows, below the form's client area.
 ControlDesign StripGrid(int order, const char* name, int left) {
-  return {.order = order, .name = name, .kind = Kind::DataGrid, .parent = kForm, .place = {left, 311, 114, 102},
+  return {.order = order, .name = name, .kind = Kind::DataGrid, .parent = kForm, .place = {left, 311, 114, 112},
           .hint = "预测的更多词语：接在词语表第11行之后（→ 开头，点击即接在后面输入）",
           .font = {"宋体", 13, false, clWhite}, .background = clGray, .visible = false,
           .events = {{CellClick, std::string(name) + "CellClick"}}};

@@ -570,8 +570,9 @@ int PredictionStripRows() {
 }
 
 int ShownRows(Panel& panel) {
-  const int rows = StateOf(panel).shownRows;
-  return rows > 0 ? rows : PhraseGridVisibleRows() + PredictionStripRows();
+  const PredictionState& state = StateOf(panel);
+  if (state.shownRows > 0) return state.shownRows;
+  return PhraseGridVisibleRows() + (state.on ? PredictionStripRows() : 0);
 }
 
 void SetShownRows(Panel& panel, int rows) {

@@ -47,8 +47,8 @@ int PhraseGridVisibleRows();
 // The rows of the prediction strip (the grids below the panel, in sight while prediction is on): the
 // phrase grid's rows after its first PhraseGridVisibleRows(), from the layout.
 int PredictionStripRows();
-// The rows ranked first with prediction on: those that show, in the phrase grid and the strip,
-// unless a tool measuring the clicks sets another count.
+// The rows that show without scrolling: the phrase grid's, and with prediction on the strip's too
+// (those are the rows ranked first), unless a tool measuring the clicks sets another count.
 int ShownRows(Panel& panel);
 void SetShownRows(Panel& panel, int rows);
 
