@@ -11,6 +11,8 @@
 
 #include "layout/help_text.h"
 #include "layout/layout.h"
+#include "layout/roles.h"
+#include "library/prediction.h"
 #include "panel/user_files.h"
 
 namespace ziziz {
@@ -171,6 +173,28 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
   // and 预测 (its box, its item, 清除学习), 直接输入 (its key, its item), the panel's menu (its key, two
   // lists), the pause key and the prediction strip's four grids
   EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u + 4u + 4u);
+}
+
+// The prediction strip's grids lie side by side below the form's client area, within its width, each
+// tall enough for its rows of the strip whole, also at rows of 20 pixels (a stand-in font taller than
+// 宋体's 13), below the sunken edge and the title row.
+TEST(Layout, ThePredictionStripsGridsHoldTheirRowsBelowTheFormsClientArea) {
+  const int rowsEach = library::PredictionStripRows() / static_cast<int>(role::kPredictionStrip.size());
+  ASSERT_GT(rowsEach, 0);
+  int right = 0;
+  for (const ControlId& id : role::kPredictionStrip) {
+    const ControlDesign* grid = nullptr;
+    for (const auto& d : Layout())
+      if (d.name == id.name) grid = &d;
+    ASSERT_NE(grid, nullptr) << id.name;
+    EXPECT_EQ(grid->parent, "mipForm1") << id.name;
+    EXPECT_GE(grid->place.top, kClientHeight) << id.name;
+    EXPECT_GE(grid->place.left, right) << id.name;  // no overlap with the one before
+    right = grid->place.left + grid->place.width;
+    EXPECT_LE(right, kClientWidth) << id.name;
+    EXPECT_GE((grid->place.height - 4 - 18) / 20, rowsEach) << id.name;
+    EXPECT_FALSE(grid->visible) << id.name;  // in sight only once prediction is on
+  }
 }
 
 // Every handler of the panel form, and only these, is bound to some event.

@@ -66,9 +66,11 @@ ControlDesign SymbolKey(int order, const char* name, Place place, const char* ca
           .font = font, .events = {{MouseDown, mouseDown}}};
 }
 
-// A grid of the prediction strip: the phrase grid's look, five rows, below the form's client area.
+// A grid of the prediction strip: the phrase grid's look, below the form's client area. It lists five
+// rows, and is tall enough for five of 20 pixels: the font that stands in for 宋体 where it is missing
+// can be taller than its 13 pixels.
 ControlDesign StripGrid(int order, const char* name, int left) {
-  return {.order = order, .name = name, .kind = Kind::DataGrid, .parent = kForm, .place = {left, 311, 114, 112},
+  return {.order = order, .name = name, .kind = Kind::DataGrid, .parent = kForm, .place = {left, 311, 114, 124},
           .hint = "预测的更多词语：接在词语表第11行之后（→ 开头，点击即接在后面输入）",
           .font = {"宋体", 13, false, clWhite}, .background = clGray, .visible = false,
           .events = {{CellClick, std::string(name) + "CellClick"}}};

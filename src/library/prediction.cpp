@@ -27,6 +27,8 @@ constexpr double kModelWeight = 2;
 // out over this chance that the next word is one of those listed (about the share of next words the
 // table's first 10 hit on the tuning corpus, docs/DATA.md).
 constexpr double kListedNextWordChance = 0.2;
+// The rows each grid of the prediction strip lists (the layout makes room for them).
+constexpr int kRowsPerStripGrid = 5;
 // Hanzi kept as the context, and entered one by one before they are counted as words.
 constexpr std::size_t kContextCharacters = 8;
 constexpr std::size_t kRunCharacters = 8;
@@ -560,14 +562,7 @@ int PhraseGridVisibleRows() {
   return rows;
 }
 
-int PredictionStripRows() {
-  static const int rows = [] {
-    int sum = 0;
-    for (const ControlId& grid : role::kPredictionStrip) sum += DesignedGridRows(grid);
-    return sum;
-  }();
-  return rows;
-}
+int PredictionStripRows() { return static_cast<int>(role::kPredictionStrip.size()) * kRowsPerStripGrid; }
 
 int ShownRows(Panel& panel) {
   const PredictionState& state = StateOf(panel);
@@ -591,7 +586,7 @@ void BindPhraseGrid(Panel& panel) {
   int first = PhraseGridVisibleRows();
   for (std::size_t i = 0; i < role::kPredictionStrip.size(); ++i) {
     Control& strip = panel[role::kPredictionStrip[i]];
-    const int count = DesignedGridRows(role::kPredictionStrip[i]);
+    const int count = kRowsPerStripGrid;
     state.strip[i].Bind(&state.rows, first, count);
     first += count;
     strip.SetRows(&state.strip[i]);
