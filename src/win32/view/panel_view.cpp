@@ -137,8 +137,8 @@ void PanelView::Build(HWND form) {
   Control& self = model.Self();
 
   // The window: client 469 x 309 (at 96 DPI and 100%; taller while the prediction strip shows) where
-  // it was left, else at its designed place; single border, minimise but no maximise, always on top, and no activation by clicks (the target
-  // keeps the keyboard focus).
+  // it was left, else at its designed place; single border, minimise but no maximise, always on top,
+  // and no activation by clicks (the target keeps the keyboard focus).
   const Place& place = self.Design().place;
   SetWindowLongPtrW(form, GWL_STYLE, kFormStyle);
   SetWindowLongPtrW(form, GWL_EXSTYLE, kFormExStyle);
@@ -230,9 +230,19 @@ void PanelView::FitForm() {
   if (!form_ || views_.empty()) return;
   const SIZE client = ClientUnits();
   views_.front()->rect = {0, 0, scale_.Px(client.cx), scale_.Px(client.cy)};
+  const SIZE frame = FrameSize();
+  if (IsIconic(form_)) {
+    // Minimised (the 预测 item of the tray menu): the size it comes back at.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(form_, &placement)) return;
+    placement.rcNormalPosition.right = placement.rcNormalPosition.left + frame.cx;
+    placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + frame.cy;
+    SetWindowPlacement(form_, &placement);
+    return;
+  }
   RECT now{};
   GetWindowRect(form_, &now);
-  const SIZE frame = FrameSize();
   if (now.right - now.left == frame.cx && now.bottom - now.top == frame.cy) return;
   const Point corner{now.left, now.top};
   const Point kept = KeepOnArea(corner, frame.cx, frame.cy, AreaFor(corner, MonitorWorkAreas()));
