@@ -11,6 +11,8 @@
 
 #include "layout/help_text.h"
 #include "layout/layout.h"
+#include "layout/roles.h"
+#include "library/prediction.h"
 #include "panel/user_files.h"
 
 namespace ziziz {
@@ -114,9 +116,10 @@ TEST(LayoutReference, EveryReferenceRowMatchesItsControl) {
 }
 
 // Controls the reference does not hold: the 繁 check box, the dwell keys, the direct-typing key, the
-// panel's menu (its key and lists) and the pause key.
+// panel's menu (its key and lists), the pause key and the prediction strip's grids.
 const std::set<std::string> kAddedControls = {"CheckBox3", "Panel63", "Panel64", "Panel65", "CheckBox4", "Panel66",
-                                              "Panel70", "Panel71", "ListBox20", "ListBox21"};
+                                              "Panel70", "Panel71", "ListBox20", "ListBox21", "DBGrid3",
+                                              "DBGrid4", "DBGrid5", "DBGrid6"};
 
 TEST(LayoutReference, EveryControlIsInTheReference) {
   std::set<std::string> names;
@@ -168,8 +171,30 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
   // and the output queue's and the save timers, the 繁 check box and its tray menu item, the three
   // dwell keys and the tray's dwell and zoom items (two separators, the switch, six times, six zooms)
   // and 预测 (its box, its item, 清除学习), 直接输入 (its key, its item), the panel's menu (its key, two
-  // lists) and the pause key
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u + 4u);
+  // lists), the pause key and the prediction strip's four grids
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u + 4u + 4u);
+}
+
+// The prediction strip's grids lie side by side below the form's client area, within its width, each
+// tall enough for its rows of the strip whole, also at rows of 20 pixels (a stand-in font taller than
+// 宋体's 13), below the sunken edge and the title row.
+TEST(Layout, ThePredictionStripsGridsHoldTheirRowsBelowTheFormsClientArea) {
+  const int rowsEach = library::PredictionStripRows() / static_cast<int>(role::kPredictionStrip.size());
+  ASSERT_GT(rowsEach, 0);
+  int right = 0;
+  for (const ControlId& id : role::kPredictionStrip) {
+    const ControlDesign* grid = nullptr;
+    for (const auto& d : Layout())
+      if (d.name == id.name) grid = &d;
+    ASSERT_NE(grid, nullptr) << id.name;
+    EXPECT_EQ(grid->parent, "mipForm1") << id.name;
+    EXPECT_GE(grid->place.top, kClientHeight) << id.name;
+    EXPECT_GE(grid->place.left, right) << id.name;  // no overlap with the one before
+    right = grid->place.left + grid->place.width;
+    EXPECT_LE(right, kClientWidth) << id.name;
+    EXPECT_GE((grid->place.height - 4 - 18) / 20, rowsEach) << id.name;
+    EXPECT_FALSE(grid->visible) << id.name;  // in sight only once prediction is on
+  }
 }
 
 // Every handler of the panel form, and only these, is bound to some event.
@@ -194,7 +219,7 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "DwellTime2Click", "DwellTime3Click", "DwellTime4Click", "DwellTime5Click", "DwellTime6Click", "Zoom1Click",
       "Zoom2Click", "Zoom3Click", "Zoom4Click", "Zoom5Click", "Zoom6Click", "CheckBox4Click", "Predict1Click",
       "ClearLearning1Click", "Panel66Click", "Direct1Click", "Panel70Click", "Panel71Click", "ListBox20MouseDown",
-      "ListBox21MouseDown",
+      "ListBox21MouseDown", "DBGrid3CellClick", "DBGrid4CellClick", "DBGrid5CellClick", "DBGrid6CellClick",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())

@@ -153,8 +153,10 @@ TEST(Prediction, BelowTheVisibleRowsOnlyTheTablesCompletionsFollowInItsOrder) {
   f.WritePhraseTable(table);
   f.Begin();
   f.SwitchPrediction();
+  // Ranked: the phrase grid's own rows alone (the strip's are seen in PredictionStrip below).
+  SetShownRows(f.p(), PhraseGridVisibleRows());
   f.Enter("你");
-  const std::size_t visible = static_cast<std::size_t>(PhraseGridVisibleRows());
+  const std::size_t visible = static_cast<std::size_t>(ShownRows(f.p()));
   const V rows = f.Rows();
   ASSERT_GT(seconds.size(), visible);
   ASSERT_GT(rows.size(), visible);
@@ -165,6 +167,138 @@ TEST(Prediction, BelowTheVisibleRowsOnlyTheTablesCompletionsFollowInItsOrder) {
     if (std::find(rows.begin(), rows.begin() + static_cast<long>(visible), phrase) == rows.begin() + static_cast<long>(visible))
       expected.push_back(phrase);
   EXPECT_EQ(below, expected);
+}
+
+// The prediction strip: a model with 40 next words after 你, and a table with 12 completions of 你
+// that the model knows as words, so that the rows after the phrase grid's own hold completions and next words both.
+struct Striped : Predicting {
+  Striped() : Predicting(Model(), false) {
+    std::vector<std::string> table;
+    for (std::size_t i = 0; i < 12; ++i) table.push_back("你" + Seconds()[i]);
+    WritePhraseTable(table);
+    Begin();
+  }
+  static V Seconds() {
+    return {"们", "好", "的", "是", "在", "有", "和", "人", "大", "上", "中", "国", "年", "到",
+            "说", "要", "这", "个", "来", "为", "会", "就", "也", "出", "时", "地", "可", "下",
+            "对", "生", "能", "而", "子", "那", "得", "于", "着", "自", "之", "经"};
+  }
+  static std::string Model() {
+    std::vector<testing::PredictWord> words = {{"你", 30, {}}};
+    const V seconds = Seconds();
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+      words.push_back({seconds[i], 40, {}});
+      words[0].next.emplace_back(seconds[i], static_cast<std::uint8_t>(4 + i));
+      if (i < 12) words.push_back({"你" + seconds[i], 40, {}});
+    }
+    return testing::PredictFile(words);
+  }
+  // The rows the strip's grids list, one grid after the other.
+  V StripRows() {
+    V out;
+    for (const ControlId& grid : role::kPredictionStrip) {
+      RowSource* rows = p()[grid].Rows();
+      for (int row = 0; row < rows->RowCount(); ++row) out.push_back(rows->RowText(row));
+    }
+    return out;
+  }
+  bool StripShown() {
+    int shown = 0;
+    for (const ControlId& grid : role::kPredictionStrip) shown += p()[grid].Visible() ? 1 : 0;
+    EXPECT_TRUE(shown == 0 || shown == static_cast<int>(role::kPredictionStrip.size())) << shown;
+    return shown > 0;
+  }
+  // A click on row `row` of the phrase grid's rows: on the phrase grid, or on the strip's grid that lists it.
+  void Click(int row, bool onStrip) {
+    if (!onStrip) {
+      p()[role::kPhraseGrid].Rows()->SetCurrentRow(row);
+      p().Fire(role::kPhraseGrid.name, EventKind::CellClick);
+      return;
+    }
+    int first = PhraseGridVisibleRows();
+    for (const ControlId& grid : role::kPredictionStrip) {
+      RowSource* rows = p()[grid].Rows();
+      if (row < first + rows->RowCount()) {
+        rows->SetCurrentRow(row - first);
+        p().Fire(grid.name, EventKind::CellClick);
+        return;
+      }
+      first += rows->RowCount();
+    }
+    ADD_FAILURE() << "no grid of the strip lists row " << row;
+  }
+};
+
+TEST(PredictionStrip, ShowsWithPredictionAndListsTheRowsAfterThePhraseGridsOwnInTheSameRanking) {
+  Striped f;
+  EXPECT_FALSE(f.StripShown());
+  f.SwitchPrediction();
+  EXPECT_TRUE(f.StripShown());
+  f.Enter("你");
+  const V rows = f.Rows();
+  const long own = PhraseGridVisibleRows(), inSight = own + PredictionStripRows();
+  EXPECT_EQ(ShownRows(f.p()), inSight);
+  ASSERT_GE(static_cast<long>(rows.size()), inSight);
+  EXPECT_EQ(f.StripRows(), V(rows.begin() + own, rows.begin() + inSight));
+  // The strip holds next words and completions both, in the one ranking.
+  const V strip = f.StripRows();
+  EXPECT_TRUE(std::any_of(strip.begin(), strip.end(), [](const std::string& r) { return r.rfind("→", 0) == 0; }));
+  EXPECT_TRUE(std::any_of(strip.begin(), strip.end(), [](const std::string& r) { return r.rfind("你", 0) == 0; }));
+  // More rows in sight change no row's place: the first rows are those ranked with fewer or more.
+  for (const int ranked : {static_cast<int>(own), static_cast<int>(inSight) + 10}) {
+    SetShownRows(f.p(), ranked);
+    const V other = f.Rows();
+    const long same = std::min<long>(ranked, inSight);
+    EXPECT_EQ(V(other.begin(), other.begin() + same), V(rows.begin(), rows.begin() + same)) << ranked;
+  }
+  SetShownRows(f.p(), 0);
+  // The menu's 预测 item hides it as the box does.
+  f.p().Fire(role::kPredictionMenuItem.name, EventKind::Click);
+  EXPECT_FALSE(PredictionOn(f.p()));
+  EXPECT_FALSE(f.StripShown());
+}
+
+// A click on a row of the strip does what a click on the same row of the phrase grid does: a next
+// word is appended, a completion replaces the character entered, and the grid goes on alike.
+TEST(PredictionStrip, ARowOfTheStripIsPickedAsTheSameRowOfThePhraseGrid) {
+  Striped probe;
+  probe.SwitchPrediction();
+  probe.Enter("你");
+  const V rows = probe.Rows();
+  const int own = PhraseGridVisibleRows(), inSight = own + PredictionStripRows();
+  auto firstInStrip = [&](bool predicted) {
+    for (int row = own; row < inSight && row < static_cast<int>(rows.size()); ++row)
+      if ((rows[static_cast<std::size_t>(row)].rfind("→", 0) == 0) == predicted) return row;
+    return -1;
+  };
+  const struct {
+    int row;
+    const V* keys;
+  } cases[] = {{firstInStrip(true), &kPaste}, {firstInStrip(false), &kBackspaceThenPaste}};
+  for (const auto& c : cases) {
+    ASSERT_GE(c.row, own);
+    const std::string shown = rows[static_cast<std::size_t>(c.row)];
+    const std::string word = shown.rfind("→", 0) == 0 ? shown.substr(std::string("→").size()) : shown;
+    struct Outcome {
+      V keys, pasted, rowsAfter;
+      std::string context;
+    };
+    auto run = [&](bool onStrip) {
+      Striped f;
+      f.SwitchPrediction();
+      f.Enter("你");
+      const std::size_t keys = f.KeyEvents().size(), pastes = f.Pasted().size();
+      f.Click(c.row, onStrip);
+      return Outcome{Since(f.KeyEvents(), keys), Since(f.Pasted(), pastes), f.Rows(), PredictionContext(f.p())};
+    };
+    const Outcome strip = run(true), grid = run(false);
+    EXPECT_EQ(strip.keys, *c.keys) << shown;
+    EXPECT_EQ(strip.pasted, V{word}) << shown;
+    EXPECT_EQ(strip.keys, grid.keys) << shown;
+    EXPECT_EQ(strip.pasted, grid.pasted) << shown;
+    EXPECT_EQ(strip.context, grid.context) << shown;
+    EXPECT_EQ(strip.rowsAfter, grid.rowsAfter) << shown;
+  }
 }
 
 TEST(Prediction, APickedNextWordIsAppendedAndAPickedCompletionReplaces) {

@@ -897,8 +897,12 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
       << ": after every entry the tool read the phrase grid's rows ("
       << (options.allRows ? "all of them, through library::PhraseGridRows"
                           : "DBGrid2's rows as library::PhraseGridRows gives them, down to the last one a plan could take")
-      << "; " << (options.shownRows > 0 ? options.shownRows : library::PhraseGridVisibleRows())
-      << " rows shown without scrolling, a row further down costs one "
+      << "; " << (options.shownRows > 0 ? options.shownRows
+                                         : library::PhraseGridVisibleRows() +
+                                               (options.learnOnly ? 0 : library::PredictionStripRows()))
+      << " rows shown without scrolling"
+      << (options.learnOnly || options.shownRows > 0 ? "" : ", the phrase grid's and the prediction strip's")
+      << ", a row further down costs one "
       << "scroll-bar click per page before it) and entered the text as the greedy user does: the visible row "
       << "that runs on furthest with the text (a completion replaces the character entered last, a predicted "
       << "word is appended), else the next character's grid route. Every choice went through the handlers, so "

@@ -404,7 +404,8 @@ struct DataCopy {
 // The phrase grid after an entry, as the panel computes it once the target has the character: the
 // filter on the character and the ranking of its rows, with prediction off (arg 0: the table's
 // order) and on (arg 1: completions and next words after the text delivered so far, by the clicks
-// they save), side by side. The characters cycle through common ones after the text 中国的经济.
+// they save), side by side; the rows in sight read (11 with it off, 31 with the prediction strip). The
+// characters cycle through common ones after the text 中国的经济.
 void BM_NextGrid(benchmark::State& state) {
   const DataCopy copy;
   Started s(copy.dir);
@@ -423,7 +424,7 @@ void BM_NextGrid(benchmark::State& state) {
   for (auto _ : state) {
     library::AssociationOf(panel).LastCharacter = characters[i++ % characters.size()];
     library::Refilter(panel);
-    shown += static_cast<long long>(library::PhraseGridRows(panel, library::PhraseGridVisibleRows()).size());
+    shown += static_cast<long long>(library::PhraseGridRows(panel, library::ShownRows(panel)).size());
   }
   state.counters["rows_shown"] = benchmark::Counter(static_cast<double>(shown), benchmark::Counter::kAvgIterations);
 }

@@ -66,6 +66,16 @@ ControlDesign SymbolKey(int order, const char* name, Place place, const char* ca
           .font = font, .events = {{MouseDown, mouseDown}}};
 }
 
+// A grid of the prediction strip: the phrase grid's look, below the form's client area. It lists five
+// rows, and is tall enough for five of 20 pixels: the font that stands in for 宋体 where it is missing
+// can be taller than its 13 pixels.
+ControlDesign StripGrid(int order, const char* name, int left) {
+  return {.order = order, .name = name, .kind = Kind::DataGrid, .parent = kForm, .place = {left, 311, 114, 124},
+          .hint = "预测的更多词语：接在词语表第11行之后（→ 开头，点击即接在后面输入）",
+          .font = {"宋体", 13, false, clWhite}, .background = clGray, .visible = false,
+          .events = {{CellClick, std::string(name) + "CellClick"}}};
+}
+
 // The looks of the letter and user lists, all on clBlack with the list hint.
 struct ListLook {
   Font font;
@@ -537,6 +547,12 @@ std::vector<ControlDesign> PanelLayout() {
        .background = clSilver, .border = Border::Single, .events = {{Click, "Panel71Click"}}},
       MenuList(222, "ListBox20", {14, 100, 157, 208}, "ListBox20MouseDown"),
       MenuList(223, "ListBox21", {173, 100, 157, 208}, "ListBox21MouseDown"),
+
+      // The prediction strip: below the form's client area, in sight only while prediction is on (the
+      // form then grows down to hold it). Four grids list the phrase grid's rows after those it shows
+      // whole: 12 to 16, 17 to 21, 22 to 26, 27 to 31.
+      StripGrid(240, "DBGrid3", 2), StripGrid(241, "DBGrid4", 119), StripGrid(242, "DBGrid5", 236),
+      StripGrid(243, "DBGrid6", 353),
 
       // Components without a window: order 0, listed after the controls in the order of their table
       TimerComponent("Timer1", 60, false, "Timer1Timer"),

@@ -102,6 +102,10 @@ inline constexpr ControlId kEntryGrid{"DBGrid1"};
 inline constexpr ControlId kFocusFlag{"CheckBox1"};
 inline constexpr ControlId kSentenceKey{"Panel22"};
 inline constexpr ControlId kLearnPhraseButton{"Button6"};
+// The prediction strip: grids below the panel that list the phrase grid's rows after those it shows
+// whole, in sight while prediction is on.
+inline constexpr std::array<ControlId, 4> kPredictionStrip{
+    ControlId{"DBGrid3"}, ControlId{"DBGrid4"}, ControlId{"DBGrid5"}, ControlId{"DBGrid6"}};
 
 // The sentence list, the Wubi candidate list, the Wubi user list.
 inline constexpr ControlId kSentenceList{"ListBox1"};

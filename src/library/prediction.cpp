@@ -1,6 +1,7 @@
 #include "library/prediction.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -26,6 +27,8 @@ constexpr double kModelWeight = 2;
 // out over this chance that the next word is one of those listed (about the share of next words the
 // table's first 10 hit on the tuning corpus, docs/DATA.md).
 constexpr double kListedNextWordChance = 0.2;
+// The rows each grid of the prediction strip lists (the layout makes room for them).
+constexpr int kRowsPerStripGrid = 5;
 // Hanzi kept as the context, and entered one by one before they are counted as words.
 constexpr std::size_t kContextCharacters = 8;
 constexpr std::size_t kRunCharacters = 8;
@@ -115,6 +118,8 @@ class GridRows final : public RowSource {
     query_ = query;
     grid_ = grid;
   }
+  // A grid that lists some of these rows too (the prediction strip): told of every change.
+  void Follow(Control* grid) { followers_.push_back(grid); }
   void Set(std::vector<Row> top) {
     top_ = std::move(top);
     skipped_.clear();
@@ -122,7 +127,7 @@ class GridRows final : public RowSource {
       if (row.queryRow >= 0) skipped_.push_back(row.queryRow);
     std::sort(skipped_.begin(), skipped_.end());
     current_ = 0;
-    if (grid_) grid_->RowsChanged();
+    Changed();
   }
   const std::vector<Row>& Top() const { return top_; }
 
@@ -150,7 +155,7 @@ class GridRows final : public RowSource {
     current_ = std::clamp(row, 0, count - 1);
     const int queryRow = QueryRowOf(current_);
     if (queryRow >= 0) query_->SetCurrentRow(queryRow);
-    if (grid_) grid_->RowsChanged();
+    Changed();
   }
   bool DeleteCurrentRow() override {
     const int queryRow = QueryRowOf(CurrentRow());
@@ -163,6 +168,10 @@ class GridRows final : public RowSource {
   }
 
  private:
+  void Changed() {
+    if (grid_) grid_->RowsChanged();
+    for (Control* follower : followers_) follower->RowsChanged();
+  }
   // The query row of a row after the ranked ones.
   int QueryRow(int row) const {
     int queryRow = row - static_cast<int>(top_.size());
@@ -178,10 +187,50 @@ class GridRows final : public RowSource {
 
   PhraseQuery* query_ = nullptr;
   Control* grid_ = nullptr;
+  std::vector<Control*> followers_;
   std::vector<Row> top_;
   std::vector<int> skipped_;
   int current_ = 0;
 };
+
+// A grid of the prediction strip: rows first .. first + count - 1 of the phrase grid's, their
+// current row the phrase grid's. A click on one makes it the phrase grid's current row, so it is
+// picked as a click on the phrase grid picks it.
+class StripRows final : public RowSource {
+ public:
+  void Bind(GridRows* rows, int first, int count) {
+    rows_ = rows;
+    first_ = first;
+    count_ = count;
+  }
+  int RowCount() override {
+    return rows_ ? std::clamp(rows_->RowCount() - first_, 0, count_) : 0;
+  }
+  std::string RowText(int row) override {
+    return row >= 0 && row < RowCount() ? rows_->RowText(first_ + row) : std::string();
+  }
+  int CurrentRow() override {
+    const int current = rows_ ? rows_->CurrentRow() - first_ : -1;
+    return current >= 0 && current < RowCount() ? current : -1;
+  }
+  void SetCurrentRow(int row) override {
+    if (RowCount() > 0) rows_->SetCurrentRow(first_ + std::clamp(row, 0, RowCount() - 1));
+  }
+  bool DeleteCurrentRow() override { return false; }
+
+ private:
+  GridRows* rows_ = nullptr;
+  int first_ = 0;
+  int count_ = 0;
+};
+
+// The rows a grid of the form shows whole: its client height (its place less the sunken edge) less
+// the title row, over rows of the font's height and 3 pixels of lines.
+int DesignedGridRows(const ControlId& grid) {
+  for (const ControlDesign& design : PanelLayout())
+    if (design.name == grid.name) return std::max((design.place.height - 4 - 18) / (design.font.height + 3), 1);
+  return 0;
+}
 
 struct PredictionState {
   bool on = false;
@@ -211,6 +260,7 @@ struct PredictionState {
   std::vector<std::string> open;
   std::string afterClosing;
   GridRows rows;
+  std::array<StripRows, role::kPredictionStrip.size()> strip;
   int shownRows = 0;  // 0: the layout's
 };
 
@@ -468,6 +518,7 @@ void WriteLearnt(Panel& panel) {
 void Show(Panel& panel, bool on) {
   panel[role::kPredictionSwitch].SetChecked(on);
   panel[role::kPredictionMenuItem].SetChecked(on);
+  for (const ControlId& grid : role::kPredictionStrip) panel[grid].SetVisible(on);
 }
 
 std::string DamagedMessage(const std::string& problem, const std::string& kept) {
@@ -507,20 +558,16 @@ std::vector<GridRow> PhraseGridRows(Panel& panel, int limit) {
 }
 
 int PhraseGridVisibleRows() {
-  // Rows that show whole: the grid's client height (its place less the sunken edge) less the title
-  // row, over rows of the font's height and 3 pixels of lines.
-  static const int rows = [] {
-    for (const ControlDesign& design : PanelLayout())
-      if (design.name == role::kPhraseGrid.name)
-        return std::max((design.place.height - 4 - 18) / (design.font.height + 3), 1);
-    return 1;
-  }();
+  static const int rows = std::max(DesignedGridRows(role::kPhraseGrid), 1);
   return rows;
 }
 
+int PredictionStripRows() { return static_cast<int>(role::kPredictionStrip.size()) * kRowsPerStripGrid; }
+
 int ShownRows(Panel& panel) {
-  const int rows = StateOf(panel).shownRows;
-  return rows > 0 ? rows : PhraseGridVisibleRows();
+  const PredictionState& state = StateOf(panel);
+  if (state.shownRows > 0) return state.shownRows;
+  return PhraseGridVisibleRows() + (state.on ? PredictionStripRows() : 0);
 }
 
 void SetShownRows(Panel& panel, int rows) {
@@ -535,6 +582,16 @@ void BindPhraseGrid(Panel& panel) {
   Control& grid = panel[role::kPhraseGrid];
   state.rows.Bind(&Phrases(panel)->query2, &grid);
   grid.SetRows(&state.rows);
+  // The strip goes on where the phrase grid's rows in sight end.
+  int first = PhraseGridVisibleRows();
+  for (std::size_t i = 0; i < role::kPredictionStrip.size(); ++i) {
+    Control& strip = panel[role::kPredictionStrip[i]];
+    const int count = kRowsPerStripGrid;
+    state.strip[i].Bind(&state.rows, first, count);
+    first += count;
+    strip.SetRows(&state.strip[i]);
+    state.rows.Follow(&strip);
+  }
 }
 
 void RankPhraseGrid(Panel& panel) { Rank(panel); }
@@ -632,6 +689,10 @@ void RegisterPredictionHandlers(HandlerTable& table) {
             [](Panel& panel, Control&, EventArgs&) { SetPrediction(panel, panel[role::kPredictionSwitch].Checked()); });
   table.Add("Predict1Click", "library::SetPrediction",
             [](Panel& panel, Control&, EventArgs&) { SetPrediction(panel, !PredictionOn(panel)); });
+  // A row of the strip is picked as the same row of the phrase grid.
+  for (const ControlId& grid : role::kPredictionStrip)
+    table.Add(std::string(grid.name) + "CellClick", "library::PickPhrase",
+              [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, true); });
   table.Add("ClearLearning1Click", "library::ClearLearning",
             [](Panel& panel, Control&, EventArgs&) { ClearLearning(panel); });
 }

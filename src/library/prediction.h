@@ -44,8 +44,11 @@ void SetLearning(Panel& panel, bool on);
 std::vector<GridRow> PhraseGridRows(Panel& panel, int limit = -1);
 // The rows of the phrase grid that show whole without scrolling, from the layout.
 int PhraseGridVisibleRows();
-// The rows ranked first with prediction on: those that show, PhraseGridVisibleRows() unless a tool
-// measuring the clicks sets another count.
+// The rows of the prediction strip (the grids below the panel, in sight while prediction is on): the
+// phrase grid's rows after its first PhraseGridVisibleRows(), from the layout.
+int PredictionStripRows();
+// The rows that show without scrolling: the phrase grid's, and with prediction on the strip's too
+// (those are the rows ranked first), unless a tool measuring the clicks sets another count.
 int ShownRows(Panel& panel);
 void SetShownRows(Panel& panel, int rows);
 

@@ -135,9 +135,9 @@ void PanelView::Build(HWND form) {
   Form& model = panel_.form;
   Control& self = model.Self();
 
-  // The window: client 469 x 309 (at 96 DPI and 100%) where it was left, else at its designed place;
-  // single border, minimise but no maximise, always on top, and no activation by clicks (the target
-  // keeps the keyboard focus).
+  // The window: client 469 x 309 (at 96 DPI and 100%; taller while the prediction strip shows) where
+  // it was left, else at its designed place; single border, minimise but no maximise, always on top,
+  // and no activation by clicks (the target keeps the keyboard focus).
   const Place& place = self.Design().place;
   SetWindowLongPtrW(form, GWL_STYLE, kFormStyle);
   SetWindowLongPtrW(form, GWL_EXSTYLE, kFormExStyle);
@@ -150,7 +150,8 @@ void PanelView::Build(HWND form) {
   auto root = std::make_unique<View>();
   root->control = &self;
   root->window = form;
-  root->rect = {0, 0, scale_.Px(place.width), scale_.Px(place.height)};
+  const SIZE client = ClientUnits();
+  root->rect = {0, 0, scale_.Px(client.cx), scale_.Px(client.cy)};
   byWindow_[form] = root.get();
   byControl_[&self] = root.get();
   views_.push_back(std::move(root));
@@ -211,10 +212,48 @@ void PanelView::Build(HWND form) {
   SetWindowTextW(form, WideFromGbk(self.Text()).c_str());
 }
 
+SIZE PanelView::ClientUnits() const {
+  // A margin below the lowest of them, as above them.
+  constexpr int kMarginBelow = 2;
+  const Control& self = panel_.form.Self();
+  const Place& place = self.Design().place;
+  int height = place.height;
+  for (const auto& control : panel_.form.Controls()) {
+    const ControlDesign& design = control->Design();
+    if (design.parent != self.Name() || IsComponent(design.kind) || !control->Visible()) continue;
+    if (design.place.top >= place.height && design.place.left < place.width)
+      height = std::max(height, design.place.top + design.place.height + kMarginBelow);
+  }
+  return {place.width, height};
+}
+
+void PanelView::FitForm() {
+  if (!form_ || views_.empty()) return;
+  const SIZE client = ClientUnits();
+  views_.front()->rect = {0, 0, scale_.Px(client.cx), scale_.Px(client.cy)};
+  const SIZE frame = FrameSize();
+  if (IsIconic(form_)) {
+    // Minimised (the 预测 item of the tray menu): the size it comes back at.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(form_, &placement)) return;
+    placement.rcNormalPosition.right = placement.rcNormalPosition.left + frame.cx;
+    placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + frame.cy;
+    SetWindowPlacement(form_, &placement);
+    return;
+  }
+  RECT now{};
+  GetWindowRect(form_, &now);
+  if (now.right - now.left == frame.cx && now.bottom - now.top == frame.cy) return;
+  const Point corner{now.left, now.top};
+  const Point kept = KeepOnArea(corner, frame.cx, frame.cy, AreaFor(corner, MonitorWorkAreas()));
+  SetWindowPos(form_, nullptr, kept.x, kept.y, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 SIZE PanelView::FrameSize() const {
   static const auto adjustForDpi = User32Call<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
-  const Place& place = panel_.form.Self().Design().place;
-  RECT frame{0, 0, scale_.Px(place.width), scale_.Px(place.height)};
+  const SIZE client = ClientUnits();
+  RECT frame{0, 0, scale_.Px(client.cx), scale_.Px(client.cy)};
   if (!adjustForDpi || !adjustForDpi(&frame, kFormStyle, FALSE, kFormExStyle, static_cast<UINT>(scale_.Dpi())))
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
   return {frame.right - frame.left, frame.bottom - frame.top};
@@ -237,8 +276,8 @@ void PanelView::Rescale(int dpi, const RECT* suggested) {
   const Point corner =
       suggested ? wanted : KeepOnArea(wanted, frame.cx, frame.cy, AreaFor(wanted, MonitorWorkAreas()));
   View& root = *views_.front();
-  const Place& place = root.control->Design().place;
-  root.rect = {0, 0, scale_.Px(place.width), scale_.Px(place.height)};
+  const SIZE client = ClientUnits();
+  root.rect = {0, 0, scale_.Px(client.cx), scale_.Px(client.cy)};
   SetWindowPos(form_, nullptr, corner.x, corner.y, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   for (auto& view : views_) {
     if (view.get() == &root || IsComponent(view->control->GetKind())) continue;
@@ -584,6 +623,9 @@ void PanelView::OnModelChange(const Control& control, Property property) {
       } else {
         Invalidate(view);
       }
+      // A control below the form's own client area (the prediction strip) takes the form with it.
+      if (view.parent == views_.front().get() && control.Design().place.top >= panel_.form.Self().Design().place.height)
+        FitForm();
       break;
     case Property::Enabled:
       if (kind == Kind::Timer) {

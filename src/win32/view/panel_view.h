@@ -72,8 +72,13 @@ class PanelView final : public FormHost {
   };
 
   void Build(HWND form);
+  // The client area in layout units: the form's, grown down to hold the visible controls of the form
+  // placed below it (the prediction strip).
+  SIZE ClientUnits() const;
   // The frame around the scaled client area.
   SIZE FrameSize() const;
+  // The window to its client area's size now, kept whole on the work area of its monitor.
+  void FitForm();
   // Every window, font, picture and row at a new DPI or zoom.
   void Rescale(int dpi, const RECT* suggested);
   // The panel's corner into the settings, when it moved.
