@@ -1,6 +1,7 @@
 #include "access/access.h"
 
 #include "access/panel_menu.h"
+#include "access/scanning.h"
 #include "access/state.h"
 #include "layout/roles.h"
 #include "layout/scale.h"
@@ -102,6 +103,7 @@ void ApplySettings(Panel& panel) {
   for (std::size_t i = 0; i < role::kZoomMenuItems.size(); ++i)
     panel[role::kZoomMenuItems[i]].SetChecked(kZoomChoices[i] == settings.zoom);
   UpdateDweller(panel);
+  ApplyScanSettings(panel);
 }
 
 void RealPress(Panel& panel, Point pointer, std::uintptr_t panelTarget) {
@@ -133,6 +135,7 @@ DwellClick PointerSample(Panel& panel, std::int64_t nowMs, Point pointer, std::u
 }
 
 void RegisterAccessHandlers(HandlerTable& table) {
+  RegisterScanHandlers(table);
   table.Add("Panel63Click", "access::SetDwell",
             [](Panel& panel, Control&, EventArgs&) { SetDwell(panel, !SettingsOf(panel).dwell); });
   table.Add("Dwell1Click", "access::SetDwell",

@@ -15,7 +15,7 @@ std::string Num(std::int64_t v) { return std::to_string(v); }
 
 MemoryDesktop::MemoryDesktop(std::string workingDirectory)
     : files_(std::move(workingDirectory)),
-      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this, &inputMethods_} {}
+      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this, &inputMethods_, &switches_} {}
 
 WindowHandle MemoryDesktop::AddWindow(std::string className, std::string caption, WindowHandle parent) {
   const WindowHandle handle = nextHandle_;
@@ -493,6 +493,25 @@ void MemoryDesktop::Pause(int milliseconds) {
   ++pauses_;
   now_ += milliseconds;
   if (onPause_) onPause_(pauses_);
+}
+
+}  // namespace ziziz
+
+namespace ziziz {
+
+bool MemorySwitches::TakeKeys(const std::vector<int>& keys, Procedure procedure) {
+  taken_.clear();
+  procedure_ = nullptr;
+  if (keys.empty() || fail_) return keys.empty();
+  taken_.insert(keys.begin(), keys.end());
+  procedure_ = std::move(procedure);
+  return true;
+}
+
+bool MemorySwitches::KeyPressed(int virtualKey) {
+  if (!procedure_ || !taken_.count(virtualKey)) return false;
+  procedure_(virtualKey);
+  return true;
 }
 
 }  // namespace ziziz

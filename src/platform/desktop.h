@@ -124,6 +124,17 @@ class MouseHookService {
   virtual bool Remove(std::int64_t hook) = 0;
 };
 
+// The switch of switch scanning: a system-wide keyboard hook that takes the chosen keys, so that they
+// reach no other program, and tells the panel of each press. Nothing else of the keyboard is taken.
+class SwitchService {
+ public:
+  using Procedure = std::function<void(int virtualKey)>;
+  virtual ~SwitchService() = default;
+  // From now on takes exactly these keys (virtual-key codes) and calls procedure for each press of
+  // one; an empty list takes none and removes the hook. False when the hook could not be installed.
+  virtual bool TakeKeys(const std::vector<int>& keys, Procedure procedure) = 0;
+};
+
 // What the clipboard held, copied out of it (every format that could be copied), so that it can be
 // put back after the panel has borrowed the clipboard for a delivery.
 class ClipboardCopy {
@@ -282,6 +293,8 @@ struct Desktop {
   ApplicationService& app;
   // None: the panel's controls leave the input method as it is.
   InputMethodService* inputMethods = nullptr;
+  // None: no switch can be taken (scanning then steps, but nothing picks).
+  SwitchService* switches = nullptr;
 };
 
 }  // namespace ziziz
