@@ -269,5 +269,43 @@ TEST(Scanning, ThePickAfterTheRightKeyIsARightClickAsForADwell) {
   EXPECT_EQ(scanned.Committed().size(), 1u);
 }
 
+TEST(Scanning, TheChooseWindowKeyScansTheOtherProgramsWindowsByTitleAndAPickAnnouncesOne) {
+  ScanPanel s;
+  const WindowHandle pad = s.desktop.AddWindow("WordPadClass", "文档 - 写字板");
+  const WindowHandle edit = s.desktop.AddWindow("RICHEDIT50W", "", pad);
+  s.desktop.AddWindow("Shell_TrayWnd", "");  // no title: not offered
+  access::SetScan(s.p(), true);
+  ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
+  const std::vector<ScanRow> rows = access::ScanRows(s.p());
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].size(), 3u);  // the word processor, notepad, and the key to give up
+  EXPECT_EQ(rows[0].back(), (ScanItem{std::string(role::kChooseWindowKey.name), -1}));
+  // The highlight on the first window names it on the trace line.
+  ASSERT_TRUE(s.Pick({"", 0}));
+  EXPECT_EQ(s.desktop.window(s.desktop.FormWindow("mipForm2")).caption, std::to_string(edit));
+  EXPECT_FALSE(access::StateOf(s.p()).ChoosingWindow);
+  EXPECT_EQ(access::ScanRows(s.p())[0].front().control, "l1");  // back to the panel's rows
+  // Nothing went into it: no key, no paste.
+  EXPECT_EQ(s.KeyEvents(), V{});
+  EXPECT_EQ(s.Pasted(), V{});
+
+  // Given up: the key again, and the target stays.
+  ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
+  ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
+  EXPECT_FALSE(access::StateOf(s.p()).ChoosingWindow);
+  EXPECT_EQ(s.desktop.window(s.desktop.FormWindow("mipForm2")).caption, std::to_string(edit));
+}
+
+TEST(Scanning, WhileAWindowIsChosenItsTitleIsOnTheTraceLine) {
+  ScanPanel s;
+  s.desktop.AddWindow("WordPadClass", "文档 - 写字板");
+  access::SetScan(s.p(), true);
+  ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
+  s.switches().KeyPressed(ScanPanel::kF12);  // into the row: the first window
+  EXPECT_EQ(s.p()[role::kTraceLine].Text(), "选窗：文档 - 写字板");
+  s.Wait(1000);
+  EXPECT_EQ(s.p()[role::kTraceLine].Text(), "选窗：note");
+}
+
 }  // namespace
 }  // namespace ziziz

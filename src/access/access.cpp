@@ -33,7 +33,8 @@ void ShowDwell(Panel& panel) {
 void UpdateDweller(Panel& panel) {
   State& state = StateOf(panel);
   const PanelSettings& settings = SettingsOf(panel);
-  const bool on = settings.dwell || state.ChoosingWindow;
+  // While scanning, the window is chosen by the scan, not by a pointer left resting somewhere.
+  const bool on = settings.dwell || (state.ChoosingWindow && !state.Scan.On());
   if (on != state.Dwell.On()) state.Dwell.SetOn(on);
   state.Dwell.SetDwellMs(settings.dwellMs);
   ShowDwell(panel);
@@ -73,6 +74,7 @@ void ToggleRightNext(Panel& panel) {
 void ToggleChooseWindow(Panel& panel) {
   State& state = StateOf(panel);
   state.ChoosingWindow = !state.ChoosingWindow;
+  if (state.ChoosingWindow && state.Scan.On()) BeginScanChoice(panel);
   UpdateDweller(panel);
 }
 

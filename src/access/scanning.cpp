@@ -10,6 +10,7 @@
 #include "layout/roles.h"
 #include "library/prediction.h"
 #include "panel/settings.h"
+#include "tracking/tracking.h"
 
 namespace ziziz::access {
 namespace {
@@ -113,6 +114,17 @@ void UpdateScanner(Panel& panel) {
   ShowScan(panel);
 }
 
+// While a window is chosen: the title of the one the highlight is on, on the trace line.
+void ShowChoice(Panel& panel) {
+  const State& state = StateOf(panel);
+  if (!state.ChoosingWindow || !state.Scan.On()) return;
+  const std::vector<ScanItem> lit = state.Scan.Highlighted();
+  if (lit.size() == 1 && lit[0].control.empty() && static_cast<std::size_t>(lit[0].row) < state.ScanWindows.size())
+    panel[role::kTraceLine].SetText("选窗：" + state.ScanWindows[static_cast<std::size_t>(lit[0].row)].title);
+  else
+    panel[role::kTraceLine].SetText("选窗");
+}
+
 void Save(Panel& panel) {
   SaveSettings(panel);
   UpdateScanner(panel);
@@ -137,6 +149,13 @@ bool Clickable(const Control& control) {
 }
 
 std::vector<ScanRow> ScanRows(Panel& panel) {
+  const State& state = StateOf(panel);
+  if (state.ChoosingWindow && state.Scan.On()) {
+    ScanRow choice;
+    for (std::size_t i = 0; i < state.ScanWindows.size(); ++i) choice.push_back({"", static_cast<int>(i)});
+    choice.push_back({std::string(role::kChooseWindowKey.name), -1});
+    return {choice};
+  }
   const bool menuOpen = PanelMenuOpen(panel);
   std::vector<ScanRow> rows;
   if (menuOpen)
@@ -250,7 +269,16 @@ bool ScanTick(Panel& panel, std::int64_t nowMs) {
   Scanner& scan = StateOf(panel).Scan;
   if (!scan.On()) return false;
   scan.SetRows(ScanRows(panel));
-  return scan.Tick(nowMs);
+  const bool moved = scan.Tick(nowMs);
+  if (moved) ShowChoice(panel);
+  return moved;
+}
+
+void BeginScanChoice(Panel& panel) {
+  State& state = StateOf(panel);
+  state.ScanWindows = panel.desktop.windows.ChoosableWindows(kMaxChoosableWindows);
+  state.Scan.SetRows(ScanRows(panel));
+  ShowChoice(panel);
 }
 
 void SwitchPressed(Panel& panel, int virtualKey) {
@@ -263,7 +291,20 @@ void SwitchPressed(Panel& panel, int virtualKey) {
   std::optional<ScanItem> picked;
   if (virtualKey == settings.scanKey) picked = state.Scan.Press(now, ScanSwitch::Pick);
   else if (settings.scanTwo && virtualKey == StepKeyOf(settings.scanKey)) state.Scan.Press(now, ScanSwitch::Step);
-  if (!picked) return;
+  if (!picked) {
+    ShowChoice(panel);
+    return;
+  }
+  if (picked->control.empty()) {
+    // A window chosen: announced as a press in it would announce it; nothing goes into it.
+    if (static_cast<std::size_t>(picked->row) < state.ScanWindows.size()) {
+      const ChoosableWindow chosen = state.ScanWindows[static_cast<std::size_t>(picked->row)];
+      tracking::AnnounceChosenWindow(panel, chosen.window, chosen.className);
+    }
+    if (state.ChoosingWindow) ToggleChooseWindow(panel);
+    state.Scan.SetRows(ScanRows(panel));
+    return;
+  }
   // The right key's arming, as for a dwell: this one click is a right click.
   const bool right = state.Dwell.RightNext() && picked->control != role::kDwellRightKey.name;
   if (right) ToggleRightNext(panel);

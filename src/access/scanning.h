@@ -15,12 +15,19 @@ namespace ziziz::access {
 // something, a button, a box, a list, a grid), never a background that only holds the others.
 bool Clickable(const Control& control);
 
-// The rows of the scan, in their order. While the panel's menu is open: its two lists first. Then
+// The rows of the scan, in their order. While a window is chosen: one row, the windows and the
+// choose-window key. While the panel's menu is open: its two lists first. Then
 // the phrase grid's visible rows while prediction shows words there, the three key rows, the phrase
 // grid otherwise; then the other targets the panel shows (the boxes and keys around the grid, the
 // editing keys, the symbol board), a row for each band of them across the panel, top to bottom; last
 // the lists shown, a row each. Keys under the open menu are left out.
 std::vector<ScanRow> ScanRows(Panel& panel);
+
+// The choose-window key while scanning: the scan goes over the other programs' visible top-level
+// windows (their titles shown on the trace line as the highlight comes to each), then the key itself
+// (to give up). A pick announces the window as a press in it would; nothing is sent into it.
+inline constexpr std::size_t kMaxChoosableWindows = 12;
+void BeginScanChoice(Panel& panel);
 
 // Scanning on or off (the tray's item); saved. On: the switch is taken from the keyboard.
 void SetScan(Panel& panel, bool on);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "access/dwell.h"
 #include "access/scan.h"
@@ -19,6 +20,9 @@ struct State {
   // Switch scanning, and how its picks are clicked (the view's way; none: the handlers directly).
   Scanner Scan;
   std::function<void(const ScanItem&, bool right)> ScanClick;
+  // While a window is chosen by scanning: the other programs' windows offered (a scan item of no
+  // control is one of them, by its row).
+  std::vector<ChoosableWindow> ScanWindows;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

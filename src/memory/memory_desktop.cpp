@@ -111,6 +111,24 @@ bool MemoryDesktop::IsOwnWindow(WindowHandle window) {
   return found != windows_.end() && found->second.own;
 }
 
+std::vector<ChoosableWindow> MemoryDesktop::ChoosableWindows(std::size_t limit) {
+  // Other programs' top-level windows with a title, newest first; a press lands on the first child.
+  std::vector<ChoosableWindow> out;
+  for (auto it = windows_.rbegin(); it != windows_.rend() && out.size() < limit; ++it) {
+    const Window& top = it->second;
+    if (top.parent || top.own || top.caption.empty()) continue;
+    ChoosableWindow chosen{it->first, top.className, top.caption};
+    for (const auto& [handle, child] : windows_)
+      if (child.parent == it->first) {
+        chosen.window = handle;
+        chosen.className = child.className;
+        break;
+      }
+    out.push_back(chosen);
+  }
+  return out;
+}
+
 WindowHandle MemoryDesktop::TopLevelOf(WindowHandle window) {
   return windows_.count(window) ? RootOf(window) : 0;
 }

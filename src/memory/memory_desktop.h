@@ -203,6 +203,7 @@ class MemoryDesktop final : public WindowService,
   bool IsOwnWindow(WindowHandle window) override;
   WindowHandle TopLevelOf(WindowHandle window) override;
   bool Elevated(WindowHandle window) override;
+  std::vector<ChoosableWindow> ChoosableWindows(std::size_t limit) override;
   // --- ActivationService ---
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;

@@ -42,6 +42,13 @@ inline constexpr std::uint32_t SC_MINIMIZE = 0xF020;
 inline constexpr std::uint32_t SC_RESTORE = 0xF120;
 }  // namespace win
 
+// A window of another program that the user may choose as the target without pointing.
+struct ChoosableWindow {
+  WindowHandle window = 0;   // the window a press in the middle of it lands on (a child of it, or itself)
+  std::string className;     // that window's class
+  std::string title;         // the top-level window's title
+};
+
 // Windows and captions.
 class WindowService {
  public:
@@ -68,6 +75,12 @@ class WindowService {
   // program): the system drops the panel's synthesized input to it without a word. False when it
   // cannot be told.
   virtual bool Elevated(WindowHandle window) = 0;
+  // The other programs' visible top-level windows that have a title, topmost first (at most `limit`);
+  // none where the desktop cannot list them.
+  virtual std::vector<ChoosableWindow> ChoosableWindows(std::size_t limit) {
+    (void)limit;
+    return {};
+  }
 };
 
 // Activation, showing and placing windows. Results are not examined by the logic.

@@ -187,11 +187,15 @@ void PanelView::DwellTick() {
     SendMessageW(window, BM_CLICK, 0, 0);
     return;
   }
+  SendClick(window, client, click == access::DwellClick::Right);
+}
+
+void PanelView::SendClick(HWND window, POINT client, bool right) {
   const LPARAM at = MAKELPARAM(client.x, client.y);
   // The panel's text window takes the target as a press on it would.
   if (window == ControlWindow(std::string(role::kTextWindow.name)))
     tracking::AnnounceChosenWindow(panel_, FromHwnd(window), "TMemo");
-  if (click == access::DwellClick::Left) {
+  if (!right) {
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(window, WM_LBUTTONUP, 0, at);
   } else {
