@@ -222,7 +222,7 @@ std::vector<ChoosableWindow> WinWindows::ChoosableWindows(std::size_t limit) {
         if (walk.found.size() >= walk.limit) return FALSE;
         DWORD process = 0;
         GetWindowThreadProcessId(top, &process);
-        if (process == GetCurrentProcessId() || !IsWindowVisible(top) || IsIconic(top) ||
+        if (process == GetCurrentProcessId() || !IsWindowVisible(top) || ::IsIconic(top) ||
             (GetWindowLongPtrW(top, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) || GetWindow(top, GW_OWNER))
           return TRUE;
         wchar_t title[256] = {};
