@@ -296,6 +296,24 @@ TEST(Scanning, TheChooseWindowKeyScansTheOtherProgramsWindowsByTitleAndAPickAnno
   EXPECT_EQ(s.desktop.window(s.desktop.FormWindow("mipForm2")).caption, std::to_string(edit));
 }
 
+TEST(Scanning, WhileABoxWaitsOnlyItsButtonsAreScannedAndAPickAnswersIt) {
+  ScanPanel s;
+  access::SetScan(s.p(), true);
+  std::vector<std::pair<ScanItem, bool>> clicked;
+  access::SetScanClicker(s.p(), [&](const ScanItem& item, bool right) { clicked.emplace_back(item, right); });
+  access::SetScanBox(s.p(), 2);  // a question: 是 and 否
+  EXPECT_EQ(access::ScanHighlight(s.p()), (std::vector<ScanItem>{{access::kBoxButtons, 0}, {access::kBoxButtons, 1}}));
+  s.switches().KeyPressed(ScanPanel::kF12);
+  s.Wait(1000);
+  s.switches().KeyPressed(ScanPanel::kF12);
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0].first, (ScanItem{access::kBoxButtons, 1}));
+  EXPECT_EQ(s.Committed(), V{});
+  // The box gone: the panel's rows again, from the first.
+  access::SetScanBox(s.p(), 0);
+  EXPECT_EQ(access::ScanHighlight(s.p()).front(), (ScanItem{"l1"}));
+}
+
 TEST(Scanning, WhileAWindowIsChosenItsTitleIsOnTheTraceLine) {
   ScanPanel s;
   s.desktop.AddWindow("WordPadClass", "文档 - 写字板");

@@ -150,6 +150,11 @@ bool Clickable(const Control& control) {
 
 std::vector<ScanRow> ScanRows(Panel& panel) {
   const State& state = StateOf(panel);
+  if (state.ScanBoxButtons > 0) {
+    ScanRow buttons;
+    for (int i = 0; i < state.ScanBoxButtons; ++i) buttons.push_back({kBoxButtons, i});
+    return {buttons};
+  }
   if (state.ChoosingWindow && state.Scan.On()) {
     ScanRow choice;
     for (std::size_t i = 0; i < state.ScanWindows.size(); ++i) choice.push_back({"", static_cast<int>(i)});
@@ -274,6 +279,18 @@ bool ScanTick(Panel& panel, std::int64_t nowMs) {
   return moved;
 }
 
+void SetScanBox(Panel& panel, int buttons) {
+  State& state = StateOf(panel);
+  if (state.ScanBoxButtons == buttons) return;
+  state.ScanBoxButtons = std::max(buttons, 0);
+  // A box came or went: the scan starts again at the first row.
+  if (state.Scan.On()) {
+    state.Scan.SetOn(false, 0);
+    state.Scan.SetRows(ScanRows(panel));
+    state.Scan.SetOn(true, panel.desktop.app.NowMs());
+  }
+}
+
 void BeginScanChoice(Panel& panel) {
   State& state = StateOf(panel);
   state.ScanWindows = panel.desktop.windows.ChoosableWindows(kMaxChoosableWindows);
@@ -303,6 +320,11 @@ void SwitchPressed(Panel& panel, int virtualKey) {
     }
     if (state.ChoosingWindow) ToggleChooseWindow(panel);
     state.Scan.SetRows(ScanRows(panel));
+    return;
+  }
+  if (picked->control == kBoxButtons) {
+    // The box's button: the view answers the box with it (no right click there).
+    if (state.ScanClick) state.ScanClick(*picked, false);
     return;
   }
   // The right key's arming, as for a dwell: this one click is a right click.

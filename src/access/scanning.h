@@ -15,7 +15,7 @@ namespace ziziz::access {
 // something, a button, a box, a list, a grid), never a background that only holds the others.
 bool Clickable(const Control& control);
 
-// The rows of the scan, in their order. While a window is chosen: one row, the windows and the
+// The rows of the scan, in their order. While a box waits: one row, its buttons. While a window is chosen: one row, the windows and the
 // choose-window key. While the panel's menu is open: its two lists first. Then
 // the phrase grid's visible rows while prediction shows words there, the three key rows, the phrase
 // grid otherwise; then the other targets the panel shows (the boxes and keys around the grid, the
@@ -28,6 +28,11 @@ std::vector<ScanRow> ScanRows(Panel& panel);
 // (to give up). A pick announces the window as a press in it would; nothing is sent into it.
 inline constexpr std::size_t kMaxChoosableWindows = 12;
 void BeginScanChoice(Panel& panel);
+
+// A box of the panel waits for an answer (its buttons, 0: none any more): meanwhile the scan goes
+// over its buttons alone, as items {kBoxButtons, i}, which the view clicks.
+inline constexpr const char* kBoxButtons = "#box";
+void SetScanBox(Panel& panel, int buttons);
 
 // Scanning on or off (the tray's item); saved. On: the switch is taken from the keyboard.
 void SetScan(Panel& panel, bool on);

@@ -23,6 +23,8 @@ struct State {
   // While a window is chosen by scanning: the other programs' windows offered (a scan item of no
   // control is one of them, by its row).
   std::vector<ChoosableWindow> ScanWindows;
+  // While a box of the panel waits for an answer: how many buttons it has (the scan goes over them).
+  int ScanBoxButtons = 0;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

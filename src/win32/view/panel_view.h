@@ -156,6 +156,7 @@ class PanelView final : public FormHost {
   Timer dwellTimer_;
   Timer scanTimer_;
   std::vector<std::pair<HWND, RECT>> scanMarks_;  // where the scan's highlight is drawn
+  std::vector<HWND> scanBoxButtons_;               // the buttons of the panel's box that waits, if one does
   HWND dwellMarkWindow_ = nullptr;  // the window the progress mark was drawn on
   RECT dwellMark_{};                // and where, in its client area
   std::map<std::pair<const View*, int>, std::uintptr_t> dwellIds_;  // a dwell target: a view, a row of it

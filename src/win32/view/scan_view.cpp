@@ -2,6 +2,8 @@
 // progress is (a red bar along the bottom of each target it covers, scaled with the zoom), and a
 // pick clicked as dwell clicks: the mouse's messages sent to the panel's own window, so that it runs
 // the same handlers as a press of the button.
+#include <string>
+
 #include "access/scanning.h"
 #include "layout/roles.h"
 #include "panel_view.h"
@@ -10,6 +12,29 @@ namespace ziziz::win32 {
 namespace {
 
 constexpr UINT kScanTickMs = 50;
+
+bool ClassIs(HWND window, const wchar_t* name) {
+  wchar_t found[16] = {};
+  GetClassNameW(window, found, 16);
+  return std::wstring(found) == name;
+}
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  if (!IsWindowVisible(window) || !ClassIs(window, L"#32770")) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The buttons of a box this thread shows (the panel's own message boxes and questions), in order.
+std::vector<HWND> BoxButtons() {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
+  std::vector<HWND> buttons;
+  if (!box) return buttons;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (ClassIs(child, L"Button") && IsWindowVisible(child) && IsWindowEnabled(child)) buttons.push_back(child);
+  return buttons;
+}
 
 }  // namespace
 
@@ -27,6 +52,11 @@ void PanelView::UpdateScanTimer() {
 }
 
 bool PanelView::ScanItemAt(const access::ScanItem& item, HWND& window, RECT& mark) {
+  if (item.control == access::kBoxButtons) {
+    if (item.row < 0 || static_cast<std::size_t>(item.row) >= scanBoxButtons_.size()) return false;
+    window = scanBoxButtons_[static_cast<std::size_t>(item.row)];
+    return IsWindow(window) && GetClientRect(window, &mark);
+  }
   const Control* control = panel_.form.Find(item.control);
   View* view = control ? ViewOf(*control) : nullptr;
   if (!view) return false;
@@ -59,6 +89,11 @@ void PanelView::ScanClick(const access::ScanItem& item, bool right) {
   RECT mark{};
   ClearScanMarks();
   if (!ScanItemAt(item, window, mark)) return;
+  if (item.control == access::kBoxButtons) {
+    // The box's button, as a click on it would: the box closes with that answer.
+    SendMessageW(window, BM_CLICK, 0, 0);
+    return;
+  }
   SendClick(window, {(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2}, right);
 }
 
@@ -96,6 +131,9 @@ void PanelView::ScanTick() {
     UpdateScanTimer();
     return;
   }
+  // While a box of the panel waits, the scan goes over its buttons (its modal loop brings the ticks).
+  scanBoxButtons_ = feedback_.ShowingBox() ? BoxButtons() : std::vector<HWND>{};
+  access::SetScanBox(panel_, static_cast<int>(scanBoxButtons_.size()));
   access::ScanTick(panel_, static_cast<std::int64_t>(GetTickCount64()));
   ShowScanMarks();
 }

@@ -25,6 +25,32 @@ trace_line() {  # the panel's trace line, UTF-8
 }
 
 stop_panel
+
+# A box of the panel answered by the switches: a start with a damaged learnt file, the box shown.
+dir="$work/scan-box"
+mkdir -p "$dir"
+cp -r "$root/data"/. "$dir"/
+cp "$work/run/ziziz.exe" "$dir/"
+printf 'scan=1\r\nscan_two=1\r\nscan_key=123\r\n' >"$dir/settings.ini"
+printf 'not what the panel learnt\r\n' >"$dir/learnt.txt"
+(cd "$dir" && ZIZIZ_BOXES=shown exec wine ziziz.exe >"$work/panel-scan-box.log" 2>&1) &
+panel_wrapper=$!
+pids+=("$panel_wrapper")
+boxed=0
+for _ in $(seq 150); do probe where-box-button >/dev/null && { boxed=1; break; }; sleep 0.2; done
+step "scanning: a box about the damaged learnt file is up at the start" test "$boxed" -eq 1
+sleep 1
+pick  # its one button: a row of one item, picked at once
+gone=0
+for _ in $(seq 25); do probe where-box-button >/dev/null || { gone=1; break; }; sleep 0.2; done
+step "a press of the pick switch answers it" test "$gone" -eq 1
+step "scan-box: the panel is up once the box is answered" probe wait 60
+panel_pid=$(pid_of_window ziziz.exe)
+[[ -n "$panel_pid" ]] && pids+=("$panel_pid")
+panel_pid=${panel_pid:-0}
+stop_panel
+rm -rf "$dir"
+
 sed -i '/^scan/d' "$work/run/settings.ini" 2>/dev/null || true
 printf 'scan=1\r\nscan_two=1\r\nscan_key=123\r\n' >>"$work/run/settings.ini"
 start_panel scan "$work/run"
