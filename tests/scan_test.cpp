@@ -198,8 +198,10 @@ TEST(Scanning, TheRowsHoldEveryTargetOnceTheKeysFirstAndTheMenusListsWhileItIsOp
     return out;
   };
   EXPECT_EQ(names(rows[0]), (V{"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10"}));
-  EXPECT_EQ(names(rows[1]), (V{"l11", "l12", "l13", "l14", "l15", "l16", "l17", "l18", "l19", "l20"}));
-  EXPECT_EQ(names(rows[2]), (V{"l21", "l22", "l23", "l24", "l25", "l26", "l27"}));
+  // 右 after the first row: most of the grid's descents begin with it.
+  EXPECT_EQ(names(rows[1]), (V{std::string(role::kDwellRightKey.name)}));
+  EXPECT_EQ(names(rows[2]), (V{"l11", "l12", "l13", "l14", "l15", "l16", "l17", "l18", "l19", "l20"}));
+  EXPECT_EQ(names(rows[3]), (V{"l21", "l22", "l23", "l24", "l25", "l26", "l27"}));
   std::set<std::pair<std::string, int>> seen;
   for (const ScanRow& row : rows)
     for (const ScanItem& item : row) {
@@ -238,6 +240,8 @@ TEST(Scanning, TheSwitchAloneEntersACharacterAndAPredictedWordWithThePredictedRo
   const std::vector<ScanRow> rows = access::ScanRows(s.p());
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].front().control, role::kPhraseGrid.name);
+  EXPECT_EQ(rows[1].front().control, role::kDwellRightKey.name);
+  EXPECT_EQ(rows[2].front().control, "l1");
   RowSource* grid = s.p()[role::kPhraseGrid].Rows();
   int next = -1;
   for (int row = 0; row < grid->RowCount(); ++row)

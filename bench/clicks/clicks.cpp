@@ -487,21 +487,44 @@ const char* Describe(FormWhy why) {
 
 const char* Describe(ScanOrder order) {
   switch (order) {
-    case ScanOrder::Built: return "the panel's: the phrase grid first while prediction shows words there";
+    case ScanOrder::Built: return "the panel's: the phrase grid first while prediction shows words there, then the right-click key";
     case ScanOrder::KeysFirst: return "the key rows always first, the phrase grid after them";
+    case ScanOrder::RightFirst: return "the panel's, with the right-click key's row first of all";
+    case ScanOrder::RightAfterKeys: return "the panel's, with the right-click key's row right after the key rows";
   }
   return "?";
 }
 
 ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, int row, bool right) {
-  std::vector<access::ScanRow> rows = access::ScanRows(panel);
+  // The rows change with what the hanzi replay changes: whether the grid comes first, and how many
+  // of its rows are in sight. Built once for each (the panel's own rows are slow to build).
   const std::string grid(role::kPhraseGrid.name);
+  RowSource* gridRows = panel[role::kPhraseGrid].Rows();
+  const int inSight = std::min(gridRows ? gridRows->RowCount() : 0, library::ShownRows(panel));
+  static std::map<std::pair<bool, int>, std::vector<access::ScanRow>> built;
+  const auto key = std::make_pair(library::PredictionOn(panel), inSight);
+  auto found = built.find(key);
+  if (found == built.end()) found = built.emplace(key, access::ScanRows(panel)).first;
+  std::vector<access::ScanRow> rows = found->second;
   auto isGrid = [&](const access::ScanRow& r) { return !r.empty() && r.front().control == grid; };
-  if (order == ScanOrder::KeysFirst && !rows.empty() && isGrid(rows.front())) {
-    access::ScanRow moved = rows.front();
-    rows.erase(rows.begin());
-    rows.insert(rows.begin() + std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(rows.size())), moved);
-  }
+  // A row taken out and put back right after the last key row (or first of all).
+  auto move = [&](auto which, bool toFront) {
+    const auto at = std::find_if(rows.begin(), rows.end(), which);
+    if (at == rows.end()) return;
+    const access::ScanRow moved = *at;
+    rows.erase(at);
+    auto to = rows.begin();
+    if (!toFront) {
+      to = std::find_if(rows.begin(), rows.end(), [](const access::ScanRow& r) { return !r.empty() && r.front().control == "l21"; });
+      if (to != rows.end()) ++to;
+    }
+    rows.insert(to, moved);
+  };
+  const access::ScanItem rightKey{std::string(role::kDwellRightKey.name), -1};
+  auto isRight = [&](const access::ScanRow& r) { return r.size() == 1 && r.front() == rightKey; };
+  if (order == ScanOrder::KeysFirst && !rows.empty() && isGrid(rows.front())) move(isGrid, false);
+  if (order == ScanOrder::RightFirst) move(isRight, true);
+  if (order == ScanOrder::RightAfterKeys) move(isRight, false);
   auto cost = [&](const std::string& name, int item) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
       // A row of the grid is costed by its place even where the grid shows fewer rows just now.
@@ -1071,7 +1094,7 @@ std::string ScanReport(const std::vector<NamedTally>& texts, bool predict) {
   o << "\n## Switch scanning (prediction " << (predict ? "on" : "off") << ")\n\n"
     << "The greedy choice as above, entered with one switch: each click is a pick of its row and then of its "
        "item (a row of one item: one press), the highlight starting at the first row after every pick; a right "
-       "click is a pick of 右 first. Steps are the highlight places shown (the first row counts as one); at 1.0 s "
+       "click is a pick of the right-click key first. Steps are the highlight places shown (the first row counts as one); at 1.0 s "
        "a step they are the seconds.\n\n"
     << "| scan order | hanzi | clicks per hanzi | steps per hanzi | presses per hanzi | time per hanzi at 1.0 s |\n"
     << "|---|---:|---:|---:|---:|---:|\n";

@@ -224,8 +224,8 @@ struct Tally {
 
   // With --scan: the highlight places shown and the switch presses of the greedy choice's steps as a
   // scanning user makes them, charged to the hanzi as the clicks are, for each scan order.
-  std::array<long long, 2> scanShown{};
-  std::array<long long, 2> scanPresses{};
+  std::array<long long, 4> scanShown{};
+  std::array<long long, 4> scanPresses{};
 
   // Yardsticks over the hanzi that have a pinyin candidate.
   long long yardstickHanzi = 0;
@@ -275,9 +275,11 @@ struct ReplayOptions {
 };
 
 // The scan orders --scan compares: the panel's own (access::ScanRows: the phrase grid's rows first
-// while prediction shows words there), and the keys always first (the grid after them).
-enum class ScanOrder { Built = 0, KeysFirst = 1 };
-inline constexpr int kScanOrderCount = 2;
+// while prediction shows words there, the right-click key 右 a row of its own after the first row);
+// the keys always first (the grid after them); and the panel's with the 右 row first of all or right
+// after the key rows.
+enum class ScanOrder { Built = 0, KeysFirst = 1, RightFirst = 2, RightAfterKeys = 3 };
+inline constexpr int kScanOrderCount = 4;
 const char* Describe(ScanOrder order);
 
 // What one click costs a scanning user: highlight places shown (the first row counts as one) and

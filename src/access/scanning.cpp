@@ -242,6 +242,17 @@ std::vector<ScanRow> ScanRows(Panel& panel) {
     ScanRow row = ListRow(*t.control, t.place);
     if (!row.empty()) rows.push_back(std::move(row));
   }
+  // 右 comes before most of the grid's descents: a row of its own right after the first row (while
+  // the keys are scanned).
+  const ScanItem rightKey{std::string(role::kDwellRightKey.name), -1};
+  for (std::size_t r = 0; r < rows.size() && !menuOpen; ++r) {
+    const auto found = std::find(rows[r].begin(), rows[r].end(), rightKey);
+    if (found == rows[r].end()) continue;
+    rows[r].erase(found);
+    if (rows[r].empty()) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(r));
+    rows.insert(rows.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(rows.size())), ScanRow{rightKey});
+    break;
+  }
   return rows;
 }
 

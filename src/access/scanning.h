@@ -20,7 +20,8 @@ bool Clickable(const Control& control);
 // the phrase grid's visible rows while prediction shows words there, the three key rows, the phrase
 // grid otherwise; then the other targets the panel shows (the boxes and keys around the grid, the
 // editing keys, the symbol board), a row for each band of them across the panel, top to bottom; last
-// the lists shown, a row each. Keys under the open menu are left out.
+// the lists shown, a row each. Keys under the open menu are left out. The right key (右), which most
+// of the grid's descents begin with, is a row of its own right after the first row (the menu closed).
 std::vector<ScanRow> ScanRows(Panel& panel);
 
 // The choose-window key while scanning: the scan goes over the other programs' visible top-level

@@ -1,8 +1,8 @@
 # Switch scanning, with the switch keys alone: xdotool presses only F12 and F11, never a button.
 # Two-switch mode, so that the highlight moves only when the check says (F11 steps, F12 picks): the
-# rows are the panel's own order (prediction off: the three key rows, the phrase grid, the text
-# window, the boxes 中 英 直 繁 悬 右 预测, then the row of 菜单 停 … 选窗; prediction on: the phrase
-# grid first). Sourced by run.sh (see README.md here): starts and ends in the base state.
+# rows are the panel's own order (prediction off: the first key row, 右, the other two key rows, the
+# phrase grid, the text window, the boxes 中 英 直 繁 悬 预测, then the row of 菜单 停 … 选窗;
+# prediction on: the phrase grid first, then 右 and the rest). Sourced by run.sh (see README.md here): starts and ends in the base state.
 
 steps() {  # n: n presses of the step switch
   local i
@@ -59,9 +59,9 @@ probe set-text Notepad ""
 sleep 1
 
 # The target by scanning: first the panel's own text window (a row of one), then notepad by 选窗.
-scan_to 4 -1
+scan_to 5 -1
 step "a pick of the text window makes it the target" probe expect-target Memo3
-scan_to 6 8
+scan_to 7 8
 notepad_title=$(xdotool getwindowname "$(xdotool search --onlyvisible --class notepad.exe | head -1)")
 pick  # into the row of windows
 found=0
@@ -80,12 +80,12 @@ step "the switches alone type l6's \"$key_char\" into notepad" probe expect-text
 xdotool key a
 step "a letter typed while scanning reaches notepad" probe expect-text Notepad "${key_char}a"
 
-# Prediction on by scanning (预测, the seventh box), then the character and a predicted word.
+# Prediction on by scanning (预测, the sixth box), then the character and a predicted word.
 probe set-text Notepad ""
-scan_to 5 6
+scan_to 6 5
 step "预测 picked by scanning turns prediction on" \
   bash -c "for i in \$(seq 50); do grep -q '^predict=1' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
-scan_to 1 5
+scan_to 2 5
 step "with prediction on the keys come after the phrase grid: l6 types \"$key_char\"" \
   probe expect-text Notepad "$key_char"
 sleep 0.5
@@ -98,7 +98,7 @@ if [[ -n "$row" ]]; then
     probe expect-text Notepad "$key_char${predicted#→}"
 fi
 step "no key is left down after scanning" probe expect-keys-up "scanning"
-scan_to 5 6
+scan_to 6 5
 step "预测 picked again turns prediction off" \
   bash -c "for i in \$(seq 50); do grep -q '^predict=0' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
 
