@@ -76,7 +76,9 @@ step "a pick of it makes notepad's edit the target, without a click" probe expec
 # A character: the first key row, its sixth key.
 scan_to 0 5
 step "the switches alone type l6's \"$key_char\" into notepad" probe expect-text Notepad "$key_char"
-# Nothing else of the keyboard is taken: a letter typed meanwhile reaches notepad.
+# Nothing else of the keyboard is taken: a letter typed meanwhile into notepad reaches it. The X
+# input focus is put on notepad first (without a click): the keys go where it is.
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --class notepad.exe | head -1)" 2>/dev/null || true
 xdotool key a
 step "a letter typed while scanning reaches notepad" probe expect-text Notepad "${key_char}a"
 
