@@ -162,13 +162,17 @@ TEST(Scale, EveryControlScalesByTheDpiAndTheZoomAndNeighboursStillTouch) {
 TEST(Settings, WhatIsSavedComesBackAtTheNextStartAndUnknownKeysSurvive) {
   PanelFixture f;
   f.WriteUserFiles();
-  f.WriteLines(kSettingsFile, {"x=812", "y=-40", "zoom=150", "dwell=1", "dwell_ms=1200", "later=7"});
+  f.WriteLines(kSettingsFile, {"x=812", "y=-40", "zoom=150", "dwell=1", "dwell_ms=1200", "later=7",
+                                 "scan=1", "scan_ms=500", "scan_key=32", "scan_two=1"});
   f.Start();
   const PanelSettings& loaded = SettingsOf(f.p());
   EXPECT_EQ(loaded.position, (Point{812, -40}));
   EXPECT_EQ(loaded.zoom, 150);
   EXPECT_TRUE(loaded.dwell);
   EXPECT_EQ(loaded.dwellMs, 1200);
+  EXPECT_TRUE(loaded.scan && loaded.scanTwo);
+  EXPECT_EQ(loaded.scanMs, 500);
+  EXPECT_EQ(loaded.scanKey, 0x20);
   EXPECT_EQ(f.desktop.Zoom(), 150);  // the view was told before the form was made
   EXPECT_TRUE(f.p()[role::kDwellMenuItem].Checked());
   EXPECT_TRUE(f.p()[role::kDwellTimeMenuItems[3]].Checked());
@@ -180,7 +184,7 @@ TEST(Settings, WhatIsSavedComesBackAtTheNextStartAndUnknownKeysSurvive) {
   access::SetZoom(f.p(), 200);
   EXPECT_EQ(f.desktop.Zoom(), 200);
   EXPECT_EQ(f.files().Read(kSettingsFile),
-            "x=812\r\ny=-40\r\nzoom=200\r\ndwell=1\r\ndwell_ms=1200\r\npredict=0\r\ndirect=0\r\nlater=7\r\n");
+            "x=812\r\ny=-40\r\nzoom=200\r\ndwell=1\r\ndwell_ms=1200\r\npredict=0\r\ndirect=0\r\nscan=1\r\nscan_ms=500\r\nscan_key=32\r\nscan_two=1\r\nlater=7\r\n");
 
   PanelFixture again;
   again.WriteUserFiles();
@@ -198,7 +202,7 @@ TEST(Settings, AMissingFileGivesTheDefaultsSilentlyAndIsWrittenOnlyOnAChange) {
   EXPECT_FALSE(f.files().Exists(kSettingsFile));
   EXPECT_FALSE(access::Sampling(f.p()));
   f.p().Fire(role::kDwellKey.name, EventKind::Click);
-  EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\ndirect=0\r\n");
+  EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\ndirect=0\r\nscan=0\r\nscan_ms=1000\r\nscan_key=123\r\nscan_two=0\r\n");
 }
 
 TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWrittenOver) {
@@ -210,6 +214,8 @@ TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWri
       {"a zoom that is no choice", "zoom=130\r\n"},
       {"a switch that is not 0 or 1", "dwell=2\r\n"},
       {"a dwell time out of range", "dwell_ms=100\r\n"},
+      {"a scan interval that is no choice", "scan_ms=700\r\n"},
+      {"a switch key that is no choice", "scan_key=65\r\n"},
       {"a place that is not a number", "x=1e3\r\ny=5\r\n"},
       {"half a place", "x=10\r\n"},
       {"a key twice", "zoom=150\r\nzoom=200\r\n"},
@@ -230,7 +236,7 @@ TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWri
     EXPECT_EQ(f.files().Read(kSettingsFile), c.bytes);
     EXPECT_TRUE(f.files().Exists(kDamagedSettingsFile));
     access::SetDwellTime(f.p(), 500);
-    EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=0\r\ndwell_ms=500\r\npredict=0\r\ndirect=0\r\n");
+    EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=0\r\ndwell_ms=500\r\npredict=0\r\ndirect=0\r\nscan=0\r\nscan_ms=1000\r\nscan_key=123\r\nscan_two=0\r\n");
     EXPECT_TRUE(f.files().Exists(kDamagedSettingsFile));
   }
 }

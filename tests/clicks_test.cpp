@@ -98,6 +98,25 @@ TEST_F(ClicksTool, ReplayEntersTheTextThroughTheHandlersAndCounts) {
   }
 }
 
+TEST_F(ClicksTool, ScanningCostsEachClickItsRowAndItemAndARightClickThePickOfTheRightKeyFirst) {
+  // 求 is Lq (l1: the first row's first key); 钱 is Rq Ra Lw (l1, l11, l2). In the panel's order 右 is
+  // a row of its own after the first key row: one place and one press more than that row.
+  Replayer replayer(*rig, routes, nullptr);
+  const Tally t = replayer.Enter(U8(u8"求钱"), {.phrases = true, .scan = true});
+  ASSERT_EQ(t.hanziEntered, 2);
+  const int built = static_cast<int>(ScanOrder::Built), first = static_cast<int>(ScanOrder::RightFirst),
+            afterKeys = static_cast<int>(ScanOrder::RightAfterKeys);
+  // l1: row 1, item 1; l11: the third row; 右: the second row, one press.
+  EXPECT_EQ(t.scanShown[built], 2 + (2 + 2) + (4 + 2) + 3);
+  EXPECT_EQ(t.scanPresses[built], 2 + (3 + 3 + 2));
+  // 右 first of all: every key row one place later.
+  EXPECT_EQ(t.scanShown[first], 3 + (3 + 1) + (4 + 1) + 4);
+  // 右 after the three key rows: 4 places and a press each time.
+  EXPECT_EQ(t.scanShown[afterKeys], 2 + (2 + 4) + (3 + 4) + 3);
+  EXPECT_NE(ScanReport({{"t", t}}, false).find("| 2 | 2.00 | 7.50 | 5.00 | 7.50 s |"), std::string::npos)
+      << ScanReport({{"t", t}}, false);
+}
+
 TEST_F(ClicksTool, ARouteThatEntersSomethingElseIsAMismatchAndTheRigRecovers) {
   routes.routes[ToGbk(C(u8"求"))] = {{1, MouseButton::Left}};           // enters 万
   routes.routes[ToGbk(C(u8"前"))] = {{0, MouseButton::Right}};          // enters nothing, stays on level 1

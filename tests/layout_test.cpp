@@ -171,8 +171,9 @@ TEST(Layout, FormFirstThenControlsInCreationOrderThenComponents) {
   // and the output queue's and the save timers, the 繁 check box and its tray menu item, the three
   // dwell keys and the tray's dwell and zoom items (two separators, the switch, six times, six zooms)
   // and 预测 (its box, its item, 清除学习), 直接输入 (its key, its item), the panel's menu (its key, two
-  // lists), the pause key and the prediction strip's four grids
-  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u + 4u + 4u);
+  // lists), the pause key, the prediction strip's four grids and scanning's tray items (a separator,
+  // four items)
+  EXPECT_EQ(layout.size(), 1u + 180u + 14u + 2u + 2u + 3u + 15u + 3u + 2u + 4u + 4u + 5u);
 }
 
 // The prediction strip's grids lie side by side below the form's client area, within its width, each
@@ -220,6 +221,7 @@ TEST(Layout, BindingsNameExactlyThePanelHandlers) {
       "Zoom2Click", "Zoom3Click", "Zoom4Click", "Zoom5Click", "Zoom6Click", "CheckBox4Click", "Predict1Click",
       "ClearLearning1Click", "Panel66Click", "Direct1Click", "Panel70Click", "Panel71Click", "ListBox20MouseDown",
       "ListBox21MouseDown", "DBGrid3CellClick", "DBGrid4CellClick", "DBGrid5CellClick", "DBGrid6CellClick",
+      "Scan1Click", "ScanTwo1Click", "ScanKey1Click", "ScanTime1Click",
       "l1MouseDown", "l1MouseMove", "l27MouseMove", "proClick"};
   std::set<std::string> bound;
   for (const auto& design : Layout())
@@ -504,7 +506,9 @@ TEST(Layout, Components) {
       {"Predict1", "预测"},      {"Direct1", "直接输入"},     {"ClearLearning1", "清除学习"},
       {"N2", "-"},               {"Dwell1", "悬停点击"},      {"DwellTime1", "悬停 0.3 秒"},
       {"DwellTime2", "悬停 0.5 秒"}, {"DwellTime3", "悬停 0.8 秒"}, {"DwellTime4", "悬停 1.2 秒"},
-      {"DwellTime5", "悬停 2 秒"},   {"DwellTime6", "悬停 3 秒"},   {"N3", "-"},
+      {"DwellTime5", "悬停 2 秒"},   {"DwellTime6", "悬停 3 秒"},   {"N4", "-"},
+      {"Scan1", "扫描"},         {"ScanTwo1", "两键扫描"},    {"ScanKey1", "扫描键 F12"},
+      {"ScanTime1", "扫描间隔 1 秒"}, {"N3", "-"},
       {"Zoom1", "大小 100%"},     {"Zoom2", "大小 125%"},      {"Zoom3", "大小 150%"},
       {"Zoom4", "大小 200%"},     {"Zoom5", "大小 250%"},      {"Zoom6", "大小 300%"},
       {"N1", "-"},               {"Exit1", "退出"}};

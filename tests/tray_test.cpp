@@ -286,7 +286,8 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   area.SetCursor({1200, 1000});
   area.Mouse(nim::RButtonDown);
   EXPECT_EQ(area.LastMenu(), (V{"屏幕保护", "ziziz", "繁体输出", "预测", "直接输入", "清除学习", "-", "悬停点击", "悬停 0.3 秒", "悬停 0.5 秒",
-                                "悬停 0.8 秒", "悬停 1.2 秒", "悬停 2 秒", "悬停 3 秒", "-", "大小 100%", "大小 125%",
+                                "悬停 0.8 秒", "悬停 1.2 秒", "悬停 2 秒", "悬停 3 秒", "-", "扫描", "两键扫描",
+                                "扫描键 F12", "扫描间隔 1 秒", "-", "大小 100%", "大小 125%",
                                 "大小 150%", "大小 200%", "大小 250%", "大小 300%", "-", "退出"}));
   // The dwell time and the zoom in use.
   EXPECT_EQ(area.LastMenuChecked(), (V{"悬停 0.8 秒", "大小 100%"}));
@@ -313,7 +314,7 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
 
   // 退出 runs the exit command, which closes the panel form (the close ends the program).
   EXPECT_FALSE(f.desktop.MainFormClosed());
-  area.PickMenuItem(22);
+  area.PickMenuItem(27);
   area.Mouse(nim::RButtonDown);
   EXPECT_TRUE(f.desktop.MainFormClosed());
 }

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "access/scanning.h"
 #include "clicks/phrases.h"
 #include "grid/grid_tables.h"
 #include "layout/roles.h"
@@ -452,6 +453,10 @@ Tally& Tally::operator+=(const Tally& o) {
   greedyHanziClicks += o.greedyHanziClicks;
   for (int p = 0; p < kPathCount; ++p) greedyHanziByPath[p] += o.greedyHanziByPath[p];
   greedyPunctuationClicks += o.greedyPunctuationClicks;
+  for (int i = 0; i < kScanOrderCount; ++i) {
+    scanShown[i] += o.scanShown[i];
+    scanPresses[i] += o.scanPresses[i];
+  }
   nextWordChances += o.nextWordChances;
   nextWordInSight += o.nextWordInSight;
   yardstickHanzi += o.yardstickHanzi;
@@ -478,6 +483,67 @@ const char* Describe(FormWhy why) {
     case FormWhy::LookBack: return "the look back into the hanzi delivered before took another word";
   }
   return "?";
+}
+
+const char* Describe(ScanOrder order) {
+  switch (order) {
+    case ScanOrder::Built: return "the panel's: the phrase grid first while prediction shows words there, then the right-click key";
+    case ScanOrder::KeysFirst: return "the key rows always first, the phrase grid after them";
+    case ScanOrder::RightFirst: return "the panel's, with the right-click key's row first of all";
+    case ScanOrder::RightAfterKeys: return "the panel's, with the right-click key's row right after the key rows";
+  }
+  return "?";
+}
+
+ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, int row, bool right) {
+  // The rows change with what the hanzi replay changes: whether the grid comes first, and how many
+  // of its rows are in sight. Built once for each (the panel's own rows are slow to build).
+  const std::string grid(role::kPhraseGrid.name);
+  RowSource* gridRows = panel[role::kPhraseGrid].Rows();
+  const int inSight = std::min(gridRows ? gridRows->RowCount() : 0, library::ShownRows(panel));
+  static std::map<std::pair<bool, int>, std::vector<access::ScanRow>> built;
+  const auto key = std::make_pair(library::PredictionOn(panel), inSight);
+  auto found = built.find(key);
+  if (found == built.end()) found = built.emplace(key, access::ScanRows(panel)).first;
+  std::vector<access::ScanRow> rows = found->second;
+  auto isGrid = [&](const access::ScanRow& r) { return !r.empty() && r.front().control == grid; };
+  // A row taken out and put back right after the last key row (or first of all).
+  auto move = [&](auto which, bool toFront) {
+    const auto at = std::find_if(rows.begin(), rows.end(), which);
+    if (at == rows.end()) return;
+    const access::ScanRow moved = *at;
+    rows.erase(at);
+    auto to = rows.begin();
+    if (!toFront) {
+      to = std::find_if(rows.begin(), rows.end(), [](const access::ScanRow& r) { return !r.empty() && r.front().control == "l21"; });
+      if (to != rows.end()) ++to;
+    }
+    rows.insert(to, moved);
+  };
+  const access::ScanItem rightKey{std::string(role::kDwellRightKey.name), -1};
+  auto isRight = [&](const access::ScanRow& r) { return r.size() == 1 && r.front() == rightKey; };
+  if (order == ScanOrder::KeysFirst && !rows.empty() && isGrid(rows.front())) move(isGrid, false);
+  if (order == ScanOrder::RightFirst) move(isRight, true);
+  if (order == ScanOrder::RightAfterKeys) move(isRight, false);
+  auto cost = [&](const std::string& name, int item) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      // A row of the grid is costed by its place even where the grid shows fewer rows just now.
+      const bool gridRow = name == grid && isGrid(rows[r]);
+      for (std::size_t i = 0; i < rows[r].size() || (gridRow && i == 0); ++i) {
+        const bool here = gridRow || (i < rows[r].size() && rows[r][i] == access::ScanItem{name, item});
+        if (!here) continue;
+        const long long at = gridRow ? item : static_cast<long long>(i);
+        if (rows[r].size() == 1 && !gridRow) return ScanCost{static_cast<long long>(r) + 1, 1};
+        return ScanCost{static_cast<long long>(r) + 1 + at + 1, 2};
+      }
+    }
+    // The grid shows no rows now: where its row would be, after the keys.
+    if (name == grid) return ScanCost{3 + 1 + item + 1, 2};
+    throw std::runtime_error("the scan does not reach " + name);
+  };
+  ScanCost total = cost(control, row);
+  if (right) total += cost(std::string(role::kDwellRightKey.name), -1);
+  return total;
 }
 
 Replayer::Replayer(PanelRig& rig, const RouteMap& routes, const Yardsticks* yardsticks)
@@ -549,8 +615,26 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
       ++t.punctuationByPath[path];
     }
   }
-  for (const Step& step : PlanRun(piece.gbk, clicks, *phraseRows_, true))
-    if (step.phrase || piece.hanzi[step.from]) t.greedyHanziClicks += step.clicks;
+  const int visible = library::ShownRows(rig_.panel());
+  for (const Step& step : PlanRun(piece.gbk, clicks, *phraseRows_, true)) {
+    if (!(step.phrase || piece.hanzi[step.from])) continue;
+    t.greedyHanziClicks += step.clicks;
+    if (!scan_) continue;
+    // A scanning user reaches the rows in sight only; a row further down: its characters' keys.
+    for (int order = 0; order < kScanOrderCount; ++order) {
+      ScanCost cost;
+      if (step.phrase && step.row < visible) {
+        cost = ScanCostOf(rig_.panel(), static_cast<ScanOrder>(order), std::string(role::kPhraseGrid.name), step.row, false);
+      } else {
+        for (std::size_t k = step.phrase ? step.from + 1 : step.from; k < step.to; ++k)
+          for (const Click& c : *piece.routes[k])
+            cost += ScanCostOf(rig_.panel(), static_cast<ScanOrder>(order), "l" + std::to_string(c.key + 1), -1,
+                               c.button != MouseButton::Left);
+      }
+      t.scanShown[order] += cost.shown;
+      t.scanPresses[order] += cost.presses;
+    }
+  }
   piece = {};
 }
 
@@ -610,6 +694,7 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
   // The rows that ran on with the text at each character the greedy user stood at.
   std::vector<std::vector<RowMatch>> offers(n);
   std::vector<Step> greedy;
+  std::vector<std::array<ScanCost, kScanOrderCount>> scanCosts;
   const std::size_t errors = rig_.ErrorCount();
   rig_.TakeEntered();
   t.replayed += static_cast<long long>(n);
@@ -624,12 +709,26 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
     }
     const Step step = GreedyStep(offers[at], at, clicks[at], visible);
     greedy.push_back(step);
+    std::array<ScanCost, kScanOrderCount> cost{};
+    if (scan_ && step.phrase)
+      for (int order = 0; order < kScanOrderCount; ++order)
+        cost[order] = ScanCostOf(panel, static_cast<ScanOrder>(order), std::string(role::kPhraseGrid.name), step.row, false);
+    if (scan_ && !step.phrase) {
+      // Click by click: the rows as they are before each (the phrase grid's place among them too).
+      for (const Click& c : *piece.routes[at]) {
+        for (int order = 0; order < kScanOrderCount; ++order)
+          cost[order] += ScanCostOf(panel, static_cast<ScanOrder>(order), "l" + std::to_string(c.key + 1), -1,
+                                    c.button != MouseButton::Left);
+        rig_.Press(c);
+      }
+    }
+    scanCosts.push_back(cost);
     if (step.phrase) {
       // The click on the row: the grid makes it the current row, then reports the cell click.
       panel[role::kPhraseGrid].Rows()->SetCurrentRow(step.row);
       panel.Fire(role::kPhraseGrid.name, EventKind::CellClick);
       rig_.desktop().ClearLog();
-    } else {
+    } else if (!scan_) {
       rig_.Press(*piece.routes[at]);
     }
     // The target holds the stretch up to the step's end, the step's part (a completion: from the
@@ -650,6 +749,16 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
   CountPlan(PlanWithRows(clicks, offers, visible, false), piece.hanzi, t.hanziClicks, t.hanziByPath,
             &t.punctuationClicks, &t.punctuationByPath);
   CountPlan(greedy, piece.hanzi, t.greedyHanziClicks, t.greedyHanziByPath, &t.greedyPunctuationClicks, nullptr);
+  // The scan's cost of a step goes where its clicks go: to the hanzi, unless it adds marks alone.
+  for (std::size_t i = 0; i < greedy.size() && i < scanCosts.size(); ++i) {
+    bool marksAlone = true;
+    for (std::size_t k = greedy[i].to - greedy[i].Added(); k < greedy[i].to; ++k) marksAlone = marksAlone && !piece.hanzi[k];
+    if (marksAlone) continue;
+    for (int order = 0; order < kScanOrderCount; ++order) {
+      t.scanShown[order] += scanCosts[i][order].shown;
+      t.scanPresses[order] += scanCosts[i][order].presses;
+    }
+  }
   piece = {};
 }
 
@@ -736,6 +845,7 @@ bool Replayer::CheckForms(const std::string& received, const Piece& piece, const
 
 Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options, const std::string* reference) {
   Tally t;
+  scan_ = options.scan;
   const int every = std::max(1, options.sampleEvery);
   const std::u32string text = DecodeUtf8(utf8Text);
   std::u32string referenceText;
@@ -977,6 +1087,25 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
     if (missing.size() > 40) o << ", ...";
   }
   o << "\n";
+  return o.str();
+}
+
+std::string ScanReport(const std::vector<NamedTally>& texts, bool predict) {
+  Tally all;
+  for (const auto& t : texts) all += t.tally;
+  std::ostringstream o;
+  auto per = [&](long long n) { return Fixed(Per(n, all.hanziEntered)); };
+  o << "\n## Switch scanning (prediction " << (predict ? "on" : "off") << ")\n\n"
+    << "The greedy choice as above, entered with one switch: each click is a pick of its row and then of its "
+       "item (a row of one item: one press), the highlight starting at the first row after every pick; a right "
+       "click is a pick of the right-click key first. Steps are the highlight places shown (the first row counts as one); at 1.0 s "
+       "a step they are the seconds.\n\n"
+    << "| scan order | hanzi | clicks per hanzi | steps per hanzi | presses per hanzi | time per hanzi at 1.0 s |\n"
+    << "|---|---:|---:|---:|---:|---:|\n";
+  for (int order = 0; order < kScanOrderCount; ++order)
+    o << "| " << Describe(static_cast<ScanOrder>(order)) << " | " << all.hanziEntered << " | "
+      << per(all.greedyHanziClicks) << " | " << per(all.scanShown[order]) << " | " << per(all.scanPresses[order])
+      << " | " << per(all.scanShown[order]) << " s |\n";
   return o.str();
 }
 

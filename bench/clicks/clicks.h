@@ -222,6 +222,11 @@ struct Tally {
   long long nextWordChances = 0;
   long long nextWordInSight = 0;
 
+  // With --scan: the highlight places shown and the switch presses of the greedy choice's steps as a
+  // scanning user makes them, charged to the hanzi as the clicks are, for each scan order.
+  std::array<long long, 4> scanShown{};
+  std::array<long long, 4> scanPresses{};
+
   // Yardsticks over the hanzi that have a pinyin candidate.
   long long yardstickHanzi = 0;
   long long pinyinCharClicks = 0;
@@ -265,7 +270,31 @@ struct ReplayOptions {
   // With prediction: the rows the panel ranks first and the user sees without scrolling, when not
   // the layout's (library::SetShownRows): what more rows in sight would give.
   int shownRows = 0;
+  // Count what switch scanning costs the greedy choice (Tally::scanShown, scanPresses).
+  bool scan = false;
 };
+
+// The scan orders --scan compares: the panel's own (access::ScanRows: the phrase grid's rows first
+// while prediction shows words there, the right-click key 右 a row of its own after the first row);
+// the keys always first (the grid after them); and the panel's with the 右 row first of all or right
+// after the key rows.
+enum class ScanOrder { Built = 0, KeysFirst = 1, RightFirst = 2, RightAfterKeys = 3 };
+inline constexpr int kScanOrderCount = 4;
+const char* Describe(ScanOrder order);
+
+// What one click costs a scanning user: highlight places shown (the first row counts as one) and
+// presses of the switch, a row's press and an item's (a row of one: one press).
+struct ScanCost {
+  long long shown = 0, presses = 0;
+  ScanCost& operator+=(const ScanCost& o) {
+    shown += o.shown;
+    presses += o.presses;
+    return *this;
+  }
+};
+// A left click on a key (l1 ..) or a row of the phrase grid (DBGrid2, its row), over the rows the
+// panel scans now, in that order; a right click picks 右 first.
+ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, int row, bool right);
 
 // The rows DBGrid2 lists now, as library::PhraseGridRows gives them (the mark taken off a
 // predicted word), read from the grid's RowSource: the first `limit` only.
@@ -305,6 +334,7 @@ class Replayer {
   const RouteMap& routes_;
   const Yardsticks* yardsticks_;
   long long runIndex_ = 0;
+  bool scan_ = false;  // ReplayOptions::scan of the entry under way
   std::unique_ptr<PhraseRows> phraseRows_;  // built on first use from the table as it is then
 };
 
@@ -314,6 +344,10 @@ struct NamedTally {
   std::string name;
   Tally tally;
 };
+
+// The scanning figures beside the clicks: per hanzi, steps (highlight places), presses, clicks of the
+// greedy choice, and the time at 1.0 s a step.
+std::string ScanReport(const std::vector<NamedTally>& texts, bool predict);
 
 // A Markdown report: per text and overall, with the yardsticks and the ratios to them.
 std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes, const ReplayOptions& options,

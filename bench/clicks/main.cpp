@@ -18,6 +18,9 @@
 //                 layout's (what more candidates in sight would give)
 //   --all-rows    with --predict: read every row of the grid through library::PhraseGridRows, not
 //                 only those a plan could take (slow; the figures must come out the same)
+//   --scan        also count what switch scanning costs the greedy choice: highlight steps and switch
+//                 presses per hanzi for the panel's scan order and for the keys always first, and the
+//                 time per hanzi at 1.0 s a step
 //   --no-ascii    leave out the ASCII replay (on the whole corpus it takes far longer than the hanzi)
 //   --traditional DIR  then turn 繁 output on (its check box) and enter the corpus again, comparing
 //                 what the target received with the file of the same name in DIR: the text in
@@ -40,7 +43,7 @@ namespace {
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] [--no-phrases] "
-               "[--twice] [--predict|--learn-only [--all-rows] [--rows N]] [--no-ascii] [--traditional DIR] | --start-only)\n",
+               "[--twice] [--predict|--learn-only [--all-rows] [--rows N]] [--no-ascii] [--scan] [--traditional DIR] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
     else if (a == "--learn-only") options.predict = options.learnOnly = true, withAscii = false;
     else if (a == "--rows") options.shownRows = std::atoi(value().c_str());
     else if (a == "--no-ascii") withAscii = false;
+    else if (a == "--scan") options.scan = true;
     else if (a == "--traditional") traditionalDir = value();
     else Usage(("unknown argument " + a).c_str());
   }
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
     const auto traditionalDone = std::chrono::steady_clock::now();
     // The hanzi figures now: the ASCII replay after them takes far longer on the whole corpus.
     std::cout << Report(texts, routes, options, !yardsticksPath.empty());
+    if (options.scan) std::cout << ScanReport(texts, options.predict);
     if (!traditionalDir.empty())
       std::cout << "\n## Traditional output (繁)\n\nReference: the texts of " << traditionalDir << ".\n\n"
                 << TraditionalReport(texts, traditionalTexts);

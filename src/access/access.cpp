@@ -1,6 +1,7 @@
 #include "access/access.h"
 
 #include "access/panel_menu.h"
+#include "access/scanning.h"
 #include "access/state.h"
 #include "layout/roles.h"
 #include "layout/scale.h"
@@ -32,7 +33,8 @@ void ShowDwell(Panel& panel) {
 void UpdateDweller(Panel& panel) {
   State& state = StateOf(panel);
   const PanelSettings& settings = SettingsOf(panel);
-  const bool on = settings.dwell || state.ChoosingWindow;
+  // While scanning, the window is chosen by the scan, not by a pointer left resting somewhere.
+  const bool on = settings.dwell || (state.ChoosingWindow && !state.Scan.On());
   if (on != state.Dwell.On()) state.Dwell.SetOn(on);
   state.Dwell.SetDwellMs(settings.dwellMs);
   ShowDwell(panel);
@@ -72,6 +74,7 @@ void ToggleRightNext(Panel& panel) {
 void ToggleChooseWindow(Panel& panel) {
   State& state = StateOf(panel);
   state.ChoosingWindow = !state.ChoosingWindow;
+  if (state.ChoosingWindow && state.Scan.On()) BeginScanChoice(panel);
   UpdateDweller(panel);
 }
 
@@ -102,6 +105,7 @@ void ApplySettings(Panel& panel) {
   for (std::size_t i = 0; i < role::kZoomMenuItems.size(); ++i)
     panel[role::kZoomMenuItems[i]].SetChecked(kZoomChoices[i] == settings.zoom);
   UpdateDweller(panel);
+  ApplyScanSettings(panel);
 }
 
 void RealPress(Panel& panel, Point pointer, std::uintptr_t panelTarget) {
@@ -133,6 +137,7 @@ DwellClick PointerSample(Panel& panel, std::int64_t nowMs, Point pointer, std::u
 }
 
 void RegisterAccessHandlers(HandlerTable& table) {
+  RegisterScanHandlers(table);
   table.Add("Panel63Click", "access::SetDwell",
             [](Panel& panel, Control&, EventArgs&) { SetDwell(panel, !SettingsOf(panel).dwell); });
   table.Add("Dwell1Click", "access::SetDwell",

@@ -581,6 +581,11 @@ std::vector<ControlDesign> PanelLayout() {
       MenuItem("DwellTime4", "悬停 1.2 秒", {{Click, "DwellTime4Click"}}),
       MenuItem("DwellTime5", "悬停 2 秒", {{Click, "DwellTime5Click"}}),
       MenuItem("DwellTime6", "悬停 3 秒", {{Click, "DwellTime6Click"}}),
+      MenuItem("N4", "-", {}),
+      MenuItem("Scan1", "扫描", {{Click, "Scan1Click"}}),  // shown checked while scanning is on
+      MenuItem("ScanTwo1", "两键扫描", {{Click, "ScanTwo1Click"}}),  // checked in two-switch mode
+      MenuItem("ScanKey1", "扫描键 F12", {{Click, "ScanKey1Click"}}),  // names the key in use; a click: the next
+      MenuItem("ScanTime1", "扫描间隔 1 秒", {{Click, "ScanTime1Click"}}),  // names the interval; a click: the next
       MenuItem("N3", "-", {}),
       MenuItem("Zoom1", "大小 100%", {{Click, "Zoom1Click"}}),  // the zoom in use is checked
       MenuItem("Zoom2", "大小 125%", {{Click, "Zoom2Click"}}),

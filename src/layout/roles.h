@@ -73,6 +73,18 @@ inline constexpr ControlId kPanelMenuKey{"Panel70"};
 inline constexpr std::array<ControlId, 2> kPanelMenuLists{{{"ListBox20"}, {"ListBox21"}}};
 inline constexpr ControlId kDwellPauseKey{"Panel71"};
 
+// Switch scanning: the tray's items for scanning on and off and for two-switch mode (checked while
+// on), and those that go on to the next switch key and the next interval (their captions name the
+// one in use). The keys are virtual-key codes: F12, F11, Space, Enter; in two-switch mode the key
+// beside the chosen one in this list (F12 and F11, Space and Enter) steps.
+inline constexpr ControlId kScanMenuItem{"Scan1"};
+inline constexpr ControlId kTwoSwitchMenuItem{"ScanTwo1"};
+inline constexpr ControlId kScanKeyMenuItem{"ScanKey1"};
+inline constexpr ControlId kScanTimeMenuItem{"ScanTime1"};
+inline constexpr std::array<int, 4> kScanKeyChoices{0x7B, 0x7A, 0x20, 0x0D};
+inline constexpr std::array<std::string_view, 4> kScanKeyNames{"F12", "F11", "空格", "回车"};
+inline constexpr std::array<int, 6> kScanTimeChoicesMs{300, 500, 1000, 1500, 2000, 3000};
+
 // Prediction (预测): the check box beside 繁's row, the tray menu's item (both show it) and the tray's
 // item that empties what the panel learnt.
 inline constexpr ControlId kPredictionSwitch{"CheckBox4"};

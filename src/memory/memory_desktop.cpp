@@ -15,7 +15,7 @@ std::string Num(std::int64_t v) { return std::to_string(v); }
 
 MemoryDesktop::MemoryDesktop(std::string workingDirectory)
     : files_(std::move(workingDirectory)),
-      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this, &inputMethods_} {}
+      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this, &inputMethods_, &switches_} {}
 
 WindowHandle MemoryDesktop::AddWindow(std::string className, std::string caption, WindowHandle parent) {
   const WindowHandle handle = nextHandle_;
@@ -109,6 +109,24 @@ bool MemoryDesktop::IsOwnWindow(WindowHandle window) {
   Record("IsOwnWindow(" + Num(window) + ")");
   const auto found = windows_.find(window);
   return found != windows_.end() && found->second.own;
+}
+
+std::vector<ChoosableWindow> MemoryDesktop::ChoosableWindows(std::size_t limit) {
+  // Other programs' top-level windows with a title, newest first; a press lands on the first child.
+  std::vector<ChoosableWindow> out;
+  for (auto it = windows_.rbegin(); it != windows_.rend() && out.size() < limit; ++it) {
+    const Window& top = it->second;
+    if (top.parent || top.own || top.caption.empty()) continue;
+    ChoosableWindow chosen{it->first, top.className, top.caption};
+    for (const auto& [handle, child] : windows_)
+      if (child.parent == it->first) {
+        chosen.window = handle;
+        chosen.className = child.className;
+        break;
+      }
+    out.push_back(chosen);
+  }
+  return out;
 }
 
 WindowHandle MemoryDesktop::TopLevelOf(WindowHandle window) {
@@ -493,6 +511,25 @@ void MemoryDesktop::Pause(int milliseconds) {
   ++pauses_;
   now_ += milliseconds;
   if (onPause_) onPause_(pauses_);
+}
+
+}  // namespace ziziz
+
+namespace ziziz {
+
+bool MemorySwitches::TakeKeys(const std::vector<int>& keys, Procedure procedure) {
+  taken_.clear();
+  procedure_ = nullptr;
+  if (keys.empty() || fail_) return keys.empty();
+  taken_.insert(keys.begin(), keys.end());
+  procedure_ = std::move(procedure);
+  return true;
+}
+
+bool MemorySwitches::KeyPressed(int virtualKey) {
+  if (!procedure_ || !taken_.count(virtualKey)) return false;
+  procedure_(virtualKey);
+  return true;
 }
 
 }  // namespace ziziz

@@ -19,6 +19,22 @@
 
 namespace ziziz {
 
+// The keyboard hook of switch scanning: the keys it takes, and the user's presses of keys.
+class MemorySwitches final : public SwitchService {
+ public:
+  bool TakeKeys(const std::vector<int>& keys, Procedure procedure) override;
+  // The user presses a key: true when the hook took it (no other program saw it).
+  bool KeyPressed(int virtualKey);
+  const std::set<int>& Taken() const { return taken_; }
+  bool Installed() const { return static_cast<bool>(procedure_); }
+  void FailInstall(bool fail) { fail_ = fail; }
+
+ private:
+  std::set<int> taken_;
+  Procedure procedure_;
+  bool fail_ = false;
+};
+
 class MemoryDesktop final : public WindowService,
                             public ActivationService,
                             public KeyInput,
@@ -34,6 +50,7 @@ class MemoryDesktop final : public WindowService,
   Desktop& desktop() { return desktop_; }
   DiskFiles& files() { return files_; }
   MemoryInputMethods& inputMethods() { return inputMethods_; }
+  MemorySwitches& switches() { return switches_; }
 
   // --- set-up and inspection for tests ---
   struct Window {
@@ -186,6 +203,7 @@ class MemoryDesktop final : public WindowService,
   bool IsOwnWindow(WindowHandle window) override;
   WindowHandle TopLevelOf(WindowHandle window) override;
   bool Elevated(WindowHandle window) override;
+  std::vector<ChoosableWindow> ChoosableWindows(std::size_t limit) override;
   // --- ActivationService ---
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;
@@ -247,6 +265,7 @@ class MemoryDesktop final : public WindowService,
 
   DiskFiles files_;
   MemoryInputMethods inputMethods_;
+  MemorySwitches switches_;
   Desktop desktop_;
   std::map<WindowHandle, Window> windows_;
   std::map<std::pair<int, int>, WindowHandle> atPoint_;

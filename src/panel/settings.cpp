@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "layout/roles.h"
 #include "panel/panel.h"
 
 namespace ziziz {
@@ -53,7 +54,7 @@ PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* 
     const std::optional<int> value = Number(text);
     const bool known =
         key == "x" || key == "y" || key == "zoom" || key == "dwell" || key == "dwell_ms" || key == "predict" ||
-                       key == "direct";
+                       key == "direct" || key == "scan" || key == "scan_ms" || key == "scan_key" || key == "scan_two";
     if (!known) {
       settings.unknown.emplace_back(line);
       continue;
@@ -77,6 +78,21 @@ PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* 
       if (*value != 0 && *value != 1) return fail(i, "的直接输入开关不是 0 或 1");
       settings.direct = *value == 1;
     }
+    if (key == "scan" || key == "scan_two") {
+      if (*value != 0 && *value != 1) return fail(i, "的扫描开关不是 0 或 1");
+      (key == "scan" ? settings.scan : settings.scanTwo) = *value == 1;
+    }
+    if (key == "scan_ms") {
+      if (std::find(role::kScanTimeChoicesMs.begin(), role::kScanTimeChoicesMs.end(), *value) ==
+          role::kScanTimeChoicesMs.end())
+        return fail(i, "的扫描间隔不在 300、500、1000、1500、2000、3000 毫秒之中");
+      settings.scanMs = *value;
+    }
+    if (key == "scan_key") {
+      if (std::find(role::kScanKeyChoices.begin(), role::kScanKeyChoices.end(), *value) == role::kScanKeyChoices.end())
+        return fail(i, "的扫描键不是 F12、F11、空格或回车");
+      settings.scanKey = *value;
+    }
     if (key == "dwell_ms") {
       if (*value < kMinDwellMs || *value > kMaxDwellMs) return fail(i, "的悬停时间不在 300 至 3000 毫秒之间");
       settings.dwellMs = *value;
@@ -98,6 +114,10 @@ std::vector<std::string> FormatSettings(const PanelSettings& settings) {
   lines.push_back("dwell_ms=" + std::to_string(settings.dwellMs));
   lines.push_back(std::string("predict=") + (settings.predict ? "1" : "0"));
   lines.push_back(std::string("direct=") + (settings.direct ? "1" : "0"));
+  lines.push_back(std::string("scan=") + (settings.scan ? "1" : "0"));
+  lines.push_back("scan_ms=" + std::to_string(settings.scanMs));
+  lines.push_back("scan_key=" + std::to_string(settings.scanKey));
+  lines.push_back(std::string("scan_two=") + (settings.scanTwo ? "1" : "0"));
   lines.insert(lines.end(), settings.unknown.begin(), settings.unknown.end());
   return lines;
 }

@@ -1,4 +1,5 @@
-// The panel's settings file: where the panel was left, its zoom, dwell clicking and its time. A few
+// The panel's settings file: where the panel was left, its zoom, dwell clicking and its time, switch
+// scanning (on, its interval, its key, two-switch mode). A few
 // "key=value" lines in the user's folder, written whole and atomically after each change.
 //
 // A missing file gives the defaults and says nothing (the first start). A file that cannot be read
@@ -32,6 +33,10 @@ struct PanelSettings {
   int dwellMs = kDefaultDwellMs;  // kMinDwellMs .. kMaxDwellMs
   bool predict = false;           // prediction (预测) on
   bool direct = false;            // direct typing (直接输入) on
+  bool scan = false;              // switch scanning on
+  int scanMs = 1000;              // the scan interval, one of role::kScanTimeChoicesMs
+  int scanKey = 0x7B;             // the switch: a virtual-key code of role::kScanKeyChoices (F12)
+  bool scanTwo = false;           // two-switch mode
   std::vector<std::string> unknown;  // lines of keys this version does not know, written back unchanged
 
   bool operator==(const PanelSettings&) const = default;

@@ -42,6 +42,13 @@ inline constexpr std::uint32_t SC_MINIMIZE = 0xF020;
 inline constexpr std::uint32_t SC_RESTORE = 0xF120;
 }  // namespace win
 
+// A window of another program that the user may choose as the target without pointing.
+struct ChoosableWindow {
+  WindowHandle window = 0;   // the window a press in the middle of it lands on (a child of it, or itself)
+  std::string className;     // that window's class
+  std::string title;         // the top-level window's title
+};
+
 // Windows and captions.
 class WindowService {
  public:
@@ -68,6 +75,12 @@ class WindowService {
   // program): the system drops the panel's synthesized input to it without a word. False when it
   // cannot be told.
   virtual bool Elevated(WindowHandle window) = 0;
+  // The other programs' visible top-level windows that have a title, topmost first (at most `limit`);
+  // none where the desktop cannot list them.
+  virtual std::vector<ChoosableWindow> ChoosableWindows(std::size_t limit) {
+    (void)limit;
+    return {};
+  }
 };
 
 // Activation, showing and placing windows. Results are not examined by the logic.
@@ -122,6 +135,17 @@ class MouseHookService {
   // The hook handle, or 0 when it cannot be installed.
   virtual std::int64_t Install(Procedure procedure) = 0;
   virtual bool Remove(std::int64_t hook) = 0;
+};
+
+// The switch of switch scanning: a system-wide keyboard hook that takes the chosen keys, so that they
+// reach no other program, and tells the panel of each press. Nothing else of the keyboard is taken.
+class SwitchService {
+ public:
+  using Procedure = std::function<void(int virtualKey)>;
+  virtual ~SwitchService() = default;
+  // From now on takes exactly these keys (virtual-key codes) and calls procedure for each press of
+  // one; an empty list takes none and removes the hook. False when the hook could not be installed.
+  virtual bool TakeKeys(const std::vector<int>& keys, Procedure procedure) = 0;
 };
 
 // What the clipboard held, copied out of it (every format that could be copied), so that it can be
@@ -282,6 +306,8 @@ struct Desktop {
   ApplicationService& app;
   // None: the panel's controls leave the input method as it is.
   InputMethodService* inputMethods = nullptr;
+  // None: no switch can be taken (scanning then steps, but nothing picks).
+  SwitchService* switches = nullptr;
 };
 
 }  // namespace ziziz

@@ -89,7 +89,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   });
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   WinInputMethods inputMethods;
-  Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app, &inputMethods};
+  Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app, &inputMethods, &hook};
 
   Panel panel(desktop, AllHandlers());
   PanelView view(panel, app, feedback);

@@ -17,6 +17,10 @@ constexpr UINT kDeliver = WM_APP + 17;
 constexpr UINT kReinstall = WM_APP + 18;
 // To the hook thread: unhook and stay so (the tests' stand-in for the system's removal).
 constexpr UINT kDrop = WM_APP + 19;
+// To the hook thread: put the keyboard hook in or take it out, as the keys to take say.
+constexpr UINT kPlaceKeyHook = WM_APP + 20;
+// To the panel's thread: a switch key went down (its virtual-key code in wparam).
+constexpr UINT kSwitchKey = WM_APP + 21;
 constexpr wchar_t kNotifyClass[] = L"ZizizHookNotify";
 constexpr UINT_PTR kWatchdogTimer = 1;
 constexpr UINT kWatchdogMs = 2000;
@@ -81,6 +85,8 @@ void WinMouseHook::StopThread() {
 
 void WinMouseHook::Shutdown() {
   StopThread();
+  switchProcedure_ = nullptr;
+  for (auto& word : takenKeys_) word = 0;
   WinMouseHook* self = this;
   active_.compare_exchange_strong(self, nullptr);
   procedure_ = nullptr;
@@ -101,9 +107,15 @@ void WinMouseHook::ThreadMain() {
   threadId_ = GetCurrentThreadId();
   Hook hook(SetWindowsHookExW(WH_MOUSE_LL, &HookProc, instance_, 0));
   hook_ = hook.get();
+  Hook keyHook;
+  if (hook) PlaceKeyHook(keyHook);
   SetEvent(answered_.get());
   if (!hook) return;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == kPlaceKeyHook) {
+      PlaceKeyHook(keyHook);
+      SetEvent(answered_.get());
+    }
     if (message.message == kReinstall || message.message == kDrop) {
       hook.Reset();
       if (message.message == kReinstall) hook.Reset(SetWindowsHookExW(WH_MOUSE_LL, &HookProc, instance_, 0));
@@ -112,6 +124,50 @@ void WinMouseHook::ThreadMain() {
     }
   }
   hook_ = nullptr;
+  keyHook.Reset();
+  keyHook_ = nullptr;
+}
+
+void WinMouseHook::PlaceKeyHook(Hook& keyHook) {
+  bool wanted = false;
+  for (const auto& word : takenKeys_) wanted = wanted || word.load() != 0;
+  if (wanted && !keyHook) keyHook.Reset(SetWindowsHookExW(WH_KEYBOARD_LL, &KeyProc, instance_, 0));
+  if (!wanted) keyHook.Reset();
+  keyHook_ = keyHook.get();
+}
+
+bool WinMouseHook::TakeKeys(const std::vector<int>& keys, SwitchService::Procedure procedure) {
+  for (auto& word : takenKeys_) word = 0;
+  for (int key : keys)
+    if (key > 0 && key < 256) takenKeys_[key / 64] |= std::uint64_t{1} << (key % 64);
+  switchProcedure_ = keys.empty() ? nullptr : std::move(procedure);
+  // Before the hook thread runs: its start puts the keyboard hook in.
+  if (!thread_) return true;
+  ResetEvent(answered_.get());
+  if (!PostThreadMessageW(threadId_.load(), kPlaceKeyHook, 0, 0)) return false;
+  if (WaitForSingleObject(answered_.get(), kThreadAnswerMs) != WAIT_OBJECT_0) return false;
+  return keys.empty() || keyHook_.load() != nullptr;
+}
+
+LRESULT CALLBACK WinMouseHook::KeyProc(int code, WPARAM message, LPARAM data) {
+  WinMouseHook* self = active_.load();
+  if (self && code == HC_ACTION) {
+    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+    const DWORD key = info->vkCode;
+    if (key < 256 && !(info->flags & LLKHF_INJECTED)) {
+      const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+      const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+      if (down && (self->takenKeys_[key / 64].load() & bit)) {
+        // A key held down repeats: one press only.
+        const bool repeat = (self->keysDown_[key / 64].fetch_or(bit) & bit) != 0;
+        if (!repeat) PostMessageW(self->notify_.get(), kSwitchKey, key, 0);
+        return 1;
+      }
+      if (up && (self->keysDown_[key / 64].fetch_and(~bit) & bit)) return 1;
+    }
+  }
+  return CallNextHookEx(nullptr, code, message, data);
 }
 
 HHOOK WinMouseHook::AskHookThread(UINT request) {
@@ -121,8 +177,14 @@ HHOOK WinMouseHook::AskHookThread(UINT request) {
   return WaitForSingleObject(answered_.get(), kThreadAnswerMs) == WAIT_OBJECT_0 ? hook_.load() : nullptr;
 }
 
-std::int64_t WinMouseHook::Install(Procedure procedure) {
+std::int64_t WinMouseHook::Install(MouseHookService::Procedure procedure) {
+  // The keys to take outlive a new install.
+  SwitchService::Procedure switches = std::move(switchProcedure_);
+  std::uint64_t taken[4];
+  for (int i = 0; i < 4; ++i) taken[i] = takenKeys_[i].load();
   Shutdown();
+  switchProcedure_ = std::move(switches);
+  for (int i = 0; i < 4; ++i) takenKeys_[i] = taken[i];
   // Without the window that carries the presses to the message loop the hook would see them in vain.
   if (!notify_ || !answered_) return 0;
   const double started = StartClockMs();
@@ -201,6 +263,16 @@ LRESULT CALLBACK WinMouseHook::NotifyProc(HWND window, UINT message, WPARAM wpar
   auto* self = reinterpret_cast<WinMouseHook*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == kDeliver) {
     if (self) self->Deliver();
+    return 0;
+  }
+  if (message == kSwitchKey) {
+    if (self && self->switchProcedure_) {
+      try {
+        self->switchProcedure_(static_cast<int>(wparam));
+      } catch (const std::exception& error) {
+        if (self->errorSink_) self->errorSink_(error.what());
+      }
+    }
     return 0;
   }
   if (message == WM_TIMER && wparam == kWatchdogTimer) {

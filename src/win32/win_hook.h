@@ -1,4 +1,6 @@
-// The system-wide low-level mouse hook: sees button presses in every program's windows.
+// The system-wide low-level mouse hook: sees button presses in every program's windows. Beside it,
+// on the same thread and only while switch scanning wants it, the low-level keyboard hook that takes
+// the switch keys.
 #pragma once
 #include "windows_api.h"
 
@@ -20,7 +22,12 @@ namespace ziziz::win32 {
 // Windows removes a low-level hook that answers too slowly, without a word. A check every 2 s on the
 // panel's thread sees the pointer moved while the hook heard nothing since the last check, and puts
 // the hook in again.
-class WinMouseHook final : public MouseHookService {
+//
+// The keyboard hook takes exactly the keys it was given: their presses and their releases (a release
+// only when its press was taken, so that no key is left down anywhere), never a key the panel itself
+// synthesized. It is in only while some key is to be taken, and only while the hook thread runs
+// (keys given before the thread starts are taken from its start).
+class WinMouseHook final : public MouseHookService, public SwitchService {
  public:
   explicit WinMouseHook(HINSTANCE instance);
   WinMouseHook(const WinMouseHook&) = delete;
@@ -34,8 +41,9 @@ class WinMouseHook final : public MouseHookService {
   // exit, before the panel the procedure calls into goes).
   void Shutdown();
 
-  std::int64_t Install(Procedure procedure) override;
+  std::int64_t Install(MouseHookService::Procedure procedure) override;
   bool Remove(std::int64_t hook) override;
+  bool TakeKeys(const std::vector<int>& keys, SwitchService::Procedure procedure) override;
 
   // Figures of the run: the longest time spent inside the hook procedure, in microseconds; how often
   // the hook was found removed and put in again; the longest run of the panel's procedure for one press.
@@ -52,6 +60,9 @@ class WinMouseHook final : public MouseHookService {
 
  private:
   static LRESULT CALLBACK HookProc(int code, WPARAM message, LPARAM data);
+  static LRESULT CALLBACK KeyProc(int code, WPARAM message, LPARAM data);
+  // On the hook thread: the keyboard hook in while keys are to be taken, out otherwise.
+  void PlaceKeyHook(Hook& keyHook);
   static LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static DWORD WINAPI ThreadStart(void* self);
   void ThreadMain();
@@ -66,7 +77,7 @@ class WinMouseHook final : public MouseHookService {
   HINSTANCE instance_;
   Window notify_;
   Timer watchdog_;
-  Procedure procedure_;
+  MouseHookService::Procedure procedure_;
   std::int64_t installedId_ = 0;  // what Install returned; stays the panel's name for the hook
   std::function<void(const std::string&)> errorSink_;
 
@@ -76,6 +87,11 @@ class WinMouseHook final : public MouseHookService {
   File answered_;
   std::atomic<DWORD> threadId_{0};
   std::atomic<HHOOK> hook_{nullptr};
+  std::atomic<HHOOK> keyHook_{nullptr};
+  // One bit a virtual key: the keys to take; the taken keys whose press went to the panel.
+  std::atomic<std::uint64_t> takenKeys_[4] = {};
+  std::atomic<std::uint64_t> keysDown_[4] = {};
+  SwitchService::Procedure switchProcedure_;
   std::atomic<std::uint64_t> callbacks_{0};
   SRWLOCK lock_ = SRWLOCK_INIT;  // guards pending_
   std::deque<MouseHookEvent> pending_;

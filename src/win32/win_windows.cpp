@@ -209,6 +209,50 @@ KeyInput::Typed WinWindows::TypeText(const std::string& text) {
   return typed;
 }
 
+namespace {
+
+struct ChoosableWalk {
+  std::vector<ChoosableWindow> found;
+  std::size_t limit;
+};
+
+BOOL CALLBACK ChoosableStep(HWND top, LPARAM data) {
+  auto& walk = *reinterpret_cast<ChoosableWalk*>(data);
+  if (walk.found.size() >= walk.limit) return FALSE;
+  DWORD process = 0;
+  GetWindowThreadProcessId(top, &process);
+  if (process == GetCurrentProcessId() || !IsWindowVisible(top) || ::IsIconic(top) ||
+      (GetWindowLongPtrW(top, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) || GetWindow(top, GW_OWNER))
+    return TRUE;
+  wchar_t title[256] = {};
+  if (GetWindowTextW(top, title, 256) <= 0) return TRUE;
+  // Where a press in the middle of its client area would land.
+  RECT client{};
+  GetClientRect(top, &client);
+  POINT middle{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  HWND pressed = top;
+  for (int depth = 0; depth < 16; ++depth) {
+    HWND child = ChildWindowFromPointEx(pressed, middle, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!child || child == pressed) break;
+    MapWindowPoints(pressed, child, &middle, 1);
+    pressed = child;
+  }
+  wchar_t name[257] = {};
+  GetClassNameW(pressed, name, 257);
+  walk.found.push_back({FromHwnd(pressed), GbkFromWide(name), GbkFromWide(title)});
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<ChoosableWindow> WinWindows::ChoosableWindows(std::size_t limit) {
+  // EnumWindows goes from the top of the order down. Only reading: GetWindowTextW of another
+  // process's window reads the title the system keeps and sends nothing to it.
+  ChoosableWalk walk{{}, limit};
+  EnumWindows(&ChoosableStep, reinterpret_cast<LPARAM>(&walk));
+  return walk.found;
+}
+
 WindowHandle WinWindows::TopLevelOf(WindowHandle window) {
   const HWND root = GetAncestor(ToHwnd(window), GA_ROOT);
   return root ? FromHwnd(root) : 0;

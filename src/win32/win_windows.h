@@ -27,6 +27,7 @@ class WinWindows final : public WindowService, public ActivationService, public 
   // open but whose token it may not read counts as higher (an elevated program's token refuses a
   // program of lower integrity); one it cannot open at all cannot be told.
   bool Elevated(WindowHandle window) override;
+  std::vector<ChoosableWindow> ChoosableWindows(std::size_t limit) override;
   // ActivationService
   void SetActiveWindow(WindowHandle window) override;
   void SetForegroundWindow(WindowHandle window) override;

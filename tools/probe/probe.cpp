@@ -278,6 +278,7 @@ int Usage() {
                "       ziziz-probe expect-target Notepad|Memo3 [READY-FILE]   the panel's target (time it from the press)\n"
                "       ziziz-probe expect-target-stays WINDOW MS           the target does not change for MS ms\n"
                "       ziziz-probe expect-modifiers-up WHAT     no Ctrl or Shift is down after WHAT\n"
+               "       ziziz-probe expect-keys-up WHAT          no key of the keyboard is down after WHAT\n"
                "       ziziz-probe expect-held ctrl|shift       the key is down and stays down\n"
                "       ziziz-probe expect-text[-holds] WINDOW TEXT   text of notepad's edit or a panel control\n"
                "       ziziz-probe expect-selection N           notepad's selection spans N characters\n"
@@ -611,6 +612,19 @@ int ExpectModifiersUp(const std::string& after) {
   return ok ? 0 : 1;
 }
 
+// No key of the keyboard at all is down (the mouse's buttons aside).
+int ExpectKeysUp(const std::string& after) {
+  auto down = [] {
+    std::string keys;
+    for (int vk = 0x08; vk <= 0xFE; ++vk)
+      if (IsDown(vk)) keys += (keys.empty() ? "" : " ") + std::to_string(vk);
+    return keys;
+  };
+  const bool ok = Within(kSettleMs, [&] { return down().empty(); });
+  Check(ok, "no key is down after " + after + (ok ? "" : " (down: " + down() + ")"));
+  return ok ? 0 : 1;
+}
+
 // `key` ("ctrl" or "shift") is down and stays down for 500 ms.
 int ExpectHeld(const std::string& key) {
   const int vk = key == "ctrl" ? VK_CONTROL : VK_SHIFT;
@@ -886,6 +900,7 @@ int main(int argc, char** argv) {
   if (command == "expect-target" && (argc == 3 || argc == 4)) return ExpectTarget(argv[2], argc == 4 ? argv[3] : nullptr);
   if (command == "expect-target-stays" && argc == 4) return ExpectTargetStays(argv[2], std::atoi(argv[3]));
   if (command == "expect-modifiers-up") return ExpectModifiersUp(argv[2]);
+  if (command == "expect-keys-up") return ExpectKeysUp(argv[2]);
   if (command == "expect-held") return ExpectHeld(argv[2]);
   if (command == "expect-text" && argc == 4) return ExpectText(argv[2], argv[3], true);
   if (command == "expect-text-holds" && argc == 4) return ExpectText(argv[2], argv[3], false);

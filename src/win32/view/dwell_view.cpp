@@ -6,6 +6,7 @@
 #include "../codepage.h"
 #include "../handle_cast.h"
 #include "access/access.h"
+#include "access/scanning.h"
 #include "access/state.h"
 #include "layout/roles.h"
 #include "panel_view.h"
@@ -15,24 +16,6 @@ namespace ziziz::win32 {
 namespace {
 
 constexpr UINT kDwellTickMs = 50;
-
-// What a dwell may click: a control that answers a press (a key, a label that enters something,
-// a button, a box, a list, a grid), never a background that only holds the others.
-bool Dwellable(const Control& control) {
-  switch (control.GetKind()) {
-    case Kind::Button: case Kind::CheckBox: case Kind::RadioButton: case Kind::ListBox: case Kind::DataGrid:
-    case Kind::Memo:
-      return control.Enabled();
-    default:
-      break;
-  }
-  if (!control.Enabled() || control.Name() == role::kBackground.name) return false;
-  for (const Binding& binding : control.Design().events)
-    if (binding.event == EventKind::Click || binding.event == EventKind::MouseDown ||
-        binding.event == EventKind::DblClick)
-      return true;
-  return false;
-}
 
 }  // namespace
 
@@ -107,7 +90,7 @@ std::uintptr_t PanelView::DwellTargetAt(POINT screen, HWND& window, POINT& clien
     default:
       break;
   }
-  if (!Dwellable(*target->control)) return 0;
+  if (!access::Clickable(*target->control)) return 0;
   const auto key = std::make_pair(target, row);
   auto found = dwellIds_.find(key);
   if (found == dwellIds_.end()) found = dwellIds_.emplace(key, dwellIds_.size() + 1).first;
@@ -204,11 +187,15 @@ void PanelView::DwellTick() {
     SendMessageW(window, BM_CLICK, 0, 0);
     return;
   }
+  SendClick(window, client, click == access::DwellClick::Right);
+}
+
+void PanelView::SendClick(HWND window, POINT client, bool right) {
   const LPARAM at = MAKELPARAM(client.x, client.y);
   // The panel's text window takes the target as a press on it would.
   if (window == ControlWindow(std::string(role::kTextWindow.name)))
     tracking::AnnounceChosenWindow(panel_, FromHwnd(window), "TMemo");
-  if (click == access::DwellClick::Left) {
+  if (!right) {
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(window, WM_LBUTTONUP, 0, at);
   } else {

@@ -9,6 +9,7 @@
 #include "../codepage.h"
 #include "../start_log.h"
 #include "access/access.h"
+#include "access/scanning.h"
 #include "board_keys.h"
 #include "panel/settings.h"
 #include "control_classes.h"
@@ -104,6 +105,7 @@ PanelView::PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback)
 PanelView::~PanelView() {
   // The windows go while this view still serves their messages; then the application forgets it.
   for (auto& view : views_) view->timer.Stop();
+  access::SetScanClicker(panel_, nullptr);
   app_.DestroyForms();
   app_.SetHost(nullptr);
   g_view = nullptr;
@@ -209,6 +211,7 @@ void PanelView::Build(HWND form) {
   }
   MarkStart("control windows in sight");
   UpdateDwellTimer();
+  UpdateScanTimer();
   SetWindowTextW(form, WideFromGbk(self.Text()).c_str());
 }
 
@@ -564,6 +567,7 @@ void PanelView::Invalidate(View& view) {
 }
 
 void PanelView::OnModelChange(const Control& control, Property property) {
+  if (property == Property::Checked && control.Name() == role::kScanMenuItem.name) UpdateScanTimer();
   View* found = ViewOf(control);
   if (!found || !form_) return;
   View& view = *found;

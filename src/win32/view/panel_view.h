@@ -18,6 +18,7 @@
 #include "../win_shell.h"
 #include "fonts.h"
 #include "paint.h"
+#include "access/scan.h"
 #include "layout/scale.h"
 #include "panel/panel.h"
 
@@ -32,6 +33,7 @@ class PanelView final : public FormHost {
   static constexpr UINT_PTR kDwellTimerId = 900;
   static constexpr UINT_PTR kFirstTimerId = 1000;  // the timer components', in creation order
   static constexpr UINT_PTR kHintTimerId = 901;
+  static constexpr UINT_PTR kScanTimerId = 902;
   PanelView(const PanelView&) = delete;
   PanelView& operator=(const PanelView&) = delete;
   ~PanelView() override;
@@ -91,6 +93,17 @@ class PanelView final : public FormHost {
   void ShowDwellMark(HWND window, const RECT& mark, double progress);
   void ClearDwellMark();
   void UpdateDwellTimer();
+  // A click on the panel's own window as the mouse gives it (client coordinates of that window).
+  void SendClick(HWND window, POINT client, bool right);
+  // Switch scanning: the timer's tick (the highlight steps and is drawn as dwell's progress is, a bar
+  // under each target it covers), the timer running only while scanning is on, and a pick clicked as
+  // dwell clicks.
+  void ScanTick();
+  void UpdateScanTimer();
+  bool ScanItemAt(const access::ScanItem& item, HWND& window, RECT& mark);
+  void ScanClick(const access::ScanItem& item, bool right);
+  void ShowScanMarks();
+  void ClearScanMarks();
   // A button went down on one of the panel's windows: the dwell waits for the pointer to leave or move.
   void PressSeen();
   // Hints, shown in a tip outside the panel, never over a key.
@@ -147,6 +160,9 @@ class PanelView final : public FormHost {
   Scale scale_;
   int zoom_ = kDefaultZoom;
   Timer dwellTimer_;
+  Timer scanTimer_;
+  std::vector<std::pair<HWND, RECT>> scanMarks_;  // where the scan's highlight is drawn
+  std::vector<HWND> scanBoxButtons_;               // the buttons of the panel's box that waits, if one does
   HWND dwellMarkWindow_ = nullptr;  // the window the progress mark was drawn on
   RECT dwellMark_{};                // and where, in its client area
   std::map<std::pair<const View*, int>, std::uintptr_t> dwellIds_;  // a dwell target: a view, a row of it

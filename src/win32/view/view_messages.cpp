@@ -501,6 +501,11 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         result = 0;
         return true;
       }
+      if (wparam == kScanTimerId) {
+        ScanTick();
+        result = 0;
+        return true;
+      }
       if (wparam == kHintTimerId) {
         POINT pointer{};
         GetCursorPos(&pointer);

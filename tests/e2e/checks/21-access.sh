@@ -89,7 +89,7 @@ start_panel panel-again "$work/run"
 step "started again, the panel is where it was left" probe expect-panel shown $((fx + 100)) $((fy - 100))
 
 # --- The zoom from the tray menu: the panel is scaled while it runs. The menu pops up at the pointer,
-# its items 20 pixels apart from 13 below it, a separator 10: 大小 150% is the 16th item, after two.
+# its items 20 pixels apart from 13 below it, a separator 10: 大小 150% is the 20th item, after three.
 tray_menu_item() {  # items-before separators-before: a right press on the icon, a click on that item
   local icon_x icon_y
   # Wine's notification area is a window at the top left: notepad steps aside meanwhile (as in 15-…).
@@ -103,7 +103,7 @@ tray_menu_item() {  # items-before separators-before: a right press on the icon,
   probe place Notepad 0 0 400 300 >/dev/null || true
 }
 sleep 2  # the tray icon comes once the panel has painted
-tray_menu_item 15 2
+tray_menu_item 19 3
 sleep 1
 read -r cw ch < <(locate where client)
 step "大小 150% in the tray menu makes the client area 704 x 464 at once (got $cw x $ch)" test "$cw" -eq 704 -a "$ch" -eq 464
@@ -115,7 +115,7 @@ probe expect-target Notepad >/dev/null || true
 read -r kx ky < <(locate where l6 150)
 xdotool mousemove "$kx" "$ky" click 1
 step "at 150% a click at the scaled place of l6 types its character" probe expect-text Notepad "$key_char"
-tray_menu_item 13 2
+tray_menu_item 17 3
 sleep 1
 read -r cw ch < <(locate where client)
 step "大小 100% brings it back to 469 x 309 (got $cw x $ch)" test "$cw" -eq 469 -a "$ch" -eq 309

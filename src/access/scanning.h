@@ -1,0 +1,65 @@
+// Switch scanning on the panel: its rows built from what the panel shows, the switch taken from the
+// keyboard while scanning is on, and a pick clicked as a press of the button would click it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "access/scan.h"
+#include "panel/panel.h"
+
+namespace ziziz::access {
+
+// What a dwell or a pick may click: a control that answers a press (a key, a label that enters
+// something, a button, a box, a list, a grid), never a background that only holds the others.
+bool Clickable(const Control& control);
+
+// The rows of the scan, in their order. While a box waits: one row, its buttons. While a window is chosen: one row, the windows and the
+// choose-window key. While the panel's menu is open: its two lists first. Then
+// the phrase grid's visible rows while prediction shows words there, the three key rows, the phrase
+// grid otherwise; then the other targets the panel shows (the boxes and keys around the grid, the
+// editing keys, the symbol board), a row for each band of them across the panel, top to bottom; last
+// the lists shown, a row each. Keys under the open menu are left out. The right key (右), which most
+// of the grid's descents begin with, is a row of its own right after the first row (the menu closed).
+std::vector<ScanRow> ScanRows(Panel& panel);
+
+// The choose-window key while scanning: the scan goes over the other programs' visible top-level
+// windows (their titles shown on the trace line as the highlight comes to each), then the key itself
+// (to give up). A pick announces the window as a press in it would; nothing is sent into it.
+inline constexpr std::size_t kMaxChoosableWindows = 12;
+void BeginScanChoice(Panel& panel);
+
+// A box of the panel waits for an answer (its buttons, 0: none any more): meanwhile the scan goes
+// over its buttons alone, as items {kBoxButtons, i}, which the view clicks.
+inline constexpr const char* kBoxButtons = "#box";
+void SetScanBox(Panel& panel, int buttons);
+
+// Scanning on or off (the tray's item); saved. On: the switch is taken from the keyboard.
+void SetScan(Panel& panel, bool on);
+// The interval, one of role::kScanTimeChoicesMs; saved.
+void SetScanTime(Panel& panel, int ms);
+// The switch, one of role::kScanKeyChoices; saved.
+void SetScanKey(Panel& panel, int virtualKey);
+// Two-switch mode (the key beside the chosen one in role::kScanKeyChoices steps); saved.
+void SetTwoSwitch(Panel& panel, bool on);
+bool Scanning(Panel& panel);
+
+// Time passes (the view's clock, or a test's): the highlight steps. Returns whether it moved.
+bool ScanTick(Panel& panel, std::int64_t nowMs);
+// A press of a key the switch service took.
+void SwitchPressed(Panel& panel, int virtualKey);
+// What the highlight covers now, over the rows of what the panel shows now.
+std::vector<ScanItem> ScanHighlight(Panel& panel);
+
+// How a pick is clicked. The view clicks as the mouse would (the same path as dwell's clicks);
+// without one, the handlers are fired here as the view fires them for a press.
+using ScanClicker = std::function<void(const ScanItem& item, bool right)>;
+void SetScanClicker(Panel& panel, ScanClicker clicker);
+void ClickItem(Panel& panel, const ScanItem& item, bool right);
+
+// After the start's settings: the scanner, the tray's items, the switch.
+void ApplyScanSettings(Panel& panel);
+void RegisterScanHandlers(HandlerTable& table);
+
+}  // namespace ziziz::access

@@ -1,0 +1,114 @@
+# Switch scanning, with the switch keys alone: xdotool presses only F12 and F11, never a button.
+# Two-switch mode, so that the highlight moves only when the check says (F11 steps, F12 picks): the
+# rows are the panel's own order (prediction off: the first key row, 右, the other two key rows, the
+# phrase grid, the text window, the boxes 中 英 直 繁 悬 预测, then the row of 菜单 停 … 选窗;
+# prediction on: the phrase grid first, then 右 and the rest). Sourced by run.sh (see README.md here): starts and ends in the base state.
+
+steps() {  # n: n presses of the step switch
+  local i
+  for ((i = 0; i < $1; i++)); do xdotool key F11; sleep 0.15; done
+}
+pick() {  # the pick switch
+  xdotool key F12
+  sleep 0.4
+}
+scan_to() {  # row item: from the first row, the switches to that item (item -1: a row of one)
+  steps "$1"
+  pick
+  if (($2 >= 0)); then
+    steps "$2"
+    pick
+  fi
+}
+trace_line() {  # the panel's trace line, UTF-8
+  probe save-text Edit3 "Z:$work/trace.txt" >/dev/null && iconv -f GBK -t UTF-8 "$work/trace.txt" 2>/dev/null
+}
+
+stop_panel
+
+# A box of the panel answered by the switches: a start with a damaged learnt file, the box shown.
+dir="$work/scan-box"
+mkdir -p "$dir"
+cp -r "$root/data"/. "$dir"/
+cp "$work/run/ziziz.exe" "$dir/"
+printf 'scan=1\r\nscan_two=1\r\nscan_key=123\r\n' >"$dir/settings.ini"
+printf 'not what the panel learnt\r\n' >"$dir/learnt.txt"
+(cd "$dir" && ZIZIZ_BOXES=shown exec wine ziziz.exe >"$work/panel-scan-box.log" 2>&1) &
+panel_wrapper=$!
+pids+=("$panel_wrapper")
+boxed=0
+for _ in $(seq 150); do probe where-box-button >/dev/null && { boxed=1; break; }; sleep 0.2; done
+step "scanning: a box about the damaged learnt file is up at the start" test "$boxed" -eq 1
+sleep 1
+pick  # its one button: a row of one item, picked at once
+gone=0
+for _ in $(seq 25); do probe where-box-button >/dev/null || { gone=1; break; }; sleep 0.2; done
+step "a press of the pick switch answers it" test "$gone" -eq 1
+step "scan-box: the panel is up once the box is answered" probe wait 60
+panel_pid=$(pid_of_window ziziz.exe)
+[[ -n "$panel_pid" ]] && pids+=("$panel_pid")
+panel_pid=${panel_pid:-0}
+stop_panel
+rm -rf "$dir"
+
+sed -i '/^scan/d' "$work/run/settings.ini" 2>/dev/null || true
+printf 'scan=1\r\nscan_two=1\r\nscan_key=123\r\n' >>"$work/run/settings.ini"
+start_panel scan "$work/run"
+xdotool mousemove 100 100
+probe set-text Notepad ""
+sleep 1
+
+# The target by scanning: first the panel's own text window (a row of one), then notepad by 选窗.
+scan_to 5 -1
+step "a pick of the text window makes it the target" probe expect-target Memo3
+scan_to 7 8
+notepad_title=$(xdotool getwindowname "$(xdotool search --onlyvisible --class notepad.exe | head -1)")
+pick  # into the row of windows
+found=0
+for _ in $(seq 12); do
+  if [[ "$(trace_line)" == "选窗：$notepad_title" ]]; then found=1; break; fi
+  steps 1
+done
+step "选窗 by scanning offers notepad by its title on the trace line (\"$notepad_title\")" test "$found" -eq 1
+pick
+step "a pick of it makes notepad's edit the target, without a click" probe expect-target Notepad
+
+# A character: the first key row, its sixth key.
+scan_to 0 5
+step "the switches alone type l6's \"$key_char\" into notepad" probe expect-text Notepad "$key_char"
+# Nothing else of the keyboard is taken: a letter typed meanwhile into notepad reaches it. The X
+# input focus is put on notepad first (without a click): the keys go where it is.
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --class notepad.exe | head -1)" 2>/dev/null || true
+xdotool key a
+step "a letter typed while scanning reaches notepad" probe expect-text Notepad "${key_char}a"
+
+# Prediction on by scanning (预测, the sixth box), then the character and a predicted word.
+probe set-text Notepad ""
+scan_to 6 5
+step "预测 picked by scanning turns prediction on" \
+  bash -c "for i in \$(seq 50); do grep -q '^predict=1' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
+scan_to 2 5
+step "with prediction on the keys come after the phrase grid: l6 types \"$key_char\"" \
+  probe expect-text Notepad "$key_char"
+sleep 0.5
+row=$(probe grid-rows DBGrid2 | grep -n -m1 '^→' | cut -d: -f1 || true)
+predicted=$(probe grid-rows DBGrid2 | grep -m1 '^→' || true)
+step "the phrase grid lists a next word (\"$predicted\", row ${row:-none})" test -n "$row"
+if [[ -n "$row" ]]; then
+  scan_to 0 $((row - 1))
+  step "the phrase grid's row picked by scanning appends \"${predicted#→}\"" \
+    probe expect-text Notepad "$key_char${predicted#→}"
+fi
+step "no key is left down after scanning" probe expect-keys-up "scanning"
+scan_to 6 5
+step "预测 picked again turns prediction off" \
+  bash -c "for i in \$(seq 50); do grep -q '^predict=0' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
+
+# Scanning off again, and the base state.
+stop_panel
+sed -i '/^scan/d' "$work/run/settings.ini"
+start_panel panel "$work/run"
+probe place Notepad 0 0 400 300 >/dev/null || true
+xdotool mousemove $((X + 150)) $((Y + 150)) click 1
+step "scanning off again, notepad's edit the target" probe expect-target Notepad
+xdotool mousemove 100 100

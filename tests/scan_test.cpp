@@ -1,0 +1,363 @@
+// Switch scanning: the scanner as a table of cases, the rows it is given on the panel, the switch
+// taken from the keyboard only while scanning is on, and text entered with the switch alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "access/access.h"
+#include "access/scan.h"
+#include "access/scanning.h"
+#include "access/state.h"
+#include "fixture.h"
+#include "layout/roles.h"
+#include "library/prediction.h"
+#include "panel/settings.h"
+#include "predict/model.h"
+
+namespace ziziz {
+namespace {
+
+using access::ScanItem;
+using access::Scanner;
+using access::ScanRow;
+using access::ScanSwitch;
+using V = std::vector<std::string>;
+
+// ---- The scanner as a table: rows [a b c] [d] [e f], an interval of 1 s.
+
+enum class Do { Tick, Pick, Step };
+
+struct ScanEvent {
+  std::int64_t ms;
+  Do what;
+  int row, item;          // where the highlight is afterwards
+  const char* picked = "";  // the item a press picked ("": none)
+};
+
+struct ScanCase {
+  const char* what;
+  bool twoSwitch = false;
+  std::vector<ScanEvent> events;
+  long long shown = -1;  // highlight places shown by the end (-1: not checked)
+};
+
+std::vector<ScanRow> Rows() { return {{{"a"}, {"b"}, {"c"}}, {{"d"}}, {{"e"}, {"f"}}}; }
+
+TEST(Scanner, StepsPicksAndStartsAgainAsATable) {
+  const std::vector<ScanCase> cases = {
+      {"the highlight steps over the rows once an interval and wraps after the last",
+       false,
+       {{999, Do::Tick, 0, -1}, {1000, Do::Tick, 1, -1}, {2000, Do::Tick, 2, -1}, {3000, Do::Tick, 0, -1},
+        {5500, Do::Tick, 2, -1}}},
+      {"a press picks the row, the items step, a press picks one and the scan starts again at the first row",
+       false,
+       {{500, Do::Pick, 0, 0}, {1499, Do::Tick, 0, 0}, {1500, Do::Tick, 0, 1}, {1600, Do::Pick, 0, -1, "b"},
+        {2599, Do::Tick, 0, -1}, {2600, Do::Tick, 1, -1}},
+       5},
+      {"a row of one item is picked by one press",
+       false,
+       {{1000, Do::Tick, 1, -1}, {1200, Do::Pick, 0, -1, "d"}},
+       3},
+      {"past the last item the highlight goes back to the rows, on the same row",
+       false,
+       {{2000, Do::Tick, 2, -1}, {2000, Do::Pick, 2, 0}, {3000, Do::Tick, 2, 1}, {4000, Do::Tick, 2, -1},
+        {5000, Do::Tick, 0, -1}, {5000, Do::Pick, 0, 0}, {5100, Do::Pick, 0, -1, "a"}}},
+      {"a step press does nothing with one switch",
+       false,
+       {{100, Do::Step, 0, -1}, {1000, Do::Tick, 1, -1}}},
+      {"two switches: time does not move the highlight, one switch steps, the other picks",
+       true,
+       {{10000, Do::Tick, 0, -1}, {10100, Do::Step, 1, -1}, {10200, Do::Step, 2, -1}, {30000, Do::Tick, 2, -1},
+        {30100, Do::Pick, 2, 0}, {30200, Do::Step, 2, 1}, {30300, Do::Pick, 0, -1, "f"}, {30400, Do::Step, 1, -1}},
+       7},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scanner scan;
+    scan.SetTwoSwitch(c.twoSwitch);
+    scan.SetRows(Rows());
+    scan.SetOn(true, 0);
+    for (const ScanEvent& e : c.events) {
+      SCOPED_TRACE(e.ms);
+      std::optional<ScanItem> picked;
+      if (e.what == Do::Tick) scan.Tick(e.ms);
+      else picked = scan.Press(e.ms, e.what == Do::Pick ? ScanSwitch::Pick : ScanSwitch::Step);
+      EXPECT_EQ(picked ? picked->control : "", e.picked);
+      EXPECT_EQ(scan.Row(), e.row);
+      EXPECT_EQ(scan.Item(), e.item);
+    }
+    if (c.shown >= 0) EXPECT_EQ(scan.Shown(), c.shown);
+  }
+}
+
+TEST(Scanner, OffNothingStepsOrPicksAndNewRowsKeepTheHighlightOnlyWhereTheyStillHoldIt) {
+  Scanner scan;
+  scan.SetRows(Rows());
+  EXPECT_FALSE(scan.Tick(5000));
+  EXPECT_FALSE(scan.Press(5000, ScanSwitch::Pick));
+  EXPECT_TRUE(scan.Highlighted().empty());
+
+  scan.SetOn(true, 0);
+  scan.Tick(2000);
+  EXPECT_EQ(scan.Highlighted(), (std::vector<ScanItem>{{"e"}, {"f"}}));
+  scan.SetRows(Rows());  // the same rows: the highlight stays
+  EXPECT_EQ(scan.Row(), 2);
+  std::vector<ScanRow> changed = Rows();
+  changed[2].push_back({"g"});
+  scan.SetRows(changed);  // its row changed: back to the first
+  EXPECT_EQ(scan.Row(), 0);
+}
+
+// ---- On the panel
+
+struct ScanPanel : testing::PanelFixture {
+  static constexpr int kF12 = 0x7B;
+  explicit ScanPanel(const std::string& model = "", const std::vector<std::string>& phrases = {}) {
+    WriteUserFiles();
+    if (!model.empty()) files().Write(predict::kModelFile, model);
+    if (!phrases.empty()) WritePhraseTable(phrases);
+    Start();
+    AnnounceNotepad();
+    desktop.ClearLog();
+  }
+  MemorySwitches& switches() { return desktop.switches(); }
+  void Wait(int ms) {
+    desktop.AdvanceClock(ms);
+    access::ScanTick(p(), desktop.NowMs());
+  }
+  // With the switch alone: waits for the highlight to cover a row holding `want`, presses, waits for
+  // it to cover `want` alone, presses. Counts the presses; false when the highlight never came.
+  bool Pick(const ScanItem& want) {
+    for (int phase = 0; phase < 2; ++phase) {
+      for (int steps = 0;; ++steps) {
+        const std::vector<ScanItem> lit = access::ScanHighlight(p());
+        const bool inRow = std::find(lit.begin(), lit.end(), want) != lit.end();
+        if (inRow && (phase == 1 ? lit.size() == 1 : true)) break;
+        if (steps > 100) return false;
+        Wait(access::StateOf(p()).Scan.IntervalMs());
+      }
+      const bool single = access::ScanHighlight(p()).size() == 1;
+      if (!switches().KeyPressed(kF12)) return false;
+      ++presses;
+      if (single) return true;
+    }
+    return true;
+  }
+  int presses = 0;
+};
+
+TEST(Scanning, TheSwitchKeyIsTakenOnlyWhileScanningIsOnAndNothingElseOfTheKeyboard) {
+  ScanPanel s;
+  EXPECT_FALSE(SettingsOf(s.p()).scan);
+  EXPECT_FALSE(s.switches().Installed());
+  EXPECT_FALSE(s.switches().KeyPressed(ScanPanel::kF12));
+
+  s.p().Fire(role::kScanMenuItem.name, EventKind::Click);
+  EXPECT_TRUE(s.p()[role::kScanMenuItem].Checked());
+  EXPECT_EQ(s.switches().Taken(), (std::set<int>{ScanPanel::kF12}));
+  for (int other : {0x7A, 0x20, 0x0D, 0x41, 0x11})
+    EXPECT_FALSE(s.switches().KeyPressed(other)) << other;
+  EXPECT_TRUE(s.switches().KeyPressed(ScanPanel::kF12));
+  EXPECT_NE(s.files().Read(kSettingsFile).find("scan=1"), std::string::npos);
+
+  // The next key (Space), then two switches: Space picks, Enter steps.
+  s.p().Fire(role::kScanKeyMenuItem.name, EventKind::Click);
+  s.p().Fire(role::kScanKeyMenuItem.name, EventKind::Click);
+  EXPECT_EQ(s.p()[role::kScanKeyMenuItem].Text(), "扫描键 空格");
+  EXPECT_EQ(s.switches().Taken(), (std::set<int>{0x20}));
+  s.p().Fire(role::kTwoSwitchMenuItem.name, EventKind::Click);
+  EXPECT_EQ(s.switches().Taken(), (std::set<int>{0x20, 0x0D}));
+  EXPECT_TRUE(s.p()[role::kTwoSwitchMenuItem].Checked());
+
+  // Off: the hook goes, every key is the user's again.
+  s.p().Fire(role::kScanMenuItem.name, EventKind::Click);
+  EXPECT_FALSE(s.switches().Installed());
+  EXPECT_FALSE(s.switches().KeyPressed(0x20));
+  EXPECT_FALSE(access::Scanning(s.p()));
+  EXPECT_NE(s.files().Read(kSettingsFile).find("scan=0\r\nscan_ms=1000\r\nscan_key=32\r\nscan_two=1"),
+            std::string::npos);
+
+  // Kept: on at the next start, with its key.
+  testing::PanelFixture again;
+  again.WriteUserFiles();
+  again.WriteLines(kSettingsFile, {"scan=1", "scan_key=13", "scan_ms=2000"});
+  again.Start();
+  EXPECT_TRUE(access::Scanning(again.p()));
+  EXPECT_EQ(again.desktop.switches().Taken(), (std::set<int>{0x0D}));
+  EXPECT_EQ(access::StateOf(again.p()).Scan.IntervalMs(), 2000);
+  EXPECT_EQ(again.p()[role::kScanTimeMenuItem].Text(), "扫描间隔 2 秒");
+}
+
+TEST(Scanning, TheRowsHoldEveryTargetOnceTheKeysFirstAndTheMenusListsWhileItIsOpen) {
+  ScanPanel s;
+  const std::vector<ScanRow> rows = access::ScanRows(s.p());
+  ASSERT_GE(rows.size(), 4u);
+  auto names = [](const ScanRow& row) {
+    V out;
+    for (const ScanItem& item : row) out.push_back(item.control);
+    return out;
+  };
+  EXPECT_EQ(names(rows[0]), (V{"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10"}));
+  // 右 after the first row: most of the grid's descents begin with it.
+  EXPECT_EQ(names(rows[1]), (V{std::string(role::kDwellRightKey.name)}));
+  EXPECT_EQ(names(rows[2]), (V{"l11", "l12", "l13", "l14", "l15", "l16", "l17", "l18", "l19", "l20"}));
+  EXPECT_EQ(names(rows[3]), (V{"l21", "l22", "l23", "l24", "l25", "l26", "l27"}));
+  std::set<std::pair<std::string, int>> seen;
+  for (const ScanRow& row : rows)
+    for (const ScanItem& item : row) {
+      EXPECT_TRUE(seen.emplace(item.control, item.row).second) << item.control << " " << item.row;
+      EXPECT_TRUE(access::Clickable(s.p()[ControlId{item.control}])) << item.control;
+    }
+  for (ControlId wanted : {role::kPanelMenuKey, role::kDwellKey, role::kDwellRightKey, role::kChooseWindowKey,
+                           role::kPredictionSwitch, role::kEnglishModeButton, role::kCommitSwitch})
+    EXPECT_TRUE(seen.count({std::string(wanted.name), -1})) << wanted.name;
+  EXPECT_TRUE(seen.count({std::string(role::kPhraseGrid.name), 0}));
+  // Nothing hidden or outside the panel: the hidden buttons and the lists beyond its right edge.
+  for (const char* hidden : {"Button2", "Edit2", "ListB0", "ListBox20"})
+    for (const auto& [control, row] : seen) EXPECT_NE(control, hidden);
+
+  s.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  const std::vector<ScanRow> menu = access::ScanRows(s.p());
+  ASSERT_GE(menu.size(), 2u);
+  EXPECT_EQ(menu[0].front(), (ScanItem{"ListBox20", 0}));
+  EXPECT_EQ(menu[1].front(), (ScanItem{"ListBox21", 0}));
+  for (const ScanRow& row : menu)
+    for (const ScanItem& item : row) EXPECT_NE(item.control.front(), 'l') << item.control;  // no key under it
+}
+
+TEST(Scanning, TheSwitchAloneEntersACharacterAndAPredictedWordWithThePredictedRowsFirst) {
+  // 有 (a left click on y) is followed by 意思.
+  ScanPanel s(testing::PredictFile({{"有", 30, {{"意思", 5}}}, {"意思", 40, {}}, {"有意思", 44, {}}}));
+  access::SetScan(s.p(), true);
+  s.p()[role::kPredictionSwitch].SetChecked(true);
+  s.p().Fire(role::kPredictionSwitch.name, EventKind::Click);
+  ASSERT_TRUE(library::PredictionOn(s.p()));
+
+  ASSERT_TRUE(s.Pick({"l6"}));
+  EXPECT_EQ(s.Committed(), (V{"有"}));
+  EXPECT_EQ(s.presses, 2);
+  // Prediction shows words: the grid's rows come first now.
+  const std::vector<ScanRow> rows = access::ScanRows(s.p());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].front().control, role::kPhraseGrid.name);
+  EXPECT_EQ(rows[1].front().control, role::kDwellRightKey.name);
+  EXPECT_EQ(rows[2].front().control, "l1");
+  RowSource* grid = s.p()[role::kPhraseGrid].Rows();
+  int next = -1;
+  for (int row = 0; row < grid->RowCount(); ++row)
+    if (grid->RowText(row) == std::string(library::kPredictionMark) + "意思") next = row;
+  ASSERT_GE(next, 0);
+  ASSERT_TRUE(s.Pick({std::string(role::kPhraseGrid.name), next}));
+  EXPECT_EQ(s.Committed(), (V{"有", "意思"}));
+  EXPECT_TRUE(s.desktop.KeysDown().empty());
+}
+
+// With prediction on, the phrase grid's row holds the rows it shows, and the strip below the panel
+// is scanned too, a row for each of its grids: a pick there enters that row's phrase.
+TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
+  std::vector<std::string> phrases;
+  for (const char* second : {"人", "的", "些", "关", "时", "点", "效", "限", "力", "名", "心", "意", "利", "用", "钱",
+                             "趣", "害", "机", "线", "望", "数", "偿", "序", "待", "幸", "请", "为", "余", "志", "理"})
+    phrases.push_back(std::string("有") + second);
+  ScanPanel s(testing::PredictFile({{"有", 30, {{"意思", 5}}}, {"意思", 40, {}}}), phrases);
+  access::SetScan(s.p(), true);
+  s.p()[role::kPredictionSwitch].SetChecked(true);
+  s.p().Fire(role::kPredictionSwitch.name, EventKind::Click);
+  ASSERT_TRUE(library::PredictionOn(s.p()));
+  ASSERT_TRUE(s.Pick({"l6"}));
+  ASSERT_EQ(s.Committed(), (V{"有"}));
+  const std::vector<ScanRow> rows = access::ScanRows(s.p());
+  std::vector<ScanRow> strip;
+  for (const ScanRow& row : rows) {
+    if (row.front().control == role::kPhraseGrid.name)
+      EXPECT_EQ(static_cast<int>(row.size()), library::PhraseGridVisibleRows());
+    for (ControlId id : role::kPredictionStrip)
+      if (row.front().control == id.name) strip.push_back(row);
+  }
+  ASSERT_EQ(strip.size(), role::kPredictionStrip.size());
+  const ScanItem first = strip.front().front();
+  const std::string phrase = s.p()[role::kPredictionStrip.front()].Rows()->RowText(0);
+  ASSERT_TRUE(s.Pick(first));
+  EXPECT_EQ(s.Committed(), (V{"有", phrase}));
+}
+
+TEST(Scanning, ThePickAfterTheRightKeyIsARightClickAsForADwell) {
+  ScanPanel scanned;
+  access::SetScan(scanned.p(), true);
+  ASSERT_TRUE(scanned.Pick({std::string(role::kDwellRightKey.name)}));
+  EXPECT_TRUE(access::StateOf(scanned.p()).Dwell.RightNext());
+  ASSERT_TRUE(scanned.Pick({"l6"}));
+  EXPECT_FALSE(access::StateOf(scanned.p()).Dwell.RightNext());
+
+  // The same as a right press on the key, and nothing entered.
+  ScanPanel pressed;
+  EventArgs right;
+  right.button = MouseButton::Right;
+  pressed.p().Fire("l6", EventKind::MouseDown, right);
+  EXPECT_EQ(scanned.p()[role::kTraceLine].Text(), pressed.p()[role::kTraceLine].Text());
+  EXPECT_NE(scanned.p()[role::kTraceLine].Text(), ScanPanel().p()[role::kTraceLine].Text());
+  EXPECT_EQ(scanned.Committed(), V{});
+  // The next pick is a left click again: it enters.
+  ASSERT_TRUE(scanned.Pick({"l6"}));
+  EXPECT_EQ(scanned.Committed().size(), 1u);
+}
+
+TEST(Scanning, TheChooseWindowKeyScansTheOtherProgramsWindowsByTitleAndAPickAnnouncesOne) {
+  ScanPanel s;
+  const WindowHandle pad = s.desktop.AddWindow("WordPadClass", "文档 - 写字板");
+  const WindowHandle edit = s.desktop.AddWindow("RICHEDIT50W", "", pad);
+  s.desktop.AddWindow("Shell_TrayWnd", "");  // no title: not offered
+  access::SetScan(s.p(), true);
+  ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
+  const std::vector<ScanRow> rows = access::ScanRows(s.p());
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].size(), 3u);  // the word processor, notepad, and the key to give up
+  EXPECT_EQ(rows[0].back(), (ScanItem{std::string(role::kChooseWindowKey.name), -1}));
+  // The highlight on the first window names it on the trace line.
+  ASSERT_TRUE(s.Pick({"", 0}));
+  EXPECT_EQ(s.desktop.window(s.desktop.FormWindow("mipForm2")).caption, std::to_string(edit));
+  EXPECT_FALSE(access::StateOf(s.p()).ChoosingWindow);
+  EXPECT_EQ(access::ScanRows(s.p())[0].front().control, "l1");  // back to the panel's rows
+  // Nothing went into it: no key, no paste.
+  EXPECT_EQ(s.KeyEvents(), V{});
+  EXPECT_EQ(s.Pasted(), V{});
+
+  // Given up: the key again, and the target stays.
+  ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
+  ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
+  EXPECT_FALSE(access::StateOf(s.p()).ChoosingWindow);
+  EXPECT_EQ(s.desktop.window(s.desktop.FormWindow("mipForm2")).caption, std::to_string(edit));
+}
+
+TEST(Scanning, WhileABoxWaitsOnlyItsButtonsAreScannedAndAPickAnswersIt) {
+  ScanPanel s;
+  access::SetScan(s.p(), true);
+  std::vector<std::pair<ScanItem, bool>> clicked;
+  access::SetScanClicker(s.p(), [&](const ScanItem& item, bool right) { clicked.emplace_back(item, right); });
+  access::SetScanBox(s.p(), 2);  // a question: 是 and 否
+  EXPECT_EQ(access::ScanHighlight(s.p()), (std::vector<ScanItem>{{access::kBoxButtons, 0}, {access::kBoxButtons, 1}}));
+  s.switches().KeyPressed(ScanPanel::kF12);
+  s.Wait(1000);
+  s.switches().KeyPressed(ScanPanel::kF12);
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0].first, (ScanItem{access::kBoxButtons, 1}));
+  EXPECT_EQ(s.Committed(), V{});
+  // The box gone: the panel's rows again, from the first.
+  access::SetScanBox(s.p(), 0);
+  EXPECT_EQ(access::ScanHighlight(s.p()).front(), (ScanItem{"l1"}));
+}
+
+TEST(Scanning, WhileAWindowIsChosenItsTitleIsOnTheTraceLine) {
+  ScanPanel s;
+  s.desktop.AddWindow("WordPadClass", "文档 - 写字板");
+  access::SetScan(s.p(), true);
+  ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
+  s.switches().KeyPressed(ScanPanel::kF12);  // into the row: the first window
+  EXPECT_EQ(s.p()[role::kTraceLine].Text(), "选窗：文档 - 写字板");
+  s.Wait(1000);
+  EXPECT_EQ(s.p()[role::kTraceLine].Text(), "选窗：note");
+}
+
+}  // namespace
+}  // namespace ziziz
