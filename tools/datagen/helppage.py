@@ -159,7 +159,7 @@ def page(files, layout, phrases):
     w("<nav><a href=\"#parts\">面板各部分</a><a href=\"#rhyme\">口诀</a><a href=\"#hanzi\">输入汉字</a>"
       "<a href=\"#wubi\">五笔</a><a href=\"#phrase\">词组</a><a href=\"#sentence\">句子</a>"
       "<a href=\"#symbol\">英文和符号</a><a href=\"#remote\">遥控编辑</a><a href=\"#traditional\">繁体输出</a>"
-      "<a href=\"#predict\">预测和学习</a><a href=\"#dwell\">悬停点击</a><a href=\"#clipboard\">剪贴板和直接输入</a><a href=\"#size\">大小</a>"
+      "<a href=\"#predict\">预测和学习</a><a href=\"#dwell\">悬停点击</a><a href=\"#scan\">扫描</a><a href=\"#clipboard\">剪贴板和直接输入</a><a href=\"#size\">大小</a>"
       "<a href=\"#tray\">托盘图标</a><a href=\"#settings\">设置文件</a>"
       "<a href=\"#speed\">提高速度</a></nav>\n<main>\n")
 
@@ -273,6 +273,13 @@ def page(files, layout, phrases):
     w("<p>[右]：下一次悬停是右键（汉字键的下一层）。[选窗]：下一次悬停在面板外的窗口上，就把它选为要输入的窗口，"
       "但不点进去。悬停不会在别的程序里点击。在 [悬] 上悬停一次就关闭悬停点击。</p>\n")
     w(_picture("dwell"))
+
+    w("<h2 id=\"scan\">扫描</h2>\n")
+    w("<p>不能移动鼠标、只能按一个开关时用：在托盘菜单或面板的 [菜单] 里选“扫描”。红条按扫描间隔（1 秒，"
+      "可选 0.3 到 3 秒）一行一行走过面板：按一下开关键（F12，可改成 F11、空格或回车）选中红条所在的一行，"
+      "红条再一个一个走过这一行的键，再按一下就点那个键。打开预测时，第一行是词组表。[右] 让下一次是右键，"
+      "[选窗] 按标题一个一个走过其他程序的窗口，选中的就是要输入的窗口。“两键扫描”用两个键：一个走、一个选。"
+      "扫描打开时开关键只给墨鼠台用，其他键不受影响。</p>\n")
 
     w("<h2 id=\"clipboard\">剪贴板和直接输入</h2>\n")
     w("<p>墨鼠台把字送进编辑器时借用一下剪贴板，编辑器读到以后，马上把您原来复制的内容放回去（文字、带格式的文字、"
