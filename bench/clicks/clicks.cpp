@@ -541,7 +541,17 @@ ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, i
     if (name == grid) return ScanCost{3 + 1 + item + 1, 2};
     throw std::runtime_error("the scan does not reach " + name);
   };
-  ScanCost total = cost(control, row);
+  // A phrase row past the grid's own rows is a row of the prediction strip, scanned as the strip's.
+  std::string name = control;
+  int item = row;
+  const int gridShows = library::PhraseGridVisibleRows();
+  const int perStripGrid = library::PredictionStripRows() / static_cast<int>(role::kPredictionStrip.size());
+  if (name == grid && row >= gridShows && row < gridShows + library::PredictionStripRows() &&
+      library::ShownRows(panel) > gridShows) {
+    name = std::string(role::kPredictionStrip[static_cast<std::size_t>((row - gridShows) / perStripGrid)].name);
+    item = (row - gridShows) % perStripGrid;
+  }
+  ScanCost total = cost(name, item);
   if (right) total += cost(std::string(role::kDwellRightKey.name), -1);
   return total;
 }

@@ -209,7 +209,6 @@ std::vector<ScanRow> ScanRows(Panel& panel) {
       if (!keys.empty()) rows.push_back(std::move(keys));
     }
   if (!gridFirst && !grid.empty()) rows.push_back(grid);
-  rows.insert(rows.end(), strip.begin(), strip.end());
 
   // Everything else the panel shows that a press answers, and is not covered by another control.
   std::vector<Target> shown;
@@ -262,6 +261,8 @@ std::vector<ScanRow> ScanRows(Panel& panel) {
     ScanRow row = ListRow(*t.control, t.place);
     if (!row.empty()) rows.push_back(std::move(row));
   }
+  // The strip's rows (the 12th and after) last: the rows before them are wanted more often.
+  rows.insert(rows.end(), strip.begin(), strip.end());
   // 右 comes before most of the grid's descents: a row of its own right after the first row (while
   // the keys are scanned).
   const ScanItem rightKey{std::string(role::kDwellRightKey.name), -1};
