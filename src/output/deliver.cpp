@@ -27,8 +27,6 @@ constexpr const char* kNoTypedCharacters[] = {
     "TscShellContainerClass",
 };
 
-constexpr int kLongestClassName = 64;
-
 // The text of a delivery that could not go out stays with the user: at the end of the text window,
 // from where 发送 can take it later.
 void KeepInTextWindow(Panel& panel, const Outgoing& outgoing) {
@@ -228,8 +226,8 @@ bool Deliver(Panel& panel, const Outgoing& outgoing) {
   const std::string childClass = child ? windows.GetClassName(child, kClassNameLength) : std::string();
   auto typesCharacters = [&] {
     const WindowHandle top = windows.TopLevelOf(target);
-    return !TakesNoTypedCharacters(windows.GetClassName(target, kLongestClassName)) &&
-           !TakesNoTypedCharacters(top ? windows.GetClassName(top, kLongestClassName) : std::string());
+    return !TakesNoTypedCharacters(windows.GetClassName(target, kClassNameLength)) &&
+           !TakesNoTypedCharacters(top ? windows.GetClassName(top, kClassNameLength) : std::string());
   };
   const bool typed = state.DirectTyping && typesCharacters();
 

@@ -20,7 +20,6 @@ class WaitClock {
     if (since_ < 0) since_ = now;
     return now - since_ >= limitMs;
   }
-  void Restart() { since_ = -1; }
 
  private:
   std::int64_t since_ = -1;

@@ -57,6 +57,20 @@ snap() {  # name [x y w h]: the panel's frame (or where it was asked before) as 
       "$artefacts/$1.png" 2>/dev/null || true
 }
 
+# box_button TRIES: the screen point of the first button of a box the panel shows, asked for every
+# 0.2 s up to TRIES times; fails when no box comes.
+box_button() {
+  local x y
+  for _ in $(seq "$1"); do
+    if read -r x y < <(probe where-box-button); then
+      echo "$x $y"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
 wait_for_file() {
   for _ in $(seq 100); do [[ -e "$1" ]] && return 0; sleep 0.05; done
   return 1

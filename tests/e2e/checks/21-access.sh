@@ -178,11 +178,8 @@ printf 'not what the panel learnt\r\n' >"$dir/learnt.txt"
 (cd "$dir" && ZIZIZ_BOXES=shown exec wine ziziz.exe >"$work/panel-dwell-alone.log" 2>&1) &
 panel_wrapper=$!
 pids+=("$panel_wrapper")
-bx=""
-for _ in $(seq 150); do
-  read -r bx by < <(probe where-box-button) && break
-  sleep 0.2
-done
+bx="" by=""
+read -r bx by < <(box_button 150) || true
 step "a box about the damaged learnt file is up at the start" test -n "$bx"
 rest "${bx:-0}" "${by:-0}" 2.5
 step "a dwell on its button answers it" box_gone
@@ -195,11 +192,8 @@ step "a dwell on 菜单 opens the panel's menu, 大小 150% among its rows" prob
 # 清除学习 asks first: a dwell on the question's first button (是) answers Yes, and the file is emptied.
 read -r ix iy < <(locate where-item ListBox20 "  清除学习")
 rest "$ix" "$iy" 2
-bx=""
-for _ in $(seq 25); do
-  read -r bx by < <(probe where-box-button) && break
-  sleep 0.2
-done
+bx="" by=""
+read -r bx by < <(box_button 25) || true
 step "a dwell on the menu's row 清除学习 asks its question" test -n "$bx"
 rest "${bx:-0}" "${by:-0}" 2.5
 step "a dwell on 是 answers it" box_gone

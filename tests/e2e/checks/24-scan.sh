@@ -37,7 +37,7 @@ printf 'not what the panel learnt\r\n' >"$dir/learnt.txt"
 panel_wrapper=$!
 pids+=("$panel_wrapper")
 boxed=0
-for _ in $(seq 150); do probe where-box-button >/dev/null && { boxed=1; break; }; sleep 0.2; done
+box_button 150 >/dev/null && boxed=1
 step "scanning: a box about the damaged learnt file is up at the start" test "$boxed" -eq 1
 sleep 1
 pick  # its one button: a row of one item, picked at once
