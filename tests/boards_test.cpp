@@ -7,7 +7,7 @@
 #include "shell/handlers.h"
 #include "boards/letter_lists.h"
 #include "fixture.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
 #include "boards/state.h"

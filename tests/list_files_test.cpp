@@ -21,7 +21,7 @@
 #include "library/sentence_list.h"
 #include "output/commit.h"
 #include "panel/settings.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "panel/user_files.h"

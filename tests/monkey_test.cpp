@@ -23,7 +23,7 @@
 
 #include "shell/handlers.h"
 #include "fixture.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "memory/disk_files.h"
 #include "memory/memory_desktop.h"
 #include "shell/startup.h"

@@ -12,7 +12,7 @@
 #include "layout/roles.h"
 #include "library/sentence_list.h"
 #include "output/commit.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "shell/startup.h"
 #include "grid/state.h"
 #include "library/state.h"

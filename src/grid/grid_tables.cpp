@@ -5,7 +5,7 @@
 
 #include "grid/state.h"
 #include "model/control.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "panel/panel.h"
 #include "text/gbk.h"
 

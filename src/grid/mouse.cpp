@@ -4,7 +4,7 @@
 #include "grid/grid_tables.h"
 #include "grid/state.h"
 #include "library/state.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "output/commit.h"
 #include "output/editing_keys.h"
 #include "output/state.h"

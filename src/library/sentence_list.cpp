@@ -7,7 +7,7 @@
 #include "layout/help_text.h"
 #include "layout/roles.h"
 #include "library/state.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "output/commit.h"
 #include "panel/user_files.h"
 #include "platform/desktop.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "model/form.h"
 
 namespace ziziz {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "layout/layout.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 
 namespace ziziz {
 

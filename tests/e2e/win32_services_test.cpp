@@ -16,7 +16,7 @@
 #include "codepage.h"
 #include "handle_cast.h"
 #include "handles.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "panel/panel.h"
 #include "view/board_keys.h"
 #include "view/panel_view.h"

@@ -15,7 +15,7 @@
 
 #include "shell/handlers.h"
 #include "extras/banner.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "memory/memory_desktop.h"
 #include "panel/panel.h"
 #include "shell/startup.h"
