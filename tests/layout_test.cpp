@@ -12,6 +12,7 @@
 #include "layout/help_text.h"
 #include "layout/layout.h"
 #include "layout/roles.h"
+#include "layout/rows.h"
 #include "library/prediction.h"
 #include "panel/user_files.h"
 
@@ -193,7 +194,7 @@ TEST(Layout, ThePredictionStripsGridsHoldTheirRowsBelowTheFormsClientArea) {
     EXPECT_GE(grid->place.left, right) << id.name;  // no overlap with the one before
     right = grid->place.left + grid->place.width;
     EXPECT_LE(right, kClientWidth) << id.name;
-    EXPECT_GE((grid->place.height - 4 - 18) / 20, rowsEach) << id.name;
+    EXPECT_GE(GridGeometryOf(Scale(), 17).RowsInSight(grid->place.height - kClientEdge), rowsEach) << id.name;
     EXPECT_FALSE(grid->visible) << id.name;  // in sight only once prediction is on
   }
 }

@@ -271,7 +271,7 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
   std::vector<ScanRow> strip;
   for (const ScanRow& row : rows) {
     if (row.front().control == role::kPhraseGrid.name)
-      EXPECT_EQ(static_cast<int>(row.size()), library::PhraseGridVisibleRows());
+      EXPECT_EQ(static_cast<int>(row.size()), library::PhraseGridVisibleRows(s.p()));
     for (ControlId id : role::kPredictionStrip)
       if (row.front().control == id.name) strip.push_back(row);
   }

@@ -544,7 +544,7 @@ ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, i
   // A phrase row past the grid's own rows is a row of the prediction strip, scanned as the strip's.
   std::string name = control;
   int item = row;
-  const int gridShows = library::PhraseGridVisibleRows();
+  const int gridShows = library::PhraseGridVisibleRows(panel);
   const int perStripGrid = library::PredictionStripRows() / static_cast<int>(role::kPredictionStrip.size());
   if (name == grid && row >= gridShows && row < gridShows + library::PredictionStripRows() &&
       library::ShownRows(panel) > gridShows) {
@@ -1018,7 +1018,7 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
       << (options.allRows ? "all of them, through library::PhraseGridRows"
                           : "DBGrid2's rows as library::PhraseGridRows gives them, down to the last one a plan could take")
       << "; " << (options.shownRows > 0 ? options.shownRows
-                                         : library::PhraseGridVisibleRows() +
+                                         : library::PhraseGridDesignedRows() +
                                                (options.learnOnly ? 0 : library::PredictionStripRows()))
       << " rows shown without scrolling"
       << (options.learnOnly || options.shownRows > 0 ? "" : ", the phrase grid's and the prediction strip's")

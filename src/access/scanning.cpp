@@ -7,6 +7,7 @@
 #include "access/panel_menu.h"
 #include "access/state.h"
 #include "layout/layout.h"
+#include "layout/rows.h"
 #include "layout/roles.h"
 #include "library/prediction.h"
 #include "panel/settings.h"
@@ -17,8 +18,6 @@ namespace {
 
 // A band of targets across the panel: their middles at most this far apart, top to bottom.
 constexpr int kBandSlack = 8;
-// The rows of the lists a scan offers: those a list of the panel shows without scrolling.
-constexpr int kListRowPixels = 13;
 
 const Control* ParentOf(Panel& panel, const Control& control) {
   if (control.GetKind() == Kind::Form) return nullptr;
@@ -59,9 +58,10 @@ struct Target {
   Place place;
 };
 
+// The rows of a list a scan offers: those it shows without scrolling.
 ScanRow ListRow(const Control& list, const Place& place) {
   ScanRow row;
-  const int shown = std::max(place.height / kListRowPixels, 1);
+  const int shown = ListRowsInSight(place.height, list.Design().itemHeight);
   for (int i = 0; i < static_cast<int>(list.Items().size()) && i < shown; ++i) row.push_back({list.Name(), i});
   return row;
 }
@@ -189,11 +189,11 @@ std::vector<ScanRow> ScanRows(Panel& panel) {
       for (int i = 0; i < source->RowCount() && i < limit; ++i) row.push_back({std::string(id.name), i});
     return row;
   };
-  const int gridLimit = std::min(library::ShownRows(panel), library::PhraseGridVisibleRows());
+  const int gridLimit = std::min(library::ShownRows(panel), library::PhraseGridVisibleRows(panel));
   const ScanRow grid = gridRows(role::kPhraseGrid, gridLimit);
   std::vector<ScanRow> strip;
   const int stripLimit = library::PredictionStripRows() / static_cast<int>(role::kPredictionStrip.size());
-  if (library::ShownRows(panel) > library::PhraseGridVisibleRows())
+  if (library::ShownRows(panel) > library::PhraseGridVisibleRows(panel))
     for (ControlId id : role::kPredictionStrip)
       if (ScanRow row = gridRows(id, stripLimit); !row.empty()) strip.push_back(std::move(row));
   const bool gridFirst = !grid.empty() && library::PredictionOn(panel);

@@ -32,6 +32,8 @@ class FormHost {
   virtual bool BuildPending() const { return false; }
   // The panel's zoom, percent of its size at the screen's DPI.
   virtual void SetZoom(int) {}
+  // The cell height of a font of the panel form at the designed size (ApplicationService).
+  virtual int FontCellHeight(const std::string&, int height, bool) { return height; }
 };
 
 class WinApplication final : public ApplicationService {
@@ -74,6 +76,9 @@ class WinApplication final : public ApplicationService {
   void SetShowMainForm(bool show) override { showMainForm_ = show; }
   void SetZoom(int percent) override {
     if (host_) host_->SetZoom(percent);
+  }
+  int FontCellHeight(const std::string& face, int height, bool bold) override {
+    return host_ ? host_->FontCellHeight(face, height, bold) : height;
   }
   void Minimize() override;
   void Restore() override;

@@ -84,6 +84,18 @@ HFONT FontCache::Get(const std::string& face, int height, bool bold) {
   return fonts_.emplace(key, Font(CreateFontIndirectW(&lf))).first->second.get();
 }
 
+int FontCache::CellHeight(HFONT font) {
+  auto found = cellHeights_.find(font);
+  if (found != cellHeights_.end()) return found->second;
+  const WindowDC screen(nullptr);
+  TEXTMETRICW metrics{};
+  {
+    Selected selected(screen.get(), font);
+    GetTextMetricsW(screen.get(), &metrics);
+  }
+  return cellHeights_.emplace(font, metrics.tmHeight).first->second;
+}
+
 std::string FontCache::Report() const {
   std::string report;
   for (const auto& [designed, used] : faces_) report += designed + " -> " + GbkFromWide(used) + "\r\n";

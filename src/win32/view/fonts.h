@@ -20,12 +20,15 @@ class FontCache {
  public:
   // A font of the given face (GBK), character height in pixels and weight; owned by the cache.
   HFONT Get(const std::string& face, int height, bool bold);
+  // The height a font of the cache takes on screen (its cell: ascent and descent), measured once.
+  int CellHeight(HFONT font);
   // "designed face -> used face" for every face asked for so far.
   std::string Report() const;
 
  private:
   std::map<std::tuple<std::string, int, bool>, Font> fonts_;
   std::map<std::string, std::wstring> faces_;
+  std::map<HFONT, int> cellHeights_;
 };
 
 }  // namespace ziziz::win32

@@ -58,25 +58,18 @@ void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap, const Scale& scale) {
   SetStretchBltMode(dc, oldMode);
 }
 
-int GridRowHeight(HDC dc, HFONT font, const Scale& scale) {
-  Selected selected(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  return metrics.tmHeight + scale.Px(3);
-}
-
 void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
               const std::vector<std::string>& rows) {
   const Brush background(CreateSolidBrush(look.background));
   FillRect(dc, &client, background.get());
   const Brush faceBrush(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
-  RECT titleRow{client.left, client.top, client.right, client.top + look.titleHeight};
+  RECT titleRow{client.left, client.top, client.right, client.top + look.rows.titleHeight};
   FillRect(dc, &titleRow, faceBrush.get());
   DrawEdge(dc, &titleRow, BDR_RAISEDINNER, BF_RECT);
   RECT titleText{titleRow.left + look.indicatorWidth + 2, titleRow.top, titleRow.right, titleRow.bottom};
   DrawCaption(dc, titleText, title, look.titleFont, GetSysColor(COLOR_WINDOWTEXT),
               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-  const int rowHeight = look.rowHeight;
+  const int rowHeight = look.rows.rowHeight;
   const Pen linePen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
   Selected pen(dc, linePen.get());
   int top = titleRow.bottom;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../handles.h"
+#include "layout/rows.h"
 #include "layout/scale.h"
 #include "model/control.h"
 
@@ -39,15 +40,10 @@ struct GridLook {
   COLORREF cellColor;
   COLORREF background;
   int selectedRow;  // -1: none
-  int titleHeight;     // pixels: kGridTitleHeight scaled
+  GridGeometry rows;   // the title row and the rows, in pixels (layout/rows.h)
   int indicatorWidth;  // pixels: kGridIndicatorWidth scaled
-  int rowHeight;       // pixels: GridRowHeight
 };
 void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
               const std::vector<std::string>& rows);
-// In layout units.
-inline constexpr int kGridTitleHeight = 18;
-inline constexpr int kGridIndicatorWidth = 11;
-int GridRowHeight(HDC dc, HFONT font, const Scale& scale);
 
 }  // namespace ziziz::win32

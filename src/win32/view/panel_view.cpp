@@ -481,6 +481,10 @@ void PanelView::UpdateHint(View& view) {
   ShowHint(view);
 }
 
+int PanelView::FontCellHeight(const std::string& face, int height, bool bold) {
+  return fonts_.CellHeight(fonts_.Get(face, height, bold));
+}
+
 HFONT PanelView::FontOf(const View& view) {
   // A control without a font of its own uses its parent's.
   const View* source = &view;
@@ -661,11 +665,14 @@ void PanelView::OnModelChange(const Control& control, Property property) {
   }
 }
 
+GridGeometry PanelView::GridRowsOf(const View& view) {
+  return GridGeometryOf(scale_, fonts_.CellHeight(FontOf(view)));
+}
+
 int PanelView::GridVisibleRows(View& view) {
   RECT client{};
   GetClientRect(view.window, &client);
-  const int rowHeight = std::max(GridRowHeight(WindowDC(view.window).get(), FontOf(view), scale_), 1);
-  return std::max<int>((client.bottom - scale_.Px(kGridTitleHeight)) / rowHeight, 1);
+  return GridRowsOf(view).RowsInSight(client.bottom);
 }
 
 void PanelView::ShowGridRows(View& view, int top) {

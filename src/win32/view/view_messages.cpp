@@ -229,15 +229,14 @@ void PanelView::GridClick(View& view, HWND window, POINT point) {
   if (GetForegroundWindow() == form_) SetFocus(window);
   EventArgs args;
   args.column = 0;
-  const int titleHeight = scale_.Px(kGridTitleHeight);
-  if (point.y < titleHeight) {
+  const int shown = GridRowsOf(view).RowAt(point.y);
+  if (shown < 0) {
     Fire(view, EventKind::TitleClick, args);
     return;
   }
   RowSource* rows = view.control->Rows();
   if (!rows) return;
-  const int rowHeight = GridRowHeight(WindowDC(window).get(), FontOf(view), scale_);
-  const int row = view.top + (point.y - titleHeight) / std::max(rowHeight, 1);
+  const int row = view.top + shown;
   if (row >= rows->RowCount()) return;
   rows->SetCurrentRow(row);
   Fire(view, EventKind::CellClick, args);
@@ -617,9 +616,8 @@ void PanelView::Paint(View& view, HWND window) {
                       TextColorOf(view),
                       background,
                       current,
-                      scale_.Px(kGridTitleHeight),
-                      scale_.Px(kGridIndicatorWidth),
-                      std::max(GridRowHeight(memory, FontOf(view), scale_), 1)};
+                      GridRowsOf(view),
+                      scale_.Px(kGridIndicatorWidth)};
         DrawGrid(memory, client, look, "CIZU", shown);
         break;
       }
