@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "tray/panel_tray.h"
 #include "view/panel_view.h"
+#include "boundary.h"
 #include "win_application.h"
 #include "win_clipboard.h"
 #include "win_files.h"
@@ -88,6 +89,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WriteRunReport(hook, clipboard);
   });
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
+  // What a window or hook procedure catches at its boundary is said in the same box.
+  SetBoundaryErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   WinInputMethods inputMethods;
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app, &inputMethods, &hook};
 
@@ -133,6 +136,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   app.SetHost(nullptr);
   clipboard.RenderPending();
   WriteRunReport(hook, clipboard);
+  SetBoundaryErrorSink(nullptr);
   NoteExit("message loop ended", exitCode);
   return exitCode;
 }

@@ -101,7 +101,9 @@ class WinApplication final : public ApplicationService {
     bool hiddenByMinimize = false;
   };
   static LRESULT CALLBACK AppProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT AppMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT FormWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void RegisterFormClass(const std::string& className);
   // Brings the forms in line with the application window: hidden while it is minimised.
   void FollowApplicationState();

@@ -1,6 +1,7 @@
 // WH_MOUSE_LL hook on its own thread: the procedure fills a MouseHookEvent, always passes the press on,
 // and posts the work to the panel's thread.
 #include "win_hook.h"
+#include "boundary.h"
 
 #include <exception>
 
@@ -21,6 +22,8 @@ constexpr UINT kDrop = WM_APP + 19;
 constexpr UINT kPlaceKeyHook = WM_APP + 20;
 // To the panel's thread: a switch key went down (its virtual-key code in wparam).
 constexpr UINT kSwitchKey = WM_APP + 21;
+// A hook procedure failed (wparam 1: the keyboard's); said on the panel's thread.
+constexpr UINT kHookFailed = WM_APP + 22;
 constexpr wchar_t kNotifyClass[] = L"ZizizHookNotify";
 constexpr UINT_PTR kWatchdogTimer = 1;
 constexpr UINT kWatchdogMs = 2000;
@@ -149,7 +152,21 @@ bool WinMouseHook::TakeKeys(const std::vector<int>& keys, SwitchService::Procedu
   return keys.empty() || keyHook_.load() != nullptr;
 }
 
+void WinMouseHook::HookFailed(bool keys) noexcept {
+  if (WinMouseHook* self = active_.load()) PostMessageW(self->notify_.get(), kHookFailed, keys ? 1 : 0, 0);
+}
+
 LRESULT CALLBACK WinMouseHook::KeyProc(int code, WPARAM message, LPARAM data) {
+  try {
+    if (KeyStep(code, message, data)) return 1;
+  } catch (...) {
+    HookFailed(true);
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+// True: the key is the panel's (a switch of scanning) and goes no further.
+bool WinMouseHook::KeyStep(int code, WPARAM message, LPARAM data) {
   WinMouseHook* self = active_.load();
   if (self && code == HC_ACTION) {
     const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
@@ -162,12 +179,12 @@ LRESULT CALLBACK WinMouseHook::KeyProc(int code, WPARAM message, LPARAM data) {
         // A key held down repeats: one press only.
         const bool repeat = (self->keysDown_[key / 64].fetch_or(bit) & bit) != 0;
         if (!repeat) PostMessageW(self->notify_.get(), kSwitchKey, key, 0);
-        return 1;
+        return true;
       }
-      if (up && (self->keysDown_[key / 64].fetch_and(~bit) & bit)) return 1;
+      if (up && (self->keysDown_[key / 64].fetch_and(~bit) & bit)) return true;
     }
   }
-  return CallNextHookEx(nullptr, code, message, data);
+  return false;
 }
 
 HHOOK WinMouseHook::AskHookThread(UINT request) {
@@ -233,6 +250,15 @@ void WinMouseHook::CheckHookAlive() {
 }
 
 LRESULT CALLBACK WinMouseHook::HookProc(int code, WPARAM message, LPARAM data) {
+  try {
+    HookStep(code, message, data);
+  } catch (...) {
+    HookFailed(false);
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+void WinMouseHook::HookStep(int code, WPARAM message, LPARAM data) {
   const double started = PreciseMs();
   WinMouseHook* self = active_.load();
   if (self) {
@@ -256,10 +282,15 @@ LRESULT CALLBACK WinMouseHook::HookProc(int code, WPARAM message, LPARAM data) {
     }
     KeepLongest(self->longestCallbackUs_, (PreciseMs() - started) * 1000.0);
   }
-  return CallNextHookEx(nullptr, code, message, data);
 }
 
 LRESULT CALLBACK WinMouseHook::NotifyProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return Guarded(
+      "the hook's message window", [&] { return NotifyMessage(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT WinMouseHook::NotifyMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<WinMouseHook*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == kDeliver) {
     if (self) self->Deliver();
@@ -277,6 +308,12 @@ LRESULT CALLBACK WinMouseHook::NotifyProc(HWND window, UINT message, WPARAM wpar
   }
   if (message == WM_TIMER && wparam == kWatchdogTimer) {
     if (self) self->CheckHookAlive();
+    return 0;
+  }
+  if (message == kHookFailed) {
+    ReportAtBoundary(wparam ? "the keyboard hook" : "the mouse hook",
+                     wparam ? "A key could not be taken: it went on to the other programs"
+                            : "A press could not be taken: the panel did not hear it");
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);

@@ -1,5 +1,6 @@
 // The notification-area icon through Shell_NotifyIconW, its hidden window and the tray menu.
 #include "win_tray.h"
+#include "boundary.h"
 
 #include <shellapi.h>
 
@@ -184,6 +185,12 @@ void WinTray::ErrorBox(const std::string& text, const std::string& caption) {
 }
 
 LRESULT CALLBACK WinTray::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return Guarded(
+      "the tray window", [&] { return Message(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT WinTray::Message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* sink = reinterpret_cast<tray::MessageSink*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (sink) {
     const auto taskbarCreated = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(window, L"ziziz.taskbarCreated")));

@@ -45,6 +45,7 @@ class WinTray final : public tray::TrayPlatform {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT Message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   HICON LoadSmallIcon(int resource);
 
   WinApplication& app_;

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <atomic>
 #include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "boundary.h"
 #include "codepage.h"
 #include "handle_cast.h"
 #include "handles.h"
@@ -26,6 +28,7 @@
 #include "win_hook.h"
 #include "win_input_method.h"
 #include "win_shell.h"
+#include "win_tray.h"
 #include "win_windows.h"
 
 namespace {
@@ -370,6 +373,33 @@ void Teardown(HINSTANCE instance) {
   Check(app.ControlWindow("Memo3") == 0, "and the application no longer asks it");
 }
 
+// Nothing thrown passes a window procedure: what the handling of a message throws is said in the
+// error box, and the window goes on answering its messages.
+struct ThrowingSink final : tray::MessageSink {
+  std::int64_t OnMessage(std::uint32_t, std::uint64_t, std::int64_t) override {
+    throw std::runtime_error("the tray's handler failed");
+  }
+  void OnTimer() override {}
+  void OnShellRestarted() override {}
+};
+
+void Boundaries(HINSTANCE instance) {
+  WinApplication app(instance);
+  WinTray tray(app);
+  ThrowingSink sink;
+  std::vector<std::string> said;
+  SetBoundaryErrorSink([&said](const std::string& text) { said.push_back(text); });
+  const HWND window = ToHwnd(tray.CreateMessageWindow(sink));
+  SendMessageW(window, tray::nim::CallbackMessage, 0, WM_LBUTTONUP);
+  Check(said.size() == 1 && said[0].find("the tray's handler failed") != std::string::npos,
+        "a throw in a window procedure is caught at its boundary and said in the error box (" +
+            (said.empty() ? std::string("nothing said") : said[0]) + ")");
+  SendMessageW(window, tray::nim::CallbackMessage, 0, WM_LBUTTONUP);
+  Check(IsWindow(window) && said.size() == 2, "and the window goes on: the next message is handled and said again");
+  SetBoundaryErrorSink(nullptr);
+  tray.DestroyMessageWindow(FromHwnd(window));
+}
+
 BOOL CALLBACK CountOne(HWND, LPARAM data) {
   ++*reinterpret_cast<int*>(data);
   return TRUE;
@@ -565,6 +595,7 @@ int main() {
   Handles();
   Batch();
   Teardown(instance);
+  Boundaries(instance);
   WindowsOutOfSight(instance);
   InputMethods();
   DestroyWindow(window);

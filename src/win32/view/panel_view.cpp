@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "../boundary.h"
 #include "../codepage.h"
 #include "../start_log.h"
 #include "access/access.h"
@@ -269,6 +270,8 @@ void PanelView::SetZoom(int percent) {
 
 void PanelView::Rescale(int dpi, const RECT* suggested) {
   scale_ = Scale(dpi, zoom_);
+  // The fonts of the old size go once every window holds one of the new size (at the end).
+  const auto oldFonts = fonts_.TakeFonts();
   // The form keeps its corner (or takes the one the system suggests for the new monitor).
   RECT now{};
   GetWindowRect(form_, &now);
@@ -714,6 +717,12 @@ bool PanelView::Fire(View& view, EventKind kind, EventArgs args) {
 }
 
 LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return Guarded(
+      "a window of the panel", [&] { return OwnClassMessage(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT PanelView::OwnClassMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (g_view) {
     if (IsPress(message)) g_view->PressSeen();
     if (View* view = g_view->ViewOf(window)) return g_view->Container(*view, window, message, wparam, lparam);
@@ -723,9 +732,16 @@ LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wpara
 
 LRESULT CALLBACK PanelView::ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                         DWORD_PTR self) {
-  auto* view = reinterpret_cast<PanelView*>(self);
-  if (IsPress(message)) view->PressSeen();
+  // The subclass goes with the window, whatever the message's handling does.
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &ControlProc, kSubclassId);
+  return Guarded(
+      "a control of the panel",
+      [&] { return ControlMessage(window, message, wparam, lparam, reinterpret_cast<PanelView*>(self)); },
+      [&] { return DefSubclassProc(window, message, wparam, lparam); });
+}
+
+LRESULT PanelView::ControlMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, PanelView* view) {
+  if (IsPress(message)) view->PressSeen();
   if (View* found = view->ViewOf(window)) return view->StandardControl(*found, window, message, wparam, lparam);
   return DefSubclassProc(window, message, wparam, lparam);
 }

@@ -55,6 +55,8 @@ class PanelView final : public FormHost {
   static LRESULT CALLBACK OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                       DWORD_PTR self);
+  static LRESULT OwnClassMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT ControlMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, PanelView* view);
 
  private:
   struct View {
@@ -173,6 +175,7 @@ class PanelView final : public FormHost {
   Timer hintTimer_;
   FontCache fonts_;
   BrushCache brushes_;
+  Canvas canvas_;
   HWND form_ = nullptr;
   HWND tooltip_ = nullptr;
   std::vector<std::unique_ptr<View>> views_;

@@ -588,14 +588,15 @@ void PanelView::Paint(View& view, HWND window) {
   PaintScope paint(window);
   RECT client{};
   GetClientRect(window, &client);
-  const MemoryDC memoryDC(CreateCompatibleDC(paint.dc()));
-  const Bitmap canvas(
-      CreateCompatibleBitmap(paint.dc(), std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)));
-  if (!memoryDC || !canvas) return;
-  HDC memory = memoryDC.get();
+  // Only what was invalidated is drawn again: on the canvas, its origin moved so that the drawing
+  // keeps the client area's coordinates, then copied to its place.
+  RECT dirty{};
+  if (!IntersectRect(&dirty, &paint.dirty(), &client)) return;
+  HDC memory = canvas_.Get(paint.dc(), dirty.right - dirty.left, dirty.bottom - dirty.top);
+  if (!memory) return;
+  const int saved = SaveDC(memory);
+  SetViewportOrgEx(memory, -dirty.left, -dirty.top, nullptr);
   {
-    // Released before the bitmap and the DC (declared after them): the canvas leaves the DC first.
-    Selected selectedCanvas(memory, canvas.get());
     const Control& control = *view.control;
     const COLORREF background = ToColorRef(control.Background());
     switch (control.GetKind()) {
@@ -614,7 +615,9 @@ void PanelView::Paint(View& view, HWND window) {
         GridLook look{FontOf(view),
                       fonts_.Get("楷体_GB2312", scale_.FontHeight(11), false),
                       TextColorOf(view),
-                      background,
+                      brushes_.Get(background),
+                      brushes_.Get(GetSysColor(COLOR_BTNFACE)),
+                      brushes_.Pen(GetSysColor(COLOR_BTNSHADOW)),
                       current,
                       GridRowsOf(view),
                       scale_.Px(kGridIndicatorWidth)};
@@ -625,18 +628,20 @@ void PanelView::Paint(View& view, HWND window) {
         FillRect(memory, &client, brushes_.Get(background));
         break;
     }
+    RECT overlap{};
     for (View* graphic : view.graphics)
-      if (graphic->control->Visible()) PaintGraphic(memory, *graphic);
+      if (graphic->control->Visible() && IntersectRect(&overlap, &graphic->rect, &dirty)) PaintGraphic(memory, *graphic);
     for (View* key : view.keys)
-      if (key->control->Visible()) PaintPanelFace(memory, *key, key->rect);
-    BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+      if (key->control->Visible() && IntersectRect(&overlap, &key->rect, &dirty)) PaintPanelFace(memory, *key, key->rect);
   }
+  RestoreDC(memory, saved);
+  BitBlt(paint.dc(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, memory, 0, 0, SRCCOPY);
   AddStartWork("WM_PAINT of the panel's windows", StartClockMs() - started);
 }
 
 void PanelView::PaintPanelFace(HDC dc, const View& panel, RECT rect) {
   const Control& control = *panel.control;
-  DrawPanelFace(dc, rect, ToColorRef(control.Background()), control.Design().outerBevel);
+  DrawPanelFace(dc, rect, brushes_.Get(ToColorRef(control.Background())), control.Design().outerBevel);
   InflateRect(&rect, -1, -1);
   DrawCaption(dc, rect, control.Text(), FontOf(panel), TextColorOf(panel), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
