@@ -61,7 +61,7 @@ class Boards : public ::testing::Test {
  protected:
   void SetUp() override {
     f.WriteUserFiles();
-    f.panel = std::make_unique<Panel>(desktop, AllHandlers());
+    f.panel = std::make_unique<Panel>(desktop, shell::AllHandlers());
     f.Start();
     ASSERT_TRUE(f.desktop.Errors().empty());
     ResetLists();

@@ -206,7 +206,7 @@ TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
 // heading followed by an empty line, the rhyme verbatim.
 TEST_F(Extras, TheTextWindowStartsWithTheFullHelpText) {
   const std::string& text = f.p().form["Memo3"].Text();
-  EXPECT_EQ(text, extras::kHelpText);
+  EXPECT_EQ(text, kHelpText);
   const V lines = text::SplitLines(text);
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[0], "欢迎使用！在这里输入内容，双击清除");

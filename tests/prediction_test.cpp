@@ -639,7 +639,7 @@ TEST(Learning, AFailedSaveIsSaidOnceAndTriedAgainAfterABackOff) {
   Predicting f(SmallModel(), false);
   FailingLearntSaves files(f.files());
   Desktop filtered{f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, files, f.desktop};
-  f.panel = std::make_unique<Panel>(filtered, AllHandlers());
+  f.panel = std::make_unique<Panel>(filtered, shell::AllHandlers());
   f.Begin();
   f.Enter("你");
   f.Pick("你们");

@@ -14,7 +14,6 @@ namespace {
 
 using tray::TrayComp;
 using tray::TrayCompButtonClick;
-namespace nim = tray::nim;
 using V = std::vector<std::string>;
 
 // A menu that only counts its popups.

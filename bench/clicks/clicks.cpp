@@ -230,8 +230,8 @@ PanelRig::PanelRig(const std::string& dataDir)
     : workDir_(CopyToTemp(dataDir)), memory_(workDir_), editor_(std::make_unique<TargetEditor>(memory_)) {
   MemoryDesktop& m = memory_;
   desktop_ = std::make_unique<Desktop>(Desktop{m, m, *editor_, m, m, m, m, m.files(), m});
-  panel_ = std::make_unique<Panel>(*desktop_, AllHandlers());
-  StartProcess(*panel_);
+  panel_ = std::make_unique<Panel>(*desktop_, shell::AllHandlers());
+  shell::StartProcess(*panel_);
   if (!m.Errors().empty() || m.MainFormClosed()) {
     const std::string why = m.Errors().empty() ? "the panel closed at start in " + dataDir
                                                : "the panel did not start in " + dataDir + ": " + m.Errors()[0];

@@ -1,7 +1,7 @@
 // The help text the panel's text window holds at start; a double click clears it.
 #pragma once
 
-namespace ziziz::extras {
+namespace ziziz {
 
 inline constexpr const char* kHelpText =
     "欢迎使用！在这里输入内容，双击清除\r\n"
@@ -80,4 +80,4 @@ inline constexpr const char* kHelpText =
     "设置：位置、大小、悬停和预测保存在settings.ini里，下次启动时恢复；文件损坏时用默认设置并另存为settings.damaged.ini。\r\n"
     "\r\n";
 
-}  // namespace ziziz::extras
+}  // namespace ziziz

@@ -468,7 +468,7 @@ std::vector<ControlDesign> PanelLayout() {
 
       // Text windows and mode switches (continued)
       {.order = 180, .name = "Memo3", .kind = Kind::Memo, .parent = kBack, .place = {13, 6, 452, 71},
-       .text = extras::kHelpText, .hint = "文字输入窗口", .font = {"华文中宋", 19, true, clSilver},
+       .text = kHelpText, .hint = "文字输入窗口", .font = {"华文中宋", 19, true, clSilver},
        .background = clGreen, .scrollBars = true,
        .events = {{Click, "CheckBox1Click"}, {DblClick, "Memo1DblClick"}, {KeyPress, "Memo3KeyPress"}}},
       {.order = 181, .name = "RadioButton1", .kind = Kind::RadioButton, .parent = kBack, .place = {88, 58, 41, 14},

@@ -9,10 +9,7 @@
 
 #include "output/deliver.h"
 #include "panel/panel.h"
-
-namespace ziziz::traditional {
-class Table;
-}
+#include "traditional/table.h"
 
 namespace ziziz::output {
 

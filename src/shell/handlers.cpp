@@ -19,7 +19,7 @@
 #include "tray/panel_tray.h"
 #include "wubi/entry.h"
 
-namespace ziziz {
+namespace ziziz::shell {
 
 HandlerTable AllHandlers() {
   HandlerTable table;
@@ -49,4 +49,4 @@ HandlerTable AllHandlers() {
   return table;
 }
 
-}  // namespace ziziz
+}  // namespace ziziz::shell

@@ -94,7 +94,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   WinInputMethods inputMethods;
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app, &inputMethods, &hook};
 
-  Panel panel(desktop, AllHandlers());
+  Panel panel(desktop, ziziz::shell::AllHandlers());
   PanelView view(panel, app, feedback);
   // What waits for the target's read (the next paste, the user's copy given back) goes on at once.
   clipboard.OnTaken([&panel, &feedback] {
@@ -116,7 +116,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   });
   MarkStart("services, panel, view");
   try {
-    StartProcess(panel);
+    ziziz::shell::StartProcess(panel);
   } catch (const std::exception& error) {
     // As the framework does: the error is shown and the program goes on with what was created.
     feedback.ErrorBox(error.what());

@@ -350,7 +350,7 @@ struct RealPanel {
   WinFiles files;
   WinApplication app;
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
-  Panel panel{desktop, AllHandlers()};
+  Panel panel{desktop, ziziz::shell::AllHandlers()};
 };
 
 // The panel's view goes before the application at exit: the forms must be gone by then, or their
@@ -375,7 +375,7 @@ void Teardown(HINSTANCE instance) {
 
 // Nothing thrown passes a window procedure: what the handling of a message throws is said in the
 // error box, and the window goes on answering its messages.
-struct ThrowingSink final : tray::MessageSink {
+struct ThrowingSink final : MessageSink {
   std::int64_t OnMessage(std::uint32_t, std::uint64_t, std::int64_t) override {
     throw std::runtime_error("the tray's handler failed");
   }
@@ -390,11 +390,11 @@ void Boundaries(HINSTANCE instance) {
   std::vector<std::string> said;
   SetBoundaryErrorSink([&said](const std::string& text) { said.push_back(text); });
   const HWND window = ToHwnd(tray.CreateMessageWindow(sink));
-  SendMessageW(window, tray::nim::CallbackMessage, 0, WM_LBUTTONUP);
+  SendMessageW(window, nim::CallbackMessage, 0, WM_LBUTTONUP);
   Check(said.size() == 1 && said[0].find("the tray's handler failed") != std::string::npos,
         "a throw in a window procedure is caught at its boundary and said in the error box (" +
             (said.empty() ? std::string("nothing said") : said[0]) + ")");
-  SendMessageW(window, tray::nim::CallbackMessage, 0, WM_LBUTTONUP);
+  SendMessageW(window, nim::CallbackMessage, 0, WM_LBUTTONUP);
   Check(IsWindow(window) && said.size() == 2, "and the window goes on: the next message is handled and said again");
   SetBoundaryErrorSink(nullptr);
   tray.DestroyMessageWindow(FromHwnd(window));

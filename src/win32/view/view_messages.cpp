@@ -535,7 +535,7 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_ENDSESSION:
       // Log-off or shut-down: the lists are saved as a close saves them, then Windows ends the process.
       if (wparam) SavePlace();
-      if (wparam) EndSession(panel_);
+      if (wparam) ziziz::shell::EndSession(panel_);
       result = 0;
       return true;
     case WM_ACTIVATE:
