@@ -133,9 +133,9 @@ TEST(ClipboardCapture, APrivateClipIsNeverCaptured) {
     f.desktop.OtherProgramCopies("密码是12345678", c.formats);
     f.Tick();
     // Not later either, once the panel's own traffic has come and gone.
-    output::StateOf(f.p()).PanelUsesClipboard = 1;
+    library::CaptureOf(f.p()).PanelUsesClipboard = 1;
     f.Tick();
-    output::StateOf(f.p()).PanelUsesClipboard = 0;
+    library::CaptureOf(f.p()).PanelUsesClipboard = 0;
     f.Tick();
     const bool read = std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "GetClipboardText()") > 0;
     EXPECT_EQ(read, c.captured);
@@ -191,15 +191,15 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
        [](CaptureFixture& f) {
          f.p().Fire("l6", EventKind::MouseDown);
          EXPECT_EQ(f.desktop.Pastes().size(), 1u);
-         output::StateOf(f.p()).PanelUsesClipboard = 0;  // the copy key or the Wubi path
+         library::CaptureOf(f.p()).PanelUsesClipboard = 0;  // the copy key or the Wubi path
        },
        ""},
       {"the phrase key",
        [](CaptureFixture& f) {
          f.p().form["Memo1"].SetText("短语送出▲");
          f.p().Fire("Panel22", EventKind::Click);
-         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
-         output::StateOf(f.p()).PanelUsesClipboard = 0;
+         EXPECT_EQ(library::CaptureOf(f.p()).SkipNextCapture, 1);
+         library::CaptureOf(f.p()).PanelUsesClipboard = 0;
        },
        ""},
       {"the send key", [](CaptureFixture& f) { f.p().form["Memo3"].SetText("送出的文字"), f.p().Fire("Button11", EventKind::Click); },
@@ -216,7 +216,7 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
     f.Tick();
     EXPECT_EQ(f.Memo(), c.memoAfter);
     EXPECT_EQ(f.Sentences(), sentences);
-    EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0);
+    EXPECT_EQ(library::CaptureOf(f.p()).SkipNextCapture, 0);
     f.Copy("别的文字");
     EXPECT_EQ(f.Memo(), c.memoAfter + "别的文字");
   }
@@ -225,7 +225,7 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
 TEST(ClipboardCapture, PanelTrafficFlagsBlockEveryTick) {
   for (int flag = 0; flag < 2; ++flag) {
     CaptureFixture f;
-    (flag == 0 ? output::StateOf(f.p()).PanelUsesClipboard : output::StateOf(f.p()).RemoteCopyPending) = 1;
+    (flag == 0 ? library::CaptureOf(f.p()).PanelUsesClipboard : library::CaptureOf(f.p()).RemoteCopyPending) = 1;
     library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
     f.Copy("面板自己的文字");
     EXPECT_EQ(f.Memo(), "");
@@ -301,14 +301,14 @@ TEST(ClipboardCapture, HelpButtonPressesSwitchTheCaptureOffAndOn) {
 TEST(ClipboardCapture, ABoardHandsItsTextToTheCapture) {
   CaptureFixture f;
   f.p().form["Memo3"].SetText("前文");
-  output::StateOf(f.p()).PanelUsesClipboard = 1;
+  library::CaptureOf(f.p()).PanelUsesClipboard = 1;
   tracking::StateOf(f.p()).PanelWindow = 0x500;
   const std::uint32_t sequence = f.desktop.ClipboardSequence();
   library::HandToCapture(f.p(), "。");
   EXPECT_EQ(f.Memo(), "前文。");
   EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, "。");
   EXPECT_EQ(f.desktop.ClipboardSequence(), sequence);  // the user's clipboard is not touched
-  EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
+  EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 0);
   f.Tick();
   f.Tick();
   EXPECT_EQ(f.Memo(), "前文。");

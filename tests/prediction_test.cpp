@@ -56,13 +56,11 @@ struct Predicting : testing::PanelFixture {
   // What a left click on a grid key does: the character goes out, the grid follows.
   void Enter(const std::string& character) {
     AssociationOf(p()).LastCharacter = character;
-    p().context.OutputText = character;
-    output::CommitText(p());
+    output::CommitText(p(), character);
   }
   // A text the panel delivers at once (a Wubi word, a symbol, a sentence-list line).
   void Deliver(const std::string& text) {
-    p().context.OutputText = text;
-    output::CommitText(p());
+    output::CommitText(p(), text);
   }
   void SwitchPrediction() {
     Control& box = p()[role::kPredictionSwitch];

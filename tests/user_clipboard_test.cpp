@@ -16,6 +16,7 @@
 #include "output/state.h"
 #include "panel/settings.h"
 #include "shell/shutdown.h"
+#include "library/state.h"
 
 namespace ziziz {
 namespace {
@@ -222,7 +223,7 @@ TEST(UserClipboard, TheCaptureTakesNeitherThePanelsTextNorTheCopyGivenBack) {
   const auto sentences = f.p().form["ListBox1"].Items();
   f.desktop.DeferPasteReads(true);
   f.Key(5);  // empties the capture's memory of the last clip
-  output::StateOf(f.p()).PanelUsesClipboard = 0;
+  library::CaptureOf(f.p()).PanelUsesClipboard = 0;
   f.Fire("Timer2", EventKind::Timer);  // the panel's text is on the clipboard
   ASSERT_TRUE(f.desktop.ReadPendingPaste());
   f.Later(0);
