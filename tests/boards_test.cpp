@@ -440,7 +440,7 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
     EXPECT_EQ(buffer.substr(buffer.size() - 3), std::string(c.entered) + "▲");
     EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
     EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
-    EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 1);
+    EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
   }
   EXPECT_EQ(Trace(), trace);
   EXPECT_EQ(f.KeyCaptions()[24], "bB");
@@ -503,7 +503,7 @@ TEST_F(Boards, SymbolKeysEnterTheFirstSymbolLeftAndTheSecondRight) {
       Press(c.key, button);
       EXPECT_EQ(Committed(), V{button == MouseButton::Left ? c.left : c.right}) << c.key;
       EXPECT_EQ(grid::StateOf(f.p()).Level, 0) << c.key;
-      EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 1) << c.key;
+      EXPECT_TRUE(library::PanelUsesClipboard(f.p())) << c.key;
     }
   }
 }
@@ -559,7 +559,7 @@ TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
       const char* entered = button == MouseButton::Left ? c.left : c.right;
       EXPECT_EQ(Committed(), V{entered}) << c.list << " " << c.item;
       EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
-      EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, "");
+      EXPECT_EQ(library::LastCapture(f.p()), "");
     }
   }
 }
@@ -575,13 +575,13 @@ TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
   tracking::StateOf(f.p()).PanelWindow = panelWindow;
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
-      library::CaptureOf(f.p()).PanelUsesClipboard = 1;
+      library::SetPanelUsesClipboard(f.p(), true);
       f.desktop.ClearLog();
       f.desktop.SetForeground(target);
       PressItem("ListBox6", c.item, button);
       EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt) << c.item;  // the clipboard the user's again
       EXPECT_TRUE(Committed().empty());
-      EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 0);
+      EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
       EXPECT_EQ(f.desktop.Foreground(), panelWindow);  // the panel is activated, not the target
     }
   }

@@ -22,6 +22,7 @@
 #include "shell/shutdown.h"
 #include "tracking/state.h"
 #include "wubi/state.h"
+#include "library/clipboard_capture.h"
 
 namespace ziziz {
 namespace {
@@ -176,7 +177,7 @@ std::vector<SequenceCase> Cases() {
     return [value](OutputFixture& f) { library::CaptureOf(f.p()).RemoteCopyPending = value; };
   };
   auto pendingAfterwards = [](int value) {
-    return [value](OutputFixture& f) { EXPECT_EQ(library::CaptureOf(f.p()).RemoteCopyPending, value); };
+    return [value](OutputFixture& f) { EXPECT_EQ(library::TargetClipboardPending(f.p()), value == 1); };
   };
   auto minimised = [](OutputFixture& f) { EXPECT_TRUE(f.desktop.window(kApplication).iconic); };
   auto notMinimised = [](OutputFixture& f) { EXPECT_FALSE(f.desktop.window(kApplication).iconic); };
@@ -222,8 +223,8 @@ std::vector<SequenceCase> Cases() {
       {"phrase with marker", phrase("中国▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
        Expect().Act(T).Put("中国").Tap(0x08, 0x0E).Chord(0x56, 0x2F).Back(),
        [](OutputFixture& f) {
-         EXPECT_EQ(library::CaptureOf(f.p()).SkipNextCapture, 1);
-         EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 1);
+         EXPECT_TRUE(library::SkipsNextClip(f.p()));
+         EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
          EXPECT_EQ(f.p().context.TargetWindow, kTarget);
          EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
          EXPECT_EQ(f.p().form["Edit3"].Text(), "00000104...Bsendid");
@@ -234,21 +235,21 @@ std::vector<SequenceCase> Cases() {
       {"phrase without marker loses its first byte", phrase("x中国", "mipForm2"),
        [](OutputFixture& f) { f.Click("Panel22"); }, Expect(),
        [](OutputFixture& f) {
-         EXPECT_EQ(library::CaptureOf(f.p()).SkipNextCapture, 0);
-         EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 0);  // stopped before the end
+         EXPECT_FALSE(library::SkipsNextClip(f.p()));
+         EXPECT_FALSE(library::PanelUsesClipboard(f.p()));  // stopped before the end
          EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 3);
        }},
       {"phrase, target 0", phrase("中国▲", "0"), [](OutputFixture& f) { f.Click("Panel22"); }, Expect(),
        [](OutputFixture& f) {
-         EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 0);
+         EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
          EXPECT_EQ(f.p().context.TargetWindow, 0);
          EXPECT_EQ(f.desktop.Foreground(), 0);
        }},
       {"phrase is the clipboard line", phrase("智能粘贴板▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
        Expect(),
        [](OutputFixture& f) {
-         EXPECT_EQ(library::CaptureOf(f.p()).SkipNextCapture, 0);
-         EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 0);
+         EXPECT_FALSE(library::SkipsNextClip(f.p()));
+         EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
          EXPECT_EQ(f.p().context.TargetWindow, kStaleTarget);
        }},
       {"phrase is an area line", phrase("[--临时信息区--]▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
@@ -311,17 +312,17 @@ std::vector<SequenceCase> Cases() {
       {"cut, the copy not there yet", none,
        [](OutputFixture& f) {
          f.Click("Label13");
-         EXPECT_EQ(library::CaptureOf(f.p()).RemoteCopyPending, 1);
+         EXPECT_TRUE(library::TargetClipboardPending(f.p()));
          f.desktop.AdvanceClock(output::kRemoteCopyWaitMs);
          f.p().outbox.Pump();
        },
        Expect().Act(S).Chord(0x58, 0x2D).Act(S), pendingAfterwards(0)},
       // The clipboard is the target's to write: the copy key does not open it.
-      {"copy", [](OutputFixture& f) { library::CaptureOf(f.p()).PanelUsesClipboard = 1; },
+      {"copy", [](OutputFixture& f) { library::SetPanelUsesClipboard(f.p(), true); },
        [](OutputFixture& f) { f.Click("Label11"); }, Expect().Act(S).Chord(0x43, 0x2E),
        [](OutputFixture& f) {
-         EXPECT_EQ(library::CaptureOf(f.p()).RemoteCopyPending, 1);
-         EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 0);
+         EXPECT_TRUE(library::TargetClipboardPending(f.p()));
+         EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
          EXPECT_FALSE(f.p().form["Timer2"].Enabled());
        }},
       {"paste", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label12", R); },
@@ -548,7 +549,7 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
       {"commit", [](OutputFixture& f) { output::SetReadyText(f.p(), "中"); }, "Panel2", "中",
        [](OutputFixture& f) { EXPECT_EQ(output::ReadyText(f.p()), "中"); }},
       {"phrase: no Backspace either, the character entered stays", [](OutputFixture& f) { f.p().form["Memo1"].SetText("中国▲"); },
-       "Panel22", "中国", [](OutputFixture& f) { EXPECT_EQ(library::CaptureOf(f.p()).SkipNextCapture, 0); }},
+       "Panel22", "中国", [](OutputFixture& f) { EXPECT_FALSE(library::SkipsNextClip(f.p())); }},
       {"send key",
        [](OutputFixture& f) {
          f.p().form["Memo3"].SetText("中文字a");
@@ -638,7 +639,7 @@ TEST(EditingKeys, CutSendsCtrlXAndNothingThatDeletes) {
     EXPECT_EQ(f.KeyEvents(), c.keys);
     EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
     EXPECT_EQ(f.desktop.ClipboardText(), "选中的字");
-    EXPECT_EQ(library::CaptureOf(f.p()).RemoteCopyPending, 0);
+    EXPECT_FALSE(library::TargetClipboardPending(f.p()));
   }
 }
 

@@ -400,6 +400,12 @@ TEST(Prediction, TheContextFollowsEveryKindOfDeliveryAndPunctuationEndsIt) {
   EXPECT_EQ(PredictionContext(f.p()), "我们是中");
   output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
   EXPECT_EQ(PredictionContext(f.p()), "");
+  // Ctrl+Backspace takes off what the editor calls a word, not one character: the context is over.
+  f.Deliver("我们是中国");
+  f.p().Fire("Panel44", EventKind::Click);  // the Ctrl latch
+  output::SendKeyStroke(f.p(), output::key::Backspace, output::key::BackspaceScan, false);
+  EXPECT_EQ(PredictionContext(f.p()), "");
+  f.p().Fire("Panel44", EventKind::Click);
 }
 
 // The words before the caret are those of one window: in another target the context starts

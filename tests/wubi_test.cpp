@@ -13,6 +13,7 @@
 #include "output/state.h"
 #include "wubi/state.h"
 #include "output/commit.h"
+#include "library/clipboard_capture.h"
 
 namespace ziziz {
 namespace {
@@ -139,9 +140,9 @@ TEST_F(Wubi, KeyboardStepsThroughTheCodes) {
 TEST_F(Wubi, ClipboardUseFollowsTheSteps) {
   SwitchToWubi();
   for (char c : {'g', 'h', 'j'}) Type(c);
-  EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 0);  // a chosen character waits for the space
+  EXPECT_FALSE(library::PanelUsesClipboard(f.p()));  // a chosen character waits for the space
   Type(' ');
-  EXPECT_EQ(library::CaptureOf(f.p()).PanelUsesClipboard, 1);
+  EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
   EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, Char(kSecondPool, Position('j')));
 }
 
