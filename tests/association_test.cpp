@@ -44,8 +44,9 @@ struct Association : testing::PanelFixture {
     Refilter(p());
   }
   void ClickRow(const char* grid, int row) {
-    p().form[grid].Rows()->SetCurrentRow(row);
-    p().Fire(grid, EventKind::CellClick);
+    EventArgs click;
+    click.row = row;
+    p().Fire(grid, EventKind::CellClick, click);
   }
   V TableOnDisk() {
     PhraseTable table(files());

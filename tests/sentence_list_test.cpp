@@ -48,10 +48,10 @@ struct SentenceFixture : testing::PanelFixture {
     args.button = button;
     p().Fire(control, EventKind::MouseDown, args);
   }
-  void LeftClickLine(int index) {  // the platform moves the focus frame and selects, then reports
-    List().SetItemIndex(index);
-    for (std::size_t i = 0; i < List().Items().size(); ++i) List().SetSelected(i, static_cast<int>(i) == index);
-    Mouse("ListBox1", MouseButton::Left);
+  void LeftClickLine(int index) {  // the list moves the focus frame and selects as it takes the press
+    EventArgs args;
+    args.row = index;
+    p().Fire("ListBox1", EventKind::MouseDown, args);
   }
 };
 

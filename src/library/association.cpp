@@ -90,9 +90,11 @@ void Refilter(Panel& panel) {
   SetBuffer(panel, text::Bytes(t, 1, association.MarkerPosition - 1) + step + kMarker + pending.substr(step.size()));
 }
 
-void PickPhrase(Panel& panel, bool fromPhraseGrid) {
+void PickPhrase(Panel& panel, const Control& grid, int picked) {
   if (!Phrases(panel)) return;
-  const GridRow row = fromPhraseGrid ? CurrentGridRow(panel) : GridRow{Phrases(panel)->query1.CurrentText(), false};
+  const bool fromPhraseGrid = &grid != &panel[role::kEntryGrid];
+  const GridRow row = fromPhraseGrid ? PhraseGridRowAt(panel, grid, picked)
+                                     : GridRow{Phrases(panel)->query1.RowText(picked), false};
   if (row.predicted) {
     PickPrediction(panel, row.text);
     return;
@@ -176,10 +178,9 @@ void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
 void RegisterAssociationHandlers(HandlerTable& table) {
   table.Add("Memo1Change", "library::BufferChanged", [](Panel& panel, Control&, EventArgs&) { BufferChanged(panel); });
   table.Add("Button5Click", "library::Refilter", [](Panel& panel, Control&, EventArgs&) { Refilter(panel); });
-  table.Add("DBGrid2CellClick", "library::PickPhrase",
-            [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, true); });
-  table.Add("DBGrid1CellClick", "library::PickPhrase",
-            [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, false); });
+  for (const char* name : {"DBGrid2CellClick", "DBGrid1CellClick"})
+    table.Add(name, "library::PickPhrase",
+              [](Panel& panel, Control& grid, EventArgs& args) { PickPhrase(panel, grid, args.row); });
   table.Add("Button6Click", "library::DeliverAndLearn", [](Panel& panel, Control&, EventArgs&) { DeliverAndLearn(panel); });
   table.Add("Panel22Click", "library::DeliverPhrase", [](Panel& panel, Control&, EventArgs&) { DeliverPhrase(panel); });
   table.Add("DBGrid2TitleClick", "library::AssociateFromCurrent",

@@ -45,7 +45,9 @@ void BufferChanged(Panel& panel);
 // those that begin with the character entered last; when no phrase begins with the pending text,
 // its first character moves before the marker and the association starts again from the rest.
 void Refilter(Panel& panel);
-void PickPhrase(Panel& panel, bool fromPhraseGrid);  // DBGrid2CellClick, DBGrid1CellClick
+// DBGrid2CellClick, DBGrid1CellClick and the strip's: the row clicked in that grid is picked (a
+// phrase or predicted word of the phrase grid or the strip; a pending text's phrase of the entry grid).
+void PickPhrase(Panel& panel, const Control& grid, int row);
 // Button6Click (and a pick on the phrase grid): the picked text is delivered while "外部" is
 // checked, kept as a sentence when long, and learnt by the table when new.
 void DeliverAndLearn(Panel& panel);
