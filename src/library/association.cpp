@@ -92,7 +92,7 @@ void Refilter(Panel& panel) {
 
 void PickPhrase(Panel& panel, const Control& grid, int picked) {
   if (!Phrases(panel)) return;
-  const bool fromPhraseGrid = &grid != &panel[role::kEntryGrid];
+  const bool fromPhraseGrid = grid.Rows() != &Phrases(panel)->query1;  // the entry grid shows Query1
   const GridRow row = fromPhraseGrid ? PhraseGridRowAt(panel, grid, picked)
                                      : GridRow{Phrases(panel)->query1.RowText(picked), false};
   if (row.predicted) {

@@ -604,8 +604,8 @@ GridRow CurrentGridRow(Panel& panel) {
 
 GridRow PhraseGridRowAt(Panel& panel, const Control& grid, int row) {
   PredictionState& state = StateOf(panel);
-  for (std::size_t i = 0; i < role::kPredictionStrip.size(); ++i)
-    if (&grid == &panel[role::kPredictionStrip[i]]) return state.strip[i].At(row);
+  for (StripRows& strip : state.strip)
+    if (grid.Rows() == &strip) return strip.At(row);
   return state.rows.At(row);
 }
 
