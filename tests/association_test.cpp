@@ -43,6 +43,15 @@ struct Association : testing::PanelFixture {
     library::AssociationOf(p()).LastCharacter = character;
     Refilter(p());
   }
+  // The grid's current row moved by its keys: Home, then Down.
+  void MoveToRow(const char* grid, int row) {
+    for (int i = 0, key = 0x24; i <= row; ++i, key = 0x28) {
+      int virtualKey = key;
+      EventArgs args;
+      args.virtualKey = &virtualKey;
+      p().Fire(grid, EventKind::KeyDown, args);
+    }
+  }
   void ClickRow(const char* grid, int row) {
     EventArgs click;
     click.row = row;
@@ -201,7 +210,7 @@ TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
   // The title of DBGrid1 deletes its current record, at once and without a question.
   library::AssociationOf(f.p()).LastEntry = "中国";
   Refilter(f.p());
-  f.p().form["DBGrid1"].Rows()->SetCurrentRow(1);
+  f.MoveToRow("DBGrid1", 1);
   f.p().Fire("DBGrid1", EventKind::TitleClick);
   EXPECT_EQ(f.TableOnDisk(), (V{"你好", "你们", "好人", "爱情", "中国", "爱国"}));
   EXPECT_EQ(Listed("DBGrid1", f), (V{"中国"}));
@@ -211,7 +220,7 @@ TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
 TEST(PhraseAssociation, TheTitleOfThePhraseGridAssociatesFromTheCurrentPhrase) {
   Association f;
   f.Entered("中");
-  f.p().form["DBGrid2"].Rows()->SetCurrentRow(1);  // 中国人
+  f.MoveToRow("DBGrid2", 1);  // 中国人
   f.p().Fire("DBGrid2", EventKind::TitleClick);
   EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "人");
   EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "人");
