@@ -49,7 +49,7 @@ int PhraseGridVisibleRows(Panel& panel);
 // The same where the fonts take their designed heights on screen (the clicks tool's figures).
 int PhraseGridDesignedRows();
 // The rows of the prediction strip (the grids below the panel, in sight while prediction is on): the
-// phrase grid's rows after its first PhraseGridVisibleRows(), from the layout.
+// phrase grid's rows after its first PhraseGridVisibleRows(panel), from the layout.
 int PredictionStripRows();
 // The rows that show without scrolling: the phrase grid's, and with prediction on the strip's too
 // (those are the rows ranked first), unless a tool measuring the clicks sets another count.
@@ -81,6 +81,8 @@ void SaveLearntNow(Panel& panel);
 void BindPhraseGrid(Panel& panel);
 void RankPhraseGrid(Panel& panel);
 GridRow CurrentGridRow(Panel& panel);
+// A row of the phrase grid or of a grid of the strip (its row there); empty outside its rows.
+GridRow PhraseGridRowAt(Panel& panel, const Control& grid, int row);
 void PickPrediction(Panel& panel, const std::string& word);
 void FollowPick(Panel& panel, const std::string& picked);
 
