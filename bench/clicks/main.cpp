@@ -22,6 +22,7 @@
 //                 presses per hanzi for the panel's scan order and for the keys always first, and the
 //                 time per hanzi at 1.0 s a step
 //   --no-ascii    leave out the ASCII replay (on the whole corpus it takes far longer than the hanzi)
+//   --digits N    with --predict: the clicks per hanzi with N decimals (default 2)
 //   --traditional DIR  then turn 繁 output on (its check box) and enter the corpus again, comparing
 //                 what the target received with the file of the same name in DIR: the text in
 //                 traditional characters (OpenCC s2tw), as long as the text in characters
@@ -43,7 +44,7 @@ namespace {
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] [--no-phrases] "
-               "[--twice] [--predict|--learn-only [--all-rows] [--rows N]] [--no-ascii] [--scan] [--traditional DIR] | --start-only)\n",
+               "[--twice] [--predict|--learn-only [--all-rows] [--rows N] [--digits N]] [--no-ascii] [--scan] [--traditional DIR] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     else if (a == "--rows") options.shownRows = std::atoi(value().c_str());
     else if (a == "--no-ascii") withAscii = false;
     else if (a == "--scan") options.scan = true;
+    else if (a == "--digits") options.digits = std::atoi(value().c_str());
     else if (a == "--traditional") traditionalDir = value();
     else Usage(("unknown argument " + a).c_str());
   }

@@ -259,6 +259,8 @@ struct PredictionState {
   // the closing mark delivered last, when nothing came after it yet (marks may follow it).
   std::vector<std::string> open;
   std::string afterClosing;
+  // The text ended with a letter or a digit (a word of English, a number): marks may follow it.
+  bool afterLatin = false;
   GridRows rows;
   std::array<StripRows, role::kPredictionStrip.size()> strip;
   int shownRows = 0;  // 0: the layout's
@@ -313,6 +315,7 @@ void EndOfText(PredictionState& state) {
   EndOfWords(state);
   state.open.clear();
   state.afterClosing.clear();
+  state.afterLatin = false;
 }
 
 // A text that went into the target: the context follows it, and the panel learns from it.
@@ -325,6 +328,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
     state.lastWord = text;
     state.context += text;
     state.afterClosing.clear();
+    state.afterLatin = false;
   } else {
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t width = WidthAt(text, i);
@@ -341,6 +345,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
         const std::string& before = state.lastWord.empty() ? state.afterClosing : state.lastWord;
         if (state.learning && !before.empty() && FollowingMarkOf(c)) state.learnt.Count(c, before);
         EndOfWords(state);
+        state.afterLatin = c.size() == 1 && ((c[0] >= '0' && c[0] <= '9') || ((c[0] | 0x20) >= 'a' && (c[0] | 0x20) <= 'z'));
         if (const char* closing = ClosingMarkOf(c)) {
           if (state.open.size() == kOpenBracketsKept) state.open.erase(state.open.begin());
           state.open.push_back(closing);
@@ -351,6 +356,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
         continue;
       }
       state.afterClosing.clear();
+      state.afterLatin = false;
     }
   }
   if (state.context.size() > kContextCharacters * 2)
@@ -481,8 +487,9 @@ void Rank(Panel& panel) {
     }
     // After hanzi, the marks that end a word: what was learnt of them after this context, beside
     // their chance after any word.
-    if (!state.context.empty() && !state.open.empty()) add(state.open.back(), kClosingChance);
-    if (!state.context.empty() || !state.afterClosing.empty())
+    const bool afterWord = !state.context.empty() || state.afterLatin;
+    if (afterWord && !state.open.empty()) add(state.open.back(), kClosingChance);
+    if (afterWord || !state.afterClosing.empty())
       for (const FollowingMark& m : kFollowingMarks)
         if (m.chance > 0 || (!before.empty() && learnt.PairWeight(before, m.mark) > 0)) add(m.mark, m.chance);
     for (Candidate& c : next) c.order += static_cast<int>(completions.size());
