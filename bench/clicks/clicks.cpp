@@ -301,9 +301,8 @@ void PanelRig::DeliverAside(const std::string& gbk, const std::string& last) {
   // (what is pending in the association is left as it was: the tool does not model the switch to
   // English and back).
   library::AssociationOf(*panel_).LastCharacter = last;
-  panel_->context.OutputText = gbk;
   panel_->outbox.BeginDelivery();
-  output::CommitText(*panel_);
+  output::CommitText(*panel_, gbk);
   memory_.ClearLog();
 }
 
