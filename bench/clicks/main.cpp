@@ -10,8 +10,10 @@
 //   --twice       enter the corpus a second time on the same panel (what the phrase table learnt)
 //   --predict     prediction on: the phrase grid's completions and predicted words, read after every
 //                 entry; the text entered as the greedy user enters it, the cheapest plan over the
-//                 rows seen beside it (with --twice the second pass follows the first at once); no
-//                 ASCII replay (its figures do not depend on prediction: run without --predict)
+//                 rows seen beside it (with --twice the second pass follows the first at once); the
+//                 text between the runs goes to the panel uncounted (a line break as the Enter
+//                 bar's key); no ASCII replay (its figures do not depend on prediction: run without
+//                 --predict)
 //   --learn-only  as --predict, with the switch off: learning alone (the completions in the order of
 //                 what was learnt, and the words learnt in pieces among them)
 //   --rows N      with --predict: N rows ranked first and shown without scrolling instead of the
