@@ -482,8 +482,8 @@ void Rank(Panel& panel) {
       if (byWeight.size() > kPredictionsConsidered) byWeight.resize(kPredictionsConsidered);
       for (const auto& [weight, word] : byWeight) add(word, 0);
     }
-    // After hanzi, the marks that end a word: what was learnt of them after this context, beside
-    // their chance after any word.
+    // After hanzi or a word of English or a number, the marks that end a word: what was learnt of
+    // them after this context, beside their chance after any word.
     const bool afterWord = !context.empty() || state.afterLatin;
     if (afterWord && !state.open.empty()) add(state.open.back(), kClosingChance);
     if (afterWord || !state.afterClosing.empty())
