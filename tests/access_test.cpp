@@ -216,6 +216,7 @@ TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWri
       {"a dwell time out of range", "dwell_ms=100\r\n"},
       {"a scan interval that is no choice", "scan_ms=700\r\n"},
       {"a switch key that is no choice", "scan_key=65\r\n"},
+      {"the left mouse button as the switch (it would take every click)", "scan_key=1\r\n"},
       {"a place that is not a number", "x=1e3\r\ny=5\r\n"},
       {"half a place", "x=10\r\n"},
       {"a key twice", "zoom=150\r\nzoom=200\r\n"},
@@ -434,11 +435,11 @@ struct MenuPanel : PanelFixture {
     AnnounceNotepad();
     desktop.ClearLog();
   }
-  // A pick in the panel's menu, as a press on the row: the list's focus moves there, then its press.
+  // A pick in the panel's menu, as a press on the row (the list's focus moves there as it takes it).
   void Pick(std::size_t list, int row) {
-    Control& control = p()[role::kPanelMenuLists[list]];
-    control.SetItemIndex(row);
-    p().Fire(control.Name(), EventKind::MouseDown);
+    EventArgs press;
+    press.row = row;
+    p().Fire(p()[role::kPanelMenuLists[list]], EventKind::MouseDown, press);
   }
   // What a command leaves behind: the calls on the desktop, the boxes and questions, the settings
   // file, what the tray's items show.

@@ -62,11 +62,7 @@ struct Predicting : testing::PanelFixture {
   void Deliver(const std::string& text) {
     output::CommitText(p(), text);
   }
-  void SwitchPrediction() {
-    Control& box = p()[role::kPredictionSwitch];
-    box.SetChecked(!box.Checked());
-    p().Fire(role::kPredictionSwitch.name, EventKind::Click);
-  }
+  void SwitchPrediction() { p().Fire(role::kPredictionSwitch.name, EventKind::Click); }
   V Rows() {
     V out;
     RowSource* rows = p()[role::kPhraseGrid].Rows();
@@ -86,8 +82,9 @@ struct Predicting : testing::PanelFixture {
     const V rows = Rows();
     const auto found = std::find(rows.begin(), rows.end(), row);
     ASSERT_NE(found, rows.end()) << row;
-    p()[role::kPhraseGrid].Rows()->SetCurrentRow(static_cast<int>(found - rows.begin()));
-    p().Fire(role::kPhraseGrid.name, EventKind::CellClick);
+    EventArgs click;
+    click.row = static_cast<int>(found - rows.begin());
+    p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
   }
   // The save timer's ticks over this many milliseconds.
   void Wait(int milliseconds) {
@@ -208,17 +205,18 @@ struct Striped : Predicting {
   }
   // A click on row `row` of the phrase grid's rows: on the phrase grid, or on the strip's grid that lists it.
   void Click(int row, bool onStrip) {
+    EventArgs click;
     if (!onStrip) {
-      p()[role::kPhraseGrid].Rows()->SetCurrentRow(row);
-      p().Fire(role::kPhraseGrid.name, EventKind::CellClick);
+      click.row = row;
+      p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
       return;
     }
     int first = PhraseGridVisibleRows();
     for (const ControlId& grid : role::kPredictionStrip) {
       RowSource* rows = p()[grid].Rows();
       if (row < first + rows->RowCount()) {
-        rows->SetCurrentRow(row - first);
-        p().Fire(grid.name, EventKind::CellClick);
+        click.row = row - first;
+        p().Fire(grid.name, EventKind::CellClick, click);
         return;
       }
       first += rows->RowCount();

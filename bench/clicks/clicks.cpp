@@ -280,11 +280,8 @@ std::string PanelRig::TakeEntered() { return editor_->Take(); }
 const std::string& PanelRig::Entered() const { return editor_->Text(); }
 
 bool PanelRig::SetTraditional(bool on) {
-  Control& box = panel_->form["CheckBox3"];
-  if (box.Checked() != on) {
-    box.SetChecked(on);
-    panel_->Fire("CheckBox3", EventKind::Click);
-  }
+  // A click on the box turns it over, then runs its click action.
+  if (panel_->form["CheckBox3"].Checked() != on) panel_->Fire("CheckBox3", EventKind::Click);
   memory_.ClearLog();
   return output::TraditionalOn(*panel_);
 }
@@ -599,11 +596,12 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
         rig_.Press(*piece.routes[step.from]);
         continue;
       }
-      // The click on the row: the grid makes it the current row, then reports the cell click.
+      // The click on the row: the cell click reports it.
       auto& grid = *rig_.panel().form["DBGrid2"].Rows();
       rowsAsPlanned = rowsAsPlanned && grid.RowText(step.row) == phraseOf(step);
-      grid.SetCurrentRow(step.row);
-      rig_.panel().Fire("DBGrid2", EventKind::CellClick);
+      EventArgs click;
+      click.row = step.row;
+      rig_.panel().Fire("DBGrid2", EventKind::CellClick, click);
     }
     std::string expected;
     for (const std::string& c : piece.gbk) expected += c;
@@ -747,9 +745,10 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
     }
     scanCosts.push_back(cost);
     if (step.phrase) {
-      // The click on the row: the grid makes it the current row, then reports the cell click.
-      panel[role::kPhraseGrid].Rows()->SetCurrentRow(step.row);
-      panel.Fire(role::kPhraseGrid.name, EventKind::CellClick);
+      // The click on the row: the cell click reports it.
+      EventArgs click;
+      click.row = step.row;
+      panel.Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
       rig_.desktop().ClearLog();
     } else if (!scan_) {
       rig_.Press(*piece.routes[at]);

@@ -216,6 +216,7 @@ class StripRows final : public RowSource {
     if (RowCount() > 0) rows_->SetCurrentRow(first_ + std::clamp(row, 0, RowCount() - 1));
   }
   bool DeleteCurrentRow() override { return false; }
+  GridRow At(int row) { return row >= 0 && row < RowCount() ? rows_->At(first_ + row) : GridRow{}; }
 
  private:
   GridRows* rows_ = nullptr;
@@ -605,6 +606,13 @@ GridRow CurrentGridRow(Panel& panel) {
   return rows.At(rows.CurrentRow());
 }
 
+GridRow PhraseGridRowAt(Panel& panel, const Control& grid, int row) {
+  PredictionState& state = StateOf(panel);
+  for (StripRows& strip : state.strip)
+    if (grid.Rows() == &strip) return strip.At(row);
+  return state.rows.At(row);
+}
+
 void PickPrediction(Panel& panel, const std::string& word) {
   if (output::DeliversToTarget(panel)) DeliverPicked(panel, word, false);
   FollowPick(panel, word);
@@ -695,7 +703,7 @@ void RegisterPredictionHandlers(HandlerTable& table) {
   // A row of the strip is picked as the same row of the phrase grid.
   for (const ControlId& grid : role::kPredictionStrip)
     table.Add(std::string(grid.name) + "CellClick", "library::PickPhrase",
-              [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, true); });
+              [](Panel& panel, Control& sender, EventArgs& args) { PickPhrase(panel, sender, args.row); });
   table.Add("ClearLearning1Click", "library::ClearLearning",
             [](Panel& panel, Control&, EventArgs&) { ClearLearning(panel); });
 }
