@@ -410,6 +410,47 @@ TEST(Prediction, ABracketTheTextOpenedIsOfferedClosedAndMarksMayFollowIt) {
   EXPECT_FALSE(f.Shows("→」"));
 }
 
+// After a word of English or a number the marks are one click away, and so is the closing mark of
+// a bracket opened before it; not after a space. A line break ends the bracket.
+TEST(Prediction, AfterEnglishOrDigitsTheMarksAndTheOpenBracketsCloseAreOneClickAway) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // delivered in turn ("\n": the Enter key)
+    bool marks;                       // ， and 。 offered
+    bool closing;                     // 」 offered
+  };
+  const Case cases[] = {
+      {"a word of English", {"Debian"}, true, false},
+      {"a number", {"42"}, true, false},
+      {"English inside a bracket", {"「", "Tools"}, true, true},
+      {"a space after the word", {"「", "Tools "}, false, false},
+      {"a word after a line break", {"「", "\n", "Tools"}, true, false},
+      {"a mark after the word", {"「", "Tools", "，"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Predicting f;
+    f.SwitchPrediction();
+    for (const std::string& text : c.before) {
+      if (text == "\n")
+        output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
+      else
+        f.Deliver(text);
+    }
+    EXPECT_EQ(f.Shows("→，"), c.marks);
+    EXPECT_EQ(f.Shows("→。"), c.marks);
+    EXPECT_EQ(f.Shows("→」"), c.closing);
+  }
+  // The closing mark picked goes out after the word.
+  Predicting f;
+  f.SwitchPrediction();
+  f.Deliver("「");
+  f.Deliver("Tools");
+  f.Pick("→」");
+  EXPECT_EQ(f.Pasted().back(), "」");
+  EXPECT_FALSE(f.Shows("→」"));
+}
+
 TEST(Prediction, TheContextFollowsEveryKindOfDeliveryAndPunctuationEndsIt) {
   Predicting f;
   f.SwitchPrediction();
