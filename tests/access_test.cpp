@@ -511,6 +511,18 @@ TEST(PanelMenu, EveryTrayCommandIsARowThatDoesWhatTheTrayItemDoes) {
     }
   EXPECT_EQ(inRows, commands);  // each once, in the tray's order
   EXPECT_EQ(rows[1].back().caption, access::kCloseMenuRow);
+  // Every row in sight without the scroll bar, which neither dwell nor scanning can use, at every
+  // zoom on the usual screens.
+  for (std::size_t list = 0; list < rows.size(); ++list) {
+    const ControlDesign& design = listed.p()[role::kPanelMenuLists[list]].Design();
+    for (const int dpi : {96, 120, 144, 168, 192})
+      for (const int zoom : kZoomChoices) {
+        const Scale scale(dpi, zoom);
+        EXPECT_LE(static_cast<int>(rows[list].size()),
+                  ListRowsInSight(scale.Px(design.place.height) - kClientEdge, scale.Px(design.itemHeight)))
+            << role::kPanelMenuLists[list].name << " at " << dpi << " dpi, " << zoom << "%";
+      }
+  }
 
   for (std::size_t list = 0; list < rows.size(); ++list)
     for (std::size_t row = 0; row < rows[list].size(); ++row) {
