@@ -7,6 +7,7 @@
 #include <set>
 
 #include "access/access.h"
+#include "access/panel_menu.h"
 #include "access/scan.h"
 #include "access/scanning.h"
 #include "access/state.h"
@@ -401,6 +402,25 @@ TEST(Scanning, WhileANewSwitchWaitsTheOldOneStillPicksAndTheNewOnesPressDoesNoth
   two.switches().KeyPressed(0x7A);
   EXPECT_EQ(access::StateOf(two.p()).Scan.Row(), 2);
   EXPECT_TRUE(two.p()[role::kTwoSwitchMenuItem].Checked());
+
+  // Chosen from the panel's open menu and not pressed: its row names the old key again.
+  ScanPanel menu;
+  access::SetScan(menu.p(), true);
+  menu.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  const auto rows = access::PanelMenuRows(menu.p());
+  bool found = false;
+  for (std::size_t list = 0; list < rows.size(); ++list)
+    for (std::size_t row = 0; row < rows[list].size(); ++row)
+      if (rows[list][row].item == role::kScanKeyMenuItem.name) {
+        found = true;
+        access::PickPanelMenuRow(menu.p(), list, static_cast<int>(row));
+        const Control& shown = menu.p()[role::kPanelMenuLists[list]];
+        EXPECT_NE(shown.Items()[row].find("扫描键 F11"), std::string::npos);
+        menu.Wait(access::kSwitchConfirmMs);
+        EXPECT_NE(shown.Items()[row].find("扫描键 F12"), std::string::npos) << shown.Items()[row];
+      }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(menu.switches().Taken(), (std::set<int>{ScanPanel::kF12}));
 }
 
 TEST(Scanning, TheRowsHoldEveryTargetOnceTheKeysFirstAndTheMenusListsWhileItIsOpen) {
