@@ -106,16 +106,8 @@ std::vector<int> SwitchesOf(int key, bool two) {
   return keys;
 }
 
-// A setup as the trace line names it: "F12", or "F12 选、F11 走".
-std::string SetupName(int key, bool two) {
-  return two ? KeyName(key) + " 选、" + KeyName(StepKeyOf(key)) + " 走" : KeyName(key);
-}
-
-std::string KeyNames(const std::vector<int>& keys) {
-  std::string names;
-  for (int key : keys) names += (names.empty() ? "" : "、") + KeyName(key);
-  return names;
-}
+// A setup as the trace line names it: "F12", or with two switches the pick's and the step's, "F12、F11".
+std::string SetupName(int key, bool two) { return two ? KeyName(key) + "、" + KeyName(StepKeyOf(key)) : KeyName(key); }
 
 // The setup the menu shows: the one chosen last, proven or not.
 int ChosenKey(Panel& panel) {
@@ -149,8 +141,9 @@ void UpdateScanner(Panel& panel) {
     if (settings.scan) {
       keys = SwitchesOf(settings.scanKey, settings.scanTwo);
       // A new setup not yet proven: its switches are taken beside the old ones.
-      if (state.PendingSwitch)
-        for (int key : state.PendingSwitch->unpressed) keys.push_back(key);
+      if (const auto& pending = state.PendingSwitch)
+        for (int key : SwitchesOf(pending->key, pending->two))
+          if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
     Panel* owner = &panel;
     switches->TakeKeys(keys, [owner](int virtualKey) { SwitchPressed(*owner, virtualKey); });
@@ -174,7 +167,12 @@ void Save(Panel& panel) {
   UpdateScanner(panel);
 }
 
+// The trace line shows seven characters: what it says to a switch user begins with the key's name
+// or comes right before it.
 void Say(Panel& panel, const std::string& text) { panel[role::kTraceLine].SetText(text); }
+
+// A new setup waits: the trace line asks for its next switch not yet pressed, one at a time.
+void AskForPress(Panel& panel) { Say(panel, "试按" + KeyName(StateOf(panel).PendingSwitch->unpressed.front())); }
 
 // The new setup proven: it is the switch from now on, and kept.
 void ConfirmSwitch(Panel& panel) {
@@ -184,7 +182,7 @@ void ConfirmSwitch(Panel& panel) {
   settings.scanTwo = state.PendingSwitch->two;
   state.PendingSwitch.reset();
   Save(panel);
-  Say(panel, "扫描键已换成 " + SetupName(settings.scanKey, settings.scanTwo));
+  Say(panel, "换成" + SetupName(settings.scanKey, settings.scanTwo));
 }
 
 // The time is up with the new setup not proven: the old one stays, alone.
@@ -194,7 +192,7 @@ void ExpireSwitchChange(Panel& panel, std::int64_t nowMs) {
   state.PendingSwitch.reset();
   UpdateScanner(panel);
   const PanelSettings& settings = SettingsOf(panel);
-  Say(panel, "没按新扫描键，仍用 " + SetupName(settings.scanKey, settings.scanTwo));
+  Say(panel, "仍用" + SetupName(settings.scanKey, settings.scanTwo));
 }
 
 // A new setup chosen. With scanning off it is taken at once. With scanning on the user may depend on
@@ -215,7 +213,7 @@ void ChangeSwitch(Panel& panel, int key, bool two) {
   if (key == settings.scanKey && two == settings.scanTwo) {
     // Back to the setup in use: nothing to prove.
     UpdateScanner(panel);
-    if (had) Say(panel, "仍用 " + SetupName(key, two));
+    if (had) Say(panel, "仍用" + SetupName(key, two));
     return;
   }
   const std::vector<int> old = SwitchesOf(settings.scanKey, settings.scanTwo);
@@ -231,7 +229,7 @@ void ChangeSwitch(Panel& panel, int key, bool two) {
   }
   state.PendingSwitch = change;
   UpdateScanner(panel);
-  Say(panel, "请在 " + Seconds(kSwitchConfirmMs) + " 秒内按新扫描键：" + KeyNames(change.unpressed));
+  AskForPress(panel);
 }
 
 // A press while a new setup waits: true when it was one of the new switches (it proves that one,
@@ -245,7 +243,7 @@ bool ProvePress(Panel& panel, int virtualKey) {
   if (found == unpressed.end()) return false;
   unpressed.erase(found);
   if (unpressed.empty()) ConfirmSwitch(panel);
-  else Say(panel, "再按新扫描键：" + KeyNames(unpressed));
+  else AskForPress(panel);
   return true;
 }
 
