@@ -167,8 +167,8 @@ void Save(Panel& panel) {
   UpdateScanner(panel);
 }
 
-// The trace line shows seven characters: what it says to a switch user begins with the key's name
-// or comes right before it.
+// The trace line shows about seven characters: what it says of the switch is a two-character word
+// and the key's name, nothing after it.
 void Say(Panel& panel, const std::string& text) { panel[role::kTraceLine].SetText(text); }
 
 // A new setup waits: the trace line asks for its next switch not yet pressed, one at a time.
