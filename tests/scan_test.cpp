@@ -12,10 +12,12 @@
 #include "access/scanning.h"
 #include "access/state.h"
 #include "fixture.h"
+#include "memory/memory_tray.h"
 #include "layout/roles.h"
 #include "library/prediction.h"
 #include "panel/settings.h"
 #include "predict/model.h"
+#include "tray/panel_tray.h"
 
 namespace ziziz {
 namespace {
@@ -564,22 +566,97 @@ TEST(Scanning, TheChooseWindowKeyScansTheOtherProgramsWindowsByTitleAndAPickAnno
   EXPECT_EQ(s.desktop.window(s.desktop.FormWindow("mipForm2")).caption, std::to_string(edit));
 }
 
-TEST(Scanning, WhileABoxWaitsOnlyItsButtonsAreScannedAndAPickAnswersIt) {
+TEST(Scanning, WhileABoxWaitsOnlyItsButtonsAreScannedNoFirstAndAPickAnswersIt) {
   ScanPanel s;
   access::SetScan(s.p(), true);
   std::vector<std::pair<ScanItem, bool>> clicked;
   access::SetScanClicker(s.p(), [&](const ScanItem& item, bool right) { clicked.emplace_back(item, right); });
-  access::SetScanBox(s.p(), 2);  // a question: 是 and 否
-  EXPECT_EQ(access::ScanHighlight(s.p()), (std::vector<ScanItem>{{access::kBoxButtons, 0}, {access::kBoxButtons, 1}}));
+  access::SetScanBox(s.p(), 2);  // a question: 是 (0) and 否 (1), left to right
+  EXPECT_EQ(access::ScanHighlight(s.p()), (std::vector<ScanItem>{{access::kBoxButtons, 1}, {access::kBoxButtons, 0}}));
+  // Two presses at once (the second a mis-pick): 否.
   s.switches().KeyPressed(ScanPanel::kF12);
-  s.Wait(1000);
+  EXPECT_EQ(access::ScanHighlight(s.p()), (std::vector<ScanItem>{{access::kBoxButtons, 1}}));
   s.switches().KeyPressed(ScanPanel::kF12);
   ASSERT_EQ(clicked.size(), 1u);
   EXPECT_EQ(clicked[0].first, (ScanItem{access::kBoxButtons, 1}));
+  // 是 takes a wait of one step between the presses.
+  s.switches().KeyPressed(ScanPanel::kF12);
+  s.Wait(1000);
+  s.switches().KeyPressed(ScanPanel::kF12);
+  ASSERT_EQ(clicked.size(), 2u);
+  EXPECT_EQ(clicked[1].first, (ScanItem{access::kBoxButtons, 0}));
   EXPECT_EQ(s.Committed(), V{});
   // The box gone: the panel's rows again, from the first.
   access::SetScanBox(s.p(), 0);
   EXPECT_EQ(access::ScanHighlight(s.p()).front(), (ScanItem{"l1"}));
+}
+
+// Turning scanning off, or quitting, takes a switch user's only way in: while scanning is on either
+// asks first, and only a yes does it. Each case picks the command with the switch alone in the
+// panel's menu, or in the tray menu (a pointing user's click, the same handler).
+TEST(Scanning, TurningScanningOffOrQuittingWhileScanningAsksFirstAndOnlyAYesDoesIt) {
+  enum class From { Menu, Tray };
+  struct Case {
+    const char* what;
+    bool scanning;          // before
+    From from;
+    const char* command;    // the tray item
+    bool yes;               // the answer, if asked
+    const char* question;   // "": none asked
+    bool scanningAfter, closed;
+  };
+  using enum From;
+  const char* const scan = role::kScanMenuItem.name.data();
+  const char* const quit = "Exit1";
+  const std::vector<Case> cases = {
+      {"off by the menu, no: scanning and the switch stay", true, Menu, scan, false, access::kStopScanQuestion, true,
+       false},
+      {"off by the menu, yes: off, and the switch is the user's again", true, Menu, scan, true,
+       access::kStopScanQuestion, false, false},
+      {"off by the tray, no", true, Tray, scan, false, access::kStopScanQuestion, true, false},
+      {"off by the tray, yes", true, Tray, scan, true, access::kStopScanQuestion, false, false},
+      {"退出 by the menu while scanning, no: the panel stays, scanning too", true, Menu, quit, false,
+       access::kQuitWhileScanningQuestion, true, false},
+      {"退出 by the menu while scanning, yes: the panel closes", true, Menu, quit, true,
+       access::kQuitWhileScanningQuestion, true, true},
+      {"退出 by the tray while scanning, no", true, Tray, quit, false, access::kQuitWhileScanningQuestion, true, false},
+      {"退出 with scanning off: no question", false, Tray, quit, false, "", false, true},
+      {"on by the tray: no question", false, Tray, scan, false, "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanPanel s;
+    MemoryTray area;
+    tray::PanelTray panelTray{s.p(), area};
+    access::SetScan(s.p(), c.scanning);
+    s.desktop.AnswerQuestions(c.yes);
+    if (c.from == Menu) {
+      ASSERT_TRUE(s.Pick({std::string(role::kPanelMenuKey.name)}));
+      const auto rows = access::PanelMenuRows(s.p());
+      std::optional<ScanItem> row;
+      for (std::size_t list = 0; list < rows.size(); ++list)
+        for (std::size_t r = 0; r < rows[list].size(); ++r)
+          if (rows[list][r].item == c.command) row = ScanItem{std::string(role::kPanelMenuLists[list].name), int(r)};
+      ASSERT_TRUE(row);
+      ASSERT_TRUE(s.Pick(*row));
+    } else {
+      area.PickMenuItem(-1);
+      area.Mouse(nim::RButtonDown);
+      const auto& shown = area.LastMenu();
+      const auto at = std::find(shown.begin(), shown.end(), s.p()[ControlId{c.command}].Text());
+      ASSERT_NE(at, shown.end());
+      area.PickMenuItem(static_cast<int>(at - shown.begin()));
+      area.Mouse(nim::RButtonDown);
+    }
+    EXPECT_EQ(s.desktop.Questions(), *c.question ? V{c.question} : V{});
+    EXPECT_EQ(access::Scanning(s.p()), c.scanningAfter);
+    EXPECT_NE(s.files().Read(kSettingsFile).find(c.scanningAfter ? "scan=1\r\n" : "scan=0\r\n"), std::string::npos);
+    EXPECT_EQ(s.p()[role::kScanMenuItem].Checked(), c.scanningAfter);
+    // The switch taken by the hook while scanning goes on; released once it is off.
+    EXPECT_EQ(s.switches().Installed(), c.scanningAfter);
+    EXPECT_EQ(s.switches().KeyPressed(ScanPanel::kF12), c.scanningAfter);
+    EXPECT_EQ(s.desktop.MainFormClosed(), c.closed);
+  }
 }
 
 TEST(Scanning, WhileAWindowIsChosenItsTitleIsOnTheTraceLine) {

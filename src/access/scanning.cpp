@@ -269,7 +269,7 @@ std::vector<ScanRow> ScanRows(Panel& panel) {
   const State& state = StateOf(panel);
   if (state.ScanBoxButtons > 0) {
     ScanRow buttons;
-    for (int i = 0; i < state.ScanBoxButtons; ++i) buttons.push_back({kBoxButtons, i});
+    for (int i = state.ScanBoxButtons - 1; i >= 0; --i) buttons.push_back({kBoxButtons, i});
     return {buttons};
   }
   if (state.ChoosingWindow && state.Scan.On()) {
@@ -391,6 +391,15 @@ void SetScan(Panel& panel, bool on) {
   Save(panel);
 }
 
+bool MayEndScanning(Panel& panel, const char* question) {
+  return !Scanning(panel) || panel.desktop.feedback.Ask(question);
+}
+
+void ToggleScan(Panel& panel) {
+  if (!SettingsOf(panel).scan) SetScan(panel, true);
+  else if (MayEndScanning(panel, kStopScanQuestion)) SetScan(panel, false);
+}
+
 void SetScanTime(Panel& panel, int ms) {
   if (std::find(role::kScanTimeChoicesMs.begin(), role::kScanTimeChoicesMs.end(), ms) == role::kScanTimeChoicesMs.end())
     return;
@@ -510,8 +519,7 @@ void ClickItem(Panel& panel, const ScanItem& item, bool right) {
 void ApplyScanSettings(Panel& panel) { UpdateScanner(panel); }
 
 void RegisterScanHandlers(HandlerTable& table) {
-  table.Add("Scan1Click", "access::SetScan",
-            [](Panel& panel, Control&, EventArgs&) { SetScan(panel, !SettingsOf(panel).scan); });
+  table.Add("Scan1Click", "access::ToggleScan", [](Panel& panel, Control&, EventArgs&) { ToggleScan(panel); });
   table.Add("ScanTwo1Click", "access::SetTwoSwitch",
             [](Panel& panel, Control&, EventArgs&) { SetTwoSwitch(panel, !ChosenTwo(panel)); });
   table.Add("ScanKey1Click", "access::SetScanKey", [](Panel& panel, Control&, EventArgs&) {

@@ -30,13 +30,26 @@ std::vector<ScanRow> ScanRows(Panel& panel);
 inline constexpr std::size_t kMaxChoosableWindows = 12;
 void BeginScanChoice(Panel& panel);
 
-// A box of the panel waits for an answer (its buttons, 0: none any more): meanwhile the scan goes
-// over its buttons alone, as items {kBoxButtons, i}, which the view clicks.
+// A box of the panel waits for an answer (its buttons, 0: none any more; the view counts them as
+// the box shows them, left to right): meanwhile the scan goes over its buttons alone, as items
+// {kBoxButtons, i}, which the view clicks. They are offered right to left, the last first: in a
+// question the last is 否, the answer that changes nothing, so a press too many in the box (the
+// highlight comes to the first button at the press that enters the row) never says yes.
 inline constexpr const char* kBoxButtons = "#box";
 void SetScanBox(Panel& panel, int buttons);
 
-// Scanning on or off (the tray's item); saved. On: the switch is taken from the keyboard.
+// Scanning on or off; saved. On: the switch is taken from the keyboard.
 void SetScan(Panel& panel, bool on);
+
+// The user's command to turn scanning off, or to quit, ends a switch user's only way in: a mis-pick
+// (the highlight moved on just before the press) must not do it. While scanning is on, they ask
+// first with the panel's own question box, which the scan (and dwell) can answer; true when scanning
+// is off, or the answer was yes.
+inline constexpr const char* kStopScanQuestion = "停止扫描？";
+inline constexpr const char* kQuitWhileScanningQuestion = "退出墨鼠台？扫描也会停止。";
+bool MayEndScanning(Panel& panel, const char* question);
+// The tray's item 扫描 (the panel's menu runs the same): on at once; off only after a yes.
+void ToggleScan(Panel& panel);
 // The interval, one of role::kScanTimeChoicesMs; saved.
 void SetScanTime(Panel& panel, int ms);
 // The switch, one of role::kScanKeyChoices, and two-switch mode (the key beside the chosen one in

@@ -1,5 +1,6 @@
 #include "shell/shutdown.h"
 
+#include "access/scanning.h"
 #include "library/prediction.h"
 #include "output/commit.h"
 #include "panel/user_files.h"
@@ -33,7 +34,9 @@ void FormClose(Panel& panel) {
   panel.desktop.app.Terminate(0);
 }
 
-void Exit1Click(Panel& panel) { tracking::ClosePanel(panel); }
+void Exit1Click(Panel& panel) {
+  if (access::MayEndScanning(panel, access::kQuitWhileScanningQuestion)) tracking::ClosePanel(panel);
+}
 
 void EndSession(Panel& panel) {
   output::ReleaseHeldKeys(panel);

@@ -25,7 +25,8 @@ inline constexpr int kInstallWaitMs = 120000;
 // the file on disk stays as it was.
 void FormClose(Panel& panel);
 
-// The tray menu's 退出 (Exit1Click): closes the panel form, which runs FormClose.
+// The tray menu's 退出 (Exit1Click): closes the panel form, which runs FormClose. While scanning is
+// on it asks first (a switch user's mis-pick must not end their way in).
 void Exit1Click(Panel& panel);
 
 // Windows ends the session (log-off, shut-down): held keys are let go, the same lists are saved

@@ -2,6 +2,7 @@
 // progress is (a red bar along the bottom of each target it covers, scaled with the zoom), and a
 // pick clicked as dwell clicks: the mouse's messages sent to the panel's own window, so that it runs
 // the same handlers as a press of the button.
+#include <algorithm>
 #include <string>
 
 #include "access/scanning.h"
@@ -25,7 +26,14 @@ BOOL CALLBACK FindBox(HWND window, LPARAM found) {
   return FALSE;
 }
 
-// The buttons of a box this thread shows (the panel's own message boxes and questions), in order.
+LONG LeftOf(HWND window) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  return place.left;
+}
+
+// The buttons of a box this thread shows (the panel's own message boxes and questions), as the box
+// shows them, left to right (a question's 否 last, which the scan offers first).
 std::vector<HWND> BoxButtons() {
   HWND box = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
@@ -33,6 +41,7 @@ std::vector<HWND> BoxButtons() {
   if (!box) return buttons;
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     if (ClassIs(child, L"Button") && IsWindowVisible(child) && IsWindowEnabled(child)) buttons.push_back(child);
+  std::stable_sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) { return LeftOf(a) < LeftOf(b); });
   return buttons;
 }
 
