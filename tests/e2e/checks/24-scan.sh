@@ -113,7 +113,7 @@ step "预测 picked again turns prediction off" \
 stop_panel
 sed -i '/^scan/d' "$work/run/settings.ini"
 printf 'scan=1\r\nscan_two=1\r\nscan_key=4\r\n' >>"$work/run/settings.ini"
-start_panel scan-buttons "$work/run"
+start_panel scan-buttons "$work/run" ZIZIZ_BOXES=shown
 step_switch=(click 3)
 pick_switch=(click 2)
 probe set-text Notepad ""
@@ -135,6 +135,33 @@ step "the buttons alone type l6's \"$key_char\" into notepad, which gets neither
 step "notepad opened no menu: the right button never reached it" probe expect-menu none "the step button"
 step "no mouse button is left down after scanning with buttons" probe expect-buttons-up "scanning with buttons"
 step "the user's clipboard is theirs again" probe expect-clipboard "mark"
+
+# A mis-pick never ends scanning: 退出 and 扫描 in the panel's menu ask first, in the panel's own box
+# (shown in this run), whose scan offers 否 first. The menu by 菜单 (the first of its row), then 退出
+# (the second list's eleventh row) answered with two presses at once: 否, and the panel stays.
+scan_to 7 0
+scan_to 1 10
+boxed=0
+box_button 50 >/dev/null && boxed=1
+step "scanning: 退出 picked in the panel's menu asks first" test "$boxed" -eq 1
+sleep 0.5
+pick
+pick  # the press that enters the box's row, and one too many: it lands on 否
+step "two presses at once in the question answer 否" box_gone
+sleep 0.5
+step "the panel is still up after 否" probe wait 5
+# 扫描 (the second list's first row) answered 是 as a user would: into the row, a step on to 是, a press.
+scan_to 1 0
+boxed=0
+box_button 50 >/dev/null && boxed=1
+step "扫描 picked while scanning asks first" test "$boxed" -eq 1
+sleep 0.5
+pick
+steps 1
+pick
+step "是 answers it" box_gone
+step "scanning is off after 是" \
+  bash -c "for i in \$(seq 50); do grep -q '^scan=0' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
 
 # Scanning off again, and the base state. With scanning off the middle button is the user's again:
 # it reaches notepad (which pastes the clipboard).
