@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -317,6 +318,9 @@ TEST(TrackingStart, AHookThatCannotBeInstalledIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(tracking::StateOf(f.p()).MouseHook, 0);
   EXPECT_FALSE(f.p().form["Timer1"].Enabled());
   EXPECT_EQ(f.p().form["Panel14"].Text(), "跟随");  // the creation step ran to its end
+  // No hook raises signals: a caption set on the panel form starts no signal timer.
+  f.desktop.SetWindowText(f.desktop.FormWindow("mipForm1"), "123");
+  EXPECT_FALSE(f.p().form["Timer1"].Enabled());
 
   // Nothing is announced by presses; a click into the text window still sets the target.
   const WindowHandle editor = f.desktop.AddWindow("Edit", "");
@@ -462,6 +466,88 @@ TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTa
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 4);
   EXPECT_EQ(Caption(panelForm), kVersionText);
+}
+
+// The target poll ticks while it has something to do: a caption set on the signal form, by the hook
+// or by any other program, or a target set by another part wakes it; the tick that changes nothing
+// stops it. Woken, it does what its ticks always did.
+TEST_F(Tracking, TheTargetPollRunsOnlyWhileASignalOrATargetWaitsForIt) {
+  const Control& poll = p().form["Timer6"];
+  EXPECT_TRUE(poll.Enabled());  // from the start: the status line shows the target once
+  Tick("Timer6");
+  EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=0");
+  EXPECT_TRUE(poll.Enabled());
+  Tick("Timer6");  // nothing changed
+  EXPECT_FALSE(poll.Enabled());
+
+  const WindowHandle memo = f.desktop.AddControlWindow("Memo3", "TMemo");
+  const WindowHandle other = f.desktop.AddWindow("Edit", "");
+  struct Case {
+    const char* what;
+    std::function<void()> wake;
+    WindowHandle target;  // once the poll sleeps again
+  } const cases[] = {
+      {"a press the hook announces", [&] { Press({10, 10}, editor); }, editor},
+      {"another program writes the signal caption", [&] { f.desktop.SetWindowText(signalForm, Num(other)); }, other},
+      {"the same caption set again", [&] { f.desktop.SetWindowText(signalForm, Num(other)); }, other},
+      {"a click into the text window", [&] { p().Fire("Memo3", EventKind::Click); }, memo},
+      // The sentence list is the target until the poll takes up the signal caption again.
+      {"a right click on the editing block", [&] { p().Fire("Panel10", EventKind::MouseDown, {.button = MouseButton::Right}); }, memo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.wake();
+    EXPECT_TRUE(poll.Enabled());
+    int ticks = 0;
+    while (poll.Enabled() && ticks < 10) {
+      Tick("Timer6");
+      ++ticks;
+    }
+    EXPECT_LE(ticks, 3);
+    EXPECT_EQ(p().context.TargetWindow, c.target);
+    EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.target);
+    EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + Num(c.target));
+  }
+  // A caption set on another form wakes nothing.
+  f.desktop.SetWindowText(placementForm, "!");
+  EXPECT_FALSE(poll.Enabled());
+}
+
+// The signal timer runs while a panel caption signal stands (and the hook that raises them is in):
+// it takes the signal up at its next tick and stops; it keeps ticking (and beeping) while the signal
+// names the panel itself.
+TEST_F(Tracking, TheSignalTimerRunsOnlyWhileAPanelCaptionSignalStands) {
+  const Control& timer = p().form["Timer1"];
+  EXPECT_TRUE(timer.Enabled());  // started by the hook's install
+  Tick("Timer1");
+  EXPECT_FALSE(timer.Enabled());
+
+  const WindowHandle tray = f.desktop.AddWindow("TrayNotifyWnd", "");
+  Press({3, 3}, editor);
+  Press({2, 2}, tray);
+  EXPECT_EQ(Caption(panelForm), Num(editor));
+  EXPECT_TRUE(timer.Enabled());
+  Tick("Timer1");
+  EXPECT_EQ(Caption(panelForm), kVersionText);
+  EXPECT_FALSE(timer.Enabled());
+
+  // Named the panel: beeps at every tick, and stays on, until the previous target is another window.
+  f.desktop.SetWindowText(signalForm, Num(panelForm));
+  Tick("Timer6");
+  Tick("Timer6");
+  f.desktop.SetWindowText(panelForm, Num(panelForm));
+  EXPECT_TRUE(timer.Enabled());
+  MarkBeeps();
+  for (int i = 0; i < 3; ++i) Tick("Timer1");
+  EXPECT_EQ(Beeps(), 3);
+  EXPECT_TRUE(timer.Enabled());
+  Press({4, 4}, editor);
+  while (p().form["Timer6"].Enabled()) Tick("Timer6");
+  Tick("Timer1");
+  Tick("Timer1");
+  EXPECT_EQ(Caption(panelForm), kVersionText);
+  EXPECT_EQ(Beeps(), 4);  // the tick that still found the panel named
+  EXPECT_FALSE(timer.Enabled());
 }
 
 TEST_F(Tracking, Timer1ClosesThePanelWhenTheStartAskedForIt) {

@@ -12,7 +12,8 @@
 # (code page 936; kept in build/winbench/prefix, made once) and ends only the processes it started.
 # Usage: bench/wine/run.sh [RUNS_LATENCY [RUNS_START]]   (defaults 100 and 10); output in build/winbench/.
 # With ZIZIZ_WINBENCH_BEFORE=EXE the start is measured for that exe too, in the same run (before/after);
-# ZIZIZ_WINBENCH_BEFORE_CONTROLS gives its number of windows when it differs.
+# ZIZIZ_WINBENCH_BEFORE_CONTROLS gives its number of windows when it differs. ZIZIZ_WINBENCH_ONLY=idle
+# measures the idle figure alone (the panel started beside notepad, then 4.; ZIZIZ_WINBENCH_IDLE_S seconds).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -108,6 +109,7 @@ awk -v s="$idle_seconds" -v hz="$hz" -v pt=$((pt1 - pt0)) -v ps=$((ps1 - ps0)) -
   if (nw > 0) printf ", switches %.1f", pw / nw
   printf "\n"
 }' | tee "$out/idle.txt"
+[[ "${ZIZIZ_WINBENCH_ONLY:-}" == idle ]] && exit 0
 
 read -r kx ky < <(probe where l6)
 key_char=$(sed -n 6p user5.txt | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)

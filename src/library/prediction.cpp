@@ -357,7 +357,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
     state.context.erase(0, state.context.size() - kContextCharacters * 2);
 }
 
-void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, std::uint8_t virtualKey) {
+void FollowWhatWentOut(Panel& panel, WindowHandle target, const std::string* text, std::uint8_t virtualKey) {
   PredictionState& state = StateOf(panel);
   if (state.contextWindow != target) {
     CountRun(panel);
@@ -377,6 +377,16 @@ void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, s
   // Any other key (a line break, an arrow, a chord) ends the words before it.
   CountRun(panel);
   EndOfText(state);
+}
+
+bool Unsaved(const PredictionState& state) {
+  return state.learntWritable && state.learnt.Version() != state.savedVersion;
+}
+
+void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, std::uint8_t virtualKey) {
+  FollowWhatWentOut(panel, target, text, virtualKey);
+  // The save timer runs while something waits to be saved: what was just learnt does.
+  if (Unsaved(StateOf(panel))) panel[role::kSaveTimer].SetEnabled(true);
 }
 
 struct Candidate {
@@ -665,6 +675,8 @@ void SaveLearntTick(Panel& panel) {
   if (state.retryDelay > 0 && now < state.retryAt) return;
   WriteLearnt(panel);
 }
+
+bool LearntUnsaved(Panel& panel) { return Unsaved(StateOf(panel)); }
 
 void SaveLearntNow(Panel& panel) {
   PredictionState& state = StateOf(panel);

@@ -10,6 +10,7 @@
 #include "output/traditional.h"
 #include "panel/settings.h"
 #include "tracking/mailboxes.h"
+#include "tracking/tracking.h"
 
 namespace ziziz::output {
 namespace {
@@ -207,6 +208,7 @@ bool Deliver(Panel& panel, const Outgoing& outgoing) {
   if (outgoing.target == TargetFrom::Announced) {
     const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
     if (!announced) return false;
+    if (panel.context.TargetWindow != *announced) tracking::WakeTargetPoll(panel);  // the status line follows
     panel.context.TargetWindow = *announced;
     if (panel.context.TargetWindow <= 0) return false;
   }
