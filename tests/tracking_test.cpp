@@ -341,9 +341,9 @@ TEST_F(Tracking, PollFollowsTheSignalCaption) {
       {"0", 500, 500},       {"12ab", 500, 33}, {"0x10", 500, 33}, {"99999999999999999999", 500, 33},
   };
   for (const Case& c : cases) {
+    f.desktop.SetWindowText(signalForm, c.signal);  // the poll runs at once, too; the tick from here on
     p().context.TargetWindow = 500;
     tracking::StateOf(p()).PreviousTargetWindow = 33;
-    f.desktop.SetWindowText(signalForm, c.signal);
     Tick("Timer6");
     EXPECT_EQ(p().context.TargetWindow, c.target) << c.signal;
     EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.signal;
@@ -358,19 +358,22 @@ TEST_F(Tracking, FreshPanelShowsNoTarget) {
   EXPECT_EQ(p().context.TargetWindow, 0);
 }
 
-TEST_F(Tracking, PressedWindowBecomesTheTargetAtTheNextPoll) {
+TEST_F(Tracking, PressedWindowBecomesTheTargetAtOnce) {
   const WindowHandle button = f.desktop.AddWindow("TButton", "");
   const WindowHandle gridKey = f.desktop.AddWindow("TPanel", "");
   Press({10, 10}, editor);
+  EXPECT_EQ(p().context.TargetWindow, editor);
   Tick("Timer6");
   EXPECT_EQ(p().context.TargetWindow, editor);
   Press({20, 20}, gridKey);
   Tick("Timer6");
   EXPECT_EQ(p().context.TargetWindow, editor);
   Press({30, 30}, button);
-  Tick("Timer6");
   EXPECT_EQ(p().context.TargetWindow, button);
   EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, editor);
+  Tick("Timer6");  // the poll's next run: the target was the button already
+  EXPECT_EQ(p().context.TargetWindow, button);
+  EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, button);
 }
 
 TEST_F(Tracking, PressesOnThePanelsOwnWindowsLeaveTheTarget) {
@@ -455,11 +458,10 @@ TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTa
   Tick("Timer1");
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 2);
-  Press({3, 3}, editor);
-  Tick("Timer6");
+  Press({3, 3}, editor);  // the poll runs at once: the editor is the target
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 3);  // the previous target is still the panel
-  Tick("Timer6");
+  Tick("Timer6");  // the poll's second run: the previous target is the editor
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 4);
   EXPECT_EQ(Caption(panelForm), std::to_string(editor));
@@ -485,19 +487,27 @@ TEST_F(Tracking, TheTargetPollRunsOnlyWhileASignalOrATargetWaitsForIt) {
   struct Case {
     const char* what;
     std::function<void()> wake;
+    bool atOnce;          // a caption set: the poll ran at once; else its timer was woken
     WindowHandle target;  // once the poll sleeps again
   } const cases[] = {
-      {"a press the hook announces", [&] { Press({10, 10}, editor); }, editor},
-      {"another program writes the signal caption", [&] { f.desktop.SetWindowText(signalForm, Num(other)); }, other},
-      {"the same caption set again", [&] { f.desktop.SetWindowText(signalForm, Num(other)); }, other},
-      {"a click into the text window", [&] { p().Fire("Memo3", EventKind::Click); }, memo},
+      {"a press the hook announces", [&] { Press({10, 10}, editor); }, true, editor},
+      {"another program writes the signal caption", [&] { f.desktop.SetWindowText(signalForm, Num(other)); }, true, other},
+      {"the same caption set again", [&] { f.desktop.SetWindowText(signalForm, Num(other)); }, true, other},
+      {"a click into the text window", [&] { p().Fire("Memo3", EventKind::Click); }, true, memo},
       // The sentence list is the target until the poll takes up the signal caption again.
-      {"a right click on the editing block", [&] { p().Fire("Panel10", EventKind::MouseDown, {.button = MouseButton::Right}); }, memo},
+      {"a right click on the editing block",
+       [&] { p().Fire("Panel10", EventKind::MouseDown, {.button = MouseButton::Right}); }, false, memo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.wake();
-    EXPECT_TRUE(poll.Enabled());
+    if (c.atOnce) {
+      EXPECT_EQ(p().context.TargetWindow, c.target);
+      EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + Num(c.target));
+    } else {
+      EXPECT_NE(p().context.TargetWindow, c.target);
+      EXPECT_TRUE(poll.Enabled());
+    }
     int ticks = 0;
     while (poll.Enabled() && ticks < 10) {
       Tick("Timer6");

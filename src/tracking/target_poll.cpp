@@ -1,7 +1,7 @@
 // The timers that take up what the hook announced: the target poll (every 200 ms) and the panel
 // caption signal; and the close they may need. Each runs while it has something to do: a caption
 // set on its form (by the hook or by any other program) or a new target wakes it, and a tick with
-// nothing left to do puts it to sleep.
+// nothing left to do puts it to sleep. A signal caption set runs the poll at once.
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
 #include "tracking/state.h"
@@ -62,7 +62,10 @@ void FollowCaptions(Panel& panel) {
   panel.desktop.app.OnFormCaption([&panel, alive](const std::string& form) {
     if (alive.expired()) return;
     if (form == kSignalForm) {
+      // The poll's logic at once, as its tick would run it; the ticks after it take up the rest
+      // (the previous target follows at the next one).
       WakeTargetPoll(panel);
+      PollTarget(panel);
     } else if (form == panel.form.Self().Name() && StateOf(panel).MouseHook != 0) {
       // Signals are taken up only while the hook is in, which raises them.
       panel[role::kSignalTimer].SetEnabled(true);

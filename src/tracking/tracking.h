@@ -51,8 +51,9 @@ void TakeUpPanelSignal(Panel& panel);
 void PollTarget(Panel& panel);
 // Starts the target poll's ticks again: the signal caption was set, or another part set the target.
 void WakeTargetPoll(Panel& panel);
-// From now on a caption set on the signal form wakes the target poll, and one set on the panel
-// form the signal timer (the platform's notices of the panel's forms; see ApplicationService).
+// From now on a caption set on the signal form runs the target poll at once and wakes its timer,
+// and one set on the panel form wakes the signal timer (the platform's notices of the panel's
+// forms; see ApplicationService).
 void FollowCaptions(Panel& panel);
 // Removes the hook (a hook never installed: the removal fails, and that is all).
 void RemoveMouseHook(Panel& panel);
