@@ -70,12 +70,14 @@ if [[ ! -f build/core/CMakeCache.txt ]]; then
   cmake -S . -B build/core -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 fi
 cmake --build build/core --target ziziz_delivery_steps >/dev/null
-steps_line=$(build/core/bench/ziziz_delivery_steps | grep '^a left click on grid key l6')
+steps_line=$(build/core/bench/ziziz_delivery_steps | grep '^a left click on grid key l6') ||
+  { echo "issue-figures: ziziz_delivery_steps printed no line for the click on l6" >&2; exit 1; }
 steps=$(sed -E 's/.* steps +([0-9]+).*/\1/' <<<"$steps_line")
 activations=$(sed -E 's/.* activations +([0-9]+).*/\1/' <<<"$steps_line")
 
 # ---- Shared state
 shared=$(tools/inside-figures.sh | sed -nE 's/^state fields touched from more than one folder +([0-9]+).*/\1/p')
+[[ -n "$shared" ]] || { echo "issue-figures: tools/inside-figures.sh printed no shared-state figure" >&2; exit 1; }
 
 # ---- Idle
 if [[ $wine == 1 ]]; then
