@@ -216,6 +216,7 @@ TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWri
       {"a dwell time out of range", "dwell_ms=100\r\n"},
       {"a scan interval that is no choice", "scan_ms=700\r\n"},
       {"a switch key that is no choice", "scan_key=65\r\n"},
+      {"the left mouse button as the switch (it would take every click)", "scan_key=1\r\n"},
       {"a place that is not a number", "x=1e3\r\ny=5\r\n"},
       {"half a place", "x=10\r\n"},
       {"a key twice", "zoom=150\r\nzoom=200\r\n"},

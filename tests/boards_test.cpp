@@ -15,6 +15,8 @@
 #include "library/state.h"
 #include "output/state.h"
 #include "tracking/state.h"
+#include "output/commit.h"
+#include "library/clipboard_capture.h"
 
 namespace ziziz {
 namespace {
@@ -161,7 +163,7 @@ TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
     const std::string where = std::string(c.list) + " " + c.item;
     EXPECT_EQ(Committed(), V{c.entered}) << where;
     EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt) << where;  // the clipboard the user's again
-    EXPECT_EQ(f.p().context.OutputText, c.entered) << where;
+    EXPECT_EQ(output::ReadyText(f.p()), c.entered) << where;
     EXPECT_EQ(Trace(), c.traced) << where;
   }
 }
@@ -350,7 +352,7 @@ TEST_F(Boards, HoverSelectsTheRowUnderThePointer) {
 TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
   ElsewhereInFront();
   const V before = Outcomes();
-  const std::string output = f.p().context.OutputText;
+  const std::string output = output::ReadyText(f.p());
   for (const char* list : {"ListB3", "ListBox4", "ListB0", "ListBox5", "ListBox6", "ListBox8"}) {
     f.p().form[list].SetItemIndex(-1);
     Press(list, MouseButton::Left);
@@ -360,7 +362,7 @@ TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
   f.p().form["ListB0"].SetItemIndex(1);
   Press("ListB0", MouseButton::Right);
   EXPECT_EQ(Outcomes(), before);
-  EXPECT_EQ(f.p().context.OutputText, output);
+  EXPECT_EQ(output::ReadyText(f.p()), output);
   EXPECT_EQ(Trace(), "");
   EXPECT_EQ(Order(), (V{"ListB0", "ListB1", "ListB2", "ListB3", "ListB4", "ListB5"}));
 }
@@ -426,10 +428,10 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
       {"l20", MouseButton::Left, ";"}, {"l20", MouseButton::Right, ";"}, {"l1", MouseButton::Right, "Q"},
   };
   f.p().Fire("Button7", EventKind::Click);
-  f.p().context.OutputText = "前";
+  output::SetReadyText(f.p(), "前");
   std::string trace;
   for (const Case& c : cases) {
-    trace += f.p().context.OutputText;  // the previous output is appended to the trace line
+    trace += output::ReadyText(f.p());  // the previous output is appended to the trace line
     f.desktop.ClearLog();
     Press(c.key, c.button);
     EXPECT_EQ(Committed(), V{c.entered}) << c.key;
@@ -438,7 +440,7 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
     EXPECT_EQ(buffer.substr(buffer.size() - 3), std::string(c.entered) + "▲");
     EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
     EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
-    EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
+    EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
   }
   EXPECT_EQ(Trace(), trace);
   EXPECT_EQ(f.KeyCaptions()[24], "bB");
@@ -468,11 +470,11 @@ TEST_F(Boards, EnglishModeWithoutTheCommitSwitchRemembersTheLetterOnly) {
   f.p().form["CheckBox2"].SetChecked(false);  // as the view does on the user's click
   f.p().Fire("CheckBox2", EventKind::Click);
   f.p().Fire("Button7", EventKind::Click);
-  f.p().context.OutputText = "x";
+  output::SetReadyText(f.p(), "x");
   Press("l25", MouseButton::Right);
   EXPECT_TRUE(Committed().empty());
   EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "B");
-  EXPECT_EQ(f.p().context.OutputText, "x");
+  EXPECT_EQ(output::ReadyText(f.p()), "x");
 }
 
 // ---- The symbol board
@@ -501,7 +503,7 @@ TEST_F(Boards, SymbolKeysEnterTheFirstSymbolLeftAndTheSecondRight) {
       Press(c.key, button);
       EXPECT_EQ(Committed(), V{button == MouseButton::Left ? c.left : c.right}) << c.key;
       EXPECT_EQ(grid::StateOf(f.p()).Level, 0) << c.key;
-      EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1) << c.key;
+      EXPECT_TRUE(library::PanelUsesClipboard(f.p())) << c.key;
     }
   }
 }
@@ -509,7 +511,7 @@ TEST_F(Boards, SymbolKeysEnterTheFirstSymbolLeftAndTheSecondRight) {
 TEST_F(Boards, SingleSymbolKeysForgetTheLastEntryPairKeysTraceThePreviousOutput) {
   library::AssociationOf(f.p()).LastEntry = "b";
   library::AssociationOf(f.p()).LastCharacter = "b";
-  f.p().context.OutputText = "前";
+  output::SetReadyText(f.p(), "前");
   Press("Panel49", MouseButton::Left);
   EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "");
   EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "");
@@ -523,7 +525,7 @@ TEST_F(Boards, BoardBackgroundEntersASpaceOrSendsBackspace) {
   Press("Panel48", MouseButton::Left);
   EXPECT_EQ(Committed(), V{" "});
   f.desktop.ClearLog();
-  f.p().context.OutputText = "x";
+  output::SetReadyText(f.p(), "x");
   ElsewhereInFront();
   keys.pressed.clear();
   Press("Panel48", MouseButton::Right);
@@ -534,7 +536,7 @@ TEST_F(Boards, BoardBackgroundEntersASpaceOrSendsBackspace) {
   EXPECT_EQ(f.desktop.Foreground(), target);
   EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 8);
   EXPECT_EQ(output::StateOf(f.p()).PendingScanCode, 14);
-  EXPECT_EQ(f.p().context.OutputText, "x");
+  EXPECT_EQ(output::ReadyText(f.p()), "x");
 }
 
 TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
@@ -557,7 +559,7 @@ TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
       const char* entered = button == MouseButton::Left ? c.left : c.right;
       EXPECT_EQ(Committed(), V{entered}) << c.list << " " << c.item;
       EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
-      EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, "");
+      EXPECT_EQ(library::LastCapture(f.p()), "");
     }
   }
 }
@@ -573,13 +575,13 @@ TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
   tracking::StateOf(f.p()).PanelWindow = panelWindow;
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
-      output::StateOf(f.p()).PanelUsesClipboard = 1;
+      library::SetPanelUsesClipboard(f.p(), true);
       f.desktop.ClearLog();
       f.desktop.SetForeground(target);
       PressItem("ListBox6", c.item, button);
       EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt) << c.item;  // the clipboard the user's again
       EXPECT_TRUE(Committed().empty());
-      EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
+      EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
       EXPECT_EQ(f.desktop.Foreground(), panelWindow);  // the panel is activated, not the target
     }
   }
@@ -634,7 +636,7 @@ TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
   for (const Case& c : cases) {
     if (std::string(c.control) == "l25") f.p().Fire("Button7", EventKind::Click);
     library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
-    f.p().context.OutputText = "前";
+    output::SetReadyText(f.p(), "前");
     f.p().form["Edit3"].SetText("");
     f.desktop.ClearLog();
     if (c.item) {
@@ -645,7 +647,7 @@ TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
     EXPECT_EQ(Committed().size(), c.commits ? 1u : 0u) << c.control;
     EXPECT_EQ(Trace(), c.traced) << c.control;
     if (!c.commits) {
-      EXPECT_EQ(f.p().context.OutputText, "前") << c.control;
+      EXPECT_EQ(output::ReadyText(f.p()), "前") << c.control;
     }
   }
   keys.pressed.clear();

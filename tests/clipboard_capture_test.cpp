@@ -59,8 +59,8 @@ TEST(ClipboardCapture, NewTextGoesToTheTextWindowAndLongTextAlsoToTheSentenceLis
     EXPECT_EQ(f.Memo(), "前文" + c.text);  // no separator
     EXPECT_EQ(f.Sentences(), c.sentences);
     EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>(c.text));  // still there to paste
-    EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, c.text);
-    EXPECT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
+    EXPECT_EQ(library::LastCapture(f.p()), c.text);
+    EXPECT_FALSE(library::CaptureBusy(f.p()));
     EXPECT_FALSE(f.desktop.ClipboardOpen());
   }
 }
@@ -74,7 +74,7 @@ TEST(ClipboardCapture, TextsThatAreNeverCapturedStayOnTheClipboard) {
     EXPECT_EQ(f.Memo(), "");
     EXPECT_EQ(f.Sentences(), (V{"甲句", kLabel, "乙句"}));
     EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>(text));
-    EXPECT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
+    EXPECT_FALSE(library::CaptureBusy(f.p()));
   }
 }
 
@@ -86,7 +86,7 @@ TEST(ClipboardCapture, TheSameTextTwiceInARowIsCapturedOnce) {
   EXPECT_EQ(f.Memo(), "复制的文字");
   EXPECT_EQ(f.Sentences(), (V{"甲句", "复制的文字", kLabel, "乙句"}));
   // Once an entering handler forgot it, the same text is taken again.
-  library::CaptureOf(f.p()).LastCapturedClip = "";
+  library::ForgetLastCapture(f.p());
   f.Copy("复制的文字");
   EXPECT_EQ(f.Memo(), "复制的文字复制的文字");
 }
@@ -133,14 +133,14 @@ TEST(ClipboardCapture, APrivateClipIsNeverCaptured) {
     f.desktop.OtherProgramCopies("密码是12345678", c.formats);
     f.Tick();
     // Not later either, once the panel's own traffic has come and gone.
-    output::StateOf(f.p()).PanelUsesClipboard = 1;
+    library::SetPanelUsesClipboard(f.p(), true);
     f.Tick();
-    output::StateOf(f.p()).PanelUsesClipboard = 0;
+    library::SetPanelUsesClipboard(f.p(), false);
     f.Tick();
     const bool read = std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "GetClipboardText()") > 0;
     EXPECT_EQ(read, c.captured);
     EXPECT_EQ(f.Memo(), c.captured ? "密码是12345678" : "");
-    EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, c.captured ? "密码是12345678" : "");
+    EXPECT_EQ(library::LastCapture(f.p()), c.captured ? "密码是12345678" : "");
     EXPECT_EQ(f.Sentences(), c.captured ? (V{"甲句", "密码是12345678", kLabel, "乙句"}) : (V{"甲句", kLabel, "乙句"}));
     EXPECT_EQ(f.desktop.ClipboardText(), std::optional<std::string>("密码是12345678"));
     EXPECT_EQ(f.desktop.ClipboardFormats(), c.formats);
@@ -169,7 +169,7 @@ TEST(ClipboardCapture, AClipIsCapturedOnce) {
   f.Copy("一次就够了");
   EXPECT_EQ(f.Memo(), "一次就够了");
   f.desktop.ClearLog();
-  library::CaptureOf(f.p()).LastCapturedClip = "";  // a grid key entered something
+  library::ForgetLastCapture(f.p());  // a grid key entered something
   for (int tick = 0; tick < 5; ++tick) f.Tick();
   EXPECT_EQ(f.Memo(), "一次就够了");
   EXPECT_EQ(std::count(f.desktop.Log().begin(), f.desktop.Log().end(), "OpenClipboard()"), 0);
@@ -191,15 +191,15 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
        [](CaptureFixture& f) {
          f.p().Fire("l6", EventKind::MouseDown);
          EXPECT_EQ(f.desktop.Pastes().size(), 1u);
-         output::StateOf(f.p()).PanelUsesClipboard = 0;  // the copy key or the Wubi path
+         library::SetPanelUsesClipboard(f.p(), false);  // the copy key or the Wubi path
        },
        ""},
       {"the phrase key",
        [](CaptureFixture& f) {
          f.p().form["Memo1"].SetText("短语送出▲");
          f.p().Fire("Panel22", EventKind::Click);
-         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
-         output::StateOf(f.p()).PanelUsesClipboard = 0;
+         EXPECT_TRUE(library::SkipsNextClip(f.p()));
+         library::SetPanelUsesClipboard(f.p(), false);
        },
        ""},
       {"the send key", [](CaptureFixture& f) { f.p().form["Memo3"].SetText("送出的文字"), f.p().Fire("Button11", EventKind::Click); },
@@ -216,7 +216,7 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
     f.Tick();
     EXPECT_EQ(f.Memo(), c.memoAfter);
     EXPECT_EQ(f.Sentences(), sentences);
-    EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0);
+    EXPECT_FALSE(library::SkipsNextClip(f.p()));
     f.Copy("别的文字");
     EXPECT_EQ(f.Memo(), c.memoAfter + "别的文字");
   }
@@ -225,11 +225,11 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
 TEST(ClipboardCapture, PanelTrafficFlagsBlockEveryTick) {
   for (int flag = 0; flag < 2; ++flag) {
     CaptureFixture f;
-    (flag == 0 ? output::StateOf(f.p()).PanelUsesClipboard : output::StateOf(f.p()).RemoteCopyPending) = 1;
+    (flag == 0 ? library::CaptureOf(f.p()).PanelUsesClipboard : library::CaptureOf(f.p()).RemoteCopyPending) = 1;
     library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
     f.Copy("面板自己的文字");
     EXPECT_EQ(f.Memo(), "");
-    EXPECT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
+    EXPECT_FALSE(library::CaptureBusy(f.p()));
     EXPECT_TRUE(f.desktop.Log().empty());  // the clipboard is not even opened
   }
 }
@@ -243,7 +243,7 @@ TEST(ClipboardCapture, BusyFlagIsOneWhileTheTickWorks) {
   f.Copy("忙碌时的文字");
   EXPECT_FALSE(seen.empty());
   for (int busy : seen) EXPECT_EQ(busy, 1);
-  EXPECT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
+  EXPECT_FALSE(library::CaptureBusy(f.p()));
 }
 
 TEST(ClipboardCapture, AClipboardHeldByAnotherProgramEndsTheTickQuietly) {
@@ -253,7 +253,7 @@ TEST(ClipboardCapture, AClipboardHeldByAnotherProgramEndsTheTickQuietly) {
   // Two seconds of ticks at 50 ms.
   for (int tick = 0; tick < 40; ++tick) {
     f.Tick();
-    ASSERT_EQ(library::CaptureOf(f.p()).ClipboardCaptureBusy, 0);
+    ASSERT_FALSE(library::CaptureBusy(f.p()));
   }
   EXPECT_EQ(f.Memo(), "");
   EXPECT_TRUE(f.desktop.Errors().empty());
@@ -301,14 +301,14 @@ TEST(ClipboardCapture, HelpButtonPressesSwitchTheCaptureOffAndOn) {
 TEST(ClipboardCapture, ABoardHandsItsTextToTheCapture) {
   CaptureFixture f;
   f.p().form["Memo3"].SetText("前文");
-  output::StateOf(f.p()).PanelUsesClipboard = 1;
+  library::SetPanelUsesClipboard(f.p(), true);
   tracking::StateOf(f.p()).PanelWindow = 0x500;
   const std::uint32_t sequence = f.desktop.ClipboardSequence();
   library::HandToCapture(f.p(), "。");
   EXPECT_EQ(f.Memo(), "前文。");
-  EXPECT_EQ(library::CaptureOf(f.p()).LastCapturedClip, "。");
+  EXPECT_EQ(library::LastCapture(f.p()), "。");
   EXPECT_EQ(f.desktop.ClipboardSequence(), sequence);  // the user's clipboard is not touched
-  EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
+  EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
   f.Tick();
   f.Tick();
   EXPECT_EQ(f.Memo(), "前文。");

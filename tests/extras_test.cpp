@@ -16,6 +16,7 @@
 #include "extras/state.h"
 #include "grid/state.h"
 #include "tracking/state.h"
+#include "output/commit.h"
 
 namespace ziziz {
 namespace {
@@ -181,7 +182,7 @@ TEST(ScreenSaver, OpensTheSettingsFileWhenItIsThereAndNamesAMissingOne) {
 }
 
 TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
-  const std::string outputBefore = f.p().context.OutputText;
+  const std::string outputBefore = output::ReadyText(f.p());
   const int levelBefore = grid::StateOf(f.p()).Level;
   const std::string textBefore = f.p()[role::kTextWindow].Text(), traceBefore = f.p()[role::kTraceLine].Text();
   const std::uint32_t clipboardBefore = f.desktop.ClipboardSequence();
@@ -198,7 +199,7 @@ TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
   EXPECT_EQ(f.desktop.ClipboardSequence(), clipboardBefore);
   EXPECT_EQ(f.p()[role::kTextWindow].Text(), textBefore);
   EXPECT_EQ(f.p()[role::kTraceLine].Text(), traceBefore);
-  EXPECT_EQ(f.p().context.OutputText, outputBefore);
+  EXPECT_EQ(output::ReadyText(f.p()), outputBefore);
   EXPECT_EQ(grid::StateOf(f.p()).Level, levelBefore);
 }
 

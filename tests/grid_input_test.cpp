@@ -5,6 +5,8 @@
 #include "text/gbk.h"
 #include "grid/state.h"
 #include "library/state.h"
+#include "output/commit.h"
+#include "wubi/state.h"
 
 namespace ziziz {
 namespace {
@@ -75,7 +77,7 @@ TEST_F(GridInput, MouseWalkThroughTheLevels) {
     SCOPED_TRACE(std::string("key ") + std::to_string(step.key));
     EXPECT_EQ(grid::StateOf(f.p()).Level, step.levelAfter);
     EXPECT_EQ(f.p().form["l1"].Text(), step.key0Caption);
-    EXPECT_EQ(f.p().context.OutputText, step.output);
+    EXPECT_EQ(output::ReadyText(f.p()), step.output);
     EXPECT_EQ(Committed(), step.committed);
   }
 }
@@ -108,7 +110,7 @@ TEST_F(GridInput, PicturesBesideTheGridCommitNothingAndFindNoKey) {
   EventArgs left;
   f.p().Fire("Image2", EventKind::MouseDown, left);
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
-  EXPECT_EQ(f.p().context.OutputText, "");
+  EXPECT_EQ(output::ReadyText(f.p()), "");
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_TRUE(Committed().empty());
   EventArgs right;
@@ -160,10 +162,10 @@ TEST_F(GridInput, WubiHoverLoadsTheKeyPictureAndKeepsItWhenOneIsMissing) {
 
 TEST_F(GridInput, ResetLabelsBringBackTheTopLevel) {
   Mouse(0, MouseButton::Right);
-  grid::StateOf(f.p()).WubiKeyCount = 2;
+  wubi::StateOf(f.p()).WubiKeyCount = 2;
   f.p().Fire("Label8", EventKind::MouseDown);
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
-  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
+  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
 }
 
@@ -178,7 +180,7 @@ TEST_F(GridInput, KeyboardWalkThroughTheLevels) {
   const Step walk[] = {
       {'q', 0, 1, "q去u", {}},        {'a', 0, 2, "q前", {}},         {'s', 0, 0, "q求", {"遣"}},
       {'q', 0, 1, "q去u", {}},        {' ', 0, 0, "q求", {"求"}},     // space right after q
-      {' ', ' ', 0, "q求", {"求"}},   // space at level 0 enters OutputText again and types a space
+      {' ', ' ', 0, "q求", {"求"}},   // space at level 0 enters the ready text again and types a space
       {'Q', 'Q', 0, "q求", {}},       {'7', '7', 0, "q求", {}},
       {'\'', 8, 0, "q求", {}},        // apostrophe at level 0 is Backspace
       {'w', 0, 0, "q求", {}},         // missing neww.dat: swallowed all the same

@@ -3,6 +3,7 @@
 #include "fixture.h"
 #include "grid/grid_tables.h"
 #include "grid/state.h"
+#include "output/commit.h"
 
 namespace ziziz {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(Grid, ThirtyLineFinalsFileFillsAllKeysAndKeepsTheRestInTheList) {
     EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[1][k], tips[k]);
   }
   EXPECT_EQ(f.p().form["ListB0"].Items(), lines);
-  EXPECT_EQ(f.p().context.OutputText, "求");
+  EXPECT_EQ(output::ReadyText(f.p()), "求");
   EXPECT_EQ(grid::StateOf(f.p()).CurrentInitial, "q");
   EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "newq.dat");
 }
@@ -117,7 +118,7 @@ TEST_F(Grid, WubiDescentFromTheZzKeyMatchesKeyTwenty) {
   const std::string clicked = f.p().form["l26"].Text();
   ASSERT_EQ(clicked, "zz");
   ASSERT_EQ(grid::Descend(f.p(), grid::MatchedKey("z"), clicked), grid::ShowResult::Shown);
-  EXPECT_EQ(f.p().context.OutputText, "经");
+  EXPECT_EQ(output::ReadyText(f.p()), "经");
   EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "wbz.txt");
   f.WriteLines("wbza.txt", {"b民"});
   grid::StateOf(f.p()).Level = 2;

@@ -252,8 +252,7 @@ TEST(ListFiles, WhatWasLearntIsSavedAtTheCloseAndAtTheSessionEnd) {
     ListFilesFixture f;
     f.Start();
     f.AnnounceNotepad();
-    f.p().context.OutputText = "你好";
-    output::CommitText(f.p());
+    output::CommitText(f.p(), "你好");
     ASSERT_FALSE(f.files().Exists(library::kLearntFile));
     end(f);
     ASSERT_TRUE(f.files().Exists(library::kLearntFile));
@@ -280,8 +279,7 @@ TEST(ListFiles, AnUnreadableLearntOrSettingsFileIsNeverWrittenOver) {
       f.files_.unreadable.insert(file);
       f.Start();
       f.AnnounceNotepad();
-      f.p().context.OutputText = "你好";
-      output::CommitText(f.p());
+      output::CommitText(f.p(), "你好");
       access::SetDwell(f.p(), true);
       access::SetDwellTime(f.p(), 1200);
       f.Work();

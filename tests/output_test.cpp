@@ -21,6 +21,8 @@
 #include "output/state.h"
 #include "shell/shutdown.h"
 #include "tracking/state.h"
+#include "wubi/state.h"
+#include "library/clipboard_capture.h"
 
 namespace ziziz {
 namespace {
@@ -135,7 +137,7 @@ std::vector<SequenceCase> Cases() {
   auto announce = [](const char* caption) {
     return [caption](OutputFixture& f) {
       f.Announce(caption);
-      f.p().context.OutputText = "中";
+      output::SetReadyText(f.p(), "中");
       output::StateOf(f.p()).PendingScanCode = 0x1C;
     };
   };
@@ -143,7 +145,7 @@ std::vector<SequenceCase> Cases() {
   auto untouched = [](WindowHandle target) {
     return [target](OutputFixture& f) {
       EXPECT_EQ(f.p().context.TargetWindow, target);
-      EXPECT_EQ(f.p().context.OutputText, "中");
+      EXPECT_EQ(output::ReadyText(f.p()), "中");
       EXPECT_EQ(f.desktop.Foreground(), 0);
       EXPECT_TRUE(f.desktop.Errors().empty());
       EXPECT_TRUE(f.p().outbox.Empty());  // nothing waits to follow
@@ -153,7 +155,7 @@ std::vector<SequenceCase> Cases() {
     return [memo1, caption](OutputFixture& f) {
       f.p().form["Memo1"].SetText(memo1);
       f.Announce(caption);
-      grid::StateOf(f.p()).WubiKeyCount = 3;
+      wubi::StateOf(f.p()).WubiKeyCount = 3;
     };
   };
   auto panelText = [](const char* text, int current) {
@@ -172,10 +174,10 @@ std::vector<SequenceCase> Cases() {
   };
   auto shiftWithKey = [](int value) { return [value](OutputFixture& f) { output::StateOf(f.p()).ShiftWithKey = value; }; };
   auto remoteCopyPending = [](int value) {
-    return [value](OutputFixture& f) { output::StateOf(f.p()).RemoteCopyPending = value; };
+    return [value](OutputFixture& f) { library::CaptureOf(f.p()).RemoteCopyPending = value; };
   };
   auto pendingAfterwards = [](int value) {
-    return [value](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, value); };
+    return [value](OutputFixture& f) { EXPECT_EQ(library::TargetClipboardPending(f.p()), value == 1); };
   };
   auto minimised = [](OutputFixture& f) { EXPECT_TRUE(f.desktop.window(kApplication).iconic); };
   auto notMinimised = [](OutputFixture& f) { EXPECT_FALSE(f.desktop.window(kApplication).iconic); };
@@ -197,7 +199,7 @@ std::vector<SequenceCase> Cases() {
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().context.TargetWindow, kTarget);
          EXPECT_EQ(f.desktop.Foreground(), kTarget);
-         EXPECT_EQ(f.p().context.OutputText, "中");
+         EXPECT_EQ(output::ReadyText(f.p()), "中");
          EXPECT_TRUE(f.p().outbox.Empty());
        }},
       // --- CommitText: list views and combo boxes get a Left/Right nudge first ---
@@ -209,22 +211,22 @@ std::vector<SequenceCase> Cases() {
        kCommitToTarget, none},
 
       // --- PasteIntoTarget ---
-      {"paste into target", [](OutputFixture& f) { grid::StateOf(f.p()).WubiKeyCount = 2; },
+      {"paste into target", [](OutputFixture& f) { wubi::StateOf(f.p()).WubiKeyCount = 2; },
        [](OutputFixture& f) { f.Click("Panel1"); },
        Expect().Act(S).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(S),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().form["Edit3"].Text(), "0000010C...Bsendid");
-         EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
+         EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
        }},
 
       // --- DeliverPhrase: Backspace, then the phrase as any delivery goes ---
       {"phrase with marker", phrase("中国▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
        Expect().Act(T).Put("中国").Tap(0x08, 0x0E).Chord(0x56, 0x2F).Back(),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 1);
-         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
+         EXPECT_TRUE(library::SkipsNextClip(f.p()));
+         EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
          EXPECT_EQ(f.p().context.TargetWindow, kTarget);
-         EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
+         EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
          EXPECT_EQ(f.p().form["Edit3"].Text(), "00000104...Bsendid");
        }},
       {"phrase in the middle of the buffer", phrase("中▲国", "260"), [](OutputFixture& f) { f.Click("Panel13"); },
@@ -233,21 +235,21 @@ std::vector<SequenceCase> Cases() {
       {"phrase without marker loses its first byte", phrase("x中国", "mipForm2"),
        [](OutputFixture& f) { f.Click("Panel22"); }, Expect(),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0);
-         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);  // stopped before the end
-         EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 3);
+         EXPECT_FALSE(library::SkipsNextClip(f.p()));
+         EXPECT_FALSE(library::PanelUsesClipboard(f.p()));  // stopped before the end
+         EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 3);
        }},
       {"phrase, target 0", phrase("中国▲", "0"), [](OutputFixture& f) { f.Click("Panel22"); }, Expect(),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
+         EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
          EXPECT_EQ(f.p().context.TargetWindow, 0);
          EXPECT_EQ(f.desktop.Foreground(), 0);
        }},
       {"phrase is the clipboard line", phrase("智能粘贴板▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
        Expect(),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0);
-         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
+         EXPECT_FALSE(library::SkipsNextClip(f.p()));
+         EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
          EXPECT_EQ(f.p().context.TargetWindow, kStaleTarget);
        }},
       {"phrase is an area line", phrase("[--临时信息区--]▲", "260"), [](OutputFixture& f) { f.Click("Panel22"); },
@@ -310,17 +312,17 @@ std::vector<SequenceCase> Cases() {
       {"cut, the copy not there yet", none,
        [](OutputFixture& f) {
          f.Click("Label13");
-         EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 1);
+         EXPECT_TRUE(library::TargetClipboardPending(f.p()));
          f.desktop.AdvanceClock(output::kRemoteCopyWaitMs);
          f.p().outbox.Pump();
        },
        Expect().Act(S).Chord(0x58, 0x2D).Act(S), pendingAfterwards(0)},
       // The clipboard is the target's to write: the copy key does not open it.
-      {"copy", [](OutputFixture& f) { output::StateOf(f.p()).PanelUsesClipboard = 1; },
+      {"copy", [](OutputFixture& f) { library::SetPanelUsesClipboard(f.p(), true); },
        [](OutputFixture& f) { f.Click("Label11"); }, Expect().Act(S).Chord(0x43, 0x2E),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 1);
-         EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);
+         EXPECT_TRUE(library::TargetClipboardPending(f.p()));
+         EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
          EXPECT_FALSE(f.p().form["Timer2"].Enabled());
        }},
       {"paste", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label12", R); },
@@ -459,18 +461,18 @@ TEST(Output, ACommitRestartsTheWubiLevelAndThenRefilters) {
     // The grid some way into a Wubi code.
     f.p().form["l1"].SetText("x乱");
     f.p().form["tip0"].SetText("乱");
-    grid::StateOf(f.p()).WubiKeyCount = 2;
+    wubi::StateOf(f.p()).WubiKeyCount = 2;
     V before = f.KeyCaptions();
     library::Phrases(f.p())->query2.SetPrefix("爱");
     library::AssociationOf(f.p()).LastCharacter = "中";
-    f.p().context.OutputText = "中";
+    output::SetReadyText(f.p(), "中");
     f.desktop.DeferPasteReads(true);
 
     ASSERT_TRUE(f.p().Fire("Panel2", EventKind::Click));
     const bool restarted = c.wubi && c.announced;
     EXPECT_EQ(f.KeyCaptions(), restarted ? V(grid::kWubiKeyCaptions.begin(), grid::kWubiKeyCaptions.end()) : before);
     EXPECT_EQ(f.p().form["tip0"].Text(), restarted ? "" : "乱");
-    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, restarted ? 0 : 2);
+    EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, restarted ? 0 : 2);
     EXPECT_EQ(f.p().WubiMode(), c.wubi);
     EXPECT_EQ(f.p().form["Panel15"].Text(), switchCaption);
     EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "爱");  // not before the target has read
@@ -518,7 +520,7 @@ TEST(Output, RefusedKeysAreReportedOnTheTraceLineOnce) {
     f.p().form["Edit3"].SetText("bbq.txt不存在");
     f.desktop.RefuseKeys(refused);
     f.Announce(std::to_string(kTarget));
-    f.p().context.OutputText = "中";
+    output::SetReadyText(f.p(), "中");
     f.Click("Panel2");
     f.Down("Panel61", R);
     EXPECT_EQ(f.p().form["Edit3"].Text(), refused ? std::string("bbq.txt不存在") + output::kInputRefusedMessage
@@ -544,10 +546,10 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
     std::function<void(OutputFixture&)> kept;
   };
   const std::vector<Case> cases = {
-      {"commit", [](OutputFixture& f) { f.p().context.OutputText = "中"; }, "Panel2", "中",
-       [](OutputFixture& f) { EXPECT_EQ(f.p().context.OutputText, "中"); }},
+      {"commit", [](OutputFixture& f) { output::SetReadyText(f.p(), "中"); }, "Panel2", "中",
+       [](OutputFixture& f) { EXPECT_EQ(output::ReadyText(f.p()), "中"); }},
       {"phrase: no Backspace either, the character entered stays", [](OutputFixture& f) { f.p().form["Memo1"].SetText("中国▲"); },
-       "Panel22", "中国", [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).SkipNextCapture, 0); }},
+       "Panel22", "中国", [](OutputFixture& f) { EXPECT_FALSE(library::SkipsNextClip(f.p())); }},
       {"send key",
        [](OutputFixture& f) {
          f.p().form["Memo3"].SetText("中文字a");
@@ -592,10 +594,10 @@ TEST(Output, AFailedClipboardWriteSendsNoPasteAndKeepsTheText) {
 TEST(Output, AClipboardHeldForAMomentDelaysThePasteAndLosesNothing) {
   OutputFixture f;
   f.Announce("260");
-  f.p().context.OutputText = "中";
+  output::SetReadyText(f.p(), "中");
   f.desktop.HoldClipboard(true);
   f.Click("Panel2");
-  f.p().context.OutputText = "文";
+  output::SetReadyText(f.p(), "文");
   f.Click("Panel2");  // queued behind the first
   EXPECT_TRUE(f.desktop.Pastes().empty());
   f.desktop.AdvanceClock(output::kClipboardOpenWaitMs - 1);
@@ -632,12 +634,12 @@ TEST(EditingKeys, CutSendsCtrlXAndNothingThatDeletes) {
     SCOPED_TRACE(c.name);
     OutputFixture f;
     f.desktop.window(kStaleTarget).selection = "选中的字";
-    output::StateOf(f.p()).RemoteCopyPending = 1;
+    library::CaptureOf(f.p()).RemoteCopyPending = 1;
     c.act(f);
     EXPECT_EQ(f.KeyEvents(), c.keys);
     EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
     EXPECT_EQ(f.desktop.ClipboardText(), "选中的字");
-    EXPECT_EQ(output::StateOf(f.p()).RemoteCopyPending, 0);
+    EXPECT_FALSE(library::TargetClipboardPending(f.p()));
   }
 }
 
@@ -741,7 +743,7 @@ TEST(Output, EveryPressAndReleaseCarriesTheExtendedBitAndNoKeyStaysDown) {
     std::function<void(OutputFixture&)> act;
   };
   const std::vector<Case> cases = {
-      {"commit", [](OutputFixture& f) { f.p().context.OutputText = "中", f.Click("Panel2"); }},
+      {"commit", [](OutputFixture& f) { output::SetReadyText(f.p(), "中"), f.Click("Panel2"); }},
       {"right-button arrow", [](OutputFixture& f) { f.Down("Label24", R); }},
       {"forward delete with Shift", [](OutputFixture& f) { f.Down("Label19", R); }},
       {"undo chord", [](OutputFixture& f) { f.Click("Label26"); }},

@@ -56,13 +56,11 @@ struct Predicting : testing::PanelFixture {
   // What a left click on a grid key does: the character goes out, the grid follows.
   void Enter(const std::string& character) {
     AssociationOf(p()).LastCharacter = character;
-    p().context.OutputText = character;
-    output::CommitText(p());
+    output::CommitText(p(), character);
   }
   // A text the panel delivers at once (a Wubi word, a symbol, a sentence-list line).
   void Deliver(const std::string& text) {
-    p().context.OutputText = text;
-    output::CommitText(p());
+    output::CommitText(p(), text);
   }
   void SwitchPrediction() {
     Control& box = p()[role::kPredictionSwitch];
@@ -402,6 +400,12 @@ TEST(Prediction, TheContextFollowsEveryKindOfDeliveryAndPunctuationEndsIt) {
   EXPECT_EQ(PredictionContext(f.p()), "我们是中");
   output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
   EXPECT_EQ(PredictionContext(f.p()), "");
+  // Ctrl+Backspace takes off what the editor calls a word, not one character: the context is over.
+  f.Deliver("我们是中国");
+  f.p().Fire("Panel44", EventKind::Click);  // the Ctrl latch
+  output::SendKeyStroke(f.p(), output::key::Backspace, output::key::BackspaceScan, false);
+  EXPECT_EQ(PredictionContext(f.p()), "");
+  f.p().Fire("Panel44", EventKind::Click);
 }
 
 // The words before the caret are those of one window: in another target the context starts

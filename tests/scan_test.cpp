@@ -1,5 +1,6 @@
 // Switch scanning: the scanner as a table of cases, the rows it is given on the panel, the switch
-// taken from the keyboard only while scanning is on, and text entered with the switch alone.
+// (a key or a mouse button) taken only while scanning is on, a press and its release taken together,
+// and text entered with the switch alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,13 +139,14 @@ struct ScanPanel : testing::PanelFixture {
         Wait(access::StateOf(p()).Scan.IntervalMs());
       }
       const bool single = access::ScanHighlight(p()).size() == 1;
-      if (!switches().KeyPressed(kF12)) return false;
+      if (!switches().KeyPressed(switchCode)) return false;
       ++presses;
       if (single) return true;
     }
     return true;
   }
   int presses = 0;
+  int switchCode = kF12;  // what Pick presses
 };
 
 TEST(Scanning, TheSwitchKeyIsTakenOnlyWhileScanningIsOnAndNothingElseOfTheKeyboard) {
@@ -187,6 +189,101 @@ TEST(Scanning, TheSwitchKeyIsTakenOnlyWhileScanningIsOnAndNothingElseOfTheKeyboa
   EXPECT_EQ(again.desktop.switches().Taken(), (std::set<int>{0x0D}));
   EXPECT_EQ(access::StateOf(again.p()).Scan.IntervalMs(), 2000);
   EXPECT_EQ(again.p()[role::kScanTimeMenuItem].Text(), "扫描间隔 2 秒");
+}
+
+TEST(Scanning, AMouseButtonAsTheSwitchIsTakenOnlyWhileScanningIsOnAndNoOtherButtonOrKeyIsTaken) {
+  ScanPanel s;
+  // After the four keys in the same cycle: the middle button.
+  for (int i = 0; i < 4; ++i) s.p().Fire(role::kScanKeyMenuItem.name, EventKind::Click);
+  EXPECT_EQ(s.p()[role::kScanKeyMenuItem].Text(), "扫描键 鼠标中键");
+  // Scanning off: the press and its release reach the program under the pointer.
+  EXPECT_FALSE(s.switches().KeyPressed(win::VK_MBUTTON));
+  EXPECT_EQ(s.switches().Reached(), (std::vector<int>{win::VK_MBUTTON, -win::VK_MBUTTON}));
+
+  s.p().Fire(role::kScanMenuItem.name, EventKind::Click);
+  EXPECT_EQ(s.switches().Taken(), (std::set<int>{win::VK_MBUTTON}));
+  for (int other : {win::VK_LBUTTON, win::VK_RBUTTON, win::VK_XBUTTON1, win::VK_XBUTTON2, ScanPanel::kF12, 0x20})
+    EXPECT_FALSE(s.switches().KeyPressed(other)) << other;
+  const std::size_t reached = s.switches().Reached().size();
+  EXPECT_TRUE(s.switches().KeyPressed(win::VK_MBUTTON));
+  EXPECT_EQ(s.switches().Reached().size(), reached);
+  EXPECT_TRUE(s.switches().HeldElsewhere().empty());
+
+  // Two switches: the right button steps.
+  s.p().Fire(role::kTwoSwitchMenuItem.name, EventKind::Click);
+  EXPECT_EQ(s.switches().Taken(), (std::set<int>{win::VK_MBUTTON, win::VK_RBUTTON}));
+  EXPECT_NE(s.files().Read(kSettingsFile).find("scan_key=4\r\n"), std::string::npos);
+
+  // Kept: the next start takes the button again; the side buttons are a pair of their own.
+  testing::PanelFixture again;
+  again.WriteUserFiles();
+  again.WriteLines(kSettingsFile, {"scan=1", "scan_key=5", "scan_two=1"});
+  again.Start();
+  EXPECT_EQ(again.desktop.switches().Taken(), (std::set<int>{win::VK_XBUTTON1, win::VK_XBUTTON2}));
+  EXPECT_EQ(again.p()[role::kScanKeyMenuItem].Text(), "扫描键 鼠标侧键1");
+}
+
+TEST(Scanning, TheMouseButtonAlonePicksWithOneSwitchAndWithTwo) {
+  ScanPanel one;
+  access::SetScanKey(one.p(), win::VK_MBUTTON);
+  access::SetScan(one.p(), true);
+  one.switchCode = win::VK_MBUTTON;
+  ASSERT_TRUE(one.Pick({"l6"}));
+  ASSERT_EQ(one.Committed().size(), 1u);
+  EXPECT_EQ(one.presses, 2);
+
+  // Two switches: the middle button picks the first row, the right button steps five keys on, the
+  // middle button picks l6.
+  ScanPanel two;
+  access::SetScanKey(two.p(), win::VK_MBUTTON);
+  access::SetTwoSwitch(two.p(), true);
+  access::SetScan(two.p(), true);
+  two.switches().KeyPressed(win::VK_MBUTTON);
+  for (int i = 0; i < 5; ++i) two.switches().KeyPressed(win::VK_RBUTTON);
+  two.switches().KeyPressed(win::VK_MBUTTON);
+  EXPECT_EQ(two.Committed(), one.Committed());
+  for (ScanPanel* s : {&one, &two}) {
+    EXPECT_TRUE(s->desktop.KeysDown().empty());
+    EXPECT_EQ(s->switches().Reached(), std::vector<int>{});
+  }
+}
+
+// Whatever scanning does between a press and its release, both go the same way: taken, or on to the
+// program under the pointer, which then holds nothing down.
+TEST(Scanning, APressAndItsReleaseGoTheSameWayWhateverScanningDoesBetweenThem) {
+  enum class Act { Press, Release, On, Off, OtherSwitch };
+  using enum Act;
+  struct Case {
+    const char* what;
+    std::vector<Act> acts;
+    std::vector<int> reached;  // what reached the program: 1 the press, -1 the release
+  };
+  const std::vector<Case> cases = {
+      {"scanning turned off between: the release is taken as its press was", {On, Press, Off, Release, Press, Release},
+       {1, -1}},
+      {"scanning turned on between: the release reaches the program as its press did", {Press, On, Release, Press, Release},
+       {1, -1}},
+      {"another switch chosen between: the release is taken", {On, Press, OtherSwitch, Release, Press, Release},
+       {1, -1}},
+      {"off and on again between: the release is taken, the next press too", {On, Press, Off, On, Release, Press, Release},
+       {}},
+  };
+  for (int code : {win::VK_MBUTTON, ScanPanel::kF12})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(code) + ": " + c.what);
+      ScanPanel s;
+      access::SetScanKey(s.p(), code);
+      for (Act act : c.acts) {
+        if (act == Press) s.switches().Press(code);
+        if (act == Release) s.switches().Release(code);
+        if (act == On || act == Off) access::SetScan(s.p(), act == On);
+        if (act == OtherSwitch) access::SetScanKey(s.p(), code == ScanPanel::kF12 ? 0x7A : win::VK_XBUTTON1);
+      }
+      std::vector<int> reached;
+      for (int event : s.switches().Reached()) reached.push_back(event / code);
+      EXPECT_EQ(reached, c.reached);
+      EXPECT_TRUE(s.switches().HeldElsewhere().empty());
+    }
 }
 
 TEST(Scanning, TheRowsHoldEveryTargetOnceTheKeysFirstAndTheMenusListsWhileItIsOpen) {

@@ -152,8 +152,7 @@ TEST(SentenceList, InsertionsFollowOneAnotherBelowTheCurrentLineOrAtTheTop) {
 TEST(SentenceList, SendKeepsWhatWasTypedWhileItsPasteWaited) {
   SentenceFixture f;
   f.desktop.DeferPasteReads(true);
-  f.p().context.OutputText = "中";
-  output::CommitText(f.p());  // its paste is not read yet
+  output::CommitText(f.p(), "中");  // its paste is not read yet
   Control& memo = f.p()[role::kTextWindow];
   memo.SetText("要发送的");
   f.p().Fire("Button11", EventKind::Click);

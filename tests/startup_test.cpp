@@ -59,10 +59,7 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
       EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[j][i], grid::StateOf(f.p()).PinyinKeyCaptions[i]);
       EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[j][i], "");
     }
-    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[i], grid::kWubiKeyCaptions[i]);
   }
-  EXPECT_EQ(grid::StateOf(f.p()).WubiFirstLevelLetters[20], "z");
-  EXPECT_EQ(grid::StateOf(f.p()).WubiFirstLevelChars[21], "经");
   EXPECT_EQ(grid::StateOf(f.p()).UserFileNames[5], "user5.txt");
   EXPECT_EQ(grid::StateOf(f.p()).UserLists[5], &f.p().form["ListB5"]);
   EXPECT_EQ(f.p().form["ListB0"].Items(), (V{"天", "不"}));
@@ -121,7 +118,7 @@ TEST(Startup, AMissingUserListIsCreatedWithItsDefaultAndTheOthersAreLeftAsTheyAr
     f.Start();
 
     EXPECT_TRUE(f.desktop.Errors().empty());
-    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");  // the start ran to its end
+    EXPECT_FALSE(f.desktop.ShowMainForm());  // the start ran to its end
     const Control& list = f.p().form["ListB" + std::to_string(missing)];
     const V expected = missing == 5 ? V(kDefaultLayout.begin(), kDefaultLayout.end()) : list.Design().items;
     EXPECT_EQ(f.files().LoadLines(name), expected);
@@ -187,7 +184,7 @@ TEST(Startup, AnEmptyOrMissingSentenceFileOrAHeldClipboardDoesNotStopTheStart) {
     if (!c.sentences.empty()) EXPECT_EQ(f.p().form["ListBox1"].Items(), c.sentences);
     EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[26], TopLevelCaptions()[26]);
     EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[2][26], TopLevelCaptions()[26]);
-    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCaptions[25], "zz");
+    EXPECT_FALSE(f.desktop.ShowMainForm());  // the start ran to its end
   }
 }
 

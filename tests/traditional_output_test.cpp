@@ -128,6 +128,8 @@ TEST(TraditionalOutput, EachDeliveryGoesOutInTheFormItsWordGivesIt) {
        [](T& t) { t.Enter("皇"), t.Enter("头"), t.Bar(MouseButton::Right), t.Enter("后"); }, {"皇", "頭", "后"}},
       {"Backspace of the only character", true,
        [](T& t) { t.Enter("头"), t.Bar(MouseButton::Right), t.Enter("发"); }, {"頭", "發"}},
+      {"what went out before 繁 was switched on is no context", false,
+       [](T& t) { t.Enter("头"), t.ClickBox(), t.Enter("发"); }, {"头", "發"}},
       {"punctuation starts afresh", true, [](T& t) { t.Enter("头"), t.Enter("。"), t.Enter("发"); }, {"頭", "。", "發"}},
       {"another target window starts afresh", true,
        [](T& t) { t.Enter("头"), t.f.AnnounceNotepad(), t.Enter("发"); }, {"頭", "發"}},

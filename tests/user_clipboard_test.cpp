@@ -16,6 +16,8 @@
 #include "output/state.h"
 #include "panel/settings.h"
 #include "shell/shutdown.h"
+#include "library/state.h"
+#include "library/clipboard_capture.h"
 
 namespace ziziz {
 namespace {
@@ -222,7 +224,7 @@ TEST(UserClipboard, TheCaptureTakesNeitherThePanelsTextNorTheCopyGivenBack) {
   const auto sentences = f.p().form["ListBox1"].Items();
   f.desktop.DeferPasteReads(true);
   f.Key(5);  // empties the capture's memory of the last clip
-  output::StateOf(f.p()).PanelUsesClipboard = 0;
+  library::SetPanelUsesClipboard(f.p(), false);
   f.Fire("Timer2", EventKind::Timer);  // the panel's text is on the clipboard
   ASSERT_TRUE(f.desktop.ReadPendingPaste());
   f.Later(0);

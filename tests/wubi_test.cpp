@@ -12,6 +12,8 @@
 #include "library/state.h"
 #include "output/state.h"
 #include "wubi/state.h"
+#include "output/commit.h"
+#include "library/clipboard_capture.h"
 
 namespace ziziz {
 namespace {
@@ -30,7 +32,7 @@ std::string Char(const char* pool, int i) { return std::string(pool + 2 * i, 2);
 // A Wubi list of n lines: line i is the i-th first-level letter followed by pool character i.
 V WubiList(const char* pool, int n = 26) {
   V lines;
-  for (int i = 0; i < n; ++i) lines.push_back(grid::kWubiFirstLevelLetters[i] + Char(pool, i));
+  for (int i = 0; i < n; ++i) lines.push_back(wubi::kWubiFirstLevelLetters[i] + Char(pool, i));
   return lines;
 }
 
@@ -38,7 +40,7 @@ V WubiCaptions() { return V(grid::kWubiKeyCaptions.begin(), grid::kWubiKeyCaptio
 
 int Position(char letter) {
   for (int i = 0; i < 26; ++i)
-    if (grid::kWubiFirstLevelLetters[i] == std::string(1, letter)) return i;
+    if (wubi::kWubiFirstLevelLetters[i] == std::string(1, letter)) return i;
   return -1;
 }
 
@@ -124,8 +126,8 @@ TEST_F(Wubi, KeyboardStepsThroughTheCodes) {
     SCOPED_TRACE(std::string("typed '") + step.typed + "'");
     f.desktop.ClearLog();
     EXPECT_EQ(Type(step.typed), step.reaches);
-    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, step.countAfter);
-    EXPECT_EQ(f.p().context.OutputText, step.output);
+    EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, step.countAfter);
+    EXPECT_EQ(output::ReadyText(f.p()), step.output);
     EXPECT_EQ(ListName(), step.list);
     EXPECT_EQ(Committed(), step.committed);
     EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
@@ -138,9 +140,9 @@ TEST_F(Wubi, KeyboardStepsThroughTheCodes) {
 TEST_F(Wubi, ClipboardUseFollowsTheSteps) {
   SwitchToWubi();
   for (char c : {'g', 'h', 'j'}) Type(c);
-  EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 0);  // a chosen character waits for the space
+  EXPECT_FALSE(library::PanelUsesClipboard(f.p()));  // a chosen character waits for the space
   Type(' ');
-  EXPECT_EQ(output::StateOf(f.p()).PanelUsesClipboard, 1);
+  EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
   EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, Char(kSecondPool, Position('j')));
 }
 
@@ -150,7 +152,7 @@ TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
   SwitchToWubi();
   EXPECT_EQ(Type('g'), 'g');
   EXPECT_EQ(Type(' '), ' ');
-  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
+  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
   EXPECT_EQ(ListName(), "Label1");
   EXPECT_TRUE(Committed().empty());
   f.p().form["RadioButton1"].SetChecked(true);
@@ -158,12 +160,12 @@ TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
   f.p().Fire("Panel15", EventKind::Click);
   Type('g');  // pinyin: newg.dat is missing
   EXPECT_EQ(ListName(), "Label1");
-  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
+  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
 }
 
 TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
   f.p().form["tip3"].SetText("x");
-  grid::StateOf(f.p()).WubiKeyCount = 2;
+  wubi::StateOf(f.p()).WubiKeyCount = 2;
   grid::StateOf(f.p()).Level = 2;
   struct Expect {
     const char* caption;
@@ -180,9 +182,9 @@ TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
     EXPECT_EQ(f.TipCaptions(), V(27, ""));
     EXPECT_EQ(f.p().form["ListBox2"].Visible(), e.shown);
     EXPECT_EQ(f.p().form["Panel16"].Visible(), e.shown);
-    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
+    EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
     EXPECT_EQ(grid::StateOf(f.p()).Level, 2);
-    grid::StateOf(f.p()).WubiKeyCount = 1;
+    wubi::StateOf(f.p()).WubiKeyCount = 1;
   }
 }
 
@@ -202,7 +204,7 @@ TEST(WubiRestart, LeavesThePanelAsTwoClicksOfTheSwitchDo) {
     out.push_back("switch " + f.p().form["Panel15"].Text());
     out.push_back(std::string("candidates ") + (f.p().form["ListBox2"].Visible() ? "shown" : "hidden"));
     out.push_back(std::string("picture ") + (f.p().form["Panel16"].Visible() ? "shown" : "hidden"));
-    out.push_back("typed " + std::to_string(grid::StateOf(f.p()).WubiKeyCount));
+    out.push_back("typed " + std::to_string(wubi::StateOf(f.p()).WubiKeyCount));
     out.push_back("level " + std::to_string(grid::StateOf(f.p()).Level));
     out.push_back("mode " + std::to_string(static_cast<int>(f.p().context.CurrentMode())));
     return out;
@@ -220,7 +222,7 @@ TEST(WubiRestart, LeavesThePanelAsTwoClicksOfTheSwitchDo) {
       f->p().form["Panel15"].SetText("?");
       f->p().form["ListBox2"].SetVisible(c.chinese != Mode::Wubi);
       f->p().form["Panel16"].SetVisible(c.chinese != Mode::Wubi);
-      grid::StateOf(f->p()).WubiKeyCount = 2;
+      wubi::StateOf(f->p()).WubiKeyCount = 2;
       grid::StateOf(f->p()).Level = 2;
     }
     const V before = shown(restarted);
@@ -274,9 +276,9 @@ TEST_F(Wubi, ListsThatFailLeaveTheCodeWhereItWas) {
     f.desktop.ClearLog();
     Type(c.failing);
     EXPECT_EQ(f.desktop.Errors().size(), errors + 1);
-    EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, c.count);
+    EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, c.count);
     EXPECT_EQ(wubi::StateOf(f.p()).WubiCode, c.code);
-    EXPECT_EQ(f.p().context.OutputText, c.output);
+    EXPECT_EQ(output::ReadyText(f.p()), c.output);
     EXPECT_EQ(ListName(), c.list);
     if (!c.items.empty()) {
       EXPECT_EQ(grid::StateOf(f.p()).UserLists[0]->Items(), c.items);
@@ -296,19 +298,19 @@ TEST_F(Wubi, BelowTheTopLevelTheTypedListShowsOnTheKeys) {
   V tips(27, "");
   for (int i = 0; i < 26; ++i) {
     keys[i] = keys[i].substr(0, 1) + Char(kFirstPool, i);
-    tips[i] = grid::kWubiFirstLevelLetters[i];
+    tips[i] = wubi::kWubiFirstLevelLetters[i];
   }
   EXPECT_EQ(f.KeyCaptions(), keys);
   EXPECT_EQ(f.TipCaptions(), tips);
   EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[1][5], "y");
-  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 1);
+  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 1);
 }
 
 TEST_F(Wubi, RenderingShowsAtMostTwentySevenLinesAndKeepsTheRest) {
   SwitchToWubi();
   grid::StateOf(f.p()).Level = 2;
   grid::StateOf(f.p()).UserLists[0]->SetItems(WubiList(kSecondPool, 5));
-  wubi::RenderWubiList(f.p());
+  grid::ShowWubiList(f.p());
   V keys = WubiCaptions();
   for (int i = 0; i < 5; ++i) keys[i] = keys[i].substr(0, 1) + Char(kSecondPool, i);
   EXPECT_EQ(f.KeyCaptions(), keys);
@@ -319,7 +321,7 @@ TEST_F(Wubi, RenderingShowsAtMostTwentySevenLinesAndKeepsTheRest) {
   forty.push_back("#天");        // line 26: key l27, which shows no letter
   for (int i = 27; i < 40; ++i) forty.push_back("!地");
   grid::StateOf(f.p()).UserLists[0]->SetItems(forty);
-  wubi::RenderWubiList(f.p());
+  grid::ShowWubiList(f.p());
   EXPECT_EQ(f.p().form["l1"].Text(), "q" + Char(kFirstPool, 0));
   EXPECT_EQ(f.p().form["l22"].Text(), "x" + Char(kFirstPool, 21));  // the grid's x key and the keyboard's x: line 21
   EXPECT_EQ(f.p().form["l27"].Text(), "天");
@@ -360,7 +362,7 @@ TEST_F(Wubi, MouseWalkEntersAndReturnsToTheWubiTopLevel) {
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
-  EXPECT_EQ(grid::StateOf(f.p()).WubiKeyCount, 0);
+  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 

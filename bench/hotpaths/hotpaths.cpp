@@ -416,8 +416,7 @@ void BM_NextGrid(benchmark::State& state) {
     state.SkipWithError("the model cannot be used");
     return;
   }
-  panel.context.OutputText = "中国的经济";
-  output::CommitText(panel);
+  output::CommitText(panel, "中国的经济");
   const std::vector<std::string> characters = {"的", "中", "一", "不", "人", "是", "大", "发"};
   std::size_t i = 0;
   long long shown = 0;

@@ -1,7 +1,7 @@
 #include "boards/english.h"
 
 #include "grid/grid_tables.h"
-#include "grid/state.h"
+#include "wubi/entry.h"
 
 namespace ziziz::boards {
 namespace {
@@ -10,9 +10,8 @@ namespace {
 // A syllable walked half-way is dropped, so that no key shows a level whose captions a click
 // in the other mode would misread.
 void ShowMode(Panel& panel) {
-  grid::State& grid = grid::StateOf(panel);
-  grid.Level = 0;
-  grid.WubiKeyCount = 0;
+  grid::SetLevel(panel, 0);
+  wubi::ForgetKeys(panel);
   grid::ShowTopLevel(panel);
 }
 

@@ -23,13 +23,9 @@ std::string LeadingPair(std::string_view item) {
   return second.size() == 1 ? first + second : first;
 }
 
-void CommitIfExternal(Panel& panel) {
-  if (output::DeliversToTarget(panel)) output::CommitText(panel);
-}
-
 void Enter(Panel& panel, const std::string& text) {
-  panel.context.OutputText = text;
-  CommitIfExternal(panel);
+  output::SetReadyText(panel, text);
+  if (output::DeliversToTarget(panel)) output::CommitText(panel, text);
 }
 
 }  // namespace ziziz::boards

@@ -15,10 +15,8 @@ std::string CharacterAt(std::string_view text, int n);
 // Bytes 1 .. 2 of an item, but never half a character: "爱ai" -> "爱", "ab" -> "ab", "a爱" -> "a".
 std::string LeadingPair(std::string_view item);
 
-// OutputText = text and, while the commit switch is checked, the commit to the target window.
+// The text made ready (output::SetReadyText) and, while the commit switch is checked, committed to
+// the target window.
 void Enter(Panel& panel, const std::string& text);
-
-// The commit to the target window, while the commit switch is checked.
-void CommitIfExternal(Panel& panel);
 
 }  // namespace ziziz::boards

@@ -6,8 +6,8 @@
 
 #include "boards/entry.h"
 #include "boards/state.h"
-#include "grid/state.h"
-#include "library/state.h"
+#include "grid/grid_tables.h"
+#include "library/clipboard_capture.h"
 #include "output/commit.h"
 #include "text/gbk.h"
 
@@ -23,9 +23,9 @@ std::string SyllableFile(const std::string& initial, const std::string& item) {
   return "bb" + (noInitial ? std::string() : initial) + text::From(item, 3) + ".txt";
 }
 
-// OutputText and commit; nothing while the clipboard capture is at work.
+// Entered and committed; nothing while the clipboard capture is at work.
 void EnterFromList(Panel& panel, const std::string& entered, bool trace) {
-  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+  if (library::CaptureBusy(panel)) return;
   if (trace) panel.Trace(entered);
   Enter(panel, entered);
 }
@@ -37,8 +37,8 @@ void ListMouseDown(Panel& panel, Control& list, const EventArgs& args) {
   if (index < 0 || index >= static_cast<int>(list.Items().size())) return;
   const std::string item = list.Items()[static_cast<std::size_t>(index)];
   if (item.empty()) return;
-  grid::State& grid = grid::StateOf(panel);
-  grid.SyllableFileName = SyllableFile(grid.CurrentInitial, item);
+  grid::SetSyllableFile(panel, SyllableFile(grid::CurrentInitial(panel), item));
+  const std::string& syllableFile = grid::SyllableFile(panel);
   const ListKind kind = KindOf(list);
   const bool left = args.button == MouseButton::Left;
 
@@ -47,7 +47,7 @@ void ListMouseDown(Panel& panel, Control& list, const EventArgs& args) {
     return;
   }
   // A lone character without a syllable file enters itself, whichever the button.
-  if (kind == ListKind::Characters && item.size() < 3 && !panel.desktop.files.Exists(grid.SyllableFileName)) {
+  if (kind == ListKind::Characters && item.size() < 3 && !panel.desktop.files.Exists(syllableFile)) {
     EnterFromList(panel, LeadingPair(item), false);
     return;
   }
@@ -78,7 +78,6 @@ void HoverSelect(Control& list, int y, int rowStep) {
 }
 
 void OpenSyllable(Panel& panel, Control& list, const std::string& item) {
-  grid::State& grid = grid::StateOf(panel);
   std::array<std::string, kListPageBufferSize>& buffer = StateOf(panel).ListPageBuffer;
   if (StateOf(panel).Tracing) panel.Trace(text::From(item, 3));
 
@@ -86,24 +85,24 @@ void OpenSyllable(Panel& panel, Control& list, const std::string& item) {
   Control& first = panel[role::kUserLists[0]];
   Control& second = panel[role::kUserLists[1]];
   Control& third = panel[role::kUserLists[2]];
-  std::array<Control*, 3> order = {grid.UserLists[0], grid.UserLists[1], grid.UserLists[2]};
+  std::array<Control*, 3> order = {&grid::UserList(panel, 0), &grid::UserList(panel, 1), &grid::UserList(panel, 2)};
   if (&list == &first) order = {&second, &third, &list};
   if (&list == &second) order = {&first, &third, &list};
-  auto applyOrder = [&] { std::copy(order.begin(), order.end(), grid.UserLists.begin()); };
-
+  auto applyOrder = [&] { grid::OrderFirstUserLists(panel, order); };
   FileService& files = panel.desktop.files;
-  if (!files.Exists(grid.SyllableFileName)) {
+  const std::string syllableFile = grid::SyllableFile(panel);
+  if (!files.Exists(syllableFile)) {
     applyOrder();
-    panel[role::kTraceLine].SetText(grid.SyllableFileName + kMissing);
-    grid.Level = std::max(0, grid.Level - 1);
+    panel[role::kTraceLine].SetText(syllableFile + kMissing);
+    grid::SetLevel(panel, std::max(0, grid::Level(panel) - 1));
     return;
   }
   // Read before anything changes: a file that cannot be read leaves every list as it was.
-  std::vector<std::string> lines = files.LoadLines(grid.SyllableFileName);
+  std::vector<std::string> lines = files.LoadLines(syllableFile);
   applyOrder();
   const std::size_t n = lines.size();
   for (std::size_t k = 0; k < buffer.size(); ++k) buffer[k] = k < n ? lines[k] : std::string();
-  grid.UserLists[0]->SetItems(std::move(lines));
+  grid::UserList(panel, 0).SetItems(std::move(lines));
 
   if (n > kPageRows) {
     const std::size_t pages = std::min<std::size_t>(n / kPageRows + 1, kMaxPages);
@@ -113,21 +112,14 @@ void OpenSyllable(Panel& panel, Control& list, const std::string& item) {
         const std::size_t k = p * kPageRows + r;
         if (k < buffer.size()) page[r] = buffer[k];
       }
-      grid.UserLists[p]->SetItems(std::move(page));
+      grid::UserList(panel, static_cast<int>(p)).SetItems(std::move(page));
     }
-    grid.UserLists[0] = &first;
-    grid.UserLists[1] = &second;
-    grid.UserLists[2] = &third;
+    grid::OrderFirstUserLists(panel, {&first, &second, &third});
   }
   output::ActivateTarget(panel);
 }
 
-void ReloadUserLists(Panel& panel) {
-  grid::State& grid = grid::StateOf(panel);
-  std::array<std::vector<std::string>, grid::kUserListCount> lines;
-  for (int k = 0; k < grid::kUserListCount; ++k) lines[k] = panel.desktop.files.LoadLines(grid.UserFileNames[k]);
-  for (int k = 0; k < grid::kUserListCount; ++k) grid.UserLists[k]->SetItems(std::move(lines[k]));
-}
+void ReloadUserLists(Panel& panel) { grid::ReloadUserLists(panel); }
 
 void RegisterLetterListHandlers(HandlerTable& table) {
   table.Add("ListBox3MouseDown", "boards::ListMouseDown",

@@ -1,11 +1,10 @@
 #include "boards/symbols.h"
 
 #include "boards/entry.h"
-#include "grid/state.h"
+#include "grid/grid_tables.h"
+#include "library/association.h"
 #include "library/clipboard_capture.h"
-#include "library/state.h"
 #include "output/commit.h"
-#include "output/state.h"
 
 namespace ziziz::boards {
 namespace {
@@ -14,36 +13,35 @@ bool Left(const EventArgs& args) { return args.button == MouseButton::Left; }
 
 // The single keys "!1" ... "<,": left the first symbol, right the second.
 void EnterSymbol(Panel& panel, Control& key, EventArgs& args) {
-  output::StateOf(panel).PanelUsesClipboard = 1;
+  library::SetPanelUsesClipboard(panel, true);
   const std::string entered = CharacterAt(key.Text(), Left(args) ? 1 : 2);
-  grid::StateOf(panel).Level = 0;
-  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-  library::AssociationState& association = library::AssociationOf(panel);
-  association.LastEntry = "";
-  association.LastCharacter = "";
+  grid::SetLevel(panel, 0);
+  if (library::CaptureBusy(panel)) return;
+  library::SetLastEntry(panel, "");
+  library::SetLastCharacter(panel, "");
   Enter(panel, entered);
 }
 
 // The pair keys "《》", "“”", "。、", "→←", "↑↓": one mark of the pair, never both.
 void EnterPairMark(Panel& panel, Control& key, EventArgs& args) {
-  output::StateOf(panel).PanelUsesClipboard = 1;
-  panel.Trace(panel.context.OutputText);
+  library::SetPanelUsesClipboard(panel, true);
+  panel.Trace(output::ReadyText(panel));
   const std::string entered = CharacterAt(key.Text(), Left(args) ? 1 : 2);
-  grid::StateOf(panel).Level = 0;
-  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+  grid::SetLevel(panel, 0);
+  if (library::CaptureBusy(panel)) return;
   Enter(panel, entered);
 }
 
 // The board's free background: a space, or Backspace into the target window.
 void SpaceOrBackspace(Panel& panel, Control&, EventArgs& args) {
-  output::StateOf(panel).PanelUsesClipboard = 1;
+  library::SetPanelUsesClipboard(panel, true);
   if (!Left(args)) {
     output::SendKeyStroke(panel, output::key::Backspace, output::key::BackspaceScan, false);
     output::ActivateTarget(panel);
     return;
   }
-  grid::StateOf(panel).Level = 0;
-  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+  grid::SetLevel(panel, 0);
+  if (library::CaptureBusy(panel)) return;
   Enter(panel, " ");
 }
 
@@ -55,7 +53,7 @@ const std::string* SelectedItem(const Control& list) {
 
 // The narrow symbol lists: left the second character of the item, right the first.
 void EnterFromSymbolList(Panel& panel, Control& list, EventArgs& args) {
-  library::CaptureOf(panel).LastCapturedClip = "";  // the same symbol may be captured twice in a row
+  library::ForgetLastCapture(panel);  // the same symbol may be captured twice in a row
   const std::string* item = SelectedItem(list);
   if (!item) return;
   Enter(panel, CharacterAt(*item, Left(args) ? 2 : 1));
@@ -63,7 +61,7 @@ void EnterFromSymbolList(Panel& panel, Control& list, EventArgs& args) {
 
 // The punctuation list: into the panel's own text window by way of the clipboard capture.
 void HandPunctuationToCapture(Panel& panel, Control& list, EventArgs& args) {
-  library::CaptureOf(panel).LastCapturedClip = "";
+  library::ForgetLastCapture(panel);
   const std::string* item = SelectedItem(list);
   if (!item) return;
   library::HandToCapture(panel, CharacterAt(*item, Left(args) ? 1 : 2));

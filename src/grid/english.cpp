@@ -2,7 +2,8 @@
 
 #include "grid/grid_tables.h"
 #include "grid/state.h"
-#include "library/state.h"
+#include "library/association.h"
+#include "library/clipboard_capture.h"
 #include "output/commit.h"
 #include "text/gbk.h"
 
@@ -21,16 +22,14 @@ void EnterLetter(Panel& panel, Control& sender, const EventArgs& args) {
   // that starts with a Chinese character has none either: half a character is never entered.
   const std::string letter = text::ByteAt(sender.Text(), 1);
   if (letter.empty() || text::IsLeadByte(letter[0])) return;
-  panel.Trace(panel.context.OutputText);
+  panel.Trace(output::ReadyText(panel));
   const std::string entered = args.button == MouseButton::Left ? letter : Upper(letter);
   StateOf(panel).Level = 0;
-  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-  library::AssociationState& association = library::AssociationOf(panel);
-  association.LastEntry = entered;
+  if (library::CaptureBusy(panel)) return;
+  library::SetLastEntry(panel, entered);
   if (output::DeliversToTarget(panel)) {
-    association.LastCharacter = entered;
-    panel.context.OutputText = entered;
-    output::CommitText(panel);
+    library::SetLastCharacter(panel, entered);
+    output::CommitText(panel, entered);
   }
   // A commit in Wubi mode puts the Wubi captions back on the keys: show the letters again.
   if (panel.EnglishMode()) ShowTopLevel(panel);

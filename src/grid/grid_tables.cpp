@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "grid/state.h"
 #include "model/control.h"
 #include "model/errors.h"
+#include "output/commit.h"
 #include "panel/panel.h"
 #include "text/gbk.h"
 
@@ -13,14 +16,6 @@ namespace ziziz::grid {
 
 using text::ByteAt;
 using text::Bytes;
-
-void FillWubiTables(State& state) {
-  for (int i = 0; i < 26; ++i) {
-    state.WubiFirstLevelLetters[i] = kWubiFirstLevelLetters[i];
-    state.WubiFirstLevelChars[i] = kWubiFirstLevelChars[i];
-  }
-  for (int i = 0; i < kKeyCount; ++i) state.WubiKeyCaptions[i] = kWubiKeyCaptions[i];
-}
 
 void TakeControls(Panel& panel) {
   State& s = StateOf(panel);
@@ -55,7 +50,60 @@ void KeepTopLevelCaptions(Panel& panel) {
     }
 }
 
-void ForgetWubiKeys(Panel& panel) { StateOf(panel).WubiKeyCount = 0; }
+int Level(Panel& panel) { return StateOf(panel).Level; }
+
+void SetLevel(Panel& panel, int level) { StateOf(panel).Level = level; }
+
+const std::string& CurrentInitial(Panel& panel) { return StateOf(panel).CurrentInitial; }
+
+const std::string& SyllableFile(Panel& panel) { return StateOf(panel).SyllableFileName; }
+
+void SetSyllableFile(Panel& panel, const std::string& name) { StateOf(panel).SyllableFileName = name; }
+
+Control& UserList(Panel& panel, int k) { return *StateOf(panel).UserLists[static_cast<std::size_t>(k)]; }
+
+void OrderFirstUserLists(Panel& panel, const std::array<Control*, 3>& order) {
+  std::copy(order.begin(), order.end(), StateOf(panel).UserLists.begin());
+}
+
+void ReloadUserLists(Panel& panel) {
+  State& grid = StateOf(panel);
+  std::array<std::vector<std::string>, kUserListCount> lines;
+  for (int k = 0; k < kUserListCount; ++k) lines[k] = panel.desktop.files.LoadLines(grid.UserFileNames[k]);
+  for (int k = 0; k < kUserListCount; ++k) grid.UserLists[k]->SetItems(std::move(lines[k]));
+}
+
+void ShowWubiList(Panel& panel) {
+  State& grid = StateOf(panel);
+  const std::vector<std::string>& lines = grid.UserLists[0]->Items();
+  const std::size_t n = std::min<std::size_t>(lines.size(), kKeyCount);
+  // The remembered tips belong to one of the three levels; a level past them keeps none.
+  const bool remember = grid.Level >= 0 && grid.Level < static_cast<int>(grid.LevelKeyTips.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& line = lines[i];
+    Control& tip = *grid.TipLabels[i];
+    Control& key = *grid.KeyLabels[i];
+    tip.SetText(ByteAt(line, 1));
+    key.SetText(ByteAt(key.Text(), 1) + Bytes(line, 2, 3));
+    if (remember) grid.LevelKeyTips[grid.Level][i] = tip.Text();
+  }
+}
+
+void ShowChineseTopLevel(Panel& panel) {
+  State& grid = StateOf(panel);
+  const bool wubi = panel.WubiMode();
+  for (Control* tip : grid.TipLabels) tip->SetText("");
+  for (int i = 0; i < kKeyCount; ++i) grid.KeyLabels[i]->SetText(wubi ? kWubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]);
+}
+
+void FollowWalkEnd(Panel& panel, std::function<void(Panel&)> follower) {
+  StateOf(panel).WalkEndFollowers.push_back(std::move(follower));
+}
+
+void EndWalk(Panel& panel) {
+  const std::vector<std::function<void(Panel&)>> followers = StateOf(panel).WalkEndFollowers;
+  for (const auto& follower : followers) follower(panel);
+}
 
 int MatchedKey(std::string_view letter) {
   for (int i = 0; i < kKeyCount; ++i)
@@ -94,7 +142,7 @@ void ShowTopLevel(Panel& panel) {
   for (Control* tip : grid.TipLabels) tip->SetText("");
   const bool english = panel.EnglishMode(), wubi = panel.WubiMode();
   for (int i = 0; i < kKeyCount; ++i)
-    grid.KeyLabels[i]->SetText(english ? EnglishKeyCaption(i) : wubi ? grid.WubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]);
+    grid.KeyLabels[i]->SetText(english ? EnglishKeyCaption(i) : wubi ? kWubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]);
 }
 
 ShowResult ShowLevelFile(Panel& panel, const std::string& name, Rendering rendering) {
@@ -132,7 +180,7 @@ ShowResult Descend(Panel& panel, int matchedKey, const std::string& clickedCapti
   State& grid = StateOf(panel);
   const bool wubi = panel.WubiMode();
   const std::string& caption = grid.KeyLabels[matchedKey]->Text();
-  panel.context.OutputText = Bytes(caption, 2, 3);
+  output::SetReadyText(panel, Bytes(caption, 2, 3));
   grid.CurrentFinal = grid.TipLabels[matchedKey]->Text();
   std::string name;
   if (grid.Level == 1) {

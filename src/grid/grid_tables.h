@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,15 +24,6 @@ inline constexpr std::array<const char*, kKeyCount> kWubiKeyCaptions = {
     "a工", "s要", "d在", "f地", "g一", "h上", "j是", "k中", "l国", "m同",
     "z经", "x以", "c发", "v了", "b民", "zz", ""};
 
-// The keyboard's Wubi first level: letter k leads to character k.
-inline constexpr std::array<const char*, 26> kWubiFirstLevelLetters = {
-    "q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "a", "s", "d",
-    "f", "g", "h", "j", "k", "l", "m", "z", "x", "c", "v", "b", "n"};
-inline constexpr std::array<const char*, 26> kWubiFirstLevelChars = {
-    "我", "人", "有", "的", "和", "主", "产", "不", "为", "这", "工", "要", "在",
-    "地", "一", "上", "是", "中", "国", "同", "z",  "经", "以", "发", "了", "民"};
-
-void FillWubiTables(State& state);
 
 // The start's work on the grid, in its order: the keys, tips and user lists taken from the form,
 // the keys grey and the tips blank, the user lists' file names; then the layout list's captions on
@@ -41,8 +33,31 @@ void TakeControls(Panel& panel);
 void ShowLayout(Panel& panel);
 void KeepTopLevelCaptions(Panel& panel);
 
-// The Wubi code letters typed so far are forgotten (a paste into the target ends a Wubi code).
-void ForgetWubiKeys(Panel& panel);
+// What others ask and tell the grid:
+// - the level shown (0 the top level; see State::Level), and a new one;
+int Level(Panel& panel);
+void SetLevel(Panel& panel, int level);
+// - the initial of the syllable walked, and the syllable file a list item names;
+const std::string& CurrentInitial(Panel& panel);
+const std::string& SyllableFile(Panel& panel);
+void SetSyllableFile(Panel& panel, const std::string& name);
+// - user list k (0..kUserListCount-1) as the grid orders them now, and a new order of the first three;
+Control& UserList(Panel& panel, int k);
+void OrderFirstUserLists(Panel& panel, const std::array<Control*, 3>& order);
+// - the user lists read again from their files (all read before any list changes);
+void ReloadUserLists(Panel& panel);
+// - the list held by user list 0 shown on the keys as Wubi lines: key i keeps its letter and takes
+//   the character of line i, its tip byte 1 of line i (remembered as the tip of the current level);
+//   only the first 27 lines, keys past the end of a shorter list keep what they show;
+void ShowWubiList(Panel& panel);
+// - every tip blank and every key showing the top-level caption of the Chinese mode on, whether or
+//   not English mode is on over it.
+void ShowChineseTopLevel(Panel& panel);
+// Those who follow the grid back to its top level by its own keys (a click that enters, the reset
+// labels, a keyboard walk that ends or steps back): the Wubi code typed so far ends there. The shell
+// subscribes them.
+void FollowWalkEnd(Panel& panel, std::function<void(Panel&)> follower);
+void EndWalk(Panel& panel);
 
 // The first key whose letter is the given one-byte letter, or -1.
 int MatchedKey(std::string_view letter);
@@ -69,7 +84,7 @@ void ShowTopLevel(Panel& panel);
 // the trace line and lowers Level by one (not below 0); the keys keep what they show.
 ShowResult ShowLevelFile(Panel& panel, const std::string& name, Rendering rendering);
 
-// The descent after Level was raised: sets OutputText, CurrentFinal, CurrentInitial and
+// The descent after Level was raised: makes the text ready (output::SetReadyText), sets CurrentFinal, CurrentInitial and
 // SyllableFileName from the matched key (and, in Wubi mode, the clicked key's caption), then
 // shows the chosen file.
 ShowResult Descend(Panel& panel, int matchedKey, const std::string& clickedCaption);

@@ -3,9 +3,8 @@
 #include "grid/grid_tables.h"
 #include "grid/state.h"
 #include "library/association.h"
-#include "library/state.h"
+#include "library/clipboard_capture.h"
 #include "output/commit.h"
-#include "output/state.h"
 #include "text/gbk.h"
 
 namespace ziziz::grid {
@@ -19,12 +18,12 @@ bool IsGridLetter(char c) { return (c >= 'a' && c <= 'z') || c == ';'; }
 
 void PinyinKeyStep(Panel& panel, char& key) {
   State& grid = StateOf(panel);
-  library::CaptureOf(panel).LastCapturedClip = "";
+  library::ForgetLastCapture(panel);
 
   if (key == kSpace) {
     const bool blank = grid.KeyLabels[0]->Text().empty();
     ShowTopLevel(panel);
-    grid.WubiKeyCount = 0;
+    EndWalk(panel);
     if (blank) return;
     EnterOutput(panel);
     return;
@@ -33,20 +32,20 @@ void PinyinKeyStep(Panel& panel, char& key) {
   if (IsGridLetter(key)) {
     grid.Level += 1;
     const int matched = MatchedKey(std::string(1, key));
-    panel.context.OutputText = text::Bytes(grid.KeyLabels[matched]->Text(), 2, 3);
+    output::SetReadyText(panel, text::Bytes(grid.KeyLabels[matched]->Text(), 2, 3));
     if (grid.Level == 1 || grid.Level == 2) {
       if (Descend(panel, matched, grid.KeyLabels[matched]->Text()) == ShowResult::Missing) return;
-      output::StateOf(panel).PanelUsesClipboard = 1;
+      library::SetPanelUsesClipboard(panel, true);
       output::ActivateTarget(panel);
       return;
     }
     // The third key enters the character on its key and brings back the top level.
     grid.Level = 0;
     if (key == ';') key = 0;
-    panel.Trace(panel.context.OutputText);
+    panel.Trace(output::ReadyText(panel));
     EnterOutput(panel);
     ShowTopLevel(panel);
-    grid.WubiKeyCount = 0;
+    EndWalk(panel);
     return;
   }
 
@@ -61,17 +60,18 @@ void PinyinKeyStep(Panel& panel, char& key) {
     const bool wubi = panel.WubiMode();
     for (int i = 0; i < kKeyCount; ++i) {
       grid.KeyLabels[i]->SetText(grid.Level > 0 ? grid.LevelKeyCaptions[grid.Level][i]
-                                                : (wubi ? grid.WubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]));
+                                                : (wubi ? kWubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]));
       grid.TipLabels[i]->SetText(grid.LevelKeyTips[grid.Level][i]);
     }
-    grid.WubiKeyCount = 0;
+    EndWalk(panel);
   }
 }
 
 void EnterOutput(Panel& panel) {
-  output::StateOf(panel).PanelUsesClipboard = 1;
-  if (output::DeliversToTarget(panel)) output::CommitText(panel);
-  library::AssociationOf(panel).LastCharacter = panel.context.OutputText;
+  library::SetPanelUsesClipboard(panel, true);
+  const std::string text = output::ReadyText(panel);
+  if (output::DeliversToTarget(panel)) output::CommitText(panel, text);
+  library::SetLastCharacter(panel, text);
   library::Refilter(panel);
 }
 

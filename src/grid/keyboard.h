@@ -10,11 +10,11 @@ inline constexpr char kSpace = ' ';
 inline constexpr char kApostrophe = '\'';
 
 // One key typed in pinyin mode (Edit6KeyPress). A grid letter walks the levels as a right click
-// on its key does, the third one enters; space enters OutputText; the apostrophe goes back up a
+// on its key does, the third one enters; space enters the ready text (output::ReadyText); the apostrophe goes back up a
 // level, and at the top level becomes Backspace. Sets the key to 0 where it is used up.
 void PinyinKeyStep(Panel& panel, char& key);
 
-// Enters OutputText as the keyboard does: commit, remember it, refresh the phrases.
+// Enters the ready text as the keyboard does: commit, remember it, refresh the phrases.
 void EnterOutput(Panel& panel);
 
 void RegisterKeyboardHandlers(HandlerTable& table);

@@ -3,11 +3,11 @@
 #include "grid/english.h"
 #include "grid/grid_tables.h"
 #include "grid/state.h"
-#include "library/state.h"
+#include "library/association.h"
+#include "library/clipboard_capture.h"
 #include "model/errors.h"
 #include "output/commit.h"
 #include "output/editing_keys.h"
-#include "output/state.h"
 #include "text/gbk.h"
 
 namespace ziziz::grid {
@@ -16,16 +16,16 @@ namespace {
 using text::ByteAt;
 using text::Bytes;
 
-void CommitIfExternal(Panel& panel) {
-  if (output::DeliversToTarget(panel)) output::CommitText(panel);
+void CommitIfExternal(Panel& panel, const std::string& text) {
+  if (output::DeliversToTarget(panel)) output::CommitText(panel, text);
 }
 
 }  // namespace
 
 void KeyMouseDown(Panel& panel, Control& sender, const EventArgs& args) {
   const std::string caption = sender.Text();
-  library::CaptureOf(panel).LastCapturedClip = "";
-  output::StateOf(panel).PanelUsesClipboard = 1;
+  library::ForgetLastCapture(panel);
+  library::SetPanelUsesClipboard(panel, true);
   if (panel.EnglishMode()) {
     EnterLetter(panel, sender, args);
     return;
@@ -33,13 +33,13 @@ void KeyMouseDown(Panel& panel, Control& sender, const EventArgs& args) {
   State& grid = StateOf(panel);
   if (args.button == MouseButton::Left) {
     grid.Level = 0;
-    if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
+    if (library::CaptureBusy(panel)) return;
     const std::string character = Bytes(caption, 2, 3);
-    library::AssociationOf(panel).LastCharacter = character;
-    panel.context.OutputText = character;
+    library::SetLastCharacter(panel, character);
+    output::SetReadyText(panel, character);
     ShowTopLevel(panel);
-    grid.WubiKeyCount = 0;
-    if (!caption.empty()) CommitIfExternal(panel);
+    EndWalk(panel);
+    if (!caption.empty()) CommitIfExternal(panel, character);
     return;
   }
   // A caption that starts with no key letter (a picture, an empty key) finds no key:
@@ -52,11 +52,12 @@ void KeyMouseDown(Panel& panel, Control& sender, const EventArgs& args) {
     return;
   }
   // The third right click enters the character; the keys keep showing level 2.
-  panel.context.OutputText = Bytes(grid.KeyLabels[key]->Text(), 2, 3);
+  const std::string character = Bytes(grid.KeyLabels[key]->Text(), 2, 3);
+  output::SetReadyText(panel, character);
   grid.Level = 0;
-  panel.Trace(panel.context.OutputText);
-  if (library::CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-  CommitIfExternal(panel);
+  panel.Trace(character);
+  if (library::CaptureBusy(panel)) return;
+  CommitIfExternal(panel, character);
 }
 
 void HoverKey(Panel& panel, Control& sender) {
@@ -81,9 +82,8 @@ void ShowHoverKey(Panel& panel, bool lit) {
 }
 
 void ResetToTopLevel(Panel& panel) {
-  State& grid = StateOf(panel);
-  grid.WubiKeyCount = 0;
-  grid.Level = 0;
+  EndWalk(panel);
+  StateOf(panel).Level = 0;
   ShowTopLevel(panel);
 }
 

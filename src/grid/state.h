@@ -1,7 +1,10 @@
 // What the 27-key grid keeps: its keys and tips, the level shown, the captions of each level and mode.
+// It is grid's own: other folders ask and tell it through grid's functions (grid/grid_tables.h).
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "layout/roles.h"
@@ -26,16 +29,13 @@ struct State {
   std::string CurrentFinal;
   std::string SyllableFileName;
   std::array<std::string, kKeyCount> PinyinKeyCaptions{};
-  std::array<std::string, kKeyCount> WubiKeyCaptions{};
   std::array<std::array<std::string, kKeyCount>, 3> LevelKeyCaptions{};
   std::array<std::array<std::string, kKeyCount>, 3> LevelKeyTips{};
   std::array<Control*, kUserListCount> UserLists{};
   std::array<std::string, kUserListCount> UserFileNames{};
 
-  // The Wubi top level: the letter and character of each key, and the code letters typed so far.
-  std::array<std::string, 26> WubiFirstLevelLetters{};
-  std::array<std::string, 26> WubiFirstLevelChars{};
-  int WubiKeyCount = 0;
+  // Those told when the grid's own keys bring it back to the top level (grid::FollowWalkEnd).
+  std::vector<std::function<void(Panel&)>> WalkEndFollowers;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

@@ -74,15 +74,19 @@ inline constexpr std::array<ControlId, 2> kPanelMenuLists{{{"ListBox20"}, {"List
 inline constexpr ControlId kDwellPauseKey{"Panel71"};
 
 // Switch scanning: the tray's items for scanning on and off and for two-switch mode (checked while
-// on), and those that go on to the next switch key and the next interval (their captions name the
-// one in use). The keys are virtual-key codes: F12, F11, Space, Enter; in two-switch mode the key
-// beside the chosen one in this list (F12 and F11, Space and Enter) steps.
+// on), and those that go on to the next switch and the next interval (their captions name the one
+// in use). The switches are virtual-key codes: the keys F12, F11, Space, Enter, and the mouse's
+// middle, right and two side buttons (pressed anywhere: a switch interface often sends a click; the
+// left button never, it would take every click of the pointer, the panel's own too). In two-switch
+// mode the switch beside the chosen one in this list (F12 and F11, Space and Enter, the middle and
+// the right button, the two side buttons) steps.
 inline constexpr ControlId kScanMenuItem{"Scan1"};
 inline constexpr ControlId kTwoSwitchMenuItem{"ScanTwo1"};
 inline constexpr ControlId kScanKeyMenuItem{"ScanKey1"};
 inline constexpr ControlId kScanTimeMenuItem{"ScanTime1"};
-inline constexpr std::array<int, 4> kScanKeyChoices{0x7B, 0x7A, 0x20, 0x0D};
-inline constexpr std::array<std::string_view, 4> kScanKeyNames{"F12", "F11", "空格", "回车"};
+inline constexpr std::array<int, 8> kScanKeyChoices{0x7B, 0x7A, 0x20, 0x0D, 0x04, 0x02, 0x05, 0x06};
+inline constexpr std::array<std::string_view, 8> kScanKeyNames{"F12",      "F11",      "空格",      "回车",
+                                                               "鼠标中键", "鼠标右键", "鼠标侧键1", "鼠标侧键2"};
 inline constexpr std::array<int, 6> kScanTimeChoicesMs{300, 500, 1000, 1500, 2000, 3000};
 
 // Prediction (预测): the check box beside 繁's row, the tray menu's item (both show it) and the tray's

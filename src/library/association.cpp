@@ -1,11 +1,14 @@
 #include "library/association.h"
 
+#include <utility>
+
 #include "layout/roles.h"
 #include "library/prediction.h"
 #include "library/sentence_list.h"
 #include "library/state.h"
 #include "output/commit.h"
 #include "output/state.h"
+#include "output/went_out.h"
 #include "panel/user_files.h"
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
@@ -159,18 +162,30 @@ void DeliverPhrase(Panel& panel) {
 }
 
 void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
-  output::State& output = output::StateOf(panel);
   if (!output::Deliver(panel, {text, replacesLast ? output::Delivery::ReplacesLast : output::Delivery::Follows}))
     return;
   // The Wubi keys typed so far end with the paste; the trace line names the target.
-  if (output.ForgetWubiKeys) output.ForgetWubiKeys(panel);
+  output::WentOut pasted;
+  pasted.what = output::WentOut::What::Pasted;
+  pasted.window = panel.context.TargetWindow;
+  output::Tell(panel, std::move(pasted));
   panel[role::kTraceLine].SetText(output::TargetTraceLine(panel.context.TargetWindow));
-  output.PanelUsesClipboard = 1;
+  CaptureOf(panel).PanelUsesClipboard = 1;
   // Once the text is on the clipboard: a delivery that fails leaves the next copy to be captured.
   panel.outbox.Post([&panel] {
-    output::StateOf(panel).SkipNextCapture = 1;
+    CaptureOf(panel).SkipNextCapture = 1;
     return output::StepResult::Done;
   });
+}
+
+void SetLastCharacter(Panel& panel, const std::string& character) { AssociationOf(panel).LastCharacter = character; }
+
+void SetLastEntry(Panel& panel, const std::string& entry) { AssociationOf(panel).LastEntry = entry; }
+
+void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut) {
+  if (wentOut.what != output::WentOut::What::Committed) return;
+  // Once the target has read the text: its request for the text is answered first, not after this work.
+  output::AfterPasteRead(panel, [&panel] { Refilter(panel); });
 }
 
 void RegisterAssociationHandlers(HandlerTable& table) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/phrase_table.h"
+#include "output/went_out.h"
 #include "panel/panel.h"
 
 namespace ziziz::library {
@@ -45,6 +46,13 @@ void BufferChanged(Panel& panel);
 // those that begin with the character entered last; when no phrase begins with the pending text,
 // its first character moves before the marker and the association starts again from the rest.
 void Refilter(Panel& panel);
+// What the entries tell the association: the character entered last (the phrase grids are filtered
+// on it) and the piece of text entered last ("" for none).
+void SetLastCharacter(Panel& panel, const std::string& character);
+void SetLastEntry(Panel& panel, const std::string& entry);
+// What went out (the shell subscribes it): a commit refilters the phrase grids once the target has
+// read its text.
+void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut);
 void PickPhrase(Panel& panel, bool fromPhraseGrid);  // DBGrid2CellClick, DBGrid1CellClick
 // Button6Click (and a pick on the phrase grid): the picked text is delivered while "外部" is
 // checked, kept as a sentence when long, and learnt by the table when new.

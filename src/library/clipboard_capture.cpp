@@ -7,9 +7,8 @@
 #include "library/sentence_list.h"
 #include "library/state.h"
 #include "output/commit.h"
-#include "output/state.h"
 #include "text/gbk.h"
-#include "tracking/state.h"
+#include "tracking/tracking.h"
 
 namespace ziziz::library {
 namespace {
@@ -62,10 +61,33 @@ void TakeIn(Panel& panel, const std::string& text) {
 
 }  // namespace
 
-void CaptureClipboard(Panel& panel) {
-  output::State& output = output::StateOf(panel);
+bool CaptureBusy(Panel& panel) { return CaptureOf(panel).ClipboardCaptureBusy == 1; }
+
+void SetPanelUsesClipboard(Panel& panel, bool on) { CaptureOf(panel).PanelUsesClipboard = on ? 1 : 0; }
+
+bool PanelUsesClipboard(Panel& panel) { return CaptureOf(panel).PanelUsesClipboard == 1; }
+
+void ForgetLastCapture(Panel& panel) { CaptureOf(panel).LastCapturedClip.clear(); }
+
+const std::string& LastCapture(Panel& panel) { return CaptureOf(panel).LastCapturedClip; }
+
+bool TargetClipboardPending(Panel& panel) { return CaptureOf(panel).RemoteCopyPending == 1; }
+
+bool SkipsNextClip(Panel& panel) { return CaptureOf(panel).SkipNextCapture == 1; }
+
+void CaptureFollowsWentOut(Panel& panel, const output::WentOut& wentOut) {
   CaptureState& capture = CaptureOf(panel);
-  if (output.PanelUsesClipboard == 1 || output.RemoteCopyPending == 1) {
+  if (wentOut.what == output::WentOut::What::ClipboardAsked) {
+    capture.RemoteCopyPending = 1;
+    if (wentOut.copies) capture.PanelUsesClipboard = 0;
+  } else if (wentOut.what == output::WentOut::What::ClipboardAnswered) {
+    capture.RemoteCopyPending = 0;
+  }
+}
+
+void CaptureClipboard(Panel& panel) {
+  CaptureState& capture = CaptureOf(panel);
+  if (capture.PanelUsesClipboard == 1 || capture.RemoteCopyPending == 1) {
     capture.ClipboardCaptureBusy = 0;
     return;
   }
@@ -77,19 +99,19 @@ void CaptureClipboard(Panel& panel) {
   // was set for.
   if (clipboard.OwnedByPanel()) {
     capture.LastSeenClipSequence = sequence;
-    output.SkipNextCapture = 0;
+    capture.SkipNextCapture = 0;
     return;
   }
   // Held by another program: this tick captures nothing; a later one looks again.
   const std::optional<Clip> clip = LookAtClipboard(clipboard);
   if (!clip) return;
   capture.LastSeenClipSequence = clip->sequence;  // looked at once, whatever follows
-  if (clip->own) output.SkipNextCapture = 0;
+  if (clip->own) capture.SkipNextCapture = 0;
   if (!clip->takeable) return;
   const std::string& c = clip->text;
   if (!IsCapturable(c) || c == capture.LastCapturedClip) return;
-  if (output.SkipNextCapture == 1) {
-    output.SkipNextCapture = 0;
+  if (capture.SkipNextCapture == 1) {
+    capture.SkipNextCapture = 0;
     return;
   }
   TakeIn(panel, c);
@@ -106,8 +128,8 @@ void SwitchCapture(Panel& panel, MouseButton button) {
 void HandToCapture(Panel& panel, const std::string& text) {
   // Taken in here, as a tick would take in a copy; the clipboard stays the user's.
   if (IsCapturable(text)) TakeIn(panel, text);
-  output::StateOf(panel).PanelUsesClipboard = 0;
-  output::ActivateWindow(panel, tracking::StateOf(panel).PanelWindow);
+  CaptureOf(panel).PanelUsesClipboard = 0;
+  output::ActivateWindow(panel, tracking::PanelWindow(panel));
 }
 
 void RegisterClipboardCaptureHandlers(HandlerTable& table) {

@@ -6,12 +6,30 @@
 
 #include <string>
 
+#include "output/went_out.h"
 #include "panel/panel.h"
 
 namespace ziziz::library {
 
 // Captured texts longer than this many bytes also become a line of the sentence list.
 inline constexpr long long kShortCapture = 6;
+
+// What others ask and tell the capture:
+// - whether a tick is at work now (an entry made meanwhile is dropped);
+bool CaptureBusy(Panel& panel);
+// - the panel enters text (on: the capture keeps off the clipboard) or has stopped using it;
+void SetPanelUsesClipboard(Panel& panel, bool on);
+bool PanelUsesClipboard(Panel& panel);
+// - the clip taken last is forgotten: the same text may be taken again;
+void ForgetLastCapture(Panel& panel);
+const std::string& LastCapture(Panel& panel);
+// - whether keys asked of the target that use the clipboard are still on their way, and whether the
+//   next clip is passed over (a phrase's own text);
+bool TargetClipboardPending(Panel& panel);
+bool SkipsNextClip(Panel& panel);
+// - what went out (the shell subscribes it): keys that use the clipboard keep the capture off
+//   until they have gone out, and a copy asked of the target ends the panel's own use.
+void CaptureFollowsWentOut(Panel& panel, const output::WentOut& wentOut);
 
 // One capture tick (Timer2Timer). A clip is looked at once, when the clipboard's sequence number
 // has changed since the last look; an unchanged number ends the tick without opening the
@@ -25,7 +43,7 @@ void SwitchCapture(Panel& panel, MouseButton button);
 
 // For boards that enter their text through the capture (ListBox6): the text goes into the text
 // window (and the sentence list) as a capture would take it; the clipboard is not touched.
-// PanelUsesClipboard is cleared and the panel becomes the active and foreground window.
+// The panel's use of the clipboard ends and the panel becomes the active and foreground window.
 void HandToCapture(Panel& panel, const std::string& text);
 
 // The start: what the clipboard holds now was there before the panel and is never captured.

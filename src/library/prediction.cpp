@@ -29,8 +29,7 @@ constexpr double kModelWeight = 2;
 constexpr double kListedNextWordChance = 0.2;
 // The rows each grid of the prediction strip lists (the layout makes room for them).
 constexpr int kRowsPerStripGrid = 5;
-// Hanzi kept as the context, and entered one by one before they are counted as words.
-constexpr std::size_t kContextCharacters = 8;
+// Hanzi entered one by one before they are counted as words.
 constexpr std::size_t kRunCharacters = 8;
 // Completions of the table looked at for the rows shown first.
 constexpr int kCompletionsConsidered = 300;
@@ -249,10 +248,8 @@ struct PredictionState {
   bool saveFailureTold = false;
   std::int64_t retryAt = 0;
   std::int64_t retryDelay = 0;
-  // The hanzi that went into contextWindow lately; those entered one by one, not yet counted; the
-  // word counted last.
-  std::string context;
-  WindowHandle contextWindow = 0;
+  // The hanzi entered one by one, not yet counted; the word counted last. (The hanzi that went into
+  // the target lately are the record's of what went out: output/went_out.h.)
   std::string run;
   std::string lastWord;
   // The closing marks of the brackets the text opened and did not close yet, the innermost last;
@@ -304,7 +301,6 @@ void CountRun(Panel& panel) {
 }
 
 void EndOfWords(PredictionState& state) {
-  state.context.clear();
   state.lastWord.clear();
 }
 
@@ -323,7 +319,6 @@ void TextWentOut(Panel& panel, const std::string& text) {
     CountRun(panel);
     if (state.learning) state.learnt.Count(text, state.lastWord);
     state.lastWord = text;
-    state.context += text;
     state.afterClosing.clear();
   } else {
     for (std::size_t i = 0; i < text.size();) {
@@ -332,7 +327,6 @@ void TextWentOut(Panel& panel, const std::string& text) {
       i += width;
       if (IsHanzi(c)) {
         state.run += c;
-        state.context += c;
         if (state.run.size() >= kRunCharacters * 2) CountRun(panel);
       } else {
         CountRun(panel);
@@ -353,24 +347,22 @@ void TextWentOut(Panel& panel, const std::string& text) {
       state.afterClosing.clear();
     }
   }
-  if (state.context.size() > kContextCharacters * 2)
-    state.context.erase(0, state.context.size() - kContextCharacters * 2);
 }
 
-void FollowWhatWentOut(Panel& panel, WindowHandle target, const std::string* text, std::uint8_t virtualKey) {
+void FollowWhatWentOut(Panel& panel, const output::WentOut& wentOut) {
+  using What = output::WentOut::What;
+  if (wentOut.what != What::Text && wentOut.what != What::Key) return;
   PredictionState& state = StateOf(panel);
-  if (state.contextWindow != target) {
+  if (wentOut.anotherWindow) {
     CountRun(panel);
     EndOfText(state);
-    state.contextWindow = target;
   }
-  if (text) {
-    TextWentOut(panel, *text);
+  if (wentOut.what == What::Text) {
+    TextWentOut(panel, wentOut.text);
     return;
   }
-  if (virtualKey == output::key::Backspace) {
-    // The character before the caret goes: from the context, and from what is not counted yet.
-    if (!state.context.empty()) state.context.erase(state.context.size() - LastCharacterOf(state.context).size());
+  if (wentOut.virtualKey == output::key::Backspace && !wentOut.ctrl) {
+    // The character before the caret goes from what is not counted yet.
     if (!state.run.empty()) state.run.erase(state.run.size() - LastCharacterOf(state.run).size());
     return;
   }
@@ -383,11 +375,15 @@ bool Unsaved(const PredictionState& state) {
   return state.learntWritable && state.learnt.Version() != state.savedVersion;
 }
 
-void WentOut(Panel& panel, WindowHandle target, const std::string* text, bool, std::uint8_t virtualKey) {
-  FollowWhatWentOut(panel, target, text, virtualKey);
+}  // namespace
+
+void PredictionFollowsWentOut(Panel& panel, const output::WentOut& wentOut) {
+  FollowWhatWentOut(panel, wentOut);
   // The save timer runs while something waits to be saved: what was just learnt does.
   if (Unsaved(StateOf(panel))) panel[role::kSaveTimer].SetEnabled(true);
 }
+
+namespace {
 
 struct Candidate {
   GridRow row;
@@ -400,6 +396,7 @@ struct Candidate {
 // first; with it on, the completions and the next words, by the clicks each is expected to save.
 void Rank(Panel& panel) {
   PredictionState& state = StateOf(panel);
+  const std::string& context = output::RecentOut(panel).text;
   if (!Phrases(panel)) return;
   PhraseQuery& query = Phrases(panel)->query2;
   const std::string first = query.Prefix();
@@ -453,15 +450,15 @@ void Rank(Panel& panel) {
     // after the longest end that has any.
     std::vector<Candidate> next;
     std::string before;
-    for (std::size_t length = std::min(kLongestWord * 2, state.context.size()); length >= 2; length -= 2) {
-      const std::string end = state.context.substr(state.context.size() - length);
+    for (std::size_t length = std::min(kLongestWord * 2, context.size()); length >= 2; length -= 2) {
+      const std::string end = context.substr(context.size() - length);
       if (learnt.Next(end)) {
         before = end;
         break;
       }
     }
     // Right after a closing mark: what was learnt after it.
-    if (state.context.empty() && learnt.Next(state.afterClosing)) before = state.afterClosing;
+    if (context.empty() && learnt.Next(state.afterClosing)) before = state.afterClosing;
     const double pairTotal = before.empty() ? 0 : learnt.NextTotal(before) / unit;
     auto add = [&](const std::string& word, double fromModel) {
       for (const Candidate& c : next)
@@ -474,8 +471,8 @@ void Rank(Panel& panel) {
       const double clicks = mark ? mark->gridClicks : static_cast<double>(word.size()) / 2 * kClicksPerHanzi;
       next.push_back({{word, true}, -1, chance * (clicks - 1), static_cast<int>(next.size())});
     };
-    if (model && !state.context.empty()) {
-      const std::vector<predict::Prediction> predicted = model->NextWords(state.context, kPredictionsConsidered);
+    if (model && !context.empty()) {
+      const std::vector<predict::Prediction> predicted = model->NextWords(context, kPredictionsConsidered);
       double sum = 0;
       for (const predict::Prediction& p : predicted) sum += std::pow(10.0, p.score / 20.0);
       for (const predict::Prediction& p : predicted)
@@ -491,8 +488,8 @@ void Rank(Panel& panel) {
     }
     // After hanzi, the marks that end a word: what was learnt of them after this context, beside
     // their chance after any word.
-    if (!state.context.empty() && !state.open.empty()) add(state.open.back(), kClosingChance);
-    if (!state.context.empty() || !state.afterClosing.empty())
+    if (!context.empty() && !state.open.empty()) add(state.open.back(), kClosingChance);
+    if (!context.empty() || !state.afterClosing.empty())
       for (const FollowingMark& m : kFollowingMarks)
         if (m.chance > 0 || (!before.empty() && learnt.PairWeight(before, m.mark) > 0)) add(m.mark, m.chance);
     for (Candidate& c : next) c.order += static_cast<int>(completions.size());
@@ -585,7 +582,7 @@ void SetShownRows(Panel& panel, int rows) {
   Rank(panel);
 }
 
-std::string PredictionContext(Panel& panel) { return StateOf(panel).context; }
+std::string PredictionContext(Panel& panel) { return output::RecentOut(panel).text; }
 
 void BindPhraseGrid(Panel& panel) {
   PredictionState& state = StateOf(panel);
@@ -628,7 +625,6 @@ void FollowPick(Panel& panel, const std::string& picked) {
 
 std::string LoadPrediction(Panel& panel) {
   PredictionState& state = StateOf(panel);
-  output::StateOf(panel).WentOut = &WentOut;
   std::string message;
   FileService& files = panel.desktop.files;
   if (files.Exists(kLearntFile)) {

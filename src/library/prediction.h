@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "output/went_out.h"
 #include "panel/panel.h"
 
 namespace ziziz::library {
@@ -55,6 +56,10 @@ void SetShownRows(Panel& panel, int rows);
 // The text delivered to the target lately, as prediction sees it (GBK; since the last punctuation,
 // line break or key that is not text).
 std::string PredictionContext(Panel& panel);
+
+// What went out (the shell subscribes it): prediction learns from the texts and ends the words
+// before a key that is not text or another window.
+void PredictionFollowsWentOut(Panel& panel, const output::WentOut& wentOut);
 
 // At the start: the model (predict.dat) and the learnt counts. A model or a learnt file that cannot
 // be used is said once (the panel goes on without it); returns the message, "" when all is well.

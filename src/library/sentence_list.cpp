@@ -6,6 +6,7 @@
 
 #include "layout/help_text.h"
 #include "layout/roles.h"
+#include "library/clipboard_capture.h"
 #include "library/state.h"
 #include "model/errors.h"
 #include "output/commit.h"
@@ -77,9 +78,8 @@ void SentenceListMouseDown(Panel& panel, Control& sender, MouseButton button) {
     const auto& items = sender.Items();
     const int current = sender.ItemIndex();
     if (current < 0 || current >= static_cast<int>(items.size())) return;
-    if (CaptureOf(panel).ClipboardCaptureBusy == 1) return;
-    panel.context.OutputText = items[static_cast<std::size_t>(current)];
-    output::CommitText(panel);
+    if (CaptureBusy(panel)) return;
+    output::CommitText(panel, items[static_cast<std::size_t>(current)]);
     return;
   }
   // Left or middle: the sentence in full as the tooltip. A click on ListB5 shows the sentence at

@@ -18,9 +18,15 @@ struct AssociationState {
   long long BufferLength = 0;
 };
 
+// The capture's own (library/clipboard_capture.h): others ask and tell it through its functions.
 struct CaptureState {
   // 1 while a capture tick works: entries wait.
   int ClipboardCaptureBusy = 0;
+  // Set by every handler that enters text (the capture then keeps off the clipboard); keys asked of
+  // the target that use the clipboard are on their way; the one clip the capture is to pass over.
+  int PanelUsesClipboard = 0;
+  int RemoteCopyPending = 0;
+  int SkipNextCapture = 0;
   // The clip taken last.
   std::string LastCapturedClip;
   // The clipboard's sequence number when the capture last looked at it (or at the start).

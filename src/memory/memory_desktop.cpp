@@ -523,16 +523,36 @@ namespace ziziz {
 bool MemorySwitches::TakeKeys(const std::vector<int>& keys, Procedure procedure) {
   taken_.clear();
   procedure_ = nullptr;
-  if (keys.empty() || fail_) return keys.empty();
-  taken_.insert(keys.begin(), keys.end());
-  procedure_ = std::move(procedure);
-  return true;
+  const bool installed = keys.empty() || !fail_;
+  if (installed) taken_.insert(keys.begin(), keys.end());
+  gate_.Take(installed ? keys : std::vector<int>{});
+  if (!taken_.empty()) procedure_ = std::move(procedure);
+  return installed;
 }
 
-bool MemorySwitches::KeyPressed(int virtualKey) {
-  if (!procedure_ || !taken_.count(virtualKey)) return false;
-  procedure_(virtualKey);
-  return true;
+bool MemorySwitches::Press(int code) {
+  bool first = false;
+  if (gate_.Press(code, first)) {
+    // A copy: the panel may take other switches from within (scanning turned off by a pick).
+    if (Procedure call = procedure_; first && call) call(code);
+    return true;
+  }
+  heldElsewhere_.insert(code);
+  reached_.push_back(code);
+  return false;
+}
+
+bool MemorySwitches::Release(int code) {
+  if (gate_.Release(code)) return true;
+  heldElsewhere_.erase(code);
+  reached_.push_back(-code);
+  return false;
+}
+
+bool MemorySwitches::KeyPressed(int code) {
+  const bool taken = Press(code);
+  Release(code);
+  return taken;
 }
 
 }  // namespace ziziz

@@ -14,23 +14,38 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/switch_gate.h"
 #include "memory/disk_files.h"
 #include "memory/memory_input_method.h"
 
 namespace ziziz {
 
-// The keyboard hook of switch scanning: the keys it takes, and the user's presses of keys.
+// The hooks of switch scanning and the user's hand on the keys and the mouse buttons: what the hooks
+// take (through the gate the Windows hooks use), and what of the presses and releases reached the
+// other programs.
 class MemorySwitches final : public SwitchService {
  public:
   bool TakeKeys(const std::vector<int>& keys, Procedure procedure) override;
-  // The user presses a key: true when the hook took it (no other program saw it).
-  bool KeyPressed(int virtualKey);
+  // The user presses, or lets go of, a key or a mouse button: true when a hook took it. What is not
+  // taken reaches another program (the one under the pointer, or with the focus), which holds it down
+  // until its release reaches it too.
+  bool Press(int code);
+  bool Release(int code);
+  // A press and its release: true when the press was taken.
+  bool KeyPressed(int code);
+  // What the other programs hold down: a press reached them and its release has not yet.
+  const std::set<int>& HeldElsewhere() const { return heldElsewhere_; }
+  // The presses (+code) and releases (-code) that reached other programs, in order.
+  const std::vector<int>& Reached() const { return reached_; }
   const std::set<int>& Taken() const { return taken_; }
   bool Installed() const { return static_cast<bool>(procedure_); }
   void FailInstall(bool fail) { fail_ = fail; }
 
  private:
+  SwitchGate gate_;
   std::set<int> taken_;
+  std::set<int> heldElsewhere_;
+  std::vector<int> reached_;
   Procedure procedure_;
   bool fail_ = false;
 };

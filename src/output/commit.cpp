@@ -1,6 +1,7 @@
 #include "output/commit.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "layout/layout.h"
 #include "layout/roles.h"
@@ -8,6 +9,7 @@
 #include "output/state.h"
 #include "output/steps.h"
 #include "output/traditional.h"
+#include "output/went_out.h"
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
 #include "tracking/state.h"
@@ -30,10 +32,14 @@ void SendKey(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode, bool 
     if (down) {
       if (virtualKey == key::V && ctrl) panel.outbox.SetPasteSent(true);
       if (tail && virtualKey != key::Ctrl && virtualKey != key::Shift) {
-        KeyWentOut(panel, target, virtualKey, ctrl);
-        // Any key but a delivery's own paste: prediction hears of it (a Backspace takes a character
-        // off, anything else ends the words before it).
-        if (const auto wentOut = StateOf(panel).WentOut) wentOut(panel, target, nullptr, false, virtualKey);
+        // Any key but a delivery's own paste (a Backspace takes a character off, anything else ends
+        // the words before it).
+        WentOut key;
+        key.what = WentOut::What::Key;
+        key.window = target;
+        key.virtualKey = virtualKey;
+        key.ctrl = ctrl;
+        Tell(panel, std::move(key));
       }
     }
     return StepResult::Done;
@@ -141,22 +147,29 @@ void SetDeliverToTarget(Panel& panel, bool on) {
   panel[role::kCommitSwitch].SetChecked(on);
 }
 
-void CommitText(Panel& panel) {
-  if (!Deliver(panel, {panel.context.OutputText})) return;
-  // In Wubi mode the Wubi grid starts again at its first level.
-  const State& state = StateOf(panel);
-  if (panel.WubiMode() && state.RestartWubiLevel) state.RestartWubiLevel(panel);
-  // The phrase association comes once the target has read the text: its request for the text is
-  // answered first, not after this work.
-  AfterPasteRead(panel, [&panel] {
-    if (const auto refilter = StateOf(panel).Refilter) refilter(panel);
-  });
+void SetReadyText(Panel& panel, const std::string& text) { StateOf(panel).ReadyText = text; }
+
+const std::string& ReadyText(Panel& panel) { return StateOf(panel).ReadyText; }
+
+void CommitText(Panel& panel, const std::string& text) {
+  SetReadyText(panel, text);
+  if (!Deliver(panel, {text})) return;
+  // Those who follow a commit: the Wubi grid starts again at its first level, the phrase grids are
+  // filtered once the target has read the text.
+  WentOut committed;
+  committed.what = WentOut::What::Committed;
+  committed.window = panel.context.TargetWindow;
+  committed.text = text;
+  Tell(panel, std::move(committed));
 }
 
 std::string TargetTraceLine(WindowHandle target) { return Hex8(target) + "...Bsendid"; }
 
 void PasteIntoTarget(Panel& panel) {
-  if (const auto forget = StateOf(panel).ForgetWubiKeys) forget(panel);
+  WentOut pasted;
+  pasted.what = WentOut::What::Pasted;
+  pasted.window = panel.context.TargetWindow;
+  Tell(panel, std::move(pasted));
   panel[role::kTraceLine].SetText(TargetTraceLine(panel.context.TargetWindow));
   // What the user copied, not a delivery of the panel's.
   PostGiveBack(panel);
@@ -193,7 +206,10 @@ void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
 void ClearTextWindow(Panel& panel) { panel[role::kTextWindow].SetText(""); }
 
 void RegisterOutputHandlers(HandlerTable& table) {
-  table.Add("Panel2Click", "output::CommitText", [](Panel& panel, Control&, EventArgs&) { CommitText(panel); });
+  table.Add("Panel2Click", "output::CommitText", [](Panel& panel, Control&, EventArgs&) {
+    const std::string text = ReadyText(panel);
+    CommitText(panel, text);
+  });
   // The view has ticked or cleared the box when the click comes.
   table.Add("CheckBox2Click", "output::SetDeliverToTarget",
             [](Panel& panel, Control& box, EventArgs&) { SetDeliverToTarget(panel, box.Checked()); });

@@ -71,10 +71,17 @@ void SendCtrlChord(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode)
 bool DeliversToTarget(Panel& panel);
 void SetDeliverToTarget(Panel& panel, bool on);
 
-// Delivers OutputText to the announced target (click action of Panel2; output/deliver.h). In Wubi
-// mode the Wubi grid then starts again at its first level, and once the target has read the text
-// the phrase grids are filtered again (State::RestartWubiLevel, State::Refilter).
-void CommitText(Panel& panel);
+// The text the commit key (Panel2) enters: the one committed or made ready last (a level's
+// character, a Wubi candidate, an entry kept in the panel). A space at the grid's top level enters
+// it again; the trace line of some boards shows it as the previous output.
+void SetReadyText(Panel& panel, const std::string& text);
+const std::string& ReadyText(Panel& panel);
+
+// Makes the text ready and delivers it to the announced target (output/deliver.h); a queued
+// delivery is told to those who follow a commit (output/went_out.h: in Wubi mode the Wubi grid
+// starts again at its first level, and once the target has read the text the phrase grids are
+// filtered again). The commit key (Panel2) commits the ready text.
+void CommitText(Panel& panel, const std::string& text);
 
 // Pastes what the user has on the clipboard into TargetWindow (click action of Panel1, Image2,
 // Image3): the user's copy is back first.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "layout/roles.h"
 #include "output/commit.h"
 #include "output/state.h"
 #include "output/steps.h"
 #include "output/traditional.h"
+#include "output/went_out.h"
 #include "panel/settings.h"
 #include "tracking/mailboxes.h"
 #include "tracking/tracking.h"
@@ -38,10 +40,12 @@ void KeepInTextWindow(Panel& panel, const Outgoing& outgoing) {
 
 // Tells those who follow the target what went in: the 繁 tail, prediction and learning.
 void TellDelivered(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
-  DeliveryWentOut(panel, target, outgoing.text);
-  const State& state = StateOf(panel);
-  if (state.WentOut)
-    state.WentOut(panel, target, &outgoing.text, outgoing.how == Delivery::ReplacesLast, key::V);
+  WentOut text;
+  text.what = WentOut::What::Text;
+  text.window = target;
+  text.text = outgoing.text;
+  text.how = outgoing.how;
+  Tell(panel, std::move(text));
 }
 
 void Forget(State::ClipboardLoan& loan) {
@@ -177,9 +181,11 @@ void PostTyping(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
       TraceOnce(panel, kTypingCutShortMessage);
       KeepInTextWindow(panel, outgoing);
       // What went in is not known to the character: the words before end here.
-      const State& state = StateOf(panel);
-      KeyWentOut(panel, target, key::Enter, false);
-      if (state.WentOut) state.WentOut(panel, target, nullptr, false, key::Enter);
+      WentOut end;
+      end.what = WentOut::What::Key;
+      end.window = target;
+      end.virtualKey = key::Enter;
+      Tell(panel, std::move(end));
       return StepResult::Abandon;
     }
     TellDelivered(panel, target, outgoing);

@@ -5,10 +5,11 @@
 #include "output/deliver.h"
 #include "output/state.h"
 #include "output/steps.h"
-#include "tracking/state.h"
+#include "output/went_out.h"
 #include "tracking/tracking.h"
 
 #include <memory>
+#include <utility>
 
 namespace ziziz::output {
 namespace {
@@ -64,10 +65,26 @@ void ReleaseLatch(Panel& panel, std::uint8_t virtualKey, std::uint8_t scanCode) 
     SendKeyEvents(panel, {{virtualKey, scanCode, false}});
 }
 
-// RemoteCopyPending back to 0 once the keys before have gone out.
+// Keys that have the target use the clipboard are on their way: the capture keeps off it.
+void TellClipboardAsked(Panel& panel, bool copies = false) {
+  WentOut asked;
+  asked.what = WentOut::What::ClipboardAsked;
+  asked.window = panel.context.TargetWindow;
+  asked.copies = copies;
+  Tell(panel, std::move(asked));
+}
+
+void TellClipboardAnswered(Panel& panel) {
+  WentOut answered;
+  answered.what = WentOut::What::ClipboardAnswered;
+  answered.window = panel.context.TargetWindow;
+  Tell(panel, std::move(answered));
+}
+
+// Told once the keys before have gone out.
 void PostCopyPendingOver(Panel& panel) {
   panel.outbox.Post([&panel] {
-    StateOf(panel).RemoteCopyPending = 0;
+    TellClipboardAnswered(panel);
     return StepResult::Done;
   });
 }
@@ -75,8 +92,7 @@ void PostCopyPendingOver(Panel& panel) {
 }  // namespace
 
 void RemotePaste(Panel& panel) {
-  State& state = StateOf(panel);
-  state.RemoteCopyPending = 1;
+  TellClipboardAsked(panel);
   // What the user copied, never the panel's last delivery.
   PostGiveBack(panel);
   ActivateTarget(panel);
@@ -99,8 +115,7 @@ void RepeatLast(Panel& panel) {
 }
 
 void RemoteUndo(Panel& panel) {
-  State& state = StateOf(panel);
-  state.RemoteCopyPending = 1;
+  TellClipboardAsked(panel);
   ActivateTarget(panel);
   SetPendingKey(panel, key::Z, key::ZScan);
   SendCtrlChord(panel, key::Z, key::ZScan);
@@ -112,11 +127,9 @@ void RemoteCopy(Panel& panel) {
   // The capture must not take in what the target copies: it stays off until "?帮助" turns it on.
   // The clipboard itself is the target's to write: the panel keeps out of it, and a copy of the
   // user's it borrowed is back before the target's copy lands.
-  State& state = StateOf(panel);
-  state.RemoteCopyPending = 1;
+  TellClipboardAsked(panel, true);
   PostGiveBack(panel);
   ActivateTarget(panel);
-  state.PanelUsesClipboard = 0;
   panel[role::kCaptureTimer].SetEnabled(false);
   SetPendingKey(panel, key::C, key::CScan);
   SendCtrlChord(panel, key::C, key::CScan);
@@ -124,8 +137,7 @@ void RemoteCopy(Panel& panel) {
 
 void RemoteCut(Panel& panel) {
   // Ctrl+X: the target removes exactly its selection and puts it on the clipboard.
-  State& state = StateOf(panel);
-  state.RemoteCopyPending = 1;
+  TellClipboardAsked(panel);
   PostGiveBack(panel);
   ActivateTarget(panel);
   SetPendingKey(panel, key::X, key::XScan);
@@ -140,15 +152,14 @@ void RemoteCut(Panel& panel) {
   panel.outbox.Post([&panel, before, wait = WaitClock{}]() mutable {
     if (panel.desktop.clipboard.SequenceNumber() == *before && !wait.Over(panel, kRemoteCopyWaitMs))
       return StepResult::Wait;
-    StateOf(panel).RemoteCopyPending = 0;
+    TellClipboardAnswered(panel);
     return StepResult::Done;
   });
 }
 
 void ShiftDelete(Panel& panel, MouseButton button) {
   const bool withShift = button == MouseButton::Left;
-  State& state = StateOf(panel);
-  state.RemoteCopyPending = 1;
+  TellClipboardAsked(panel);
   ActivateTarget(panel);
   if (withShift) Press(panel, key::Shift, key::ShiftScan);
   SetPendingKey(panel, key::Delete, key::DotScan);
@@ -173,7 +184,7 @@ void SelectLine(Panel& panel) {
   Tap(panel, key::Home, key::HomeScan);
   Release(panel, key::Shift, key::ShiftScan);
   // In turn after the keys: the panel must not take the focus before they have gone out.
-  ActivateWindow(panel, tracking::StateOf(panel).PanelWindow);
+  ActivateWindow(panel, tracking::PanelWindow(panel));
 }
 
 void ToggleCtrlLatch(Panel& panel) {

@@ -39,11 +39,13 @@ void RemotePaste(Panel& panel);
 void RepeatLast(Panel& panel);
 // "撤消": Ctrl+Z.
 void RemoteUndo(Panel& panel);
-// "复制": Ctrl+C with the clipboard capture switched off; RemoteCopyPending stays 1.
+// "粘贴", "撤消", "剪切" and " > ." tell the record of what went out that keys using the clipboard are
+// on their way (WentOut::What::ClipboardAsked) and, once they are out, that they went
+// (ClipboardAnswered): the capture keeps off the clipboard between the two.
+// "复制": Ctrl+C with the clipboard capture switched off; the keys are never told answered.
 void RemoteCopy(Panel& panel);
-// "剪切", "※": Ctrl+X, which moves the selection, and only it, to the clipboard. RemoteCopyPending
-// stays 1 until the target's copy is on the clipboard (its sequence number moved), at most
-// kRemoteCopyWaitMs.
+// "剪切", "※": Ctrl+X, which moves the selection, and only it, to the clipboard. Answered once the
+// target's copy is on the clipboard (its sequence number moved), at most kRemoteCopyWaitMs on.
 void RemoteCut(Panel& panel);
 inline constexpr std::int64_t kRemoteCopyWaitMs = 1000;
 // " > .": key 0x2E on scan code 0x34, Shift for the left button.

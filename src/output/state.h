@@ -1,13 +1,15 @@
-// What output keeps between events: the key it strokes or holds, the latches, the flags by which
-// output and the clipboard capture keep out of each other's way, and what follows a commit.
+// What output keeps between events: the key it strokes or holds, the latches, the text the commit
+// key enters, the borrowed clipboard, and the record of what went out with those who follow it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "output/deliver.h"
+#include "output/went_out.h"
 #include "panel/panel.h"
 
 namespace ziziz::traditional {
@@ -23,23 +25,18 @@ struct State {
   int ShiftWithKey = 0;
   int CtrlLatched = 0;
 
-  // Clipboard co-ordination: set by every handler that enters text (the capture then keeps off the
-  // clipboard), a copy asked of the target, and the one clip the capture is to pass over.
-  int PanelUsesClipboard = 0;
-  int RemoteCopyPending = 0;
-  int SkipNextCapture = 0;
+  // The text the commit key (and a space at the grid's top level) enters: the one entered or made
+  // ready last (output/commit.h).
+  std::string ReadyText;
 
   // The 外部 check box: ticked (as the panel starts), what the user enters goes to the target window;
   // cleared, it stays in the panel, for keeping the phrase table and the sentence list. The box shows
   // this; it does not hold it.
   bool DeliverToTarget = true;
 
-  // 繁 output (output/traditional.h): on or off; the table, once read; the simplified hanzi that went
-  // into TailWindow last (at most kTailCharacters, the latest last).
+  // 繁 output (output/traditional.h): on or off; the table, once read.
   bool Traditional = false;
   std::shared_ptr<const traditional::Table> TraditionalTable;
-  std::string Tail;
-  WindowHandle TailWindow = 0;
 
   // Direct typing (output/deliver.h), and the delivery that went out last (the repeat key).
   bool DirectTyping = false;
@@ -60,18 +57,9 @@ struct State {
   };
   ClipboardLoan Loan;
 
-  // Work of the subsystems above output that follows its own, handed over by the shell when it
-  // makes the panel (each may be unset: nothing follows then). After a commit in Wubi mode the Wubi
-  // grid starts again at its first level; once the target has read a commit the phrase grids are
-  // filtered on what was entered; a paste into the target ends the Wubi keys typed so far.
-  void (*RestartWubiLevel)(Panel&) = nullptr;
-  void (*Refilter)(Panel&) = nullptr;
-  void (*ForgetWubiKeys)(Panel&) = nullptr;
-  // What went into the target, as it goes (prediction and learning follow it): the paste of a
-  // delivery (its simplified text, and whether it replaced the character before it), or another
-  // key (text null).
-  void (*WentOut)(Panel&, WindowHandle target, const std::string* text, bool replacesLast,
-                  std::uint8_t virtualKey) = nullptr;
+  // The record of what went out and those who follow it (output/went_out.h).
+  Recent RecentOut;
+  std::vector<Follower> Followers;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

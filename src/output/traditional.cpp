@@ -7,6 +7,7 @@
 #include "model/errors.h"
 #include "output/commit.h"
 #include "output/state.h"
+#include "output/went_out.h"
 #include "traditional/table.h"
 
 namespace ziziz::output {
@@ -35,27 +36,6 @@ traditional::Loaded ReadTable(Panel& panel) {
   return loaded;
 }
 
-// The tail belongs to one window: another one starts it afresh.
-void Into(State& state, WindowHandle target) {
-  if (state.TailWindow == target) return;
-  state.Tail.clear();
-  state.TailWindow = target;
-}
-
-// The hanzi of a text that went into the target: a character that is no hanzi ends what came before.
-void Append(State& state, std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t width = traditional::CharacterWidth(text.substr(i));
-    const std::string_view character = text.substr(i, width);
-    if (traditional::IsHanzi(character))
-      state.Tail += character;
-    else
-      state.Tail.clear();
-    i += width;
-  }
-  if (state.Tail.size() > 2 * kTailCharacters) state.Tail.erase(0, state.Tail.size() - 2 * kTailCharacters);
-}
-
 void Show(Panel& panel, bool on) {
   panel[role::kTraditionalSwitch].SetChecked(on);
   panel[role::kTraditionalMenuItem].SetChecked(on);
@@ -76,7 +56,8 @@ void SetTraditional(Panel& panel, bool on) {
     }
   }
   state.Traditional = on;
-  state.Tail.clear();
+  // What went out before the switch is none of the conversion's.
+  MarkRecent(panel);
   Show(panel, on);
 }
 
@@ -86,27 +67,9 @@ std::string ConvertedFor(Panel& panel, WindowHandle target, const std::string& t
   State& state = StateOf(panel);
   if (!state.Traditional) return text;
   // The tail of another window is none of this one's.
-  std::string_view before = state.TailWindow == target ? std::string_view(state.Tail) : std::string_view();
+  std::string_view before = RecentInto(panel, target, kTailCharacters, true);
   if (delivery == Delivery::ReplacesLast && !before.empty()) before.remove_suffix(2);
   return state.TraditionalTable->ConvertAfter(before, text);
-}
-
-void DeliveryWentOut(Panel& panel, WindowHandle target, const std::string& text) {
-  State& state = StateOf(panel);
-  if (!state.Traditional) return;
-  Into(state, target);
-  Append(state, text);
-}
-
-void KeyWentOut(Panel& panel, WindowHandle target, std::uint8_t virtualKey, bool ctrlDown) {
-  State& state = StateOf(panel);
-  if (!state.Traditional || virtualKey == key::Ctrl || virtualKey == key::Shift) return;
-  Into(state, target);
-  if (virtualKey == key::Backspace && !ctrlDown) {
-    if (!state.Tail.empty()) state.Tail.resize(state.Tail.size() - 2);
-  } else {
-    state.Tail.clear();
-  }
 }
 
 void RegisterTraditionalHandlers(HandlerTable& table) {

@@ -3,9 +3,8 @@
 // shows stays simplified. It is off at the start, and the table is read at the first switch-on.
 //
 // The panel often delivers a word a character at a time (头, then 发). So that the word decides the
-// form of each character, output keeps the simplified hanzi that went into the target last (the
-// tail): a paste of a delivery appends its text, a Backspace takes the last character off, any other
-// key, a text that is not hanzi and another target window start it afresh.
+// form of each character, the conversion reads the simplified hanzi that went into the target last
+// (the tail: the record of what went out, output/went_out.h), those since 繁 was switched on.
 #pragma once
 
 #include <cstddef>
@@ -34,11 +33,6 @@ bool TraditionalOn(Panel& panel);
 // The text a delivery into `target` goes out as: the text itself, or in 繁 mode its conversion after
 // the tail (without its last character when the delivery replaces it).
 std::string ConvertedFor(Panel& panel, WindowHandle target, const std::string& text, Delivery delivery);
-// A delivery's text (simplified) went into `target`, after the Backspace of one that replaces.
-void DeliveryWentOut(Panel& panel, WindowHandle target, const std::string& text);
-// A key went down in `target`, with Ctrl down or not before it (a Ctrl+V here is not a delivery's:
-// what it pastes is not the panel's).
-void KeyWentOut(Panel& panel, WindowHandle target, std::uint8_t virtualKey, bool ctrlDown);
 
 void RegisterTraditionalHandlers(HandlerTable& table);
 

@@ -1,4 +1,4 @@
-// What the subsystems of the panel share: the target, the text to deliver, the mode. Everything
+// What the subsystems of the panel share: the target and the mode. Everything
 // else a subsystem keeps lives with that subsystem (Panel::Get).
 #pragma once
 
@@ -14,8 +14,6 @@ enum class Mode { Pinyin, Wubi, English };
 struct Context {
   // The window that receives pasted text and synthesized keys.
   WindowHandle TargetWindow = 0;
-  // The finished piece of text the next commit delivers.
-  std::string OutputText;
 
   // The mode: English ("英") is on over a Chinese mode, pinyin or Wubi, which "中" returns to.
   Mode CurrentMode() const { return english_ ? Mode::English : chinese_; }

@@ -90,7 +90,7 @@ PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* 
     }
     if (key == "scan_key") {
       if (std::find(role::kScanKeyChoices.begin(), role::kScanKeyChoices.end(), *value) == role::kScanKeyChoices.end())
-        return fail(i, "的扫描键不是 F12、F11、空格或回车");
+        return fail(i, "的扫描键不是 F12、F11、空格、回车或鼠标的中键、右键、侧键");
       settings.scanKey = *value;
     }
     if (key == "dwell_ms") {

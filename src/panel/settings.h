@@ -35,7 +35,7 @@ struct PanelSettings {
   bool direct = false;            // direct typing (直接输入) on
   bool scan = false;              // switch scanning on
   int scanMs = 1000;              // the scan interval, one of role::kScanTimeChoicesMs
-  int scanKey = 0x7B;             // the switch: a virtual-key code of role::kScanKeyChoices (F12)
+  int scanKey = 0x7B;             // the switch: a key's or a mouse button's code of role::kScanKeyChoices (F12)
   bool scanTwo = false;           // two-switch mode
   std::vector<std::string> unknown;  // lines of keys this version does not know, written back unchanged
 

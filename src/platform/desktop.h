@@ -40,6 +40,12 @@ inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
 inline constexpr std::uint32_t SC_MINIMIZE = 0xF020;
 inline constexpr std::uint32_t SC_RESTORE = 0xF120;
+// The mouse buttons' virtual-key codes.
+inline constexpr int VK_LBUTTON = 0x01;
+inline constexpr int VK_RBUTTON = 0x02;
+inline constexpr int VK_MBUTTON = 0x04;
+inline constexpr int VK_XBUTTON1 = 0x05;
+inline constexpr int VK_XBUTTON2 = 0x06;
 }  // namespace win
 
 // A window of another program that the user may choose as the target without pointing.
@@ -137,14 +143,17 @@ class MouseHookService {
   virtual bool Remove(std::int64_t hook) = 0;
 };
 
-// The switch of switch scanning: a system-wide keyboard hook that takes the chosen keys, so that they
-// reach no other program, and tells the panel of each press. Nothing else of the keyboard is taken.
+// The switch of switch scanning: system-wide hooks that take the chosen keys and mouse buttons, so
+// that they reach no other program (nor the panel's own tracking of presses), and tell the panel of
+// each press. A press and its release are taken together (platform/switch_gate.h). Nothing else of
+// the keyboard or the mouse is taken.
 class SwitchService {
  public:
   using Procedure = std::function<void(int virtualKey)>;
   virtual ~SwitchService() = default;
-  // From now on takes exactly these keys (virtual-key codes) and calls procedure for each press of
-  // one; an empty list takes none and removes the hook. False when the hook could not be installed.
+  // From now on takes exactly these virtual-key codes (a key's from the keyboard, a mouse button's,
+  // win::VK_RBUTTON and the like, from the mouse) and calls procedure for each press of one; an empty
+  // list takes none and removes the keyboard hook. False when a hook they need could not be installed.
   virtual bool TakeKeys(const std::vector<int>& keys, Procedure procedure) = 0;
 };
 

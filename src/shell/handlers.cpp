@@ -5,13 +5,12 @@
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
 #include "grid/grid_tables.h"
-#include "grid/state.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
 #include "library/prediction.h"
 #include "library/sentence_list.h"
 #include "output/commit.h"
-#include "output/state.h"
+#include "output/went_out.h"
 #include "shell/handlers.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
@@ -39,12 +38,16 @@ HandlerTable AllHandlers() {
   access::RegisterAccessHandlers(table);
   library::RegisterPredictionHandlers(table);
 
-  // What follows output's own work is done by the subsystems above it.
+  // Those who follow what went out, in the order they are told: the Wubi grid (a commit restarts its
+  // level, a paste ends the code typed), the phrase refilter after a commit, prediction and learning,
+  // the clipboard capture. The 繁 conversion and prediction read the record's recent hanzi. The Wubi
+  // code also ends when the grid's own keys bring it back to its top level.
   table.OnPanelMade([](Panel& panel) {
-    output::State& output = output::StateOf(panel);
-    output.RestartWubiLevel = wubi::RestartLevel;
-    output.Refilter = library::Refilter;
-    output.ForgetWubiKeys = grid::ForgetWubiKeys;
+    output::Follow(panel, wubi::FollowWentOut);
+    output::Follow(panel, library::RefilterAfterCommit);
+    output::Follow(panel, library::PredictionFollowsWentOut);
+    output::Follow(panel, library::CaptureFollowsWentOut);
+    grid::FollowWalkEnd(panel, wubi::ForgetKeys);
   });
   return table;
 }

@@ -56,7 +56,7 @@ void FormCreate(Panel& panel) {
   // 3 (with 6-10 below: the grid takes its keys)
   // 4: the window exists since the process start created the form. The panel's own window, not the
   // window at some screen point, which is another program's until the hook's first press replaces it.
-  tracking::StateOf(panel).PanelWindow = panel.FormWindow();
+  tracking::SetPanelWindow(panel, panel.FormWindow());
   // 5
   tracking::MailboxesOf(panel).ClearPanelSignal();
   // 6-10
@@ -75,7 +75,6 @@ void FormCreate(Panel& panel) {
   // 17: the clipboard stays as the user left it; what it holds now is not captured.
   library::IgnoreCurrentClip(panel);
   // 18
-  grid::FillWubiTables(grid::StateOf(panel));
   wubi::LoadUserWubiList(panel);
   // 19
   panel.desktop.app.SetShowMainForm(false);

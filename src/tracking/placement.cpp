@@ -1,6 +1,7 @@
 // The placement switch (follow or fixed mode), the click that makes the panel's own text window the
 // target, and the handlers of tracking.
 #include "tracking/mailboxes.h"
+#include "tracking/state.h"
 #include "tracking/tracking.h"
 
 namespace ziziz::tracking {
@@ -41,5 +42,9 @@ void RegisterTrackingHandlers(HandlerTable& table) {
   table.Add("CheckBox1Click", "tracking::MakeTextWindowTarget", Runs(MakeTextWindowTarget));
   table.OnPanelMade(FollowCaptions);
 }
+
+WindowHandle PanelWindow(Panel& panel) { return StateOf(panel).PanelWindow; }
+
+void SetPanelWindow(Panel& panel, WindowHandle window) { StateOf(panel).PanelWindow = window; }
 
 }  // namespace ziziz::tracking

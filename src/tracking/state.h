@@ -9,6 +9,7 @@
 
 namespace ziziz::tracking {
 
+// Tracking's own: others ask and tell it through its functions (tracking/tracking.h).
 struct State {
   WindowHandle PreviousTargetWindow = 0;
   // The panel's own top window and the mailbox forms, as found last (tracking/mailboxes.h).

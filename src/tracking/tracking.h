@@ -67,6 +67,10 @@ void SwitchPlacement(Panel& panel);
 // While the focus flag is set, a click into the panel's text window makes it the target at once.
 void MakeTextWindowTarget(Panel& panel);
 
+// The panel's own top window, as the start set it or the mailboxes found it last.
+WindowHandle PanelWindow(Panel& panel);
+void SetPanelWindow(Panel& panel, WindowHandle window);
+
 void RegisterTrackingHandlers(HandlerTable& table);
 
 }  // namespace ziziz::tracking

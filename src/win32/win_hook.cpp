@@ -1,5 +1,5 @@
-// WH_MOUSE_LL hook on its own thread: the procedure fills a MouseHookEvent, always passes the press on,
-// and posts the work to the panel's thread.
+// WH_MOUSE_LL hook on its own thread: the procedure takes the switch buttons, fills a MouseHookEvent
+// for every other press, passes it on, and posts the work to the panel's thread.
 #include "win_hook.h"
 
 #include <exception>
@@ -19,8 +19,10 @@ constexpr UINT kReinstall = WM_APP + 18;
 constexpr UINT kDrop = WM_APP + 19;
 // To the hook thread: put the keyboard hook in or take it out, as the keys to take say.
 constexpr UINT kPlaceKeyHook = WM_APP + 20;
-// To the panel's thread: a switch key went down (its virtual-key code in wparam).
+// To the panel's thread: a switch key or button went down (its virtual-key code in wparam).
 constexpr UINT kSwitchKey = WM_APP + 21;
+// To the hook thread, from its own keyboard hook: as kPlaceKeyHook, with no one waiting for it.
+constexpr UINT kKeyHookCheck = WM_APP + 22;
 constexpr wchar_t kNotifyClass[] = L"ZizizHookNotify";
 constexpr UINT_PTR kWatchdogTimer = 1;
 constexpr UINT kWatchdogMs = 2000;
@@ -31,6 +33,20 @@ constexpr std::size_t kMaxPending = 64;
 
 bool IsButtonDown(WPARAM message) {
   return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
+// A button message's virtual-key code (0: no button's) and whether it is a press.
+int ButtonCode(WPARAM message, const MSLLHOOKSTRUCT& info, bool& down) {
+  down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_XBUTTONDOWN;
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: return VK_LBUTTON;
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return VK_RBUTTON;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: return VK_MBUTTON;
+    case WM_XBUTTONDOWN: case WM_XBUTTONUP:
+      return HIWORD(info.mouseData) == XBUTTON1 ? VK_XBUTTON1 : HIWORD(info.mouseData) == XBUTTON2 ? VK_XBUTTON2 : 0;
+    default: return 0;
+  }
 }
 
 // Holds an SRW lock exclusively for one scope.
@@ -84,9 +100,13 @@ void WinMouseHook::StopThread() {
 }
 
 void WinMouseHook::Shutdown() {
-  StopThread();
+  Stop();
   switchProcedure_ = nullptr;
-  for (auto& word : takenKeys_) word = 0;
+  gate_.Take({});
+}
+
+void WinMouseHook::Stop() {
+  StopThread();
   WinMouseHook* self = this;
   active_.compare_exchange_strong(self, nullptr);
   procedure_ = nullptr;
@@ -112,9 +132,9 @@ void WinMouseHook::ThreadMain() {
   SetEvent(answered_.get());
   if (!hook) return;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (message.message == kPlaceKeyHook) {
+    if (message.message == kPlaceKeyHook || message.message == kKeyHookCheck) {
       PlaceKeyHook(keyHook);
-      SetEvent(answered_.get());
+      if (message.message == kPlaceKeyHook) SetEvent(answered_.get());
     }
     if (message.message == kReinstall || message.message == kDrop) {
       hook.Reset();
@@ -129,42 +149,44 @@ void WinMouseHook::ThreadMain() {
 }
 
 void WinMouseHook::PlaceKeyHook(Hook& keyHook) {
-  bool wanted = false;
-  for (const auto& word : takenKeys_) wanted = wanted || word.load() != 0;
+  const bool wanted = gate_.Wanted(false);
   if (wanted && !keyHook) keyHook.Reset(SetWindowsHookExW(WH_KEYBOARD_LL, &KeyProc, instance_, 0));
   if (!wanted) keyHook.Reset();
   keyHook_ = keyHook.get();
 }
 
 bool WinMouseHook::TakeKeys(const std::vector<int>& keys, SwitchService::Procedure procedure) {
-  for (auto& word : takenKeys_) word = 0;
-  for (int key : keys)
-    if (key > 0 && key < 256) takenKeys_[key / 64] |= std::uint64_t{1} << (key % 64);
+  gate_.Take(keys);
   switchProcedure_ = keys.empty() ? nullptr : std::move(procedure);
   // Before the hook thread runs: its start puts the keyboard hook in.
   if (!thread_) return true;
   ResetEvent(answered_.get());
   if (!PostThreadMessageW(threadId_.load(), kPlaceKeyHook, 0, 0)) return false;
   if (WaitForSingleObject(answered_.get(), kThreadAnswerMs) != WAIT_OBJECT_0) return false;
-  return keys.empty() || keyHook_.load() != nullptr;
+  bool key = false, button = false;
+  for (int code : keys) (IsMouseButtonCode(code) ? button : key) = true;
+  return (!key || keyHook_.load() != nullptr) && (!button || hook_.load() != nullptr);
 }
 
 LRESULT CALLBACK WinMouseHook::KeyProc(int code, WPARAM message, LPARAM data) {
   WinMouseHook* self = active_.load();
   if (self && code == HC_ACTION) {
     const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-    const DWORD key = info->vkCode;
-    if (key < 256 && !(info->flags & LLKHF_INJECTED)) {
-      const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+    const int key = static_cast<int>(info->vkCode);
+    if (!IsMouseButtonCode(key) && !(info->flags & LLKHF_INJECTED)) {
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
-      if (down && (self->takenKeys_[key / 64].load() & bit)) {
+      bool first = false;
+      if (down && self->gate_.Press(key, first)) {
         // A key held down repeats: one press only.
-        const bool repeat = (self->keysDown_[key / 64].fetch_or(bit) & bit) != 0;
-        if (!repeat) PostMessageW(self->notify_.get(), kSwitchKey, key, 0);
+        if (first) PostMessageW(self->notify_.get(), kSwitchKey, static_cast<WPARAM>(key), 0);
         return 1;
       }
-      if (up && (self->keysDown_[key / 64].fetch_and(~bit) & bit)) return 1;
+      if (up && self->gate_.Release(key)) {
+        // The release of the last key held after scanning let go of the keys: the hook can go now.
+        if (!self->gate_.Wanted(false)) PostThreadMessageW(GetCurrentThreadId(), kKeyHookCheck, 0, 0);
+        return 1;
+      }
     }
   }
   return CallNextHookEx(nullptr, code, message, data);
@@ -178,13 +200,8 @@ HHOOK WinMouseHook::AskHookThread(UINT request) {
 }
 
 std::int64_t WinMouseHook::Install(MouseHookService::Procedure procedure) {
-  // The keys to take outlive a new install.
-  SwitchService::Procedure switches = std::move(switchProcedure_);
-  std::uint64_t taken[4];
-  for (int i = 0; i < 4; ++i) taken[i] = takenKeys_[i].load();
-  Shutdown();
-  switchProcedure_ = std::move(switches);
-  for (int i = 0; i < 4; ++i) takenKeys_[i] = taken[i];
+  // The keys and buttons to take outlive a new install.
+  Stop();
   // Without the window that carries the presses to the message loop the hook would see them in vain.
   if (!notify_ || !answered_) return 0;
   const double started = StartClockMs();
@@ -237,6 +254,10 @@ LRESULT CALLBACK WinMouseHook::HookProc(int code, WPARAM message, LPARAM data) {
   WinMouseHook* self = active_.load();
   if (self) {
     ++self->callbacks_;
+    if (code == HC_ACTION && self->TakesButton(message, *reinterpret_cast<const MSLLHOOKSTRUCT*>(data))) {
+      KeepLongest(self->longestCallbackUs_, (PreciseMs() - started) * 1000.0);
+      return 1;
+    }
     if (code == HC_ACTION && IsButtonDown(message)) {
       const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
       MouseHookEvent event;
@@ -259,6 +280,19 @@ LRESULT CALLBACK WinMouseHook::HookProc(int code, WPARAM message, LPARAM data) {
   return CallNextHookEx(nullptr, code, message, data);
 }
 
+bool WinMouseHook::TakesButton(WPARAM message, const MSLLHOOKSTRUCT& info) {
+  // Injected clicks are taken too: the panel synthesizes none, and a switch interface may send its
+  // clicks so.
+  bool down = false;
+  const int button = ButtonCode(message, info, down);
+  if (!button) return false;
+  if (!down) return gate_.Release(button);
+  bool first = false;
+  if (!gate_.Press(button, first)) return false;
+  if (first) PostMessageW(notify_.get(), kSwitchKey, static_cast<WPARAM>(button), 0);
+  return true;
+}
+
 LRESULT CALLBACK WinMouseHook::NotifyProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<WinMouseHook*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == kDeliver) {
@@ -266,9 +300,10 @@ LRESULT CALLBACK WinMouseHook::NotifyProc(HWND window, UINT message, WPARAM wpar
     return 0;
   }
   if (message == kSwitchKey) {
-    if (self && self->switchProcedure_) {
+    // A copy: the panel may take other switches from within (scanning turned off by a pick).
+    if (SwitchService::Procedure procedure = self ? self->switchProcedure_ : nullptr) {
       try {
-        self->switchProcedure_(static_cast<int>(wparam));
+        procedure(static_cast<int>(wparam));
       } catch (const std::exception& error) {
         if (self->errorSink_) self->errorSink_(error.what());
       }

@@ -1,6 +1,6 @@
-// The system-wide low-level mouse hook: sees button presses in every program's windows. Beside it,
-// on the same thread and only while switch scanning wants it, the low-level keyboard hook that takes
-// the switch keys.
+// The system-wide low-level mouse hook: sees button presses in every program's windows, and takes the
+// mouse buttons switch scanning wants. Beside it, on the same thread and only while switch scanning
+// wants a key, the low-level keyboard hook that takes the switch keys.
 #pragma once
 #include "windows_api.h"
 
@@ -23,10 +23,12 @@ namespace ziziz::win32 {
 // panel's thread sees the pointer moved while the hook heard nothing since the last check, and puts
 // the hook in again.
 //
-// The keyboard hook takes exactly the keys it was given: their presses and their releases (a release
-// only when its press was taken, so that no key is left down anywhere), never a key the panel itself
-// synthesized. It is in only while some key is to be taken, and only while the hook thread runs
-// (keys given before the thread starts are taken from its start).
+// The hooks take exactly the keys and buttons they were given: their presses and their releases (a
+// release only when its press was taken, so that no key or button is left down anywhere;
+// platform/switch_gate.h), never a key the panel itself synthesized (the panel synthesizes no mouse
+// input). A button taken reaches no program and is not posted as a press: the tracking never sees it.
+// The keyboard hook is in only while some key is to be taken or a key taken is still down, and only
+// while the hook thread runs (keys given before the thread starts are taken from its start).
 class WinMouseHook final : public MouseHookService, public SwitchService {
  public:
   explicit WinMouseHook(HINSTANCE instance);
@@ -61,8 +63,11 @@ class WinMouseHook final : public MouseHookService, public SwitchService {
  private:
   static LRESULT CALLBACK HookProc(int code, WPARAM message, LPARAM data);
   static LRESULT CALLBACK KeyProc(int code, WPARAM message, LPARAM data);
-  // On the hook thread: the keyboard hook in while keys are to be taken, out otherwise.
+  // On the hook thread: the keyboard hook in while keys are to be taken (or held), out otherwise.
   void PlaceKeyHook(Hook& keyHook);
+  // On the hook thread, for a button message: whether the switch gate takes it (and tells the panel
+  // of a press).
+  bool TakesButton(WPARAM message, const MSLLHOOKSTRUCT& info);
   static LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static DWORD WINAPI ThreadStart(void* self);
   void ThreadMain();
@@ -70,6 +75,8 @@ class WinMouseHook final : public MouseHookService, public SwitchService {
   HHOOK AskHookThread(UINT request);
   void Deliver();
   void StopThread();
+  // Everything of the hook but the switches to take (an install keeps them).
+  void Stop();
   // Asks the hook thread to unhook and hook again; false when it could not.
   bool Reinstall();
 
@@ -88,9 +95,7 @@ class WinMouseHook final : public MouseHookService, public SwitchService {
   std::atomic<DWORD> threadId_{0};
   std::atomic<HHOOK> hook_{nullptr};
   std::atomic<HHOOK> keyHook_{nullptr};
-  // One bit a virtual key: the keys to take; the taken keys whose press went to the panel.
-  std::atomic<std::uint64_t> takenKeys_[4] = {};
-  std::atomic<std::uint64_t> keysDown_[4] = {};
+  SwitchGate gate_;
   SwitchService::Procedure switchProcedure_;
   std::atomic<std::uint64_t> callbacks_{0};
   SRWLOCK lock_ = SRWLOCK_INIT;  // guards pending_

@@ -4,6 +4,7 @@
 // First: desktop.h names constants (SW_SHOW, WM_LBUTTONDOWN ...) and methods (FindWindow, GetWindowText ...)
 // that <windows.h> defines as macros.
 #include "platform/desktop.h"
+#include "platform/switch_gate.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 
 #include "grid/grid_tables.h"
 #include "grid/keyboard.h"
-#include "grid/state.h"
-#include "output/state.h"
+#include "library/clipboard_capture.h"
+#include "output/commit.h"
 #include "wubi/state.h"
 #include "wubi/wubi_lists.h"
 
@@ -18,41 +18,36 @@ constexpr const char* kFallbackCode = "z";
 
 // The position of a code letter among the first-level letters, -1 for any other key.
 // Exact bytes: an upper-case letter is no code letter.
-int CodeLetterPosition(const grid::State& grid, char key) {
-  for (std::size_t i = 0; i < grid.WubiFirstLevelLetters.size(); ++i)
-    if (grid.WubiFirstLevelLetters[i] == std::string(1, key)) return static_cast<int>(i);
+int CodeLetterPosition(char key) {
+  for (std::size_t i = 0; i < kWubiFirstLevelLetters.size(); ++i)
+    if (kWubiFirstLevelLetters[i] == std::string(1, key)) return static_cast<int>(i);
   return -1;
 }
 
 // Loads a Wubi list into user list 0 and counts the key. A list that cannot be read stops
 // here with its error: the label already names it, the count does not advance.
 void LoadList(Panel& panel, const std::string& name) {
-  grid::State& grid = grid::StateOf(panel);
   panel[role::kListNameLabel].SetText(name);
-  grid.UserLists[0]->SetItems(panel.desktop.files.LoadLines(name));
-  if (grid.Level > 0) RenderWubiList(panel);
-  grid.WubiKeyCount += 1;
+  grid::UserList(panel, 0).SetItems(panel.desktop.files.LoadLines(name));
+  if (grid::Level(panel) > 0) grid::ShowWubiList(panel);
+  StateOf(panel).WubiKeyCount += 1;
 }
 
 void EnterWithSpace(Panel& panel) {
   grid::EnterOutput(panel);
-  grid::State& grid = grid::StateOf(panel);
-  grid.WubiKeyCount = 0;
-  grid.Level = 0;
+  ForgetKeys(panel);
+  grid::SetLevel(panel, 0);
   grid::ShowTopLevel(panel);
 }
 
 // What the switch shows for the Chinese mode now on (see SwitchMode).
 void ShowChineseMode(Panel& panel) {
   const bool wubi = panel.context.WubiMode();
-  grid::State& grid = grid::StateOf(panel);
   panel[role::kModeSwitch].SetText(wubi ? kModeSwitchToPinyin : kModeSwitchToWubi);
   panel[role::kCandidateList].SetVisible(wubi);
   panel[role::kKeyPictureFrame].SetVisible(wubi);
-  for (Control* tip : grid.TipLabels) tip->SetText("");
-  for (int i = 0; i < grid::kKeyCount; ++i)
-    grid.KeyLabels[i]->SetText(wubi ? grid.WubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]);
-  grid.WubiKeyCount = 0;
+  grid::ShowChineseTopLevel(panel);
+  ForgetKeys(panel);
 }
 
 }  // namespace
@@ -64,20 +59,26 @@ void SwitchMode(Panel& panel) {
 
 void RestartLevel(Panel& panel) { ShowChineseMode(panel); }
 
+void ForgetKeys(Panel& panel) { StateOf(panel).WubiKeyCount = 0; }
+
+void FollowWentOut(Panel& panel, const output::WentOut& wentOut) {
+  if (wentOut.what == output::WentOut::What::Committed && panel.WubiMode()) RestartLevel(panel);
+  if (wentOut.what == output::WentOut::What::Pasted) ForgetKeys(panel);
+}
+
 void KeyStep(Panel& panel, char& key) {
   if (key == grid::kSpace) {
     EnterWithSpace(panel);
     key = 0;
     return;
   }
-  grid::State& grid = grid::StateOf(panel);
   State& wubi = StateOf(panel);
-  const int i = CodeLetterPosition(grid, key);
-  switch (grid.WubiKeyCount) {
+  const int i = CodeLetterPosition(key);
+  switch (wubi.WubiKeyCount) {
     case 0:
       if (i >= 0) {
-        wubi.WubiCode = grid.WubiFirstLevelChars[i];
-        panel.context.OutputText = wubi.WubiCode;
+        wubi.WubiCode = kWubiFirstLevelChars[i];
+        output::SetReadyText(panel, wubi.WubiCode);
         LoadList(panel, grid::WubiFirstFileName(wubi.WubiCode));
       } else {
         wubi.WubiCode = kFallbackCode;
@@ -90,17 +91,17 @@ void KeyStep(Panel& panel, char& key) {
       // The character of the letter in the first list; a short list stops here, unchanged.
       const std::string candidate = Candidate(panel, i);
       wubi.WubiCode = candidate;
-      panel.context.OutputText = candidate;
+      output::SetReadyText(panel, candidate);
       LoadList(panel, name);
       return;
     }
     default: {
       if (i < 0) return;
-      panel.context.OutputText = Candidate(panel, i);
-      grid.WubiKeyCount = 0;
-      grid.Level = 0;
+      output::SetReadyText(panel, Candidate(panel, i));
+      ForgetKeys(panel);
+      grid::SetLevel(panel, 0);
       grid::ShowTopLevel(panel);
-      output::StateOf(panel).PanelUsesClipboard = 0;
+      library::SetPanelUsesClipboard(panel, false);
       return;
     }
   }
@@ -115,12 +116,12 @@ void TextWindowKeyPress(Panel& panel, char& key) {
     panel[role::kCandidateList].SetVisible(true);
     KeyStep(panel, key);
   }
-  grid::State& grid = grid::StateOf(panel);
-  const bool midWalk = grid.Level > 0 && grid.Level < 3;
+  const int level = grid::Level(panel);
+  const bool midWalk = level > 0 && level < 3;
   if (key >= 'a' && key <= 'z') key = 0;
   if (key == grid::kSpace) {
     if (midWalk) key = 0;
-    grid.Level = 0;
+    grid::SetLevel(panel, 0);
   }
   if (key == ';' && midWalk) key = 0;
 }

@@ -2,6 +2,7 @@
 // letters typed into the text window into a character, and the text window's keys in either mode.
 #pragma once
 
+#include "output/went_out.h"
 #include "panel/panel.h"
 
 namespace ziziz::wubi {
@@ -19,8 +20,14 @@ void SwitchMode(Panel& panel);
 // The grid at the top level of the Chinese mode it is in, as SwitchMode leaves it, the mode
 // unchanged (what switching twice does): what follows a commit in Wubi mode.
 void RestartLevel(Panel& panel);
+// The code letters typed so far are forgotten: the grid's own keys brought it back to its top level,
+// or a paste went into the target.
+void ForgetKeys(Panel& panel);
+// What went out (the shell subscribes it): a commit in Wubi mode restarts the level, a paste ends
+// the code typed so far.
+void FollowWentOut(Panel& panel, const output::WentOut& wentOut);
 
-// One key typed in Wubi mode (Edit5KeyPress). Space enters OutputText; one, two or three code
+// One key typed in Wubi mode (Edit5KeyPress). Space enters the ready text; one, two or three code
 // letters walk the Wubi lists; other keys start from the fallback list or are ignored mid-code.
 // Sets the key to 0 where it is used up.
 void KeyStep(Panel& panel, char& key);

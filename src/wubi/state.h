@@ -1,4 +1,5 @@
-// What Wubi entry keeps: the code typed so far.
+// What Wubi entry keeps: the code typed so far, and how many code letters (0, 1 or 2) were typed
+// since the last reset.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@ namespace ziziz::wubi {
 
 struct State {
   std::string WubiCode;
+  int WubiKeyCount = 0;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

@@ -1,18 +1,22 @@
-// The Wubi lists: the list held by user list 0 shown on the grid, its candidates, and the
-// user's own Wubi list.
+// The Wubi lists: the keyboard's first level, the candidates of the list held by user list 0, and
+// the user's own Wubi list.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "panel/panel.h"
 
 namespace ziziz::wubi {
 
-// Shows the list held by user list 0 on the grid: key i keeps its letter and takes the
-// character of line i, its tip takes byte 1 of line i (also remembered as the tip of the
-// current level). Only the first 27 lines are shown; keys past the end of a shorter list
-// keep what they show.
-void RenderWubiList(Panel& panel);
+// The keyboard's Wubi first level: letter k leads to character k.
+inline constexpr std::array<const char*, 26> kWubiFirstLevelLetters = {
+    "q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "a", "s", "d",
+    "f", "g", "h", "j", "k", "l", "m", "z", "x", "c", "v", "b", "n"};
+inline constexpr std::array<const char*, 26> kWubiFirstLevelChars = {
+    "我", "人", "有", "的", "和", "主", "产", "不", "为", "这", "工", "要", "在",
+    "地", "一", "上", "是", "中", "国", "同", "z",  "经", "以", "发", "了", "民"};
+
 
 // The character of line i of the list held by user list 0 (bytes 2 and 3 of the line).
 // Throws ListIndexError when the list has no line i.

@@ -469,6 +469,15 @@ void MoveCursor(int x, int y) {
   SendInput(1, &input, sizeof input);
 }
 
+// The button messages the hook's target window got.
+std::vector<UINT> buttonMessages;
+
+LRESULT CALLBACK ButtonTarget(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP)
+    buttonMessages.push_back(message);
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
 void MouseHook(HINSTANCE instance) {
   WinMouseHook hook(instance);
   std::vector<MouseHookEvent> seen;
@@ -478,7 +487,7 @@ void MouseHook(HINSTANCE instance) {
   // A window of this process under the pointer: the hook's thread sees the press, this one gets it.
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpfnWndProc = ButtonTarget;
   wc.hInstance = instance;
   wc.lpszClassName = L"ZizizHookTarget";
   RegisterClassExW(&wc);
@@ -515,6 +524,41 @@ void MouseHook(HINSTANCE instance) {
   PumpUntil([&] { return !seen.empty(); }, 3000);
   Check(seen.size() == 1, "and sees the next press");
   Check(hook.LongestCallbackUs() > 0, "the hook's longest callback is measured");
+
+  // A mouse button as the switch: taken from every program (the window under the pointer gets
+  // nothing of it, nor does the tracking), told to this thread once a press; the other buttons pass.
+  std::vector<int> switched;
+  hook.TakeKeys({VK_MBUTTON}, [&](int code) { switched.push_back(code); });
+  buttonMessages.clear();
+  seen.clear();
+  auto send = [](DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+  };
+  send(MOUSEEVENTF_MIDDLEDOWN);
+  send(MOUSEEVENTF_MIDDLEUP);
+  send(MOUSEEVENTF_RIGHTDOWN);
+  send(MOUSEEVENTF_RIGHTUP);
+  PumpUntil([&] { return buttonMessages.size() >= 2 && !switched.empty(); }, 3000);
+  PumpUntil([] { return false; }, 200);
+  Check(switched == std::vector<int>{VK_MBUTTON}, "the switch button's press is told to this thread, once");
+  Check(buttonMessages == std::vector<UINT>{WM_RBUTTONDOWN, WM_RBUTTONUP},
+        "the window under the pointer gets the other button, and nothing of the switch button");
+  Check(seen.size() == 1 && seen[0].message == WM_RBUTTONDOWN, "the tracking sees the other button's press only");
+  // Taken no more between a press and its release: the release is taken with its press.
+  buttonMessages.clear();
+  send(MOUSEEVENTF_MIDDLEDOWN);
+  PumpUntil([&] { return switched.size() == 2; }, 3000);
+  hook.TakeKeys({}, nullptr);
+  send(MOUSEEVENTF_MIDDLEUP);
+  send(MOUSEEVENTF_MIDDLEDOWN);
+  send(MOUSEEVENTF_MIDDLEUP);
+  PumpUntil([&] { return buttonMessages.size() >= 2; }, 3000);
+  PumpUntil([] { return false; }, 200);
+  Check(buttonMessages == std::vector<UINT>{WM_MBUTTONDOWN, WM_MBUTTONUP},
+        "a release after the switch went is taken with its press; the next press and release pass");
 
   Check(hook.Remove(handle), "the hook is removed by the handle Install gave");
   Check(!hook.Remove(handle), "a removed hook cannot be removed again");

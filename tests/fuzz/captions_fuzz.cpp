@@ -3,6 +3,7 @@
 #include "fuzz_desktop.h"
 #include "text/gbk.h"
 #include "tracking/state.h"
+#include "output/commit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ziziz;
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (position) f.memory.SetWindowText(position, caption);
   f.Fire("Timer6", EventKind::Timer);
   f.Fire("l6", EventKind::MouseDown, MouseButton::Left);
-  (*f.panel).context.OutputText = "中";
+  output::SetReadyText((*f.panel), "中");
   f.Fire("Panel2", EventKind::Click);
   f.Fire("Panel22", EventKind::Click);
   if (f.panel->FormWindow()) f.memory.SetWindowText(f.panel->FormWindow(), caption);

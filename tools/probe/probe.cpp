@@ -279,6 +279,8 @@ int Usage() {
                "       ziziz-probe expect-target-stays WINDOW MS           the target does not change for MS ms\n"
                "       ziziz-probe expect-modifiers-up WHAT     no Ctrl or Shift is down after WHAT\n"
                "       ziziz-probe expect-keys-up WHAT          no key of the keyboard is down after WHAT\n"
+               "       ziziz-probe expect-buttons-up WHAT       no mouse button is down after WHAT\n"
+               "       ziziz-probe expect-menu shown|none WHAT  a popup menu shows (none: for 500 ms) after WHAT\n"
                "       ziziz-probe expect-held ctrl|shift       the key is down and stays down\n"
                "       ziziz-probe expect-text[-holds] WINDOW TEXT   text of notepad's edit or a panel control\n"
                "       ziziz-probe expect-selection N           notepad's selection spans N characters\n"
@@ -625,6 +627,30 @@ int ExpectKeysUp(const std::string& after) {
   return ok ? 0 : 1;
 }
 
+// No mouse button is down (a switch button's press taken without its release would show here).
+int ExpectButtonsUp(const std::string& after) {
+  auto down = [] {
+    std::string buttons;
+    for (int vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2})
+      if (IsDown(vk)) buttons += (buttons.empty() ? "" : " ") + std::to_string(vk);
+    return buttons;
+  };
+  const bool ok = Within(kSettleMs, [&] { return down().empty(); });
+  Check(ok, "no mouse button is down after " + after + (ok ? "" : " (down: " + down() + ")"));
+  return ok ? 0 : 1;
+}
+
+// A popup menu shows (a right press that reached an edit control opens one), or none shows for 500 ms.
+int ExpectMenu(bool wanted, const std::string& after) {
+  auto shown = [] {
+    const HWND menu = FindWindowA("#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+  };
+  const bool ok = wanted ? Within(kSettleMs, shown) : !Within(500, shown);
+  Check(ok, std::string(wanted ? "a popup menu is open" : "no popup menu is open") + " after " + after);
+  return ok ? 0 : 1;
+}
+
 // `key` ("ctrl" or "shift") is down and stays down for 500 ms.
 int ExpectHeld(const std::string& key) {
   const int vk = key == "ctrl" ? VK_CONTROL : VK_SHIFT;
@@ -901,6 +927,8 @@ int main(int argc, char** argv) {
   if (command == "expect-target-stays" && argc == 4) return ExpectTargetStays(argv[2], std::atoi(argv[3]));
   if (command == "expect-modifiers-up") return ExpectModifiersUp(argv[2]);
   if (command == "expect-keys-up") return ExpectKeysUp(argv[2]);
+  if (command == "expect-buttons-up") return ExpectButtonsUp(argv[2]);
+  if (command == "expect-menu" && argc == 4) return ExpectMenu(std::string(argv[2]) == "shown", argv[3]);
   if (command == "expect-held") return ExpectHeld(argv[2]);
   if (command == "expect-text" && argc == 4) return ExpectText(argv[2], argv[3], true);
   if (command == "expect-text-holds" && argc == 4) return ExpectText(argv[2], argv[3], false);

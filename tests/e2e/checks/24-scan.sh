@@ -1,15 +1,18 @@
-# Switch scanning, with the switch keys alone: xdotool presses only F12 and F11, never a button.
+# Switch scanning, with the switch keys alone: xdotool presses only F12 and F11, never a button; then
+# with mouse buttons as the switches: xdotool presses only the middle and the right button.
 # Two-switch mode, so that the highlight moves only when the check says (F11 steps, F12 picks): the
 # rows are the panel's own order (prediction off: the first key row, 右, the other two key rows, the
 # phrase grid, the text window, the boxes 中 英 直 繁 悬 预测, then the row of 菜单 停 … 选窗;
 # prediction on: the phrase grid first, then 右 and the rest). Sourced by run.sh (see README.md here): starts and ends in the base state.
 
+step_switch=(key F11)  # what xdotool does to press the step switch, and the pick switch
+pick_switch=(key F12)
 steps() {  # n: n presses of the step switch
   local i
-  for ((i = 0; i < $1; i++)); do xdotool key F11; sleep 0.15; done
+  for ((i = 0; i < $1; i++)); do xdotool "${step_switch[@]}"; sleep 0.15; done
 }
 pick() {  # the pick switch
-  xdotool key F12
+  xdotool "${pick_switch[@]}"
   sleep 0.4
 }
 scan_to() {  # row item: from the first row, the switches to that item (item -1: a row of one)
@@ -104,11 +107,51 @@ scan_to 6 5
 step "预测 picked again turns prediction off" \
   bash -c "for i in \$(seq 50); do grep -q '^predict=0' '$work/run/settings.ini' 2>/dev/null && exit 0; sleep 0.1; done; exit 1"
 
-# Scanning off again, and the base state.
+# Mouse buttons as the switches (two switches: the middle button picks, the right button steps),
+# pressed with the pointer on notepad's edit. Wine's edit pastes the clipboard at a middle press and
+# opens its menu at a right one: a button that reached notepad would show there.
 stop_panel
 sed -i '/^scan/d' "$work/run/settings.ini"
+printf 'scan=1\r\nscan_two=1\r\nscan_key=4\r\n' >>"$work/run/settings.ini"
+start_panel scan-buttons "$work/run"
+step_switch=(click 3)
+pick_switch=(click 2)
+probe set-text Notepad ""
+probe set-clipboard "mark"
+xdotool mousemove $((X + 150)) $((Y + 150))
+sleep 1
+scan_to 7 8  # 选窗, then notepad by its title
+pick
+found=0
+for _ in $(seq 12); do
+  if [[ "$(trace_line)" == "选窗：$notepad_title" ]]; then found=1; break; fi
+  steps 1
+done
+pick
+step "the buttons alone choose notepad's edit as the target" probe expect-target Notepad
+scan_to 0 5
+step "the buttons alone type l6's \"$key_char\" into notepad, which gets neither button" \
+  probe expect-text Notepad "$key_char"
+step "notepad opened no menu: the right button never reached it" probe expect-menu none "the step button"
+step "no mouse button is left down after scanning with buttons" probe expect-buttons-up "scanning with buttons"
+step "the user's clipboard is theirs again" probe expect-clipboard "mark"
+
+# Scanning off again, and the base state. With scanning off the middle button is the user's again:
+# it reaches notepad (which pastes the clipboard).
+stop_panel
+sed -i '/^scan/d' "$work/run/settings.ini"
+printf 'scan_key=4\r\n' >>"$work/run/settings.ini"
 start_panel panel "$work/run"
 probe place Notepad 0 0 400 300 >/dev/null || true
 xdotool mousemove $((X + 150)) $((Y + 150)) click 1
 step "scanning off again, notepad's edit the target" probe expect-target Notepad
+probe set-text Notepad ""
+xdotool click 2
+step "with scanning off the middle button reaches notepad (it pasted \"mark\")" probe expect-text Notepad "mark"
+xdotool click 3
+step "and so does the right button (notepad's menu opens)" probe expect-menu shown "a right click"
+xdotool key Escape
+step "the menu closed again" probe expect-menu none "Escape"
+probe set-text Notepad ""
+sed -i '/^scan/d' "$work/run/settings.ini"
 xdotool mousemove 100 100
