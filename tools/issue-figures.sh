@@ -33,7 +33,13 @@ if [[ ! -f "$figures/CMakeCache.txt" ]]; then
   cmake -S . -B "$figures" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIZIZ_TESTS=OFF -DZIZIZ_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="-finstrument-functions -finstrument-functions-exclude-file-list=/usr/" >/dev/null
 fi
-cmake --build "$figures" --target ziziz-click-path >/dev/null
+quiet() {  # runs a build quietly; its output is shown when it fails
+  local log
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; return 1; }
+  rm -f "$log"
+}
+quiet cmake --build "$figures" --target ziziz-click-path
 tracer="$figures/tools/figures/ziziz-click-path"
 way=$(mktemp)
 trap 'rm -f "$way"' EXIT
@@ -69,7 +75,7 @@ trap 'rm -f "$way" "$listing"' EXIT
 if [[ ! -f build/core/CMakeCache.txt ]]; then
   cmake -S . -B build/core -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 fi
-cmake --build build/core --target ziziz_delivery_steps >/dev/null
+quiet cmake --build build/core --target ziziz_delivery_steps
 steps_line=$(build/core/bench/ziziz_delivery_steps | grep '^a left click on grid key l6') ||
   { echo "issue-figures: ziziz_delivery_steps printed no line for the click on l6" >&2; exit 1; }
 steps=$(sed -E 's/.* steps +([0-9]+).*/\1/' <<<"$steps_line")
