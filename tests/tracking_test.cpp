@@ -340,15 +340,21 @@ TEST_F(Tracking, PollFollowsTheSignalCaption) {
       {"mipForm2", 500, 33}, {"", 500, 33},    {"777", 777, 500}, {"-1", 500, 500},
       {"0", 500, 500},       {"12ab", 500, 33}, {"0x10", 500, 33}, {"99999999999999999999", 500, 33},
   };
-  for (const Case& c : cases) {
-    f.desktop.SetWindowText(signalForm, c.signal);  // the poll runs at once, too; the tick from here on
-    p().context.TargetWindow = 500;
-    tracking::StateOf(p()).PreviousTargetWindow = 33;
-    Tick("Timer6");
-    EXPECT_EQ(p().context.TargetWindow, c.target) << c.signal;
-    EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.signal;
-    EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
-  }
+  // The same by the tick and by the caption's own notice, which runs the poll at once.
+  for (const bool byTick : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(byTick ? "the tick" : "the caption's notice");
+      if (byTick) f.desktop.SetWindowText(signalForm, c.signal);
+      p().context.TargetWindow = 500;
+      tracking::StateOf(p()).PreviousTargetWindow = 33;
+      if (byTick)
+        Tick("Timer6");
+      else
+        f.desktop.SetWindowText(signalForm, c.signal);
+      EXPECT_EQ(p().context.TargetWindow, c.target) << c.signal;
+      EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.signal;
+      EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
+    }
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 

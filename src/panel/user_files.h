@@ -107,7 +107,7 @@ void SaveTick(Panel& panel);
 // Whether a saving list differs from its file as the last save tick found it (a failed save stays).
 bool ListsUnsaved(Panel& panel);
 // Watches the saving lists: a change to one turns the save timer on (it runs while something is
-// unsaved: see SaveTimerTick).
+// unsaved; its handler in shell/startup.cpp stops it when nothing is).
 void WatchSavingLists(Panel& panel);
 
 // The close: saves every saving list in order; the first failure throws FileError and the lists
