@@ -87,7 +87,7 @@ shared=$(tools/inside-figures.sh | sed -nE 's/^state fields touched from more th
 
 # ---- Idle
 if [[ $wine == 1 ]]; then
-  ZIZIZ_WINBENCH_ONLY=idle bench/wine/run.sh >/dev/null
+  quiet env ZIZIZ_WINBENCH_ONLY=idle bench/wine/run.sh
 fi
 idle=$(cat build/winbench/idle.txt 2>/dev/null || true)
 idle_when="measured now"
@@ -108,13 +108,13 @@ row "queued steps for one grid click" "$steps" "<= 5"
 row "activations for one grid click" "$activations" "1"
 row "state fields touched from another folder" "$shared" "<= 10, each listed and why"
 if [[ -n "${panel_cpu:-}" ]]; then
-  row "idle CPU under Wine, 30 s, panel vs notepad in the same run" "${panel_cpu}% vs ${notepad_cpu}%" "<= 3x notepad's ($(awk -v n="$notepad_cpu" 'BEGIN {printf "%.2f%%", 3 * n}'))"
+  row "idle CPU under Wine, 30 s, panel vs notepad in the same run" "${panel_cpu}% vs ${notepad_cpu}%" "<= 3x notepad's ($(awk -v n="$notepad_cpu" 'BEGIN {printf "%.3f%%", 3 * n}'))"
   row "idle context switches per second, same run" "$panel_cs vs $notepad_cs" "<= 3x notepad's ($(awk -v n="$notepad_cs" 'BEGIN {printf "%.1f", 3 * n}'))"
 else
   row "idle figures under Wine" "not measured" "<= 3x notepad's"
 fi
 echo
-echo "Idle: $idle_when; the CPU time is read in clock ticks: one tick in 30 s is $(awk -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f", 100 / hz / 30}')% of a core."
+echo "Idle: $idle_when (the CPU time of all the threads of each Wine process, from their schedstat)."
 echo "Files on the way (functions that ran, headers with inline functions included):"
 sed 's/^/  /' "$listing"
 echo "State fields: tools/inside-figures.sh lists them."
