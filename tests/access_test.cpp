@@ -435,11 +435,11 @@ struct MenuPanel : PanelFixture {
     AnnounceNotepad();
     desktop.ClearLog();
   }
-  // A pick in the panel's menu, as a press on the row: the list's focus moves there, then its press.
+  // A pick in the panel's menu, as a press on the row (the list's focus moves there as it takes it).
   void Pick(std::size_t list, int row) {
-    Control& control = p()[role::kPanelMenuLists[list]];
-    control.SetItemIndex(row);
-    p().Fire(control.Name(), EventKind::MouseDown);
+    EventArgs press;
+    press.row = row;
+    p().Fire(p()[role::kPanelMenuLists[list]], EventKind::MouseDown, press);
   }
   // What a command leaves behind: the calls on the desktop, the boxes and questions, the settings
   // file, what the tray's items show.

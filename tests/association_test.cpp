@@ -43,9 +43,19 @@ struct Association : testing::PanelFixture {
     library::AssociationOf(p()).LastCharacter = character;
     Refilter(p());
   }
+  // The grid's current row moved by its keys: Home, then Down.
+  void MoveToRow(const char* grid, int row) {
+    for (int i = 0, key = 0x24; i <= row; ++i, key = 0x28) {
+      int virtualKey = key;
+      EventArgs args;
+      args.virtualKey = &virtualKey;
+      p().Fire(grid, EventKind::KeyDown, args);
+    }
+  }
   void ClickRow(const char* grid, int row) {
-    p().form[grid].Rows()->SetCurrentRow(row);
-    p().Fire(grid, EventKind::CellClick);
+    EventArgs click;
+    click.row = row;
+    p().Fire(grid, EventKind::CellClick, click);
   }
   V TableOnDisk() {
     PhraseTable table(files());
@@ -200,7 +210,7 @@ TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
   // The title of DBGrid1 deletes its current record, at once and without a question.
   library::AssociationOf(f.p()).LastEntry = "中国";
   Refilter(f.p());
-  f.p().form["DBGrid1"].Rows()->SetCurrentRow(1);
+  f.MoveToRow("DBGrid1", 1);
   f.p().Fire("DBGrid1", EventKind::TitleClick);
   EXPECT_EQ(f.TableOnDisk(), (V{"你好", "你们", "好人", "爱情", "中国", "爱国"}));
   EXPECT_EQ(Listed("DBGrid1", f), (V{"中国"}));
@@ -210,7 +220,7 @@ TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
 TEST(PhraseAssociation, TheTitleOfThePhraseGridAssociatesFromTheCurrentPhrase) {
   Association f;
   f.Entered("中");
-  f.p().form["DBGrid2"].Rows()->SetCurrentRow(1);  // 中国人
+  f.MoveToRow("DBGrid2", 1);  // 中国人
   f.p().Fire("DBGrid2", EventKind::TitleClick);
   EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "人");
   EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "人");
@@ -244,6 +254,60 @@ TEST(PhraseAssociation, PendingTextMovesBeforeTheMarkerCharacterByCharacterUntil
   // A letter followed by a character moves alone: a character is never split.
   SetBuffer(f.p(), "▲x你好");
   EXPECT_EQ(f.Buffer(), "x▲你好");
+}
+
+// The grid's keys as the window reports them: the arrows, page and end keys move the current row; Ctrl+Delete
+// deletes the current record after the question, answered Yes or No (in a box dwell and scanning answer too).
+TEST(PhraseAssociation, TheGridsKeysMoveTheCurrentRowAndCtrlDeleteDeletesTheRecordOnlyOnYes) {
+  constexpr int kDown = 0x28, kUp = 0x26, kEnd = 0x23, kHome = 0x24, kPageDown = 0x22, kDelete = 0x2E, kF1 = 0x70;
+  Association f;  // DBGrid2 lists 你好 你们 好人 爱情 中国 中国人 爱国
+  auto press = [&](int key, unsigned state = 0) {
+    int virtualKey = key;
+    EventArgs args;
+    args.virtualKey = &virtualKey;
+    args.shift = state;
+    args.page = 3;
+    f.p().Fire("DBGrid2", EventKind::KeyDown, args);
+    return virtualKey;  // 0: the grid used the key
+  };
+  RowSource& rows = *f.p().form["DBGrid2"].Rows();
+  struct Move {
+    int key;
+    int row;
+  };
+  for (const Move& m : {Move{kDown, 1}, Move{kDown, 2}, Move{kUp, 1}, Move{kPageDown, 4}, Move{kPageDown, 6},
+                        Move{kDown, 6}, Move{kHome, 0}, Move{kUp, 0}, Move{kEnd, 6}}) {
+    EXPECT_EQ(press(m.key), 0) << m.key;
+    EXPECT_EQ(rows.CurrentRow(), m.row) << m.key;
+  }
+  EXPECT_EQ(press(kF1), kF1);  // not the grid's
+  EXPECT_EQ(press(kDelete), kDelete);  // Delete alone deletes nothing and asks nothing
+  EXPECT_TRUE(f.desktop.Questions().empty());
+
+  press(kHome);
+  press(kDown);  // 你们
+  f.desktop.AnswerQuestions(false);
+  EXPECT_EQ(press(kDelete, shift::Ctrl), 0);
+  EXPECT_EQ(f.desktop.Questions(), V{"删除这条记录？"});
+  EXPECT_EQ(f.TableOnDisk(), FixturePhrases());
+  f.desktop.AnswerQuestions(true);
+  EXPECT_EQ(press(kDelete, shift::Ctrl), 0);
+  EXPECT_EQ(f.desktop.Questions(), (V{"删除这条记录？", "删除这条记录？"}));
+  EXPECT_EQ(f.TableOnDisk(), (V{"你好", "好人", "爱情", "中国", "中国人", "爱国"}));
+  EXPECT_EQ(Listed("DBGrid2", f), f.TableOnDisk());
+  EXPECT_EQ(f.KeyEvents(), V{});
+  EXPECT_TRUE(f.desktop.Errors().empty());
+}
+
+TEST(PhraseAssociation, TypingIntoTheBufferReachesItBeforeItsChangeHandlerRuns) {
+  Association f;
+  const std::string typed = "中你▲";  // as the window holds it once the user typed
+  EventArgs args;
+  args.text = &typed;
+  EXPECT_TRUE(f.p().Fire("Memo1", EventKind::Change, args));
+  EXPECT_EQ(f.Buffer(), typed);
+  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "你");
+  EXPECT_EQ(Listed("DBGrid2", f), (V{"你好", "你们"}));
 }
 
 TEST(PhraseAssociation, TheFilterHandlerAcceptsEveryRecordAndTheGridEventsDoNothing) {

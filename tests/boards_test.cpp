@@ -91,13 +91,18 @@ class Boards : public ::testing::Test {
     args.y = y;
     f.p().Fire(control, EventKind::MouseDown, args);
   }
-  // Selects the item of a list (as the left button or the hover does), then presses on it.
+  // A press on the item of a list: the left press selects it as the list takes it; another press acts
+  // on the item the hover chose, which this selects first.
   void PressItem(const std::string& list, const std::string& item, MouseButton button) {
     const V& items = f.p().form[list].Items();
     const auto at = std::find(items.begin(), items.end(), item);
     ASSERT_NE(at, items.end()) << list << " has no item " << item;
-    f.p().form[list].SetItemIndex(static_cast<int>(at - items.begin()));
-    Press(list, button);
+    const int row = static_cast<int>(at - items.begin());
+    if (button != MouseButton::Left) f.p().form[list].SetItemIndex(row);
+    EventArgs args;
+    args.button = button;
+    args.row = row;
+    f.p().Fire(list, EventKind::MouseDown, args);
   }
   void Hover(const std::string& list, int y) {
     EventArgs args;
@@ -406,13 +411,13 @@ TEST_F(Boards, AltJTogglesEnglishModeAndTheKeysShowWhatAClickEnters) {
 }
 
 TEST_F(Boards, TheModeButtonsChooseTheModeAndItsKeys) {
-  // The window checks the button clicked before its click action runs.
-  f.p().form["RadioButton2"].SetChecked(true);
+  // The click checks the button (and unchecks the other) before its click action runs.
   f.p().Fire("RadioButton2", EventKind::Click);
+  EXPECT_TRUE(f.p().form["RadioButton2"].Checked());
   EXPECT_FALSE(f.p().form["RadioButton1"].Checked());
   EXPECT_EQ(f.KeyCaptions()[0], "qQ");
-  f.p().form["RadioButton1"].SetChecked(true);
   f.p().Fire("RadioButton1", EventKind::Click);
+  EXPECT_TRUE(f.p().form["RadioButton1"].Checked());
   EXPECT_FALSE(f.p().form["RadioButton2"].Checked());
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
 }
@@ -467,8 +472,8 @@ TEST_F(Boards, EnglishModeFromADeeperLevelStartsAtTheLetters) {
 }
 
 TEST_F(Boards, EnglishModeWithoutTheCommitSwitchRemembersTheLetterOnly) {
-  f.p().form["CheckBox2"].SetChecked(false);  // as the view does on the user's click
-  f.p().Fire("CheckBox2", EventKind::Click);
+  f.p().Fire("CheckBox2", EventKind::Click);  // the click unchecks it
+  ASSERT_FALSE(f.p().form["CheckBox2"].Checked());
   f.p().Fire("Button7", EventKind::Click);
   output::SetReadyText(f.p(), "x");
   Press("l25", MouseButton::Right);

@@ -194,6 +194,11 @@ TEST_F(ClicksTool, WithPredictionTheMarksClicksCountBesideTheHanziAndTheNextWord
   const std::vector<Case> cases = {
       {u8"，求钱", 2, 2, 2, 1, "| **all** | 2 | cheapest | 1.00 | 2.00 |"},
       {u8"求钱，", 2, 1, 2, 2, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
+      // The text between the runs reaches the panel (uncounted), and the grid is read after it:
+      // after a word of English the comma is a row, after a space it is not.
+      {u8"求钱 OK，", 2, 1, 2, 2, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
+      {u8"求钱\nOK，", 2, 1, 2, 2, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
+      {u8"求钱 ，", 2, 2, 2, 1, "| **all** | 2 | cheapest | 1.00 | 2.00 |"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U8(c.text));

@@ -225,7 +225,6 @@ TEST_F(GridInput, ApostropheAtLevelTwoRestoresLevelOneExactly) {
 }
 
 TEST_F(GridInput, EnglishModeLeavesKeysToTheTextWindow) {
-  f.p().form["RadioButton2"].SetChecked(true);
   f.p().Fire("RadioButton2", EventKind::Click);
   EXPECT_EQ(Type('q'), 'q');
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);

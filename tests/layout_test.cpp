@@ -12,6 +12,7 @@
 #include "layout/help_text.h"
 #include "layout/layout.h"
 #include "layout/roles.h"
+#include "model/form.h"
 #include "library/prediction.h"
 #include "panel/user_files.h"
 
@@ -522,6 +523,32 @@ TEST(Layout, Components) {
     EXPECT_TRUE(IsComponent(Find(name).kind)) << name;
   EXPECT_EQ(Find("DBGrid1").kind, Kind::DataGrid);
   EXPECT_EQ(Find("ShockwaveFlash1").kind, Kind::MoviePlayer);
+}
+
+// The form as data: its observers are told of every change until they unsubscribe, and a radio button
+// checked unchecks the other radio buttons of its parent.
+TEST(FormModel, ObserversUntilTheyUnsubscribeAndACheckedRadioButtonUnchecksTheOthersOfItsParent) {
+  Form form(PanelLayout());
+  std::vector<std::string> first, second;
+  const Form::Subscription one = form.Subscribe([&](const Control& c, Property) { first.push_back(c.Name()); });
+  form.Subscribe([&](const Control& c, Property) { second.push_back(c.Name()); });
+  form["Edit3"].SetText("a");
+  form.Unsubscribe(one);
+  form["Edit3"].SetText("b");
+  form.Unsubscribe(one);  // a second time: nothing more goes
+  form["Memo3"].SetText("c");
+  EXPECT_EQ(first, std::vector<std::string>{"Edit3"});
+  EXPECT_EQ(second, (std::vector<std::string>{"Edit3", "Edit3", "Memo3"}));
+
+  ASSERT_TRUE(form["RadioButton1"].Checked());
+  form["CheckBox3"].SetChecked(true);  // a box beside them: no radio button
+  form["RadioButton2"].SetChecked(true);
+  EXPECT_FALSE(form["RadioButton1"].Checked());
+  EXPECT_TRUE(form["CheckBox3"].Checked());
+  form["RadioButton1"].SetChecked(true);
+  EXPECT_FALSE(form["RadioButton2"].Checked());
+  form["RadioButton1"].SetChecked(false);  // unchecked, it checks no other
+  EXPECT_FALSE(form["RadioButton2"].Checked());
 }
 
 }  // namespace

@@ -62,11 +62,7 @@ struct Predicting : testing::PanelFixture {
   void Deliver(const std::string& text) {
     output::CommitText(p(), text);
   }
-  void SwitchPrediction() {
-    Control& box = p()[role::kPredictionSwitch];
-    box.SetChecked(!box.Checked());
-    p().Fire(role::kPredictionSwitch.name, EventKind::Click);
-  }
+  void SwitchPrediction() { p().Fire(role::kPredictionSwitch.name, EventKind::Click); }
   V Rows() {
     V out;
     RowSource* rows = p()[role::kPhraseGrid].Rows();
@@ -86,8 +82,9 @@ struct Predicting : testing::PanelFixture {
     const V rows = Rows();
     const auto found = std::find(rows.begin(), rows.end(), row);
     ASSERT_NE(found, rows.end()) << row;
-    p()[role::kPhraseGrid].Rows()->SetCurrentRow(static_cast<int>(found - rows.begin()));
-    p().Fire(role::kPhraseGrid.name, EventKind::CellClick);
+    EventArgs click;
+    click.row = static_cast<int>(found - rows.begin());
+    p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
   }
   // The save timer's ticks over this many milliseconds.
   void Wait(int milliseconds) {
@@ -208,17 +205,18 @@ struct Striped : Predicting {
   }
   // A click on row `row` of the phrase grid's rows: on the phrase grid, or on the strip's grid that lists it.
   void Click(int row, bool onStrip) {
+    EventArgs click;
     if (!onStrip) {
-      p()[role::kPhraseGrid].Rows()->SetCurrentRow(row);
-      p().Fire(role::kPhraseGrid.name, EventKind::CellClick);
+      click.row = row;
+      p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
       return;
     }
     int first = PhraseGridVisibleRows();
     for (const ControlId& grid : role::kPredictionStrip) {
       RowSource* rows = p()[grid].Rows();
       if (row < first + rows->RowCount()) {
-        rows->SetCurrentRow(row - first);
-        p().Fire(grid.name, EventKind::CellClick);
+        click.row = row - first;
+        p().Fire(grid.name, EventKind::CellClick, click);
         return;
       }
       first += rows->RowCount();
@@ -380,6 +378,47 @@ TEST(Prediction, ABracketTheTextOpenedIsOfferedClosedAndMarksMayFollowIt) {
   output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
   f.Enter("中");
   f.Pick("中国");
+  EXPECT_FALSE(f.Shows("→」"));
+}
+
+// After a word of English or a number the marks are one click away, and so is the closing mark of
+// a bracket opened before it; not after a space. A line break ends the bracket.
+TEST(Prediction, AfterEnglishOrDigitsTheMarksAndTheOpenBracketsCloseAreOneClickAway) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // delivered in turn ("\n": the Enter key)
+    bool marks;                       // ， and 。 offered
+    bool closing;                     // 」 offered
+  };
+  const Case cases[] = {
+      {"a word of English", {"Debian"}, true, false},
+      {"a number", {"42"}, true, false},
+      {"English inside a bracket", {"「", "Tools"}, true, true},
+      {"a space after the word", {"「", "Tools "}, false, false},
+      {"a word after a line break", {"「", "\n", "Tools"}, true, false},
+      {"a mark after the word", {"「", "Tools", "，"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Predicting f;
+    f.SwitchPrediction();
+    for (const std::string& text : c.before) {
+      if (text == "\n")
+        output::SendKeyStroke(f.p(), output::key::Enter, output::key::EnterScan, false);
+      else
+        f.Deliver(text);
+    }
+    EXPECT_EQ(f.Shows("→，"), c.marks);
+    EXPECT_EQ(f.Shows("→。"), c.marks);
+    EXPECT_EQ(f.Shows("→」"), c.closing);
+  }
+  // The closing mark picked goes out after the word.
+  Predicting f;
+  f.SwitchPrediction();
+  f.Deliver("「");
+  f.Deliver("Tools");
+  f.Pick("→」");
+  EXPECT_EQ(f.Pasted().back(), "」");
   EXPECT_FALSE(f.Shows("→」"));
 }
 

@@ -327,7 +327,6 @@ TEST(Scanning, TheSwitchAloneEntersACharacterAndAPredictedWordWithThePredictedRo
   // 有 (a left click on y) is followed by 意思.
   ScanPanel s(testing::PredictFile({{"有", 30, {{"意思", 5}}}, {"意思", 40, {}}, {"有意思", 44, {}}}));
   access::SetScan(s.p(), true);
-  s.p()[role::kPredictionSwitch].SetChecked(true);
   s.p().Fire(role::kPredictionSwitch.name, EventKind::Click);
   ASSERT_TRUE(library::PredictionOn(s.p()));
 
@@ -359,7 +358,6 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
     phrases.push_back(std::string("有") + second);
   ScanPanel s(testing::PredictFile({{"有", 30, {{"意思", 5}}}, {"意思", 40, {}}}), phrases);
   access::SetScan(s.p(), true);
-  s.p()[role::kPredictionSwitch].SetChecked(true);
   s.p().Fire(role::kPredictionSwitch.name, EventKind::Click);
   ASSERT_TRUE(library::PredictionOn(s.p()));
   ASSERT_TRUE(s.Pick({"l6"}));

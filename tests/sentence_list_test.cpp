@@ -48,10 +48,10 @@ struct SentenceFixture : testing::PanelFixture {
     args.button = button;
     p().Fire(control, EventKind::MouseDown, args);
   }
-  void LeftClickLine(int index) {  // the platform moves the focus frame and selects, then reports
-    List().SetItemIndex(index);
-    for (std::size_t i = 0; i < List().Items().size(); ++i) List().SetSelected(i, static_cast<int>(i) == index);
-    Mouse("ListBox1", MouseButton::Left);
+  void LeftClickLine(int index) {  // the list moves the focus frame and selects as it takes the press
+    EventArgs args;
+    args.row = index;
+    p().Fire("ListBox1", EventKind::MouseDown, args);
   }
 };
 
@@ -234,6 +234,49 @@ class UnreadableSentences final : public testing::ForwardingFiles {
     return inner_.LoadLines(name);
   }
 };
+
+// The list selects as it takes a left press, wherever the press comes from: alone, one line; with Ctrl,
+// a line more or less; with Shift, the lines from the last press on; a double click's second press by
+// its DblClick only. A right press or one below the last line selects nothing. Panel4 then deletes
+// what the presses selected.
+TEST(SentenceList, PressesSelectLinesAsAMultiSelectListDoesAndPanel4DeletesThem) {
+  SentenceFixture f({kTemp, "甲句", "乙句", "丙句", kSaved, "丁句"});  // temp label 甲 乙 丙 saved 丁
+  auto press = [&](int row, unsigned state, MouseButton button = MouseButton::Left, EventKind kind = EventKind::MouseDown) {
+    EventArgs args;
+    args.row = row;
+    args.shift = state;
+    args.button = button;
+    f.p().Fire("ListBox1", kind, args);
+  };
+  auto selected = [&] {
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < f.List().Selected().size(); ++i)
+      if (f.List().Selected()[i]) rows.push_back(static_cast<int>(i));
+    return rows;
+  };
+  press(2, 0);
+  EXPECT_EQ(selected(), std::vector<int>{2});
+  press(4, shift::Ctrl);
+  EXPECT_EQ(selected(), (std::vector<int>{2, 4}));
+  press(2, shift::Ctrl);
+  EXPECT_EQ(selected(), std::vector<int>{4});
+  press(6, shift::Shift);  // from the last press, row 2
+  EXPECT_EQ(selected(), (std::vector<int>{2, 3, 4, 5, 6}));
+  EXPECT_EQ(f.List().ItemIndex(), 6);
+  press(3, 0, MouseButton::Right);
+  press(-1, 0);  // below the last line
+  EXPECT_EQ(selected(), (std::vector<int>{2, 3, 4, 5, 6}));
+  EXPECT_EQ(f.List().ItemIndex(), 6);
+  press(2, 0);
+  press(6, shift::Ctrl | shift::Double);  // a double click's press: its DblClick selected
+  EXPECT_EQ(selected(), std::vector<int>{2});
+  press(6, shift::Ctrl);
+  f.p().Fire("Panel4", EventKind::Click);
+  EXPECT_EQ(f.List().Items(), (V{kTemp, kLabel, "乙句", "丙句", kSaved}));
+  // The double click deletes the line it selected.
+  press(3, 0, MouseButton::Left, EventKind::DblClick);
+  EXPECT_EQ(f.List().Items(), (V{kTemp, kLabel, "乙句", kSaved}));
+}
 
 TEST(SentenceList, AnUnreadableFileIsReportedTheStartGoesOnAndTheCloseLeavesItAlone) {
   testing::PanelFixture f;

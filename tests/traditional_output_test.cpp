@@ -41,11 +41,7 @@ struct Traditional {
   }
 
   // The 繁 box clicked, as the view does it: the box turns over, then its click runs.
-  void ClickBox() {
-    Control& box = f.p().form["CheckBox3"];
-    box.SetChecked(!box.Checked());
-    f.p().Fire("CheckBox3", EventKind::Click);
-  }
+  void ClickBox() { f.p().Fire("CheckBox3", EventKind::Click); }
   void PickInTray(int item) {
     area.PickMenuItem(item);
     area.Mouse(nim::RButtonDown);
@@ -74,8 +70,9 @@ struct Traditional {
     RowSource* rows = f.p().form["DBGrid2"].Rows();
     for (int row = 0; row < rows->RowCount(); ++row)
       if (rows->RowText(row) == phrase) {
-        rows->SetCurrentRow(row);
-        f.p().Fire("DBGrid2", EventKind::CellClick);
+        EventArgs click;
+        click.row = row;
+        f.p().Fire("DBGrid2", EventKind::CellClick, click);
         return;
       }
     ADD_FAILURE() << "the phrase grid does not list " << phrase;

@@ -147,7 +147,6 @@ TEST_F(Wubi, ClipboardUseFollowsTheSteps) {
 }
 
 TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
-  f.p().form["RadioButton2"].SetChecked(true);
   f.p().Fire("RadioButton2", EventKind::Click);
   SwitchToWubi();
   EXPECT_EQ(Type('g'), 'g');
@@ -155,7 +154,6 @@ TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
   EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
   EXPECT_EQ(ListName(), "Label1");
   EXPECT_TRUE(Committed().empty());
-  f.p().form["RadioButton1"].SetChecked(true);
   f.p().Fire("RadioButton1", EventKind::Click);
   f.p().Fire("Panel15", EventKind::Click);
   Type('g');  // pinyin: newg.dat is missing

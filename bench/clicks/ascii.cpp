@@ -84,11 +84,9 @@ void AsciiReplayer::Fire(const std::string& control, EventKind event, MouseButto
   rig_.desktop().ClearLog();  // the record of calls is not read here and would only grow
 }
 
-// A click on "英" or "中": the window checks the button, then runs its click action.
+// A click on "英" or "中": the button checks itself as it takes the click, then its click action runs.
 void AsciiReplayer::SetEnglish(bool english) {
-  const char* button = english ? "RadioButton2" : "RadioButton1";
-  rig_.panel().form[button].SetChecked(true);
-  Fire(button, EventKind::Click);
+  Fire(english ? "RadioButton2" : "RadioButton1", EventKind::Click);
 }
 
 AsciiTally AsciiReplayer::Enter(const std::string& utf8Text, const ReplayOptions& options) {

@@ -19,7 +19,9 @@
 #include "layout/roles.h"
 #include "library/association.h"
 #include "library/prediction.h"
+#include "library/state.h"
 #include "output/commit.h"
+#include "output/deliver.h"
 #include "output/state.h"
 #include "output/traditional.h"
 #include "shell/startup.h"
@@ -278,11 +280,8 @@ std::string PanelRig::TakeEntered() { return editor_->Take(); }
 const std::string& PanelRig::Entered() const { return editor_->Text(); }
 
 bool PanelRig::SetTraditional(bool on) {
-  Control& box = panel_->form["CheckBox3"];
-  if (box.Checked() != on) {
-    box.SetChecked(on);
-    panel_->Fire("CheckBox3", EventKind::Click);
-  }
+  // A click on the box turns it over, then runs its click action.
+  if (panel_->form["CheckBox3"].Checked() != on) panel_->Fire("CheckBox3", EventKind::Click);
   memory_.ClearLog();
   return output::TraditionalOn(*panel_);
 }
@@ -291,6 +290,16 @@ void PanelRig::EnterBar() {
   EventArgs args;
   args.button = MouseButton::Left;
   panel_->Fire("Panel61", EventKind::MouseDown, args);
+  memory_.ClearLog();
+}
+
+void PanelRig::DeliverAside(const std::string& gbk, const std::string& last) {
+  // As the English keys and the symbol boards deliver: the phrase grid follows the last character
+  // (what is pending in the association is left as it was: the tool does not model the switch to
+  // English and back).
+  library::AssociationOf(*panel_).LastCharacter = last;
+  panel_->outbox.BeginDelivery();
+  output::CommitText(*panel_, gbk);
   memory_.ClearLog();
 }
 
@@ -587,11 +596,12 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
         rig_.Press(*piece.routes[step.from]);
         continue;
       }
-      // The click on the row: the grid makes it the current row, then reports the cell click.
+      // The click on the row: the cell click reports it.
       auto& grid = *rig_.panel().form["DBGrid2"].Rows();
       rowsAsPlanned = rowsAsPlanned && grid.RowText(step.row) == phraseOf(step);
-      grid.SetCurrentRow(step.row);
-      rig_.panel().Fire("DBGrid2", EventKind::CellClick);
+      EventArgs click;
+      click.row = step.row;
+      rig_.panel().Fire("DBGrid2", EventKind::CellClick, click);
     }
     std::string expected;
     for (const std::string& c : piece.gbk) expected += c;
@@ -709,8 +719,9 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
   rig_.TakeEntered();
   t.replayed += static_cast<long long>(n);
   bool entered = true;
+  const bool rowsAtStart = std::exchange(afterAside_, false);
   for (std::size_t at = 0; at < n && entered; at = greedy.back().to) {
-    if (at > 0) {
+    if (at > 0 || rowsAtStart) {
       offers[at] = stretch.Match(allRows ? library::PhraseGridRows(panel) : ReadGridRows(panel, worth[at] * visible), at);
       ++t.nextWordChances;
       if (std::any_of(offers[at].begin(), offers[at].end(),
@@ -734,9 +745,10 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
     }
     scanCosts.push_back(cost);
     if (step.phrase) {
-      // The click on the row: the grid makes it the current row, then reports the cell click.
-      panel[role::kPhraseGrid].Rows()->SetCurrentRow(step.row);
-      panel.Fire(role::kPhraseGrid.name, EventKind::CellClick);
+      // The click on the row: the cell click reports it.
+      EventArgs click;
+      click.row = step.row;
+      panel.Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
       rig_.desktop().ClearLog();
     } else if (!scan_) {
       rig_.Press(*piece.routes[at]);
@@ -882,10 +894,32 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options,
     else
       EnterWithPhrases(piece, fire, t);
   };
+  std::size_t end = 0;  // of the run before
   for (const auto& [at, run] : ChineseRunsAt(text)) {
     const bool fire = runIndex_++ % every == 0;
+    const std::size_t gapAt = end;
+    end = at + run.size();
     // Prediction's rows exist only where the text was entered: a run left out is left out whole.
     if (options.predict && !fire) continue;
+    // With prediction, what lies between the runs reaches the target too (uncounted): the words
+    // of English and the digits as text, a line break as the Enter bar's key. The rows that follow
+    // it are those after such text in use.
+    if (options.predict) {
+      std::string aside, last;
+      for (std::size_t k = gapAt; k < at; ++k) {
+        if (text[k] == U'\n') {
+          if (!aside.empty()) rig_.DeliverAside(aside, last);
+          aside.clear();
+          rig_.EnterBar();
+        } else if (const std::string c = text[k] == U'\r' ? "" : ToGbk(text[k]); !c.empty()) {
+          aside += c;
+          last = c;
+        }
+      }
+      if (!aside.empty()) rig_.DeliverAside(aside, last);
+      afterAside_ = !aside.empty();
+      rig_.TakeEntered();
+    }
     std::u32string hanziRun;  // for the word-by-word yardstick: hanzi between punctuation
     auto flushWords = [&] {
       if (yardsticks_ && !hanziRun.empty()) yardsticks_->WordByWord(hanziRun, t.pinyinWordClicks, t.pinyinUnknown);
@@ -1037,13 +1071,13 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
       << "|---|---|---|---|---|---|---|---|---|\n";
     for (const auto& [name, t] : rows) {
       const std::string inSight = Pct(t.nextWordInSight, t.nextWordChances);
-      o << "| " << name << " | " << t.hanziEntered << " | cheapest | " << Fixed(t.ClicksPerHanzi()) << " | "
-        << Fixed(t.ClicksPerHanziWithPunctuation()) << " | " << Pct(grid(t.hanziByPath), t.hanziEntered) << " | "
+      o << "| " << name << " | " << t.hanziEntered << " | cheapest | " << Fixed(t.ClicksPerHanzi(), options.digits) << " | "
+        << Fixed(t.ClicksPerHanziWithPunctuation(), options.digits) << " | " << Pct(grid(t.hanziByPath), t.hanziEntered) << " | "
         << Pct(t.hanziByPath[3], t.hanziEntered) << " | " << Pct(t.hanziByPath[prediction], t.hanziEntered) << " | "
         << inSight << " |\n";
       o << "| " << name << " | " << t.hanziEntered << " | greedy (replayed) | "
-        << Fixed(Per(t.greedyHanziClicks, t.hanziEntered)) << " | "
-        << Fixed(Per(t.greedyHanziClicks + t.greedyPunctuationClicks, t.hanziEntered)) << " | "
+        << Fixed(Per(t.greedyHanziClicks, t.hanziEntered), options.digits) << " | "
+        << Fixed(Per(t.greedyHanziClicks + t.greedyPunctuationClicks, t.hanziEntered), options.digits) << " | "
         << Pct(grid(t.greedyHanziByPath), t.hanziEntered) << " | " << Pct(t.greedyHanziByPath[3], t.hanziEntered)
         << " | " << Pct(t.greedyHanziByPath[prediction], t.hanziEntered) << " | " << inSight << " |\n";
     }

@@ -84,6 +84,10 @@ class PanelRig {
   bool SetTraditional(bool on);
   // Enter into the target, by a left click on the silver bar.
   void EnterBar();
+  // A text (GBK) delivered as the panel delivers what its keys make, its clicks not counted: the
+  // text between the runs the tool enters (English words, digits), so that the panel follows it;
+  // last is its last character.
+  void DeliverAside(const std::string& gbk, const std::string& last);
   // Errors the panel reported in its error box so far.
   std::size_t ErrorCount() const { return memory_.Errors().size(); }
 
@@ -272,6 +276,8 @@ struct ReplayOptions {
   int shownRows = 0;
   // Count what switch scanning costs the greedy choice (Tally::scanShown, scanPresses).
   bool scan = false;
+  // Decimals of the clicks per hanzi in the prediction table (two tell 1.30 from 1.31 only).
+  int digits = 2;
 };
 
 // The scan orders --scan compares: the panel's own (access::ScanRows: the phrase grid's rows first
@@ -335,6 +341,8 @@ class Replayer {
   const Yardsticks* yardsticks_;
   long long runIndex_ = 0;
   bool scan_ = false;  // ReplayOptions::scan of the entry under way
+  // Text was delivered aside right before the piece: its first character may come from a row too.
+  bool afterAside_ = false;
   std::unique_ptr<PhraseRows> phraseRows_;  // built on first use from the table as it is then
 };
 

@@ -10,8 +10,10 @@
 //   --twice       enter the corpus a second time on the same panel (what the phrase table learnt)
 //   --predict     prediction on: the phrase grid's completions and predicted words, read after every
 //                 entry; the text entered as the greedy user enters it, the cheapest plan over the
-//                 rows seen beside it (with --twice the second pass follows the first at once); no
-//                 ASCII replay (its figures do not depend on prediction: run without --predict)
+//                 rows seen beside it (with --twice the second pass follows the first at once); the
+//                 text between the runs goes to the panel uncounted (a line break as the Enter
+//                 bar's key); no ASCII replay (its figures do not depend on prediction: run without
+//                 --predict)
 //   --learn-only  as --predict, with the switch off: learning alone (the completions in the order of
 //                 what was learnt, and the words learnt in pieces among them)
 //   --rows N      with --predict: N rows ranked first and shown without scrolling instead of the
@@ -22,6 +24,7 @@
 //                 presses per hanzi for the panel's scan order and for the keys always first, and the
 //                 time per hanzi at 1.0 s a step
 //   --no-ascii    leave out the ASCII replay (on the whole corpus it takes far longer than the hanzi)
+//   --digits N    with --predict: the clicks per hanzi with N decimals (default 2)
 //   --traditional DIR  then turn 繁 output on (its check box) and enter the corpus again, comparing
 //                 what the target received with the file of the same name in DIR: the text in
 //                 traditional characters (OpenCC s2tw), as long as the text in characters
@@ -43,7 +46,7 @@ namespace {
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] [--no-phrases] "
-               "[--twice] [--predict|--learn-only [--all-rows] [--rows N]] [--no-ascii] [--scan] [--traditional DIR] | --start-only)\n",
+               "[--twice] [--predict|--learn-only [--all-rows] [--rows N] [--digits N]] [--no-ascii] [--scan] [--traditional DIR] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
     else if (a == "--rows") options.shownRows = std::atoi(value().c_str());
     else if (a == "--no-ascii") withAscii = false;
     else if (a == "--scan") options.scan = true;
+    else if (a == "--digits") options.digits = std::atoi(value().c_str());
     else if (a == "--traditional") traditionalDir = value();
     else Usage(("unknown argument " + a).c_str());
   }

@@ -124,14 +124,17 @@ Stretch::Stretch(const std::vector<std::string>& chars) {
 
 std::vector<RowMatch> Stretch::Match(const std::vector<library::GridRow>& rows, std::size_t at) const {
   std::vector<RowMatch> out;
-  if (at == 0 || at >= Size()) return out;
+  if (at >= Size()) return out;
   const std::string_view rest = std::string_view(bytes_).substr(starts_[at]);
-  const std::string_view last = std::string_view(bytes_).substr(starts_[at - 1], starts_[at] - starts_[at - 1]);
+  // At the start only a predicted row can bring the first character (after text the stretch does
+  // not hold): a completion replaces a character of the stretch.
+  const std::string_view last =
+      at == 0 ? std::string_view() : std::string_view(bytes_).substr(starts_[at - 1], starts_[at] - starts_[at - 1]);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const library::GridRow& row = rows[r];
     std::string_view word = row.text;
     if (!row.predicted) {  // the last character, then what it adds
-      if (word.size() <= last.size() || word.substr(0, last.size()) != last) continue;
+      if (at == 0 || word.size() <= last.size() || word.substr(0, last.size()) != last) continue;
       word.remove_prefix(last.size());
     }
     if (word.empty() || rest.substr(0, word.size()) != word) continue;

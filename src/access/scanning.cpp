@@ -385,25 +385,20 @@ void ClickItem(Panel& panel, const ScanItem& item, bool right) {
   switch (control->GetKind()) {
     case Kind::DataGrid:
       if (RowSource* rows = control->Rows(); rows && !right && item.row >= 0 && item.row < rows->RowCount()) {
-        rows->SetCurrentRow(item.row);
-        panel.Fire(item.control, EventKind::CellClick);
+        args.row = item.row;
+        panel.Fire(*control, EventKind::CellClick, args);
       }
       return;
     case Kind::ListBox:
-      if (!right && item.row >= 0 && static_cast<std::size_t>(item.row) < control->Items().size()) {
-        for (std::size_t i = 0; i < control->Items().size(); ++i) control->SetSelected(i, static_cast<int>(i) == item.row);
-        control->SetItemIndex(item.row);
-      }
-      panel.Fire(item.control, EventKind::MouseDown, args);
+      // The press selects the item (Control::TakeEvent), as a click on it does.
+      if (item.row >= 0 && static_cast<std::size_t>(item.row) < control->Items().size()) args.row = item.row;
+      panel.Fire(*control, EventKind::MouseDown, args);
       return;
     default:
       break;
   }
-  panel.Fire(item.control, EventKind::MouseDown, args);
-  if (right) return;
-  if (control->GetKind() == Kind::CheckBox) control->SetChecked(!control->Checked());
-  if (control->GetKind() == Kind::RadioButton) control->SetChecked(true);
-  panel.Fire(item.control, EventKind::Click);
+  panel.Fire(*control, EventKind::MouseDown, args);
+  if (!right) panel.Fire(*control, EventKind::Click);  // a box checks itself as it takes the click
 }
 
 void ApplyScanSettings(Panel& panel) { UpdateScanner(panel); }

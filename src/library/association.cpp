@@ -93,9 +93,11 @@ void Refilter(Panel& panel) {
   SetBuffer(panel, text::Bytes(t, 1, association.MarkerPosition - 1) + step + kMarker + pending.substr(step.size()));
 }
 
-void PickPhrase(Panel& panel, bool fromPhraseGrid) {
+void PickPhrase(Panel& panel, const Control& grid, int picked) {
   if (!Phrases(panel)) return;
-  const GridRow row = fromPhraseGrid ? CurrentGridRow(panel) : GridRow{Phrases(panel)->query1.CurrentText(), false};
+  const bool fromPhraseGrid = grid.Rows() != &Phrases(panel)->query1;  // the entry grid shows Query1
+  const GridRow row = fromPhraseGrid ? PhraseGridRowAt(panel, grid, picked)
+                                     : GridRow{Phrases(panel)->query1.RowText(picked), false};
   if (row.predicted) {
     PickPrediction(panel, row.text);
     return;
@@ -191,10 +193,9 @@ void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut) {
 void RegisterAssociationHandlers(HandlerTable& table) {
   table.Add("Memo1Change", "library::BufferChanged", [](Panel& panel, Control&, EventArgs&) { BufferChanged(panel); });
   table.Add("Button5Click", "library::Refilter", [](Panel& panel, Control&, EventArgs&) { Refilter(panel); });
-  table.Add("DBGrid2CellClick", "library::PickPhrase",
-            [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, true); });
-  table.Add("DBGrid1CellClick", "library::PickPhrase",
-            [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, false); });
+  for (const char* name : {"DBGrid2CellClick", "DBGrid1CellClick"})
+    table.Add(name, "library::PickPhrase",
+              [](Panel& panel, Control& grid, EventArgs& args) { PickPhrase(panel, grid, args.row); });
   table.Add("Button6Click", "library::DeliverAndLearn", [](Panel& panel, Control&, EventArgs&) { DeliverAndLearn(panel); });
   table.Add("Panel22Click", "library::DeliverPhrase", [](Panel& panel, Control&, EventArgs&) { DeliverPhrase(panel); });
   table.Add("DBGrid2TitleClick", "library::AssociateFromCurrent",

@@ -53,7 +53,9 @@ void SetLastEntry(Panel& panel, const std::string& entry);
 // What went out (the shell subscribes it): a commit refilters the phrase grids once the target has
 // read its text.
 void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut);
-void PickPhrase(Panel& panel, bool fromPhraseGrid);  // DBGrid2CellClick, DBGrid1CellClick
+// DBGrid2CellClick, DBGrid1CellClick and the strip's: the row clicked in that grid is picked (a
+// phrase or predicted word of the phrase grid or the strip; a pending text's phrase of the entry grid).
+void PickPhrase(Panel& panel, const Control& grid, int row);
 // Button6Click (and a pick on the phrase grid): the picked text is delivered while "外部" is
 // checked, kept as a sentence when long, and learnt by the table when new.
 void DeliverAndLearn(Panel& panel);

@@ -216,6 +216,7 @@ class StripRows final : public RowSource {
     if (RowCount() > 0) rows_->SetCurrentRow(first_ + std::clamp(row, 0, RowCount() - 1));
   }
   bool DeleteCurrentRow() override { return false; }
+  GridRow At(int row) { return row >= 0 && row < RowCount() ? rows_->At(first_ + row) : GridRow{}; }
 
  private:
   GridRows* rows_ = nullptr;
@@ -256,6 +257,8 @@ struct PredictionState {
   // the closing mark delivered last, when nothing came after it yet (marks may follow it).
   std::vector<std::string> open;
   std::string afterClosing;
+  // The text ended with a letter or a digit (a word of English, a number): marks may follow it.
+  bool afterLatin = false;
   GridRows rows;
   std::array<StripRows, role::kPredictionStrip.size()> strip;
   int shownRows = 0;  // 0: the layout's
@@ -309,6 +312,7 @@ void EndOfText(PredictionState& state) {
   EndOfWords(state);
   state.open.clear();
   state.afterClosing.clear();
+  state.afterLatin = false;
 }
 
 // A text that went into the target: the context follows it, and the panel learns from it.
@@ -320,6 +324,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
     if (state.learning) state.learnt.Count(text, state.lastWord);
     state.lastWord = text;
     state.afterClosing.clear();
+    state.afterLatin = false;
   } else {
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t width = WidthAt(text, i);
@@ -335,6 +340,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
         const std::string& before = state.lastWord.empty() ? state.afterClosing : state.lastWord;
         if (state.learning && !before.empty() && FollowingMarkOf(c)) state.learnt.Count(c, before);
         EndOfWords(state);
+        state.afterLatin = c.size() == 1 && ((c[0] >= '0' && c[0] <= '9') || ((c[0] | 0x20) >= 'a' && (c[0] | 0x20) <= 'z'));
         if (const char* closing = ClosingMarkOf(c)) {
           if (state.open.size() == kOpenBracketsKept) state.open.erase(state.open.begin());
           state.open.push_back(closing);
@@ -345,6 +351,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
         continue;
       }
       state.afterClosing.clear();
+      state.afterLatin = false;
     }
   }
 }
@@ -486,10 +493,11 @@ void Rank(Panel& panel) {
       if (byWeight.size() > kPredictionsConsidered) byWeight.resize(kPredictionsConsidered);
       for (const auto& [weight, word] : byWeight) add(word, 0);
     }
-    // After hanzi, the marks that end a word: what was learnt of them after this context, beside
-    // their chance after any word.
-    if (!context.empty() && !state.open.empty()) add(state.open.back(), kClosingChance);
-    if (!context.empty() || !state.afterClosing.empty())
+    // After hanzi or a word of English or a number, the marks that end a word: what was learnt of
+    // them after this context, beside their chance after any word.
+    const bool afterWord = !context.empty() || state.afterLatin;
+    if (afterWord && !state.open.empty()) add(state.open.back(), kClosingChance);
+    if (afterWord || !state.afterClosing.empty())
       for (const FollowingMark& m : kFollowingMarks)
         if (m.chance > 0 || (!before.empty() && learnt.PairWeight(before, m.mark) > 0)) add(m.mark, m.chance);
     for (Candidate& c : next) c.order += static_cast<int>(completions.size());
@@ -608,6 +616,13 @@ GridRow CurrentGridRow(Panel& panel) {
   return rows.At(rows.CurrentRow());
 }
 
+GridRow PhraseGridRowAt(Panel& panel, const Control& grid, int row) {
+  PredictionState& state = StateOf(panel);
+  for (StripRows& strip : state.strip)
+    if (grid.Rows() == &strip) return strip.At(row);
+  return state.rows.At(row);
+}
+
 void PickPrediction(Panel& panel, const std::string& word) {
   if (output::DeliversToTarget(panel)) DeliverPicked(panel, word, false);
   FollowPick(panel, word);
@@ -700,7 +715,7 @@ void RegisterPredictionHandlers(HandlerTable& table) {
   // A row of the strip is picked as the same row of the phrase grid.
   for (const ControlId& grid : role::kPredictionStrip)
     table.Add(std::string(grid.name) + "CellClick", "library::PickPhrase",
-              [](Panel& panel, Control&, EventArgs&) { PickPhrase(panel, true); });
+              [](Panel& panel, Control& sender, EventArgs& args) { PickPhrase(panel, sender, args.row); });
   table.Add("ClearLearning1Click", "library::ClearLearning",
             [](Panel& panel, Control&, EventArgs&) { ClearLearning(panel); });
 }

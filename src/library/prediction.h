@@ -80,6 +80,8 @@ void SaveLearntNow(Panel& panel);
 void BindPhraseGrid(Panel& panel);
 void RankPhraseGrid(Panel& panel);
 GridRow CurrentGridRow(Panel& panel);
+// A row of the phrase grid or of a grid of the strip (its row there); empty outside its rows.
+GridRow PhraseGridRowAt(Panel& panel, const Control& grid, int row);
 void PickPrediction(Panel& panel, const std::string& word);
 void FollowPick(Panel& panel, const std::string& picked);
 

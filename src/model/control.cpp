@@ -1,5 +1,6 @@
 #include "model/control.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/errors.h"
@@ -70,9 +71,10 @@ const char* EventKindName(EventKind kind) {
   return "?";
 }
 
-Control::Control(Form& owner, ControlDesign design)
+Control::Control(Form& owner, ControlDesign design, std::size_t index)
     : owner_(owner),
       design_(std::move(design)),
+      index_(index),
       text_(design_.text),
       items_(design_.items),
       fontColor_(design_.font.color),
@@ -146,6 +148,7 @@ void Control::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
   Changed(Property::Checked);
+  if (checked && design_.kind == Kind::RadioButton) owner_.UncheckOtherRadios(*this);
 }
 
 void Control::SetItemIndex(int index) {
@@ -176,6 +179,73 @@ void Control::SetHint(std::string hint) {
 void Control::SetRows(RowSource* rows) {
   rows_ = rows;
   Changed(Property::Rows);
+}
+
+namespace {
+
+// The keys a grid moves its current row with.
+constexpr int kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24, kUp = 0x26, kDown = 0x28;
+
+}  // namespace
+
+void Control::TakeEvent(EventKind event, const EventArgs& args) {
+  switch (design_.kind) {
+    case Kind::CheckBox:
+      if (event == EventKind::Click) SetChecked(!checked_);
+      break;
+    case Kind::RadioButton:
+      if (event == EventKind::Click) SetChecked(true);
+      break;
+    case Kind::ListBox: {
+      // A double click's second press selects once: by its DblClick, not by the MouseDown after it.
+      const bool press = event == EventKind::DblClick || (event == EventKind::MouseDown && !(args.shift & shift::Double));
+      if (press && args.button == MouseButton::Left) PressItem(args.row, args.shift);
+      break;
+    }
+    case Kind::DataGrid:
+      if (event == EventKind::CellClick && rows_ && args.row >= 0 && args.row < rows_->RowCount())
+        rows_->SetCurrentRow(args.row);
+      if (event == EventKind::KeyDown && args.virtualKey && GridKey(*args.virtualKey, args.page)) *args.virtualKey = 0;
+      break;
+    case Kind::Edit:
+    case Kind::Memo:
+      if (event == EventKind::Change && args.text) SetText(*args.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void Control::PressItem(int index, unsigned shiftState) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  if (design_.multiSelect) {
+    const std::size_t count = items_.size();
+    if ((shiftState & shift::Ctrl) != 0) {
+      SetSelected(static_cast<std::size_t>(index), !selected_[static_cast<std::size_t>(index)]);
+      anchor_ = index;
+    } else if ((shiftState & shift::Shift) != 0 && anchor_ >= 0) {
+      const int low = std::min(anchor_, index), high = std::max(anchor_, index);
+      for (std::size_t i = 0; i < count; ++i) SetSelected(i, static_cast<int>(i) >= low && static_cast<int>(i) <= high);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) SetSelected(i, static_cast<int>(i) == index);
+      anchor_ = index;
+    }
+  }
+  SetItemIndex(index);
+}
+
+bool Control::GridKey(int key, int page) {
+  if (!rows_) return false;
+  const int current = rows_->CurrentRow();
+  switch (key) {
+    case kUp: rows_->SetCurrentRow(current - 1); return true;
+    case kDown: rows_->SetCurrentRow(current + 1); return true;
+    case kPageUp: rows_->SetCurrentRow(current - page); return true;
+    case kPageDown: rows_->SetCurrentRow(current + page); return true;
+    case kHome: rows_->SetCurrentRow(0); return true;
+    case kEnd: rows_->SetCurrentRow(rows_->RowCount() - 1); return true;
+    default: return false;
+  }
 }
 
 }  // namespace ziziz

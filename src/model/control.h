@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/events.h"
+
 namespace ziziz {
 
 // Colours are stored the way the form designer stores them: 0x00BBGGRR, with
@@ -43,6 +45,7 @@ enum class EventKind {
   Click, DblClick, Change, Enter, ColEnter, EditButtonClick, MouseDown, MouseMove, KeyPress,
   KeyDown, Timer, CellClick, TitleClick, FilterRecord, Close, Create, Activate, LButtonDown
 };
+inline constexpr std::size_t kEventKinds = static_cast<std::size_t>(EventKind::LButtonDown) + 1;
 const char* EventKindName(EventKind kind);
 
 struct Binding {
@@ -112,13 +115,15 @@ class RowSource {
 // every change reaches the form's observers (the Windows view mirrors them).
 class Control {
  public:
-  Control(Form& owner, ControlDesign design);
+  // index: the control's place in its form's creation order (Form::Controls()).
+  Control(Form& owner, ControlDesign design, std::size_t index);
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
   const ControlDesign& Design() const { return design_; }
   const std::string& Name() const { return design_.name; }
   Kind GetKind() const { return design_.kind; }
+  std::size_t Index() const { return index_; }
 
   const std::string& Text() const { return text_; }
   const std::vector<std::string>& Items() const { return items_; }
@@ -141,6 +146,7 @@ class Control {
   void SetBackground(Color color);
   void SetVisible(bool visible);
   void SetEnabled(bool enabled);
+  // A radio button checked unchecks the other radio buttons of its parent.
   void SetChecked(bool checked);
   void SetItemIndex(int index);
   void SetSelected(std::size_t index, bool selected);
@@ -152,11 +158,23 @@ class Control {
   RowSource* Rows() const { return rows_; }
   void RowsChanged() { Changed(Property::Rows); }
 
+  // What the control itself does with a user's event, before its handler runs, wherever the event
+  // comes from (the window, a dwell or scan pick, a test): a box's click checks it (a check box
+  // turns over, a radio button is checked); a list's left press selects the item under the pointer
+  // (with Ctrl it turns over, with Shift the range from the last press, in a multi-select list) and
+  // makes it the focus item; a grid's cell click makes its row current; an edit's change takes the
+  // text the user left in it; a grid's arrow, page, Home and End keys move its current row (the key
+  // then is used: set to 0).
+  void TakeEvent(EventKind event, const EventArgs& args);
+
  private:
   void Changed(Property property);
+  void PressItem(int index, unsigned shiftState);
+  bool GridKey(int key, int page);
 
   Form& owner_;
   ControlDesign design_;
+  std::size_t index_;
   std::string text_;
   std::vector<std::string> items_;
   Color fontColor_;
@@ -166,6 +184,7 @@ class Control {
   bool checked_;
   int itemIndex_ = -1;
   std::vector<bool> selected_;
+  int anchor_ = -1;  // lists: where a shift-press range starts
   std::string picture_;
   std::string hint_;
   RowSource* rows_ = nullptr;

@@ -8,7 +8,7 @@ namespace ziziz {
 Form::Form(std::vector<ControlDesign> designs) {
   controls_.reserve(designs.size());
   for (auto& design : designs) {
-    controls_.push_back(std::make_unique<Control>(*this, std::move(design)));
+    controls_.push_back(std::make_unique<Control>(*this, std::move(design), controls_.size()));
     byName_.emplace(controls_.back()->Name(), controls_.back().get());
   }
 }
@@ -31,18 +31,24 @@ const Control& Form::operator[](std::string_view name) const {
   return const_cast<Form&>(*this)[name];
 }
 
-const std::string* Form::HandlerFor(std::string_view control, EventKind event) const {
-  const Control* found = Find(control);
-  if (!found) return nullptr;
-  for (const auto& binding : found->Design().events)
-    if (binding.event == event) return &binding.handler;
-  return nullptr;
+Form::Subscription Form::Subscribe(Observer observer) {
+  observers_.emplace_back(nextSubscription_, std::move(observer));
+  return nextSubscription_++;
 }
 
-void Form::Subscribe(Observer observer) { observers_.push_back(std::move(observer)); }
+void Form::Unsubscribe(Subscription subscription) {
+  std::erase_if(observers_, [subscription](const auto& entry) { return entry.first == subscription; });
+}
 
 void Form::Notify(const Control& control, Property property) {
-  for (auto& observer : observers_) observer(control, property);
+  for (auto& [subscription, observer] : observers_) observer(control, property);
+}
+
+void Form::UncheckOtherRadios(const Control& checked) {
+  for (const auto& control : controls_)
+    if (control.get() != &checked && control->GetKind() == Kind::RadioButton &&
+        control->Design().parent == checked.Design().parent)
+      control->SetChecked(false);
 }
 
 }  // namespace ziziz

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/control.h"
@@ -28,17 +29,21 @@ class Form {
   Control& Self() { return *controls_.front(); }
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
 
-  // The handler name bound to an event of a control, or nullptr when the control has none.
-  const std::string* HandlerFor(std::string_view control, EventKind event) const;
-
-  // Every later change of a control property is reported to every subscriber.
-  void Subscribe(Observer observer);
+  // Every later change of a control property is reported to every subscriber, until it
+  // unsubscribes with the number Subscribe gave it.
+  using Subscription = std::size_t;
+  Subscription Subscribe(Observer observer);
+  void Unsubscribe(Subscription subscription);
   void Notify(const Control& control, Property property);
+
+  // The other radio buttons of the parent of one just checked.
+  void UncheckOtherRadios(const Control& checked);
 
  private:
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<std::string, Control*, std::less<>> byName_;
-  std::vector<Observer> observers_;
+  std::vector<std::pair<Subscription, Observer>> observers_;
+  Subscription nextSubscription_ = 1;
 };
 
 }  // namespace ziziz

@@ -1,5 +1,6 @@
 #include "panel/panel.h"
 
+#include <exception>
 #include <utility>
 
 #include "layout/layout.h"
@@ -29,32 +30,56 @@ std::vector<std::string> HandlerTable::Names() const {
 
 Panel::Panel(Desktop& desktop_, HandlerTable handlers)
     : form(PanelLayout()), desktop(desktop_), handlers_(std::move(handlers)) {
+  // A stand-in a test puts under a name later takes the same place in the table (HandlerTable::Add).
+  for (const auto& control : form.Controls()) {
+    auto& events = bound_.emplace_back();
+    events.fill(nullptr);
+    for (const Binding& binding : control->Design().events)
+      events[static_cast<std::size_t>(binding.event)] = handlers_.Find(binding.handler);
+  }
   for (const auto& wire : handlers_.Wiring()) wire(*this);
   outbox.OnBusy([this](bool busy) { (*this)[role::kOutboxTimer].SetEnabled(busy); });
 }
 
 Panel::~Panel() = default;
 
-const Handler* Panel::HandlerOf(std::string_view control, EventKind event, Control*& sender) {
-  sender = form.Find(control);
-  if (!sender) return nullptr;
-  const std::string* name = form.HandlerFor(control, event);
-  return name ? handlers_.Find(*name) : nullptr;
+bool Panel::Fire(std::string_view control, EventKind event, EventArgs args) {
+  Control* sender = form.Find(control);
+  return sender && Fire(*sender, event, args);
 }
 
-bool Panel::Fire(std::string_view control, EventKind event, EventArgs args) {
-  Control* sender = nullptr;
-  const Handler* handler = HandlerOf(control, event, sender);
-  if (!handler) return false;
+bool Panel::Fire(Control& sender, EventKind event, EventArgs args) {
+  const Handler* handler = bound_[sender.Index()][static_cast<std::size_t>(event)];
   // What one event sends to the target is one delivery: a failed clipboard write drops its own
   // Ctrl+V, not the keys of the next event.
-  outbox.BeginDelivery();
+  if (handler) outbox.BeginDelivery();
   try {
-    (*handler)(*this, *sender, args);
+    // A key goes to the handler first (it may swallow it), then to the grid's own keys.
+    if (event != EventKind::KeyDown) sender.TakeEvent(event, args);
+    if (handler) (*handler)(*this, sender, args);
+    if (event == EventKind::KeyDown) {
+      sender.TakeEvent(event, args);
+      GridDelete(sender, args);
+    }
   } catch (const PanelError& error) {
     desktop.feedback.ErrorBox(error.what());
   }
-  return true;
+  return handler != nullptr;
+}
+
+void Panel::GridDelete(Control& grid, EventArgs& args) {
+  constexpr int kDelete = 0x2E;
+  RowSource* rows = grid.Rows();
+  if (grid.GetKind() != Kind::DataGrid || !rows || !args.virtualKey || *args.virtualKey != kDelete ||
+      (args.shift & shift::Ctrl) == 0 || rows->CurrentRow() < 0)
+    return;
+  *args.virtualKey = 0;
+  if (!desktop.feedback.Ask("删除这条记录？")) return;
+  try {
+    rows->DeleteCurrentRow();
+  } catch (const std::exception& error) {
+    desktop.feedback.ErrorBox(error.what());
+  }
 }
 
 void Panel::Trace(const std::string& text) {

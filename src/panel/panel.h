@@ -1,6 +1,7 @@
-// The panel form object: its controls, its state, the desktop it talks to, and event dispatch by name.
+// The panel form object: its controls, its state, the desktop it talks to, and event dispatch.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -10,30 +11,13 @@
 #include <vector>
 
 #include "layout/roles.h"
+#include "model/events.h"
 #include "model/form.h"
 #include "panel/context.h"
 #include "panel/outbox.h"
 #include "platform/desktop.h"
 
 namespace ziziz {
-
-enum class MouseButton { Left, Right, Middle };
-
-// Shift state bits of mouse and key events.
-namespace shift {
-inline constexpr unsigned Shift = 1, Alt = 2, Ctrl = 4, Left = 8, Right = 16, Middle = 32, Double = 64;
-}
-
-// The parameters of one event; which ones are meaningful depends on the event kind.
-struct EventArgs {
-  MouseButton button = MouseButton::Left;  // MouseDown
-  unsigned shift = 0;                      // MouseDown, MouseMove, KeyDown
-  int x = 0, y = 0;                        // in the sender's client coordinates
-  char* key = nullptr;                     // KeyPress: the typed character; 0 swallows it, 8 is Backspace
-  int* virtualKey = nullptr;               // KeyDown
-  bool* accept = nullptr;                  // FilterRecord
-  int column = 0;                          // CellClick, TitleClick
-};
 
 class Panel;
 using Handler = std::function<void(Panel&, Control& sender, EventArgs& args)>;
@@ -90,9 +74,12 @@ class Panel {
     return *static_cast<Part*>(parts_[slot].get());
   }
 
-  // An event from outside (a window message, a timer tick, the start of the process): runs
-  // the handler bound to it. A PanelError stops the handler and is shown in the error box,
-  // as the framework does. Returns false when the event has no handler.
+  // An event from outside (a window message, a timer tick, a dwell or scan pick, the start of the
+  // process): what the control itself does with it (Control::TakeEvent), then the handler bound to
+  // it, found by the control's place in the form. A PanelError stops the handler and is shown in
+  // the error box, as the framework does. Returns false when the event has no handler.
+  bool Fire(Control& control, EventKind event, EventArgs args = {});
+  // The same by the control's name, for whoever knows the control by its name only.
   bool Fire(std::string_view control, EventKind event, EventArgs args = {});
 
   bool WubiMode() const { return context.WubiMode(); }
@@ -109,7 +96,8 @@ class Panel {
   HandlerTable& Handlers() { return handlers_; }
 
  private:
-  const Handler* HandlerOf(std::string_view control, EventKind event, Control*& sender);
+  // A grid's Ctrl+Delete: the current record goes, after the user said yes.
+  void GridDelete(Control& grid, EventArgs& args);
 
   template <class Part>
   static std::size_t SlotOf() {
@@ -119,6 +107,9 @@ class Panel {
   static inline std::size_t nextSlot_ = 0;
 
   HandlerTable handlers_;
+  // The handler of each event of each control, by the control's index: where the designer's names
+  // were bound once, when the panel was made.
+  std::vector<std::array<const Handler*, kEventKinds>> bound_;
   WindowHandle formWindow_ = 0;
   // Declared last: destroyed first, while the form their pointers reach is still there.
   std::vector<std::shared_ptr<void>> parts_;

@@ -38,7 +38,7 @@ void StartProcess(Panel& panel) {
   app.SetZoom(SettingsOf(panel).zoom);
   Control& self = panel.form.Self();
   panel.SetFormWindow(app.CreateForm(self.Name(), "T" + self.Name(), self.Text(), self.Design().visible));
-  panel.Fire(self.Name(), EventKind::Create);
+  panel.Fire(self, EventKind::Create);
   for (const HiddenForm& form : HiddenForms()) app.CreateForm(form.name, form.className, form.caption, false);
   access::ApplySettings(panel);
   output::SetDirectTyping(panel, SettingsOf(panel).direct);

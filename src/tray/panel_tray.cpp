@@ -15,20 +15,20 @@ PanelTray::PanelTray(Panel& panel, TrayPlatform& platform) : panel_(panel), plat
   comp_.SetPopupMenuOn(TrayCompButtonClick::arRightClick);
   comp_.SetIcons(&images_);
   comp_.SetInterval(design.Design().interval);
-  comp_.OnLButtonDown = [this] { panel_.Fire(role::kTrayIcon.name, EventKind::LButtonDown); };
+  comp_.OnLButtonDown = [this] { panel_.Fire(panel_[role::kTrayIcon], EventKind::LButtonDown); };
   comp_.Loaded();
 }
 
 void PanelTray::Popup(Point at) {
-  std::vector<std::string> names;
+  std::vector<Control*> shown;
   std::vector<MenuEntry> items;
   for (const auto& control : panel_.form.Controls())
     if (control->GetKind() == Kind::MenuItem && control->Design().parent == role::kTrayMenu.name) {
-      names.push_back(control->Name());
+      shown.push_back(control.get());
       items.push_back({control->Text(), control->Checked()});
     }
   const int chosen = platform_.TrackPopupMenu(items, at);
-  if (chosen >= 0 && chosen < static_cast<int>(names.size())) panel_.Fire(names[chosen], EventKind::Click);
+  if (chosen >= 0 && chosen < static_cast<int>(shown.size())) panel_.Fire(*shown[chosen], EventKind::Click);
 }
 
 namespace {

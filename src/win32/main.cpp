@@ -96,7 +96,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // What waits for the target's read (the next paste, the user's copy given back) goes on at once.
   clipboard.OnTaken([&panel, &feedback] {
     try {
-      panel.Fire(role::kOutboxTimer.name, EventKind::Timer);
+      panel.Fire(panel[role::kOutboxTimer], EventKind::Timer);
     } catch (const std::exception& error) {
       // As the view does: nothing the queue raises goes through a window procedure.
       feedback.ErrorBox(error.what());

@@ -71,6 +71,14 @@ box_button() {
   return 1
 }
 
+box_gone() {  # the panel's box is gone within 5 s
+  for _ in $(seq 25); do
+    probe where-box-button >/dev/null || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 wait_for_file() {
   for _ in $(seq 100); do [[ -e "$1" ]] && return 0; sleep 0.05; done
   return 1

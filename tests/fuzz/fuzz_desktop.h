@@ -145,9 +145,11 @@ struct FuzzPanel {
   std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop, AllHandlers());
 
   // Fires an event as the platform does; errors the framework shows in its box are expected.
-  void Fire(const std::string& control, EventKind kind, MouseButton button = MouseButton::Left, char key = 0) {
+  void Fire(const std::string& control, EventKind kind, MouseButton button = MouseButton::Left, char key = 0,
+            int row = 0) {
     EventArgs args;
     args.button = button;
+    args.row = row;
     args.key = &key;
     int virtualKey = 0;
     args.virtualKey = &virtualKey;

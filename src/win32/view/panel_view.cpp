@@ -99,7 +99,8 @@ PanelView::PanelView(Panel& panel, WinApplication& app, WinFeedback& feedback)
     : panel_(panel), app_(app), feedback_(feedback) {
   g_view = this;
   RegisterControlClasses(app.instance(), &OwnClassProc);
-  panel_.form.Subscribe([this](const Control& control, Property property) { OnModelChange(control, property); });
+  subscription_ =
+      panel_.form.Subscribe([this](const Control& control, Property property) { OnModelChange(control, property); });
 }
 
 PanelView::~PanelView() {
@@ -108,6 +109,7 @@ PanelView::~PanelView() {
   access::SetScanClicker(panel_, nullptr);
   app_.DestroyForms();
   app_.SetHost(nullptr);
+  panel_.form.Unsubscribe(subscription_);
   g_view = nullptr;
 }
 
@@ -578,7 +580,7 @@ void PanelView::OnModelChange(const Control& control, Property property) {
         SetWindowTextW(form_, WideFromGbk(control.Text()).c_str());
       } else if (view.window && (kind == Kind::Edit || kind == Kind::Memo || kind == Kind::Button ||
                                  kind == Kind::CheckBox || kind == Kind::RadioButton)) {
-        if (syncing_) break;  // the text came from this very window
+        if (&control == typedInto_ && control.Text() == *typed_) break;  // the text came from this very window
         ++syncing_;
         SetWindowTextW(view.window, WideFromGbk(control.Text()).c_str());
         --syncing_;
@@ -640,13 +642,6 @@ void PanelView::OnModelChange(const Control& control, Property property) {
       break;
     case Property::Checked:
       if (view.window) SendMessageW(view.window, BM_SETCHECK, control.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-      // Radio buttons of one parent exclude each other.
-      if (kind == Kind::RadioButton && control.Checked() && view.parent) {
-        for (auto& other : views_)
-          if (other.get() != &view && other->parent == view.parent &&
-              other->control->GetKind() == Kind::RadioButton && other->control->Checked())
-            other->control->SetChecked(false);
-      }
       break;
     case Property::Picture:
       LoadPicture(view);
@@ -698,7 +693,7 @@ void PanelView::KeepCurrentRowInView(View& view) {
 
 bool PanelView::Fire(View& view, EventKind kind, EventArgs args) {
   try {
-    return panel_.Fire(view.control->Name(), kind, args);
+    return panel_.Fire(*view.control, kind, args);
   } catch (const std::exception& error) {
     // Errors outside the panel's own family still must not take the message loop down.
     feedback_.ErrorBox(error.what());

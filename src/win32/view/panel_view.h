@@ -67,7 +67,6 @@ class PanelView final : public FormHost {
     Timer timer;
     UINT_PTR timerId = 0;
     bool pressed = false;             // left button went down on it and is still held
-    int anchor = -1;                  // lists: where a shift-click range starts
     int top = 0;                      // grids: the first row shown
     bool deferred = false;            // windowed, but its window is made at idle (out of sight at start)
     bool boardKey = false;            // a panel its board paints: no window of its own
@@ -132,8 +131,8 @@ class PanelView final : public FormHost {
   void PaintGraphic(HDC dc, View& graphic);
   void PaintPanelFace(HDC dc, const View& panel, RECT rect);
   bool Keyboard(View& view, UINT message, WPARAM& wparam);
-  void ListClick(View& view, POINT point, WPARAM keys);
-  void UserToggles(View& view);
+  // The list item under a point of a list's window; -1 below the last one.
+  int ItemAt(View& view, POINT point);
   void ActivateForTyping();
   void GridClick(View& view, HWND window, POINT point);
   // Grids: the rows that fit whole below the title row, the first row shown, the scroll bar.
@@ -141,7 +140,6 @@ class PanelView final : public FormHost {
   void ShowGridRows(View& view, int top);
   void KeepCurrentRowInView(View& view);
   void GridScroll(View& view, WPARAM request);
-  bool GridKey(View& view, WPARAM key);
   // The rows a grid shows, one a line.
   std::wstring GridText(View& view);
 
@@ -187,6 +185,10 @@ class PanelView final : public FormHost {
   std::unordered_map<HWND, View*> byWindow_;
   std::unordered_map<const Control*, View*> byControl_;
   int syncing_ = 0;  // > 0 while the view itself writes a window, so its notifications are not user changes
+  // The edit whose typed text its Change event is taking, and that text: it is in the window already.
+  const Control* typedInto_ = nullptr;
+  const std::string* typed_ = nullptr;
+  Form::Subscription subscription_ = 0;  // the view's subscription to the model's changes
   View* captured_ = nullptr;
 };
 

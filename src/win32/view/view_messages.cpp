@@ -142,7 +142,9 @@ bool PanelView::Keyboard(View& view, UINT message, WPARAM& wparam) {
     EventArgs args;
     args.virtualKey = &key;
     args.shift = KeyShift();
-    Fire(form, EventKind::KeyDown, args);  // key preview: the form first
+    if (view.control->GetKind() == Kind::DataGrid) args.page = GridVisibleRows(view);
+    // Key preview: the form first; then the control (a grid moves its row or asks to delete it).
+    Fire(form, EventKind::KeyDown, args);
     if (key != 0 && &view != &form) Fire(view, EventKind::KeyDown, args);
     if (key == 0) return true;
     wparam = static_cast<WPARAM>(key);
@@ -187,10 +189,14 @@ void PanelView::Command(WPARAM wparam, LPARAM lparam) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     GetWindowTextW(child->window, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
-    ++syncing_;
-    child->control->SetText(GbkFromWide(text));
-    --syncing_;
-    Fire(*child, EventKind::Change);
+    const std::string typed = GbkFromWide(text);
+    EventArgs args;
+    args.text = &typed;
+    typedInto_ = child->control;
+    typed_ = &typed;
+    Fire(*child, EventKind::Change, args);
+    typedInto_ = nullptr;
+    typed_ = nullptr;
   }
 }
 
@@ -200,27 +206,11 @@ void PanelView::ActivateForTyping() {
   SetForegroundWindow(form_);
 }
 
-void PanelView::ListClick(View& view, POINT point, WPARAM keys) {
+int PanelView::ItemAt(View& view, POINT point) {
   const LRESULT hit = SendMessageW(view.window, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
-  if (HIWORD(hit)) return;  // below the last item
+  if (HIWORD(hit)) return -1;  // below the last item
   const int index = LOWORD(hit);
-  Control& list = *view.control;
-  if (index >= static_cast<int>(list.Items().size())) return;
-  if (list.Design().multiSelect) {
-    const auto count = list.Items().size();
-    if ((keys & MK_CONTROL) != 0) {
-      list.SetSelected(static_cast<std::size_t>(index), !list.Selected()[static_cast<std::size_t>(index)]);
-      view.anchor = index;
-    } else if ((keys & MK_SHIFT) != 0 && view.anchor >= 0) {
-      const int low = std::min(view.anchor, index), high = std::max(view.anchor, index);
-      for (std::size_t i = 0; i < count; ++i)
-        list.SetSelected(i, static_cast<int>(i) >= low && static_cast<int>(i) <= high);
-    } else {
-      for (std::size_t i = 0; i < count; ++i) list.SetSelected(i, static_cast<int>(i) == index);
-      view.anchor = index;
-    }
-  }
-  list.SetItemIndex(index);
+  return index < static_cast<int>(view.control->Items().size()) ? index : -1;
 }
 
 void PanelView::GridClick(View& view, HWND window, POINT point) {
@@ -237,9 +227,8 @@ void PanelView::GridClick(View& view, HWND window, POINT point) {
   RowSource* rows = view.control->Rows();
   if (!rows) return;
   const int rowHeight = GridRowHeight(WindowDC(window).get(), FontOf(view), scale_);
-  const int row = view.top + (point.y - titleHeight) / std::max(rowHeight, 1);
-  if (row >= rows->RowCount()) return;
-  rows->SetCurrentRow(row);
+  args.row = view.top + (point.y - titleHeight) / std::max(rowHeight, 1);
+  if (args.row >= rows->RowCount()) return;
   Fire(view, EventKind::CellClick, args);
 }
 
@@ -278,40 +267,6 @@ std::wstring PanelView::GridText(View& view) {
     shown += WideFromGbk(rows->RowText(row));
   }
   return shown;
-}
-
-bool PanelView::GridKey(View& view, WPARAM key) {
-  // Arrow and page keys move the current row; Ctrl+Delete deletes it after a question.
-  RowSource* rows = view.control->Rows();
-  if (!rows) return false;
-  const int current = rows->CurrentRow();
-  const int page = GridVisibleRows(view);
-  switch (key) {
-    case VK_UP: rows->SetCurrentRow(current - 1); return true;
-    case VK_DOWN: rows->SetCurrentRow(current + 1); return true;
-    case VK_PRIOR: rows->SetCurrentRow(current - page); return true;
-    case VK_NEXT: rows->SetCurrentRow(current + page); return true;
-    case VK_HOME: rows->SetCurrentRow(0); return true;
-    case VK_END: rows->SetCurrentRow(rows->RowCount() - 1); return true;
-    case VK_DELETE:
-      if (GetKeyState(VK_CONTROL) >= 0 || current < 0) return false;
-      if (MessageBoxW(form_, L"Delete record?", L"ziziz", MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        try {
-          rows->DeleteCurrentRow();
-        } catch (const std::exception& error) {
-          feedback_.ErrorBox(error.what());
-        }
-      }
-      return true;
-    default:
-      return false;
-  }
-}
-
-void PanelView::UserToggles(View& view) {
-  Control& box = *view.control;
-  if (box.GetKind() == Kind::CheckBox) box.SetChecked(!box.Checked());
-  if (box.GetKind() == Kind::RadioButton) box.SetChecked(true);
 }
 
 LRESULT PanelView::StandardControl(View& view, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -377,8 +332,9 @@ LRESULT PanelView::StandardControl(View& view, HWND window, UINT message, WPARAM
   }
 
   if (kind == Kind::ListBox) {
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) ListClick(view, point, wparam);
-    if (message == WM_LBUTTONDBLCLK) Fire(view, EventKind::DblClick);
+    // The list selects the item pressed (Control::TakeEvent) as the event reaches the panel.
+    args.row = ItemAt(view, point);
+    if (message == WM_LBUTTONDBLCLK) Fire(view, EventKind::DblClick, args);
     if (isDouble) args.shift |= shift::Double;
     if (message != WM_LBUTTONUP) Fire(view, EventKind::MouseDown, args);
     return 0;
@@ -396,10 +352,7 @@ LRESULT PanelView::StandardControl(View& view, HWND window, UINT message, WPARAM
     view.pressed = false;
     if (GetCapture() == window) ReleaseCapture();
     if (isButton) SendMessageW(window, BM_SETSTATE, FALSE, 0);
-    if (wasPressed && Inside(window, point)) {
-      if (isButton) UserToggles(view);
-      Fire(view, EventKind::Click);
-    }
+    if (wasPressed && Inside(window, point)) Fire(view, EventKind::Click);  // a box checks itself as it takes it
   } else if (isDouble) {
     if (message == WM_LBUTTONDBLCLK) Fire(view, EventKind::DblClick);
     args.shift |= shift::Double;
@@ -470,10 +423,8 @@ LRESULT PanelView::Container(View& view, HWND window, UINT message, WPARAM wpara
       }
       break;
     case WM_KEYDOWN:
-      if (view.control->GetKind() == Kind::DataGrid) {
-        if (Keyboard(view, message, wparam)) return 0;  // the form's key preview swallowed it
-        if (GridKey(view, wparam)) return 0;
-      }
+      if (view.control->GetKind() == Kind::DataGrid && Keyboard(view, message, wparam))
+        return 0;  // swallowed by the form's key preview, or used by the grid
       break;
     case WM_SIZE:
       if (view.control->GetKind() == Kind::DataGrid) ShowGridRows(view, view.top);

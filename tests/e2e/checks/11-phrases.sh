@@ -63,3 +63,51 @@ click_on 1 l6
 click_phrase_grid 400 124
 step "after q and b in English mode, $key_char and a phrase pick, cz.dbf holds a learnt \"qb$key_char…\"" \
   table_gets_prefix "qb$key_char"
+
+# --- The phrase grid's keys, in a panel of its own that shows its boxes and clicks by dwell (what it
+# deletes is a copy of the table): with the keyboard in DBGrid2, Down moves the current row and
+# Ctrl+Delete asks in the panel's own box; 否 (by the keyboard) keeps the record, 是 (by a dwell on it)
+# deletes it from cz.dbf.
+live_records() {
+  /usr/bin/python3 - "$1" <<'PY'
+import sys, dbfread
+print(sum(1 for _ in dbfread.DBF(sys.argv[1], encoding="gbk")))
+PY
+}
+records_become() {  # table N: the table holds N live records within 3 s
+  for _ in $(seq 30); do [[ "$(live_records "$1")" == "$2" ]] && return 0; sleep 0.1; done
+  return 1
+}
+stop_panel
+dir="$work/grid-keys"
+mkdir -p "$dir"
+cp -r "$root/data"/. "$dir"/
+cp "$work/run/ziziz.exe" "$dir/"
+printf 'zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\n' >"$dir/settings.ini"
+records=$(live_records "$dir/cz.dbf")
+xdotool mousemove 100 100  # away from the panel: a pointer resting on it would dwell
+start_panel grid-keys "$dir" ZIZIZ_BOXES=shown
+step "grid-keys: the keyboard focus into DBGrid2" probe focus DBGrid2
+xdotool key Down ctrl+Delete
+bx="" by=""
+read -r bx by < <(box_button 25) || true
+step "Ctrl+Delete in the phrase grid asks in the panel's own box" test -n "$bx"
+xdotool key Tab space
+step "否 (the second button) closes the box" box_gone
+step "and cz.dbf keeps its $records records" records_become "$dir/cz.dbf" "$records"
+probe focus DBGrid2 >/dev/null
+xdotool key ctrl+Delete
+bx="" by=""
+read -r bx by < <(box_button 25) || true
+step "Ctrl+Delete asks again" test -n "$bx"
+xdotool mousemove "${bx:-0}" "${by:-0}"
+step "a dwell on 是 answers it" box_gone
+xdotool mousemove 100 100
+step "and the current record is deleted: cz.dbf holds $((records - 1))" records_become "$dir/cz.dbf" $((records - 1))
+stop_panel
+rm -rf "$dir"
+# Back to the base state: the panel started again, notepad's edit the target.
+start_panel panel "$work/run" ZIZIZ_FONT_LOG="$work/fonts.log"
+xdotool mousemove $((X + 150)) $((Y + 150)) click 1
+step "the panel is back, notepad's edit the target" probe expect-target Notepad
+xdotool mousemove 100 100

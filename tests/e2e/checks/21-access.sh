@@ -10,13 +10,6 @@ probe_in() {  # prefix probe-arguments...: the probe in another prefix (its own 
   shift
   WINEPREFIX="$prefix" probe "$@"
 }
-box_gone() {  # the panel's box is gone within 5 s
-  for _ in $(seq 25); do
-    probe where-box-button >/dev/null || return 0
-    sleep 0.2
-  done
-  return 1
-}
 rest_on() {  # control [seconds]
   local x y
   read -r x y < <(locate where "$1")
