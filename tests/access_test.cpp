@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "layout/layout.h"
 #include "layout/roles.h"
+#include "layout/rows.h"
 #include "layout/scale.h"
 #include "model/control.h"
 #include "panel/settings.h"
@@ -113,6 +114,38 @@ TEST(Dwell, ProgressRunsFromZeroToOneOverTheDwellTime) {
 }
 
 // ---- Scaling
+
+// A grid's rows at a scale, in the height its font takes on screen: the title row, then rows of that
+// height and the lines; a point finds the row drawn there, the last pixel of a row still in it.
+TEST(Scale, AGridsRowsFollowItsFontsHeightOnScreenAtEveryScale) {
+  const struct {
+    int dpi, zoom, cell;  // cell: the font's height on screen, pixels
+    int clientHeight;
+    int titleHeight, rowHeight, inSight;
+  } cases[] = {
+      {96, 100, 13, 203, 18, 16, 11},   // the phrase grid as designed
+      {96, 100, 16, 203, 18, 19, 9},    // its font taller on screen than its 13 pixels
+      {144, 100, 20, 305, 27, 25, 11},  // 150%: 27 + 11 * 25 = 302
+      {144, 100, 24, 305, 27, 29, 9},
+      {96, 100, 13, 20, 18, 16, 1},     // never fewer than one row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi, cell " + std::to_string(c.cell));
+    const GridGeometry grid = GridGeometryOf(Scale(c.dpi, c.zoom), c.cell);
+    EXPECT_EQ(grid.titleHeight, c.titleHeight);
+    EXPECT_EQ(grid.rowHeight, c.rowHeight);
+    EXPECT_EQ(grid.RowsInSight(c.clientHeight), c.inSight);
+    EXPECT_EQ(grid.RowAt(c.titleHeight - 1), -1);
+    for (int row : {0, 1, c.inSight - 1}) {
+      EXPECT_EQ(grid.RowAt(grid.RowTop(row)), row);
+      EXPECT_EQ(grid.RowAt(grid.RowTop(row) + c.rowHeight - 1), row);
+    }
+  }
+  // A list: the rows of its item height that its height holds whole.
+  EXPECT_EQ(ListRowsInSight(208, 17), 12);
+  EXPECT_EQ(ListRowsInSight(96, 18), 5);
+  EXPECT_EQ(ListRowsInSight(10, 18), 1);
+}
 
 TEST(Scale, EveryControlScalesByTheDpiAndTheZoomAndNeighboursStillTouch) {
   const std::vector<ControlDesign> layout = PanelLayout();
@@ -478,6 +511,18 @@ TEST(PanelMenu, EveryTrayCommandIsARowThatDoesWhatTheTrayItemDoes) {
     }
   EXPECT_EQ(inRows, commands);  // each once, in the tray's order
   EXPECT_EQ(rows[1].back().caption, access::kCloseMenuRow);
+  // Every row in sight without the scroll bar, which neither dwell nor scanning can use, at every
+  // zoom on the usual screens.
+  for (std::size_t list = 0; list < rows.size(); ++list) {
+    const ControlDesign& design = listed.p()[role::kPanelMenuLists[list]].Design();
+    for (const int dpi : {96, 120, 144, 168, 192})
+      for (const int zoom : kZoomChoices) {
+        const Scale scale(dpi, zoom);
+        EXPECT_LE(static_cast<int>(rows[list].size()),
+                  ListRowsInSight(scale.Px(design.place.height) - kClientEdge, scale.Px(design.itemHeight)))
+            << role::kPanelMenuLists[list].name << " at " << dpi << " dpi, " << zoom << "%";
+      }
+  }
 
   for (std::size_t list = 0; list < rows.size(); ++list)
     for (std::size_t row = 0; row < rows[list].size(); ++row) {

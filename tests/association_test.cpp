@@ -170,7 +170,7 @@ TEST(PhraseAssociation, ALongPickKeepsWholeCharactersAndPutsThePhraseNotTheTextW
   Association f(V{"九十", "爱情"});
   f.p().form["ListBox1"].SetItemIndex(0);
   // The text window still holds its help text, some 2 KB: it must not reach the sentence list.
-  ASSERT_EQ(f.p().form["Memo3"].Text(), extras::kHelpText);
+  ASSERT_EQ(f.p().form["Memo3"].Text(), kHelpText);
   const std::size_t before = f.p().form["ListBox1"].Items().size();
   SetBuffer(f.p(), "a一二三四五六七八▲");
   f.Entered("九");

@@ -7,7 +7,7 @@
 #include "shell/handlers.h"
 #include "boards/letter_lists.h"
 #include "fixture.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
 #include "boards/state.h"
@@ -63,7 +63,7 @@ class Boards : public ::testing::Test {
  protected:
   void SetUp() override {
     f.WriteUserFiles();
-    f.panel = std::make_unique<Panel>(desktop, AllHandlers());
+    f.panel = std::make_unique<Panel>(desktop, shell::AllHandlers());
     f.Start();
     ASSERT_TRUE(f.desktop.Errors().empty());
     ResetLists();

@@ -155,7 +155,7 @@ TEST_F(Extras, HelpButtonOpensTheHelpPageOnALeftClickOnly) {
 // 屏幕保护 opens the setting's file through the shell when it is there, and says which file is
 // missing otherwise. The default is a file every Windows has.
 TEST(ScreenSaver, OpensTheSettingsFileWhenItIsThereAndNamesAMissingOne) {
-  EXPECT_EQ(std::string(extras::kDefaultScreenSaver), "C:\\WINDOWS\\System32\\scrnsave.scr");
+  EXPECT_EQ(std::string(kDefaultScreenSaver), "C:\\WINDOWS\\System32\\scrnsave.scr");
   struct Case {
     const char* name;
     std::string setting;  // "" : the default
@@ -173,7 +173,7 @@ TEST(ScreenSaver, OpensTheSettingsFileWhenItIsThereAndNamesAMissingOne) {
     f.WriteUserFiles();
     f.Start();
     if (!c.setting.empty()) extras::StateOf(f.p()).ScreenSaverFile = c.setting;
-    const std::string file = c.setting.empty() ? extras::kDefaultScreenSaver : c.setting;
+    const std::string file = c.setting.empty() ? kDefaultScreenSaver : c.setting;
     if (c.present) f.files().Write(file, "MZ");
     ASSERT_TRUE(f.p().Fire("pro", EventKind::Click));
     EXPECT_EQ(f.desktop.Opened(), c.present ? V{file} : V{});
@@ -207,7 +207,7 @@ TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
 // heading followed by an empty line, the rhyme verbatim.
 TEST_F(Extras, TheTextWindowStartsWithTheFullHelpText) {
   const std::string& text = f.p().form["Memo3"].Text();
-  EXPECT_EQ(text, extras::kHelpText);
+  EXPECT_EQ(text, kHelpText);
   const V lines = text::SplitLines(text);
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[0], "欢迎使用！在这里输入内容，双击清除");

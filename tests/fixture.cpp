@@ -125,7 +125,7 @@ void PanelFixture::WriteBanner(const std::string& marker) {
   files().Write(extras::kBannerFile, movie + marker + std::string(16, '\0'));
 }
 
-void PanelFixture::Start() { StartProcess(*panel); }
+void PanelFixture::Start() { shell::StartProcess(*panel); }
 
 WindowHandle PanelFixture::AnnounceNotepad() {
   const WindowHandle notepad = desktop.AddWindow("Notepad", "note");

@@ -79,7 +79,7 @@ struct PanelFixture {
 
   TempDir dir;
   MemoryDesktop desktop{dir.path()};
-  std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop.desktop(), AllHandlers());
+  std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop.desktop(), shell::AllHandlers());
 
   Panel& p() { return *panel; }
   DiskFiles& files() { return desktop.files(); }

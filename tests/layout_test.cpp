@@ -12,6 +12,7 @@
 #include "layout/help_text.h"
 #include "layout/layout.h"
 #include "layout/roles.h"
+#include "layout/rows.h"
 #include "model/form.h"
 #include "library/prediction.h"
 #include "panel/user_files.h"
@@ -194,7 +195,7 @@ TEST(Layout, ThePredictionStripsGridsHoldTheirRowsBelowTheFormsClientArea) {
     EXPECT_GE(grid->place.left, right) << id.name;  // no overlap with the one before
     right = grid->place.left + grid->place.width;
     EXPECT_LE(right, kClientWidth) << id.name;
-    EXPECT_GE((grid->place.height - 4 - 18) / 20, rowsEach) << id.name;
+    EXPECT_GE(GridGeometryOf(Scale(), 17).RowsInSight(grid->place.height - kClientEdge), rowsEach) << id.name;
     EXPECT_FALSE(grid->visible) << id.name;  // in sight only once prediction is on
   }
 }
@@ -308,7 +309,7 @@ TEST(Layout, CaptionsAndHintsAreExact) {
       {"Edit8", "当前客户窗口:", ""},
       {"Edit6", "Edit5", ""},
       {"Edit3", "", ""},
-      {"Memo3", extras::kHelpText, "文字输入窗口"},
+      {"Memo3", kHelpText, "文字输入窗口"},
       {"Panel8", "", "页数指示，最多6个页；多于3个，点击[△▲]翻一下再选择"},
       {"Panel62", "", "左键点击输入内容或者回车（无内容时）关闭输入平台，右键点击删除刚才输入字符"},
       {"CheckBox2", "外部", "选择后才能将输入内容可以输出到外部编辑器；不选择用于编辑词库、句子库的管理维护"},

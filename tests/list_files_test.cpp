@@ -21,7 +21,7 @@
 #include "library/sentence_list.h"
 #include "output/commit.h"
 #include "panel/settings.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "panel/user_files.h"
@@ -65,8 +65,8 @@ struct ListFilesFixture : PanelFixture {
     WriteUserFiles();
     WriteLines("email.txt", {"[--临时信息区--]", "旧句子", "[--保存信息区--]"});
     WriteLines("mywb.txt", {"旧词"});
-    files().Write(kInstalledProgram, "exe");
-    panel = std::make_unique<Panel>(filtered, AllHandlers());
+    files().Write(shell::kInstalledProgram, "exe");
+    panel = std::make_unique<Panel>(filtered, shell::AllHandlers());
   }
   void Tick() { p().Fire(role::kSaveTimer.name, EventKind::Timer); }
   void AddWord(const std::string& word) {
@@ -98,7 +98,7 @@ TEST(ListFiles, AStartThatStopsEarlyWritesNoListFileWhateverEndsTheSession) {
   };
   const std::vector<std::pair<const char*, std::function<void(ListFilesFixture&)>>> ends = {
       {"close", [](ListFilesFixture& f) { f.Close(); }},
-      {"session end", [](ListFilesFixture& f) { EndSession(f.p()); }},
+      {"session end", [](ListFilesFixture& f) { shell::EndSession(f.p()); }},
   };
   for (const Case& c : cases)
     for (const auto& [endName, end] : ends) {
@@ -127,7 +127,7 @@ TEST(ListFiles, AnEmptyFolderStartsAndSoDoesTheNextStart) {
   const Folder afterFirst = Snapshot(f);
   EXPECT_EQ(afterFirst.at("email.txt"), "第一次的句子\r\n");
 
-  f.panel = std::make_unique<Panel>(f.desktop.desktop(), AllHandlers());
+  f.panel = std::make_unique<Panel>(f.desktop.desktop(), shell::AllHandlers());
   f.Start();
   EXPECT_TRUE(f.desktop.Errors().empty());
   EXPECT_EQ(f.KeyCaptions(), V(kDefaultLayout.begin(), kDefaultLayout.end()));
@@ -149,7 +149,7 @@ TEST(ListFiles, SentencesKeepTheirLineBreaksThroughASaveAndALoad) {
   // One text line for each item: nothing but the ends of lines holds CR or LF.
   const V onDisk = f.files().LoadLines("email.txt");
   EXPECT_EQ(onDisk.size(), listed.size());
-  f.panel = std::make_unique<Panel>(f.desktop.desktop(), AllHandlers());
+  f.panel = std::make_unique<Panel>(f.desktop.desktop(), shell::AllHandlers());
   f.Start();
   V loaded = f.p().form["ListBox1"].Items();
   ASSERT_EQ(loaded.at(1), kLabel);
@@ -214,7 +214,7 @@ TEST(ListFiles, TheListOfAnUnreadableFileIsSavedBesideItAndTheCloseSaysWhere) {
       EXPECT_EQ(f.desktop.Messages(), V{UnsavedFileMessage(c.file, c.savedAs)});
       EXPECT_NE(f.desktop.Messages()[0].find(c.savedAs), std::string::npos);
     } else {
-      EndSession(f.p());
+      shell::EndSession(f.p());
       EXPECT_TRUE(f.desktop.Messages().empty());
     }
     EXPECT_EQ(f.files().LoadLines(c.savedAs), session);
@@ -245,7 +245,7 @@ TEST(ListFiles, AnUnreadableFileTheSessionAddedNothingToLeavesNoTrace) {
 TEST(ListFiles, WhatWasLearntIsSavedAtTheCloseAndAtTheSessionEnd) {
   const std::vector<std::pair<const char*, std::function<void(ListFilesFixture&)>>> ends = {
       {"close", [](ListFilesFixture& f) { f.Close(); }},
-      {"session end", [](ListFilesFixture& f) { EndSession(f.p()); }},
+      {"session end", [](ListFilesFixture& f) { shell::EndSession(f.p()); }},
   };
   for (const auto& [name, end] : ends) {
     SCOPED_TRACE(name);
@@ -269,7 +269,7 @@ TEST(ListFiles, WhatWasLearntIsSavedAtTheCloseAndAtTheSessionEnd) {
 TEST(ListFiles, AnUnreadableLearntOrSettingsFileIsNeverWrittenOver) {
   const std::vector<std::pair<const char*, std::function<void(ListFilesFixture&)>>> ends = {
       {"close", [](ListFilesFixture& f) { f.Close(); }},
-      {"session end", [](ListFilesFixture& f) { EndSession(f.p()); }},
+      {"session end", [](ListFilesFixture& f) { shell::EndSession(f.p()); }},
   };
   for (const char* file : {library::kLearntFile, kSettingsFile})
     for (const auto& [name, end] : ends) {
@@ -393,7 +393,7 @@ TEST(ListFiles, AKillBetweenChangesLosesOnlyWhatTheTimerHadNoTimeToSave) {
   f.Work("保存了的句子", "保存了的词");
   library::InsertSentence(f.p(), "来不及保存的句子");
   f.Tick();
-  f.panel = std::make_unique<Panel>(f.filtered, AllHandlers());  // killed: no close ran
+  f.panel = std::make_unique<Panel>(f.filtered, shell::AllHandlers());  // killed: no close ran
   f.Start();
   const V sentences = f.p().form["ListBox1"].Items();
   EXPECT_NE(std::find(sentences.begin(), sentences.end(), "保存了的句子"), sentences.end());
@@ -408,7 +408,7 @@ TEST(ListFiles, TheSentenceListTakesOnlySentences) {
     std::string text;
     const char* added;  // the line added, nullptr for none
   };
-  const std::string help = extras::kHelpText;
+  const std::string help = kHelpText;
   const std::vector<Case> cases = {
       {"a sentence", "一句新的话", "一句新的话"},
       {"empty", "", nullptr},

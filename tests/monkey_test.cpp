@@ -23,7 +23,7 @@
 
 #include "shell/handlers.h"
 #include "fixture.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "memory/disk_files.h"
 #include "memory/memory_desktop.h"
 #include "shell/startup.h"
@@ -120,10 +120,10 @@ class Monkey {
     memoryPtr_->HoldClipboard(held_);
     desktop_ = std::make_unique<Desktop>(Desktop{memory(), memory(), memory(), memory(), memory(), memory(),
                                                  memory(), files_, memory()});
-    panel_ = std::make_unique<Panel>(*desktop_, AllHandlers());
+    panel_ = std::make_unique<Panel>(*desktop_, shell::AllHandlers());
     down_.clear();
     try {
-      StartProcess(*panel_);
+      shell::StartProcess(*panel_);
     } catch (const PanelError&) {
     }
     controls_.clear();

@@ -712,13 +712,13 @@ TEST(EditingKeys, HeldKeysAreReleasedAtCloseAndAtSessionEnd) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (sessionEnd ? ", session end" : ", close"));
       StartedFixture f;
-      f.files().Write(kInstalledProgram, "exe");
+      f.files().Write(shell::kInstalledProgram, "exe");
       c.act(f);
       EXPECT_EQ(f.desktop.KeysDown(), c.downBefore);
       if (sessionEnd)
-        EndSession(f.p());
+        shell::EndSession(f.p());
       else
-        FormClose(f.p());
+        shell::FormClose(f.p());
       EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
       EXPECT_EQ(f.p().form["Panel44"].Background(), clSilver);
       EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);
@@ -751,7 +751,7 @@ TEST(Output, EveryPressAndReleaseCarriesTheExtendedBitAndNoKeyStaysDown) {
       {"ctrl latch twice", [](OutputFixture& f) { f.Down("Panel44", L), f.Click("Panel44"), f.Down("Panel44", L), f.Click("Panel44"); }},
       {"shift latch twice", [](OutputFixture& f) { f.Click("Panel45"), f.Click("Panel45"); }},
       {"both latches held at the close",
-       [](OutputFixture& f) { f.Down("Panel44", L), f.Click("Panel44"), f.Click("Panel45"), EndSession(f.p()); }},
+       [](OutputFixture& f) { f.Down("Panel44", L), f.Click("Panel44"), f.Click("Panel45"), shell::EndSession(f.p()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

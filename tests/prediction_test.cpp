@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "access/scanning.h"
 #include "fixture.h"
 #include "layout/roles.h"
 #include "library/association.h"
@@ -71,7 +72,7 @@ struct Predicting : testing::PanelFixture {
   }
   V VisibleRows() {
     V rows = Rows();
-    if (rows.size() > static_cast<std::size_t>(PhraseGridVisibleRows())) rows.resize(PhraseGridVisibleRows());
+    if (rows.size() > static_cast<std::size_t>(PhraseGridVisibleRows(p()))) rows.resize(PhraseGridVisibleRows(p()));
     return rows;
   }
   bool Shows(const std::string& row) {
@@ -149,7 +150,7 @@ TEST(Prediction, BelowTheVisibleRowsOnlyTheTablesCompletionsFollowInItsOrder) {
   f.Begin();
   f.SwitchPrediction();
   // Ranked: the phrase grid's own rows alone (the strip's are seen in PredictionStrip below).
-  SetShownRows(f.p(), PhraseGridVisibleRows());
+  SetShownRows(f.p(), PhraseGridVisibleRows(f.p()));
   f.Enter("你");
   const std::size_t visible = static_cast<std::size_t>(ShownRows(f.p()));
   const V rows = f.Rows();
@@ -167,7 +168,9 @@ TEST(Prediction, BelowTheVisibleRowsOnlyTheTablesCompletionsFollowInItsOrder) {
 // The prediction strip: a model with 40 next words after 你, and a table with 12 completions of 你
 // that the model knows as words, so that the rows after the phrase grid's own hold completions and next words both.
 struct Striped : Predicting {
-  Striped() : Predicting(Model(), false) {
+  // fontLeading: pixels the fonts take on screen above their character heights.
+  explicit Striped(int fontLeading = 0) : Predicting(Model(), false) {
+    desktop.SetFontLeading(fontLeading);
     std::vector<std::string> table;
     for (std::size_t i = 0; i < 12; ++i) table.push_back("你" + Seconds()[i]);
     WritePhraseTable(table);
@@ -211,7 +214,7 @@ struct Striped : Predicting {
       p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
       return;
     }
-    int first = PhraseGridVisibleRows();
+    int first = PhraseGridVisibleRows(p());
     for (const ControlId& grid : role::kPredictionStrip) {
       RowSource* rows = p()[grid].Rows();
       if (row < first + rows->RowCount()) {
@@ -232,7 +235,7 @@ TEST(PredictionStrip, ShowsWithPredictionAndListsTheRowsAfterThePhraseGridsOwnIn
   EXPECT_TRUE(f.StripShown());
   f.Enter("你");
   const V rows = f.Rows();
-  const long own = PhraseGridVisibleRows(), inSight = own + PredictionStripRows();
+  const long own = PhraseGridVisibleRows(f.p()), inSight = own + PredictionStripRows();
   EXPECT_EQ(ShownRows(f.p()), inSight);
   ASSERT_GE(static_cast<long>(rows.size()), inSight);
   EXPECT_EQ(f.StripRows(), V(rows.begin() + own, rows.begin() + inSight));
@@ -254,6 +257,32 @@ TEST(PredictionStrip, ShowsWithPredictionAndListsTheRowsAfterThePhraseGridsOwnIn
   EXPECT_FALSE(f.StripShown());
 }
 
+// The rows in sight follow the grid font's height on screen, which may exceed its designed 13
+// pixels: the phrase grid (207 high, less its edge and its title row of 18) holds 11 rows of 13 + 3,
+// 10 of 14 + 3 and 9 of 16 + 3. The strip goes on right after them, and a scan offers just those.
+TEST(PredictionStrip, WhereTheGridFontIsTallerThanDesignedTheRowsInSightFollowIt) {
+  const struct {
+    int leading;
+    int own;
+  } cases[] = {{0, 11}, {1, 10}, {3, 9}};
+  for (const auto& c : cases) {
+    Striped f(c.leading);
+    f.SwitchPrediction();
+    f.Enter("你");
+    const V rows = f.Rows();
+    const int inSight = c.own + PredictionStripRows();
+    EXPECT_EQ(PhraseGridVisibleRows(f.p()), c.own) << c.leading;
+    EXPECT_EQ(ShownRows(f.p()), inSight) << c.leading;
+    ASSERT_GE(static_cast<int>(rows.size()), inSight) << c.leading;
+    EXPECT_EQ(f.StripRows(), V(rows.begin() + c.own, rows.begin() + inSight)) << c.leading;
+    access::SetScan(f.p(), true);
+    int scanned = -1;
+    for (const access::ScanRow& row : access::ScanRows(f.p()))
+      if (row.front().control == role::kPhraseGrid.name) scanned = static_cast<int>(row.size());
+    EXPECT_EQ(scanned, c.own) << c.leading;
+  }
+}
+
 // A click on a row of the strip does what a click on the same row of the phrase grid does: a next
 // word is appended, a completion replaces the character entered, and the grid goes on alike.
 TEST(PredictionStrip, ARowOfTheStripIsPickedAsTheSameRowOfThePhraseGrid) {
@@ -261,7 +290,7 @@ TEST(PredictionStrip, ARowOfTheStripIsPickedAsTheSameRowOfThePhraseGrid) {
   probe.SwitchPrediction();
   probe.Enter("你");
   const V rows = probe.Rows();
-  const int own = PhraseGridVisibleRows(), inSight = own + PredictionStripRows();
+  const int own = PhraseGridVisibleRows(probe.p()), inSight = own + PredictionStripRows();
   auto firstInStrip = [&](bool predicted) {
     for (int row = own; row < inSight && row < static_cast<int>(rows.size()); ++row)
       if ((rows[static_cast<std::size_t>(row)].rfind("→", 0) == 0) == predicted) return row;
@@ -668,7 +697,7 @@ TEST(Learning, AFailedSaveIsSaidOnceAndTriedAgainAfterABackOff) {
   Predicting f(SmallModel(), false);
   FailingLearntSaves files(f.files());
   Desktop filtered{f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, f.desktop, files, f.desktop};
-  f.panel = std::make_unique<Panel>(filtered, AllHandlers());
+  f.panel = std::make_unique<Panel>(filtered, shell::AllHandlers());
   f.Begin();
   f.Enter("你");
   f.Pick("你们");

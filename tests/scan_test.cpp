@@ -7,6 +7,7 @@
 #include <set>
 
 #include "access/access.h"
+#include "access/panel_menu.h"
 #include "access/scan.h"
 #include "access/scanning.h"
 #include "access/state.h"
@@ -163,12 +164,14 @@ TEST(Scanning, TheSwitchKeyIsTakenOnlyWhileScanningIsOnAndNothingElseOfTheKeyboa
   EXPECT_TRUE(s.switches().KeyPressed(ScanPanel::kF12));
   EXPECT_NE(s.files().Read(kSettingsFile).find("scan=1"), std::string::npos);
 
-  // The next key (Space), then two switches: Space picks, Enter steps.
+  // The next key (Space), then two switches: Space picks, Enter steps; each proven by a press.
   s.p().Fire(role::kScanKeyMenuItem.name, EventKind::Click);
   s.p().Fire(role::kScanKeyMenuItem.name, EventKind::Click);
   EXPECT_EQ(s.p()[role::kScanKeyMenuItem].Text(), "扫描键 空格");
+  EXPECT_TRUE(s.switches().KeyPressed(0x20));
   EXPECT_EQ(s.switches().Taken(), (std::set<int>{0x20}));
   s.p().Fire(role::kTwoSwitchMenuItem.name, EventKind::Click);
+  EXPECT_TRUE(s.switches().KeyPressed(0x0D));
   EXPECT_EQ(s.switches().Taken(), (std::set<int>{0x20, 0x0D}));
   EXPECT_TRUE(s.p()[role::kTwoSwitchMenuItem].Checked());
 
@@ -251,7 +254,7 @@ TEST(Scanning, TheMouseButtonAlonePicksWithOneSwitchAndWithTwo) {
 // Whatever scanning does between a press and its release, both go the same way: taken, or on to the
 // program under the pointer, which then holds nothing down.
 TEST(Scanning, APressAndItsReleaseGoTheSameWayWhateverScanningDoesBetweenThem) {
-  enum class Act { Press, Release, On, Off, OtherSwitch };
+  enum class Act { Press, Release, On, Off, OtherSwitch, ProveOther };
   using enum Act;
   struct Case {
     const char* what;
@@ -263,8 +266,10 @@ TEST(Scanning, APressAndItsReleaseGoTheSameWayWhateverScanningDoesBetweenThem) {
        {1, -1}},
       {"scanning turned on between: the release reaches the program as its press did", {Press, On, Release, Press, Release},
        {1, -1}},
-      {"another switch chosen between: the release is taken", {On, Press, OtherSwitch, Release, Press, Release},
-       {1, -1}},
+      {"another switch chosen (and proven) between: the release is taken",
+       {On, Press, OtherSwitch, ProveOther, Release, Press, Release}, {1, -1}},
+      {"another switch chosen, not yet proven: the old one is still taken", {On, Press, OtherSwitch, Release, Press,
+       Release}, {}},
       {"off and on again between: the release is taken, the next press too", {On, Press, Off, On, Release, Press, Release},
        {}},
   };
@@ -277,13 +282,147 @@ TEST(Scanning, APressAndItsReleaseGoTheSameWayWhateverScanningDoesBetweenThem) {
         if (act == Press) s.switches().Press(code);
         if (act == Release) s.switches().Release(code);
         if (act == On || act == Off) access::SetScan(s.p(), act == On);
-        if (act == OtherSwitch) access::SetScanKey(s.p(), code == ScanPanel::kF12 ? 0x7A : win::VK_XBUTTON1);
+        const int other = code == ScanPanel::kF12 ? 0x7A : win::VK_XBUTTON1;
+        if (act == OtherSwitch) access::SetScanKey(s.p(), other);
+        if (act == ProveOther) s.switches().KeyPressed(other);
       }
       std::vector<int> reached;
       for (int event : s.switches().Reached()) reached.push_back(event / code);
       EXPECT_EQ(reached, c.reached);
       EXPECT_TRUE(s.switches().HeldElsewhere().empty());
     }
+}
+
+// A switch user who changes their switch by scanning must never lose it: while scanning is on a new
+// setup holds only once its new switches have been pressed, within the time; the old one works
+// meanwhile. Every case starts with scanning on, F12 the switch (F12 and F11 with two switches).
+TEST(Scanning, ANewSwitchHoldsOnlyOncePressedInTimeAndTheOldOneWorksMeanwhile) {
+  constexpr int kF11 = 0x7A, kSpace = 0x20, kEnter = 0x0D;
+  enum class Act { Key, Two, MenuKey, Press, Wait, Off };
+  using enum Act;
+  struct Step {
+    Act act;
+    int arg = 0;
+  };
+  struct Case {
+    const char* what;
+    bool two;
+    std::vector<Step> steps;
+    std::set<int> taken;  // after the steps
+    int key;              // kept in settings.ini
+    bool keptTwo;
+    const char* trace;    // the trace line after the steps
+  };
+  const std::vector<Case> cases = {
+      {"the new key pressed in time: it is the switch, and kept", false, {{Key, kSpace}, {Wait, 9000}, {Press, kSpace}},
+       {kSpace}, kSpace, false, "换成空格"},
+      {"the new key not pressed: the old one stays, and the trace line says so", false, {{Key, kSpace}, {Wait, 10000}},
+       {ScanPanel::kF12}, ScanPanel::kF12, false, "仍用F12"},
+      {"meanwhile both are taken and nothing is kept yet", false, {{Key, kSpace}, {Wait, 9999}},
+       {ScanPanel::kF12, kSpace}, ScanPanel::kF12, false, "试按空格"},
+      {"a press of the new key after the time is not taken", false, {{Key, kSpace}, {Wait, 10000}, {Press, kSpace}},
+       {ScanPanel::kF12}, ScanPanel::kF12, false, "仍用F12"},
+      {"a mouse button as the new switch: the same", false, {{Key, win::VK_MBUTTON}, {Press, win::VK_MBUTTON}},
+       {win::VK_MBUTTON}, win::VK_MBUTTON, false, "换成鼠标中键"},
+      {"chosen with a click of the menu item (a pointing helper's): tentative all the same", false, {{MenuKey}},
+       {ScanPanel::kF12, kF11}, ScanPanel::kF12, false, "试按F11"},
+      {"the menu item clicked on past the new key: the time starts again, the old one still works", false,
+       {{MenuKey}, {Wait, 6000}, {MenuKey}, {Wait, 6000}, {Press, ScanPanel::kF12}, {Press, kSpace}}, {kSpace},
+       kSpace, false, "换成空格"},
+      {"the old key chosen again before the new was pressed: nothing changes", false,
+       {{Key, kSpace}, {Key, ScanPanel::kF12}}, {ScanPanel::kF12}, ScanPanel::kF12, false, "仍用F12"},
+      {"two switches turned on: held only once the step switch is pressed", false, {{Two, 1}, {Press, kF11}},
+       {ScanPanel::kF12, kF11}, ScanPanel::kF12, true, "换成F12、F11"},
+      {"two switches turned on, the step switch never pressed: one switch again", false, {{Two, 1}, {Wait, 10000}},
+       {ScanPanel::kF12}, ScanPanel::kF12, false, "仍用F12"},
+      {"two switches turned off: the pick switch works already, at once", true, {{Two, 0}}, {ScanPanel::kF12},
+       ScanPanel::kF12, false, "换成F12"},
+      {"two switches, the pair's roles swapped: both work already, at once", true, {{Key, kF11}}, {ScanPanel::kF12, kF11},
+       kF11, true, "换成F11、F12"},
+      {"two switches, a new pair: both new ones must be pressed", true,
+       {{Key, kSpace}, {Press, kSpace}, {Wait, 10000}}, {ScanPanel::kF12, kF11}, ScanPanel::kF12, true,
+       "仍用F12、F11"},
+      {"two switches, a new pair, one pressed: both new ones stay taken, the other is asked for", true,
+       {{Key, kSpace}, {Press, kSpace}}, {ScanPanel::kF12, kF11, kSpace, kEnter}, ScanPanel::kF12, true, "试按回车"},
+      {"two switches, a new pair, both pressed", true, {{Key, kSpace}, {Press, kEnter}, {Press, kSpace}},
+       {kSpace, kEnter}, kSpace, true, "换成空格、回车"},
+      {"scanning turned off meanwhile: the old one is kept, nothing taken", false, {{Key, kSpace}, {Off}}, {},
+       ScanPanel::kF12, false, "试按空格"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanPanel s;
+    access::SetTwoSwitch(s.p(), c.two);
+    access::SetScan(s.p(), true);
+    for (const Step& step : c.steps) {
+      if (step.act == Key) access::SetScanKey(s.p(), step.arg);
+      if (step.act == Two) access::SetTwoSwitch(s.p(), step.arg != 0);
+      if (step.act == MenuKey) s.p().Fire(role::kScanKeyMenuItem.name, EventKind::Click);
+      if (step.act == Press) s.switches().KeyPressed(step.arg);
+      if (step.act == Wait) s.Wait(step.arg);
+      if (step.act == Off) access::SetScan(s.p(), false);
+    }
+    EXPECT_EQ(s.switches().Taken(), c.taken);
+    const std::string saved = s.files().Read(kSettingsFile);
+    EXPECT_NE(saved.find("scan_key=" + std::to_string(c.key) + "\r\nscan_two=" + (c.keptTwo ? "1" : "0")),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(s.p()[role::kTraceLine].Text(), c.trace);
+    EXPECT_TRUE(s.switches().HeldElsewhere().empty());
+  }
+}
+
+// While a new switch waits, the old one steps and picks as before; the press that proves the new one
+// picks nothing; with one switch pending two, time still steps the highlight.
+TEST(Scanning, WhileANewSwitchWaitsTheOldOneStillPicksAndTheNewOnesPressDoesNothingElse) {
+  ScanPanel s;
+  access::SetScan(s.p(), true);
+  access::SetScanKey(s.p(), 0x20);
+  ASSERT_TRUE(s.Pick({"l6"}));  // with F12
+  EXPECT_EQ(s.Committed().size(), 1u);
+  s.Wait(1000);
+  const int row = access::StateOf(s.p()).Scan.Row();
+  EXPECT_TRUE(s.switches().KeyPressed(0x20));
+  EXPECT_EQ(access::StateOf(s.p()).Scan.Row(), row);
+  EXPECT_EQ(access::StateOf(s.p()).Scan.Item(), -1);
+  EXPECT_EQ(s.Committed().size(), 1u);
+  // Now Space picks, and F12 is the user's again.
+  s.switchCode = 0x20;
+  ASSERT_TRUE(s.Pick({"l6"}));
+  EXPECT_EQ(s.Committed().size(), 2u);
+  EXPECT_FALSE(s.switches().KeyPressed(ScanPanel::kF12));
+
+  // Two switches asked for: until the step switch is pressed, time steps the highlight as before.
+  ScanPanel two;
+  access::SetScan(two.p(), true);
+  access::SetTwoSwitch(two.p(), true);
+  two.Wait(1000);
+  EXPECT_EQ(access::StateOf(two.p()).Scan.Row(), 1);
+  two.switches().KeyPressed(0x7A);
+  two.Wait(5000);
+  EXPECT_EQ(access::StateOf(two.p()).Scan.Row(), 1);  // proven: time moves nothing any more
+  two.switches().KeyPressed(0x7A);
+  EXPECT_EQ(access::StateOf(two.p()).Scan.Row(), 2);
+  EXPECT_TRUE(two.p()[role::kTwoSwitchMenuItem].Checked());
+
+  // Chosen from the panel's open menu and not pressed: its row names the old key again.
+  ScanPanel menu;
+  access::SetScan(menu.p(), true);
+  menu.p().Fire(role::kPanelMenuKey.name, EventKind::Click);
+  const auto rows = access::PanelMenuRows(menu.p());
+  bool found = false;
+  for (std::size_t list = 0; list < rows.size(); ++list)
+    for (std::size_t row = 0; row < rows[list].size(); ++row)
+      if (rows[list][row].item == role::kScanKeyMenuItem.name) {
+        found = true;
+        access::PickPanelMenuRow(menu.p(), list, static_cast<int>(row));
+        const Control& shown = menu.p()[role::kPanelMenuLists[list]];
+        EXPECT_NE(shown.Items()[row].find("扫描键 F11"), std::string::npos);
+        menu.Wait(access::kSwitchConfirmMs);
+        EXPECT_NE(shown.Items()[row].find("扫描键 F12"), std::string::npos) << shown.Items()[row];
+      }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(menu.switches().Taken(), (std::set<int>{ScanPanel::kF12}));
 }
 
 TEST(Scanning, TheRowsHoldEveryTargetOnceTheKeysFirstAndTheMenusListsWhileItIsOpen) {
@@ -366,7 +505,7 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
   std::vector<ScanRow> strip;
   for (const ScanRow& row : rows) {
     if (row.front().control == role::kPhraseGrid.name)
-      EXPECT_EQ(static_cast<int>(row.size()), library::PhraseGridVisibleRows());
+      EXPECT_EQ(static_cast<int>(row.size()), library::PhraseGridVisibleRows(s.p()));
     for (ControlId id : role::kPredictionStrip)
       if (row.front().control == id.name) strip.push_back(row);
   }

@@ -12,7 +12,7 @@
 #include "layout/roles.h"
 #include "library/sentence_list.h"
 #include "output/commit.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "shell/startup.h"
 #include "grid/state.h"
 #include "library/state.h"
@@ -87,7 +87,7 @@ TEST(SentenceList, TheLabelDoesNotMultiplyFromRunToRun) {
   f.WriteUserFiles();
   f.WriteLines("email.txt", {"甲句", "乙句"});
   for (int run = 0; run < 3; ++run) {
-    f.panel = std::make_unique<Panel>(f.desktop.desktop(), AllHandlers());
+    f.panel = std::make_unique<Panel>(f.desktop.desktop(), shell::AllHandlers());
     f.Start();
     EXPECT_EQ(f.p().form["ListBox1"].Items(), (V{"甲句", kLabel, "乙句"}));
     library::SaveSentenceList(f.p());
@@ -286,8 +286,8 @@ TEST(SentenceList, AnUnreadableFileIsReportedTheStartGoesOnAndTheCloseLeavesItAl
   UnreadableSentences files(f.files());
   MemoryDesktop& d = f.desktop;
   Desktop desktop{d, d, d, d, d, d, d, files, d};
-  Panel panel(desktop, AllHandlers());
-  StartProcess(panel);
+  Panel panel(desktop, shell::AllHandlers());
+  shell::StartProcess(panel);
   ASSERT_EQ(d.Errors().size(), 1u);
   EXPECT_NE(d.Errors()[0].find("email.txt"), std::string::npos);
   EXPECT_EQ(panel.form["ListBox1"].Items(), V{kLabel});

@@ -20,7 +20,7 @@ struct CloseFixture : testing::PanelFixture {
     WriteUserFiles();
     WriteLines("email.txt", {"[--临时信息区--]", "[--保存信息区--]"});
     WriteLines("mywb.txt", {"旧的五笔"});
-    if (installed) files().Write(kInstalledProgram, "exe");
+    if (installed) files().Write(shell::kInstalledProgram, "exe");
     Start();
     p().form["ListBox3"].SetItems({"我的", "五笔"});
     library::InsertSentence(p(), "关闭前的新句子");
@@ -66,8 +66,8 @@ TEST(Shutdown, TheInstallationWaitEndsWhenTheBatchFileFailsOrNeverFinishes) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"mcopy.bat cannot be started", 2, 0, kInstallNotStartedMessage},
-      {"install.ok never appears", 33, kInstallWaitMs / kInstallPollMs, kInstallTimedOutMessage},
+      {"mcopy.bat cannot be started", 2, 0, shell::kInstallNotStartedMessage},
+      {"install.ok never appears", 33, shell::kInstallWaitMs / shell::kInstallPollMs, shell::kInstallTimedOutMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +101,7 @@ TEST(Shutdown, AListThatCannotBeWrittenKeepsThePanelOpenAndTheOldFileWhole) {
 TEST(Shutdown, ACloseDuringTheStartNeverOverwritesTheSentences) {
   testing::PanelFixture f;
   f.WriteLines("email.txt", {"保存的句子"});
-  f.files().Write(kInstalledProgram, "exe");
+  f.files().Write(shell::kInstalledProgram, "exe");
   // The banner check failed: the creation step stopped before the sentence list was loaded.
   f.p().Fire("mipForm1", EventKind::Close);
   EXPECT_EQ(f.files().Read("email.txt"), "保存的句子\r\n");
@@ -120,7 +120,7 @@ TEST(Shutdown, TheTrayMenusExitAndTheHiddenCloseKeyCloseTheMainForm) {
 
 TEST(Shutdown, SessionEndSavesBothListsEvenWhenOneCannotBeWritten) {
   CloseFixture f(false);
-  EndSession(f.p());
+  shell::EndSession(f.p());
   EXPECT_EQ(f.files().Read("email.txt"), "关闭前的新句子\r\n[--临时信息区--]\r\n[--保存信息区--]\r\n");
   EXPECT_EQ(f.files().Read("mywb.txt"), "我的\r\n五笔\r\n");
   EXPECT_FALSE(f.desktop.HookInstalled());
@@ -130,7 +130,7 @@ TEST(Shutdown, SessionEndSavesBothListsEvenWhenOneCannotBeWritten) {
 
   CloseFixture g;
   std::filesystem::create_directory(g.files().PathOf("email.txt.tmp~"));
-  EndSession(g.p());
+  shell::EndSession(g.p());
   EXPECT_EQ(g.files().Read("email.txt"), "[--临时信息区--]\r\n[--保存信息区--]\r\n");
   EXPECT_EQ(g.files().Read("mywb.txt"), "我的\r\n五笔\r\n");
   EXPECT_TRUE(g.desktop.Errors().empty());

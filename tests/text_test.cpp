@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "fixture.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "text/gbk.h"
 #include "text/line_file.h"
 

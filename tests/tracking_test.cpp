@@ -211,7 +211,7 @@ TEST(MouseHook, ThePanelFormIsLookedForTenTimesAndAPressWithoutItIsIgnored) {
     Desktop& desktop = f.desktop.desktop();
     Desktop late{windows, desktop.activation, desktop.keys, desktop.hook, desktop.clipboard,
                  desktop.shell, desktop.feedback, desktop.files, desktop.app};
-    Panel panel(late, AllHandlers());
+    Panel panel(late, shell::AllHandlers());
     f.desktop.CreateForm("mipForm1", "TmipForm1", kVersionText, true);
     for (const HiddenForm& form : HiddenForms()) f.desktop.CreateForm(form.name, form.className, form.caption, false);
     const WindowHandle editor = f.desktop.AddWindow("Edit", "");

@@ -21,7 +21,6 @@ namespace {
 using testing::FantiFile;
 using testing::FixtureFantiLines;
 using V = std::vector<std::string>;
-namespace nim = tray::nim;
 
 constexpr int kMenuItem = 2;  // 繁体输出 in the tray menu
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "extras/settings.h"
+#include "panel/settings.h"
 #include "memory/memory_tray.h"
 #include "tray/panel_tray.h"
 
@@ -14,7 +14,6 @@ namespace {
 
 using tray::TrayComp;
 using tray::TrayCompButtonClick;
-namespace nim = tray::nim;
 using V = std::vector<std::string>;
 
 // A menu that only counts its popups.
@@ -298,10 +297,10 @@ TEST_F(PanelTrayTest, ARightPressPopsUpTheMenuAndTheChoiceRunsItsItem) {
   EXPECT_FALSE(f.desktop.ShowMainForm());
   EXPECT_FALSE(f.desktop.MainFormClosed());
 
-  f.files().Write(extras::kDefaultScreenSaver, "MZ");  // the screen saver is there
+  f.files().Write(kDefaultScreenSaver, "MZ");  // the screen saver is there
   area.PickMenuItem(0);
   area.Mouse(nim::RButtonDown);
-  EXPECT_EQ(f.desktop.Opened(), (V{extras::kDefaultScreenSaver}));
+  EXPECT_EQ(f.desktop.Opened(), (V{kDefaultScreenSaver}));
   EXPECT_FALSE(f.desktop.ShowMainForm());
 
   f.desktop.Minimize();

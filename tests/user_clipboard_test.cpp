@@ -278,8 +278,8 @@ TEST(UserClipboard, TheCloseGivesTheCopyBack) {
   f.desktop.OtherProgramCopies("原文");
   f.desktop.DeferPasteReads(true);
   f.Key(5);
-  f.files().Write(kInstalledProgram, "exe");
-  FormClose(f.p());
+  f.files().Write(shell::kInstalledProgram, "exe");
+  shell::FormClose(f.p());
   EXPECT_EQ(f.desktop.ClipboardText(), "原文");
 }
 

@@ -379,7 +379,7 @@ TEST(WubiUserList, TheFileKeepsItsLinesFromStartToClose) {
   PanelFixture f;
   f.WriteUserFiles();
   f.WriteLines("mywb.txt", {"a工", "b了"});
-  f.files().Write(kInstalledProgram, "exe");
+  f.files().Write(shell::kInstalledProgram, "exe");
   f.Start();
   EXPECT_EQ(f.p().form["ListBox3"].Items(), (V{"a工", "b了"}));
   EXPECT_TRUE(f.desktop.Errors().empty());

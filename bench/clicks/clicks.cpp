@@ -232,8 +232,8 @@ PanelRig::PanelRig(const std::string& dataDir)
     : workDir_(CopyToTemp(dataDir)), memory_(workDir_), editor_(std::make_unique<TargetEditor>(memory_)) {
   MemoryDesktop& m = memory_;
   desktop_ = std::make_unique<Desktop>(Desktop{m, m, *editor_, m, m, m, m, m.files(), m});
-  panel_ = std::make_unique<Panel>(*desktop_, AllHandlers());
-  StartProcess(*panel_);
+  panel_ = std::make_unique<Panel>(*desktop_, shell::AllHandlers());
+  shell::StartProcess(*panel_);
   if (!m.Errors().empty() || m.MainFormClosed()) {
     const std::string why = m.Errors().empty() ? "the panel closed at start in " + dataDir
                                                : "the panel did not start in " + dataDir + ": " + m.Errors()[0];
@@ -553,7 +553,7 @@ ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, i
   // A phrase row past the grid's own rows is a row of the prediction strip, scanned as the strip's.
   std::string name = control;
   int item = row;
-  const int gridShows = library::PhraseGridVisibleRows();
+  const int gridShows = library::PhraseGridVisibleRows(panel);
   const int perStripGrid = library::PredictionStripRows() / static_cast<int>(role::kPredictionStrip.size());
   if (name == grid && row >= gridShows && row < gridShows + library::PredictionStripRows() &&
       library::ShownRows(panel) > gridShows) {
@@ -1052,7 +1052,7 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
       << (options.allRows ? "all of them, through library::PhraseGridRows"
                           : "DBGrid2's rows as library::PhraseGridRows gives them, down to the last one a plan could take")
       << "; " << (options.shownRows > 0 ? options.shownRows
-                                         : library::PhraseGridVisibleRows() +
+                                         : library::PhraseGridDesignedRows() +
                                                (options.learnOnly ? 0 : library::PredictionStripRows()))
       << " rows shown without scrolling"
       << (options.learnOnly || options.shownRows > 0 ? "" : ", the phrase grid's and the prediction strip's")

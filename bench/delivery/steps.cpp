@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     }
   } cleanup{work};
   MemoryDesktop desktop(work.string());
-  Panel panel(desktop.desktop(), AllHandlers());
-  StartProcess(panel);
+  Panel panel(desktop.desktop(), shell::AllHandlers());
+  shell::StartProcess(panel);
   if (!desktop.Errors().empty()) {
     std::fprintf(stderr, "start failed: %s\n", desktop.Errors()[0].c_str());
     return 1;

@@ -72,10 +72,10 @@ bool Holds(const std::vector<std::string>& items, const std::string& item) {
 
 int Run(const std::string& dir, int run) {
   MemoryDesktop desktop(dir);
-  Panel panel(desktop.desktop(), AllHandlers());
+  Panel panel(desktop.desktop(), shell::AllHandlers());
   const long long started = MonotonicMs();
   auto syncClock = [&] { desktop.AdvanceClock(MonotonicMs() - started - desktop.NowMs()); };
-  StartProcess(panel);
+  shell::StartProcess(panel);
   if (!desktop.Errors().empty()) {
     std::fprintf(stderr, "ziziz_kill_lists: the start failed: %s\n", desktop.Errors()[0].c_str());
     return 1;
@@ -138,8 +138,8 @@ int Check(const std::string& dir, long long killNs, int run) {
     in >> floor.sentences >> floor.words;
   }
   MemoryDesktop desktop(dir);
-  Panel panel(desktop.desktop(), AllHandlers());
-  StartProcess(panel);
+  Panel panel(desktop.desktop(), shell::AllHandlers());
+  shell::StartProcess(panel);
   if (!desktop.Errors().empty()) {
     std::printf("FAIL: a file did not load: %s\n", desktop.Errors()[0].c_str());
     return 1;

@@ -43,9 +43,9 @@ std::string g_data = ZIZIZ_DATA_DIR;
 
 struct Started {
   MemoryDesktop desktop;
-  Panel panel{desktop.desktop(), AllHandlers()};
+  Panel panel{desktop.desktop(), shell::AllHandlers()};
   explicit Started(const std::string& dir = g_data) : desktop(dir) {
-    StartProcess(panel);
+    shell::StartProcess(panel);
     if (!desktop.Errors().empty()) throw std::runtime_error("start failed: " + desktop.Errors()[0]);
     const WindowHandle target = desktop.AddWindow("Notepad", "target");
     desktop.AddWindow("Edit", "", target);
@@ -70,7 +70,7 @@ struct Started {
 void BM_PanelForm(benchmark::State& state) {
   MemoryDesktop desktop(g_data);
   for (auto _ : state) {
-    Panel panel(desktop.desktop(), AllHandlers());
+    Panel panel(desktop.desktop(), shell::AllHandlers());
     benchmark::DoNotOptimize(&panel);
   }
 }
@@ -82,9 +82,9 @@ void BM_FormCreate(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto desktop = std::make_unique<MemoryDesktop>(g_data);
-    auto panel = std::make_unique<Panel>(desktop->desktop(), AllHandlers());
+    auto panel = std::make_unique<Panel>(desktop->desktop(), shell::AllHandlers());
     state.ResumeTiming();
-    StartProcess(*panel);
+    shell::StartProcess(*panel);
     benchmark::DoNotOptimize(grid::StateOf((*panel)).PinyinKeyCaptions);
     state.PauseTiming();
     if (!desktop->Errors().empty()) state.SkipWithError(desktop->Errors()[0].c_str());
@@ -210,8 +210,8 @@ BENCHMARK(BM_OpenPhraseTable)->Arg(0)->Arg(300000)->Unit(benchmark::kMicrosecond
 void BM_Refilter(benchmark::State& state) {
   PhraseData data(static_cast<std::size_t>(state.range(0)));
   MemoryDesktop desktop(data.dir());
-  Panel panel(desktop.desktop(), AllHandlers());
-  StartProcess(panel);
+  Panel panel(desktop.desktop(), shell::AllHandlers());
+  shell::StartProcess(panel);
   if (!desktop.Errors().empty()) state.SkipWithError(desktop.Errors()[0].c_str());
   const std::vector<std::string> characters = {"的", "中", "一", "不", "人", "是", "大", ""};
   std::size_t i = 0;
@@ -230,8 +230,8 @@ BENCHMARK(BM_Refilter)->Arg(0)->Arg(300000)->Unit(benchmark::kMicrosecond);
 void BM_RefilterLongKey(benchmark::State& state) {
   PhraseData data(static_cast<std::size_t>(state.range(0)));
   MemoryDesktop desktop(data.dir());
-  Panel panel(desktop.desktop(), AllHandlers());
-  StartProcess(panel);
+  Panel panel(desktop.desktop(), shell::AllHandlers());
+  shell::StartProcess(panel);
   if (!desktop.Errors().empty()) state.SkipWithError(desktop.Errors()[0].c_str());
   for (auto _ : state) {
     library::AssociationOf(panel).LastEntry = "中国";
@@ -264,7 +264,7 @@ void BM_TraditionalSwitchOn(benchmark::State& state) {
   std::size_t entries = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto panel = std::make_unique<Panel>(desktop.desktop(), AllHandlers());
+    auto panel = std::make_unique<Panel>(desktop.desktop(), shell::AllHandlers());
     state.ResumeTiming();
     output::SetTraditional(*panel, true);
     state.PauseTiming();
@@ -281,7 +281,7 @@ BENCHMARK(BM_TraditionalSwitchOn)->Unit(benchmark::kMillisecond);
 // text window of 120 characters sent whole.
 void BM_TraditionalConversion(benchmark::State& state, const char* before, std::string text) {
   MemoryDesktop desktop(g_data);
-  Panel panel(desktop.desktop(), AllHandlers());
+  Panel panel(desktop.desktop(), shell::AllHandlers());
   output::SetTraditional(panel, true);
   if (!output::TraditionalOn(panel)) {
     state.SkipWithError("no usable fanti.dat in the data folder");

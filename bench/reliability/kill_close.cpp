@@ -80,7 +80,7 @@ Files Prepare() {
   for (char c : std::string("qwertyuiopasdfghjkl;zxcvbnm")) layout.push_back(std::string(1, c) + "AB");
   for (int k = 0; k < 5; ++k) Write(f.dir / ("user" + std::to_string(k) + ".txt"), ziziz::text::JoinLines({"x"}));
   Write(f.dir / "user5.txt", ziziz::text::JoinLines(layout));
-  Write(f.dir / ziziz::kInstalledProgram, "installed");
+  Write(f.dir / ziziz::shell::kInstalledProgram, "installed");
   // The banner movie the start checks.
   fs::copy_file(fs::path(ZIZIZ_DATA_DIR) / "readme.swf", f.dir / "readme.swf", fs::copy_options::overwrite_existing);
   // The phrase table the start opens.
@@ -108,8 +108,8 @@ void Reset(const Files& f) {
 // The child: a panel at work, then its close. Writes one byte to `ready` just before the close.
 [[noreturn]] void Child(const Files& f, int ready) {
   ziziz::MemoryDesktop desktop(f.dir.string());
-  ziziz::Panel panel(desktop.desktop(), ziziz::AllHandlers());
-  ziziz::StartProcess(panel);
+  ziziz::Panel panel(desktop.desktop(), ziziz::shell::AllHandlers());
+  ziziz::shell::StartProcess(panel);
   for (const std::string& sentence : f.newSentences) ziziz::library::InsertSentence(panel, sentence);
   panel.form["ListBox3"].SetItems(f.newWubiItems);
   const char byte = 1;

@@ -66,6 +66,10 @@ void TogglePanelMenu(Panel& panel) { ShowMenu(panel, !PanelMenuOpen(panel)); }
 
 bool PanelMenuOpen(Panel& panel) { return panel[role::kPanelMenuLists[0]].Visible(); }
 
+void RefreshPanelMenu(Panel& panel) {
+  if (PanelMenuOpen(panel)) FillLists(panel);
+}
+
 void PickPanelMenuRow(Panel& panel, std::size_t list, int row) {
   const std::vector<std::vector<MenuRow>> rows = PanelMenuRows(panel);
   if (list >= rows.size() || row < 0 || static_cast<std::size_t>(row) >= rows[list].size()) return;

@@ -25,6 +25,9 @@ std::vector<std::vector<MenuRow>> PanelMenuRows(Panel& panel);
 // The menu key: opens the menu (its rows showing the tray's check marks), or closes it.
 void TogglePanelMenu(Panel& panel);
 bool PanelMenuOpen(Panel& panel);
+// The rows again from the tray items' texts and check marks, while the menu is open (an item changed
+// by something other than a pick of its row).
+void RefreshPanelMenu(Panel& panel);
 // A pick of row `row` in list `list`: runs that command; the menu stays open (showing the new check
 // marks) but for the close row.
 void PickPanelMenuRow(Panel& panel, std::size_t list, int row);

@@ -7,6 +7,7 @@
 #include "access/panel_menu.h"
 #include "access/state.h"
 #include "layout/layout.h"
+#include "layout/rows.h"
 #include "layout/roles.h"
 #include "library/prediction.h"
 #include "panel/settings.h"
@@ -17,8 +18,6 @@ namespace {
 
 // A band of targets across the panel: their middles at most this far apart, top to bottom.
 constexpr int kBandSlack = 8;
-// The rows of the lists a scan offers: those a list of the panel shows without scrolling.
-constexpr int kListRowPixels = 13;
 
 const Control* ParentOf(Panel& panel, const Control& control) {
   if (control.GetKind() == Kind::Form) return nullptr;
@@ -59,9 +58,10 @@ struct Target {
   Place place;
 };
 
+// The rows of a list a scan offers: those it shows without scrolling.
 ScanRow ListRow(const Control& list, const Place& place) {
   ScanRow row;
-  const int shown = std::max(place.height / kListRowPixels, 1);
+  const int shown = ListRowsInSight(place.height, list.Design().itemHeight);
   for (int i = 0; i < static_cast<int>(list.Items().size()) && i < shown; ++i) row.push_back({list.Name(), i});
   return row;
 }
@@ -93,15 +93,39 @@ int StepKeyOf(int pickKey) {
   return 0;
 }
 
+std::string KeyName(int key) {
+  for (std::size_t i = 0; i < role::kScanKeyChoices.size(); ++i)
+    if (role::kScanKeyChoices[i] == key) return std::string(role::kScanKeyNames[i]);
+  return "F12";
+}
+
+// The switches a setup takes: the pick switch, and in two-switch mode its step partner.
+std::vector<int> SwitchesOf(int key, bool two) {
+  std::vector<int> keys{key};
+  if (two) keys.push_back(StepKeyOf(key));
+  return keys;
+}
+
+// A setup as the trace line names it: "F12", or with two switches the pick's and the step's, "F12、F11".
+std::string SetupName(int key, bool two) { return two ? KeyName(key) + "、" + KeyName(StepKeyOf(key)) : KeyName(key); }
+
+// The setup the menu shows: the one chosen last, proven or not.
+int ChosenKey(Panel& panel) {
+  const auto& pending = StateOf(panel).PendingSwitch;
+  return pending ? pending->key : SettingsOf(panel).scanKey;
+}
+bool ChosenTwo(Panel& panel) {
+  const auto& pending = StateOf(panel).PendingSwitch;
+  return pending ? pending->two : SettingsOf(panel).scanTwo;
+}
+
 void ShowScan(Panel& panel) {
   const PanelSettings& settings = SettingsOf(panel);
   panel[role::kScanMenuItem].SetChecked(settings.scan);
-  panel[role::kTwoSwitchMenuItem].SetChecked(settings.scanTwo);
-  std::string key = "F12";
-  for (std::size_t i = 0; i < role::kScanKeyChoices.size(); ++i)
-    if (role::kScanKeyChoices[i] == settings.scanKey) key = std::string(role::kScanKeyNames[i]);
-  panel[role::kScanKeyMenuItem].SetText("扫描键 " + key);
+  panel[role::kTwoSwitchMenuItem].SetChecked(ChosenTwo(panel));
+  panel[role::kScanKeyMenuItem].SetText("扫描键 " + KeyName(ChosenKey(panel)));
   panel[role::kScanTimeMenuItem].SetText("扫描间隔 " + Seconds(settings.scanMs) + " 秒");
+  RefreshPanelMenu(panel);
 }
 
 void UpdateScanner(Panel& panel) {
@@ -115,8 +139,11 @@ void UpdateScanner(Panel& panel) {
   if (SwitchService* switches = panel.desktop.switches) {
     std::vector<int> keys;
     if (settings.scan) {
-      keys.push_back(settings.scanKey);
-      if (settings.scanTwo) keys.push_back(StepKeyOf(settings.scanKey));
+      keys = SwitchesOf(settings.scanKey, settings.scanTwo);
+      // A new setup not yet proven: its switches are taken beside the old ones.
+      if (const auto& pending = state.PendingSwitch)
+        for (int key : SwitchesOf(pending->key, pending->two))
+          if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
     }
     Panel* owner = &panel;
     switches->TakeKeys(keys, [owner](int virtualKey) { SwitchPressed(*owner, virtualKey); });
@@ -138,6 +165,86 @@ void ShowChoice(Panel& panel) {
 void Save(Panel& panel) {
   SaveSettings(panel);
   UpdateScanner(panel);
+}
+
+// The trace line shows about seven characters: what it says of the switch is a two-character word
+// and the key's name, nothing after it.
+void Say(Panel& panel, const std::string& text) { panel[role::kTraceLine].SetText(text); }
+
+// A new setup waits: the trace line asks for its next switch not yet pressed, one at a time.
+void AskForPress(Panel& panel) { Say(panel, "试按" + KeyName(StateOf(panel).PendingSwitch->unpressed.front())); }
+
+// The new setup proven: it is the switch from now on, and kept.
+void ConfirmSwitch(Panel& panel) {
+  State& state = StateOf(panel);
+  PanelSettings& settings = SettingsOf(panel);
+  settings.scanKey = state.PendingSwitch->key;
+  settings.scanTwo = state.PendingSwitch->two;
+  state.PendingSwitch.reset();
+  Save(panel);
+  Say(panel, "换成" + SetupName(settings.scanKey, settings.scanTwo));
+}
+
+// The time is up with the new setup not proven: the old one stays, alone.
+void ExpireSwitchChange(Panel& panel, std::int64_t nowMs) {
+  State& state = StateOf(panel);
+  if (!state.PendingSwitch || nowMs < state.PendingSwitch->untilMs) return;
+  state.PendingSwitch.reset();
+  UpdateScanner(panel);
+  const PanelSettings& settings = SettingsOf(panel);
+  Say(panel, "仍用" + SetupName(settings.scanKey, settings.scanTwo));
+}
+
+// A new setup chosen. With scanning off it is taken at once. With scanning on the user may depend on
+// the old switch: the new setup's switches it does not share are taken beside it, and the change
+// holds only once each of them has been pressed within kSwitchConfirmMs. Meanwhile the old switch
+// works as before (and the new setup's presses do nothing else).
+void ChangeSwitch(Panel& panel, int key, bool two) {
+  State& state = StateOf(panel);
+  PanelSettings& settings = SettingsOf(panel);
+  const bool had = state.PendingSwitch.has_value();
+  state.PendingSwitch.reset();
+  if (!settings.scan) {
+    settings.scanKey = key;
+    settings.scanTwo = two;
+    Save(panel);
+    return;
+  }
+  if (key == settings.scanKey && two == settings.scanTwo) {
+    // Back to the setup in use: nothing to prove.
+    UpdateScanner(panel);
+    if (had) Say(panel, "仍用" + SetupName(key, two));
+    return;
+  }
+  const std::vector<int> old = SwitchesOf(settings.scanKey, settings.scanTwo);
+  State::SwitchChange change{key, two, panel.desktop.app.NowMs() + kSwitchConfirmMs, {}};
+  for (int k : SwitchesOf(key, two))
+    if (std::find(old.begin(), old.end(), k) == old.end()) change.unpressed.push_back(k);
+  if (change.unpressed.empty()) {
+    // The same switches in other roles (two-switch mode's pick and step swapped, or two-switch mode
+    // off): every one of them works already.
+    state.PendingSwitch = change;
+    ConfirmSwitch(panel);
+    return;
+  }
+  state.PendingSwitch = change;
+  UpdateScanner(panel);
+  AskForPress(panel);
+}
+
+// A press while a new setup waits: true when it was one of the new switches (it proves that one,
+// and does nothing else).
+bool ProvePress(Panel& panel, int virtualKey) {
+  State& state = StateOf(panel);
+  ExpireSwitchChange(panel, panel.desktop.app.NowMs());
+  if (!state.PendingSwitch) return false;
+  std::vector<int>& unpressed = state.PendingSwitch->unpressed;
+  const auto found = std::find(unpressed.begin(), unpressed.end(), virtualKey);
+  if (found == unpressed.end()) return false;
+  unpressed.erase(found);
+  if (unpressed.empty()) ConfirmSwitch(panel);
+  else AskForPress(panel);
+  return true;
 }
 
 }  // namespace
@@ -189,11 +296,11 @@ std::vector<ScanRow> ScanRows(Panel& panel) {
       for (int i = 0; i < source->RowCount() && i < limit; ++i) row.push_back({std::string(id.name), i});
     return row;
   };
-  const int gridLimit = std::min(library::ShownRows(panel), library::PhraseGridVisibleRows());
+  const int gridLimit = std::min(library::ShownRows(panel), library::PhraseGridVisibleRows(panel));
   const ScanRow grid = gridRows(role::kPhraseGrid, gridLimit);
   std::vector<ScanRow> strip;
   const int stripLimit = library::PredictionStripRows() / static_cast<int>(role::kPredictionStrip.size());
-  if (library::ShownRows(panel) > library::PhraseGridVisibleRows())
+  if (library::ShownRows(panel) > library::PhraseGridVisibleRows(panel))
     for (ControlId id : role::kPredictionStrip)
       if (ScanRow row = gridRows(id, stripLimit); !row.empty()) strip.push_back(std::move(row));
   const bool gridFirst = !grid.empty() && library::PredictionOn(panel);
@@ -278,6 +385,8 @@ std::vector<ScanRow> ScanRows(Panel& panel) {
 }
 
 void SetScan(Panel& panel, bool on) {
+  // Off: nothing is taken, and a new setup not yet proven is given up (the old one is kept).
+  if (!on) StateOf(panel).PendingSwitch.reset();
   SettingsOf(panel).scan = on;
   Save(panel);
 }
@@ -291,20 +400,17 @@ void SetScanTime(Panel& panel, int ms) {
 
 void SetScanKey(Panel& panel, int virtualKey) {
   if (!StepKeyOf(virtualKey)) return;
-  SettingsOf(panel).scanKey = virtualKey;
-  Save(panel);
+  ChangeSwitch(panel, virtualKey, ChosenTwo(panel));
 }
 
-void SetTwoSwitch(Panel& panel, bool on) {
-  SettingsOf(panel).scanTwo = on;
-  Save(panel);
-}
+void SetTwoSwitch(Panel& panel, bool on) { ChangeSwitch(panel, ChosenKey(panel), on); }
 
 bool Scanning(Panel& panel) { return StateOf(panel).Scan.On(); }
 
 bool ScanTick(Panel& panel, std::int64_t nowMs) {
   Scanner& scan = StateOf(panel).Scan;
   if (!scan.On()) return false;
+  ExpireSwitchChange(panel, nowMs);
   scan.SetRows(ScanRows(panel));
   const bool moved = scan.Tick(nowMs);
   if (moved) ShowChoice(panel);
@@ -333,7 +439,7 @@ void BeginScanChoice(Panel& panel) {
 void SwitchPressed(Panel& panel, int virtualKey) {
   State& state = StateOf(panel);
   const PanelSettings& settings = SettingsOf(panel);
-  if (!state.Scan.On()) return;
+  if (!state.Scan.On() || ProvePress(panel, virtualKey)) return;
   const std::int64_t now = panel.desktop.app.NowMs();
   state.Scan.SetRows(ScanRows(panel));
   state.Scan.Tick(now);
@@ -407,10 +513,10 @@ void RegisterScanHandlers(HandlerTable& table) {
   table.Add("Scan1Click", "access::SetScan",
             [](Panel& panel, Control&, EventArgs&) { SetScan(panel, !SettingsOf(panel).scan); });
   table.Add("ScanTwo1Click", "access::SetTwoSwitch",
-            [](Panel& panel, Control&, EventArgs&) { SetTwoSwitch(panel, !SettingsOf(panel).scanTwo); });
+            [](Panel& panel, Control&, EventArgs&) { SetTwoSwitch(panel, !ChosenTwo(panel)); });
   table.Add("ScanKey1Click", "access::SetScanKey", [](Panel& panel, Control&, EventArgs&) {
     const auto& keys = role::kScanKeyChoices;
-    const auto at = std::find(keys.begin(), keys.end(), SettingsOf(panel).scanKey);
+    const auto at = std::find(keys.begin(), keys.end(), ChosenKey(panel));
     SetScanKey(panel, at == keys.end() || at + 1 == keys.end() ? keys.front() : *(at + 1));
   });
   table.Add("ScanTime1Click", "access::SetScanTime", [](Panel& panel, Control&, EventArgs&) {

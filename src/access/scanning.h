@@ -39,9 +39,14 @@ void SetScanBox(Panel& panel, int buttons);
 void SetScan(Panel& panel, bool on);
 // The interval, one of role::kScanTimeChoicesMs; saved.
 void SetScanTime(Panel& panel, int ms);
-// The switch, one of role::kScanKeyChoices; saved.
+// The switch, one of role::kScanKeyChoices, and two-switch mode (the key beside the chosen one in
+// role::kScanKeyChoices steps); saved. With scanning off either change holds at once. With scanning on the change is tentative: the trace
+// line asks for the new switches (those the setup in use does not have), which are taken beside the
+// old ones; the old setup works as before. Once each new one has been pressed the change holds and is
+// saved; if not within kSwitchConfirmMs, the old setup stays and the trace line says so. The presses
+// that prove a new switch do nothing else. Turning scanning off gives a tentative change up.
+inline constexpr int kSwitchConfirmMs = 10000;
 void SetScanKey(Panel& panel, int virtualKey);
-// Two-switch mode (the key beside the chosen one in role::kScanKeyChoices steps); saved.
 void SetTwoSwitch(Panel& panel, bool on);
 bool Scanning(Panel& panel);
 

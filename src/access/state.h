@@ -2,7 +2,9 @@
 // What is saved (dwell on, its time, the zoom, the place) lives in the settings (panel/settings.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "access/dwell.h"
@@ -25,6 +27,15 @@ struct State {
   std::vector<ChoosableWindow> ScanWindows;
   // While a box of the panel waits for an answer: how many buttons it has (the scan goes over them).
   int ScanBoxButtons = 0;
+  // A new switch chosen while scanning is on, not yet proven: the old one (in the settings) keeps
+  // working until every switch of the new setup it does not share has been pressed, or the time is up.
+  struct SwitchChange {
+    int key = 0;
+    bool two = false;
+    std::int64_t untilMs = 0;
+    std::vector<int> unpressed;  // the new setup's switches still to be pressed, in its order
+  };
+  std::optional<SwitchChange> PendingSwitch;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "extras/settings.h"
+#include "panel/settings.h"
 #include "panel/panel.h"
 
 namespace ziziz::extras {

@@ -7,8 +7,8 @@
 
 #include "grid/state.h"
 #include "model/control.h"
-#include "model/errors.h"
 #include "output/commit.h"
+#include "platform/errors.h"
 #include "panel/panel.h"
 #include "text/gbk.h"
 

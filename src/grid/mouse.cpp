@@ -5,9 +5,9 @@
 #include "grid/state.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
-#include "model/errors.h"
 #include "output/commit.h"
 #include "output/editing_keys.h"
+#include "platform/errors.h"
 #include "text/gbk.h"
 
 namespace ziziz::grid {

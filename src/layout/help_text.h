@@ -1,7 +1,7 @@
 // The help text the panel's text window holds at start; a double click clears it.
 #pragma once
 
-namespace ziziz::extras {
+namespace ziziz {
 
 inline constexpr const char* kHelpText =
     "欢迎使用！在这里输入内容，双击清除\r\n"
@@ -75,9 +75,9 @@ inline constexpr const char* kHelpText =
     "[选窗]让下一次悬停选定要输入的窗口。\r\n"
     "剪贴板：送字时借用剪贴板，编辑器读到后马上放回您原来复制的内容；[粘贴]贴出您复制的，[重复]再送一遍刚才的字。\r\n"
     "直接输入：点[直]（或托盘菜单的“直接输入”），字直接打进编辑器，不用剪贴板。\r\n"
-    "扫描：不能移动鼠标时，在托盘菜单或[菜单]里选“扫描”，红条一行一行走过面板，按一下开关键（F12，也可以是鼠标中键、右键或侧键）选中一行，再按一下点它。\r\n"
+    "扫描：不能移动鼠标时，在托盘菜单或[菜单]里选“扫描”，红条一行一行走过面板，按一下开关键（F12，也可以是鼠标中键、右键或侧键）选中一行，再按一下点它；扫描时换了开关键，要在10秒内按一下新键才换成，不按仍用原来的键。\r\n"
     "大小：托盘菜单的“大小”把面板放大到100%至300%。\r\n"
     "设置：位置、大小、悬停和预测保存在settings.ini里，下次启动时恢复；文件损坏时用默认设置并另存为settings.damaged.ini。\r\n"
     "\r\n";
 
-}  // namespace ziziz::extras
+}  // namespace ziziz

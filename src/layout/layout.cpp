@@ -100,9 +100,11 @@ ControlDesign List(int order, const char* name, const char* parent, Place place,
           .itemHeight = look.itemHeight, .cursor = look.cursor, .border = look.border, .events = std::move(events)};
 }
 
-// A list of the panel's menu: hidden until its key opens it, large rows for dwell.
+// A list of the panel's menu: hidden until its key opens it, large rows for dwell, as many as the
+// tray menu's commands need (13 of 16 pixels in the first list) in sight inside the sunken edge,
+// without scrolling.
 ControlDesign MenuList(int order, const char* name, Place place, const char* mouseDown) {
-  ControlDesign list = List(order, name, kBack, place, {}, {{"宋体", 14, true, clWhite}, 17, Cursor::Default, Border::Bevel3D},
+  ControlDesign list = List(order, name, kBack, place, {}, {{"宋体", 14, true, clWhite}, 16, Cursor::Default, Border::Bevel3D},
                             {{MouseDown, mouseDown}});
   list.hint = "";
   list.background = Rgb(0, 0, 128);
@@ -468,7 +470,7 @@ std::vector<ControlDesign> PanelLayout() {
 
       // Text windows and mode switches (continued)
       {.order = 180, .name = "Memo3", .kind = Kind::Memo, .parent = kBack, .place = {13, 6, 452, 71},
-       .text = extras::kHelpText, .hint = "文字输入窗口", .font = {"华文中宋", 19, true, clSilver},
+       .text = kHelpText, .hint = "文字输入窗口", .font = {"华文中宋", 19, true, clSilver},
        .background = clGreen, .scrollBars = true,
        .events = {{Click, "CheckBox1Click"}, {DblClick, "Memo1DblClick"}, {KeyPress, "Memo3KeyPress"}}},
       {.order = 181, .name = "RadioButton1", .kind = Kind::RadioButton, .parent = kBack, .place = {88, 58, 41, 14},
@@ -545,8 +547,8 @@ std::vector<ControlDesign> PanelLayout() {
       {.order = 221, .name = "Panel71", .kind = Kind::Panel, .parent = kBack, .place = {185, 78, 16, 15},
        .text = "停", .hint = "暂停悬停点击（阅读、休息时）；再悬停在这里继续", .font = {"宋体", 12, true, clBlack},
        .background = clSilver, .border = Border::Single, .events = {{Click, "Panel71Click"}}},
-      MenuList(222, "ListBox20", {14, 100, 157, 208}, "ListBox20MouseDown"),
-      MenuList(223, "ListBox21", {173, 100, 157, 208}, "ListBox21MouseDown"),
+      MenuList(222, "ListBox20", {14, 96, 157, 212}, "ListBox20MouseDown"),
+      MenuList(223, "ListBox21", {173, 96, 157, 212}, "ListBox21MouseDown"),
 
       // The prediction strip: below the form's client area, in sight only while prediction is on (the
       // form then grows down to hold it). Four grids list the phrase grid's rows after those it shows

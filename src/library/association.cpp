@@ -176,7 +176,7 @@ void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
   // Once the text is on the clipboard: a delivery that fails leaves the next copy to be captured.
   panel.outbox.Post([&panel] {
     CaptureOf(panel).SkipNextCapture = 1;
-    return output::StepResult::Done;
+    return StepResult::Done;
   });
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "platform/desktop.h"
 
 namespace ziziz::library {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "layout/layout.h"
+#include "layout/rows.h"
 #include "layout/roles.h"
 #include "library/association.h"
 #include "library/learnt.h"
@@ -224,12 +225,15 @@ class StripRows final : public RowSource {
   int count_ = 0;
 };
 
-// The rows a grid of the form shows whole: its client height (its place less the sunken edge) less
-// the title row, over rows of the font's height and 3 pixels of lines.
-int DesignedGridRows(const ControlId& grid) {
+// The rows a grid of the form shows whole at the designed size: its client area (its place less the
+// sunken edge) in rows of its font's height on screen (cellHeight: the font's character height
+// asked for -> its height on screen), as the view paints them.
+template <typename CellHeight>
+int DesignedGridRows(const ControlId& grid, CellHeight cellHeight) {
   for (const ControlDesign& design : PanelLayout())
-    if (design.name == grid.name) return std::max((design.place.height - 4 - 18) / (design.font.height + 3), 1);
-  return 0;
+    if (design.name == grid.name)
+      return GridGeometryOf(Scale(), cellHeight(design.font)).RowsInSight(design.place.height - kClientEdge);
+  return 1;
 }
 
 struct PredictionState {
@@ -262,6 +266,7 @@ struct PredictionState {
   GridRows rows;
   std::array<StripRows, role::kPredictionStrip.size()> strip;
   int shownRows = 0;  // 0: the layout's
+  int gridRowsInSight = 0;  // the phrase grid's rows in sight; 0 until first asked
 };
 
 PredictionState& StateOf(Panel& panel) { return panel.Get<PredictionState>(); }
@@ -572,9 +577,17 @@ std::vector<GridRow> PhraseGridRows(Panel& panel, int limit) {
   return rows;
 }
 
-int PhraseGridVisibleRows() {
-  static const int rows = std::max(DesignedGridRows(role::kPhraseGrid), 1);
+int PhraseGridVisibleRows(Panel& panel) {
+  int& rows = StateOf(panel).gridRowsInSight;
+  if (rows == 0)
+    rows = DesignedGridRows(role::kPhraseGrid, [&panel](const Font& font) {
+      return panel.desktop.app.FontCellHeight(font.face, font.height, font.bold);
+    });
   return rows;
+}
+
+int PhraseGridDesignedRows() {
+  return DesignedGridRows(role::kPhraseGrid, [](const Font& font) { return font.height; });
 }
 
 int PredictionStripRows() { return static_cast<int>(role::kPredictionStrip.size()) * kRowsPerStripGrid; }
@@ -582,7 +595,7 @@ int PredictionStripRows() { return static_cast<int>(role::kPredictionStrip.size(
 int ShownRows(Panel& panel) {
   const PredictionState& state = StateOf(panel);
   if (state.shownRows > 0) return state.shownRows;
-  return PhraseGridVisibleRows() + (state.on ? PredictionStripRows() : 0);
+  return PhraseGridVisibleRows(panel) + (state.on ? PredictionStripRows() : 0);
 }
 
 void SetShownRows(Panel& panel, int rows) {
@@ -598,7 +611,7 @@ void BindPhraseGrid(Panel& panel) {
   state.rows.Bind(&Phrases(panel)->query2, &grid);
   grid.SetRows(&state.rows);
   // The strip goes on where the phrase grid's rows in sight end.
-  int first = PhraseGridVisibleRows();
+  int first = PhraseGridVisibleRows(panel);
   for (std::size_t i = 0; i < role::kPredictionStrip.size(); ++i) {
     Control& strip = panel[role::kPredictionStrip[i]];
     const int count = kRowsPerStripGrid;

@@ -43,10 +43,13 @@ void SetLearning(Panel& panel, bool on);
 // The rows the phrase grid lists now, in order (the mark left out); the first `limit` of them when
 // limit >= 0 (after a pick with prediction off the grid lists the whole table).
 std::vector<GridRow> PhraseGridRows(Panel& panel, int limit = -1);
-// The rows of the phrase grid that show whole without scrolling, from the layout.
-int PhraseGridVisibleRows();
+// The rows of the phrase grid that show whole without scrolling: its place in the layout in rows of
+// its font's height on screen (layout/rows.h).
+int PhraseGridVisibleRows(Panel& panel);
+// The same where the fonts take their designed heights on screen (the clicks tool's figures).
+int PhraseGridDesignedRows();
 // The rows of the prediction strip (the grids below the panel, in sight while prediction is on): the
-// phrase grid's rows after its first PhraseGridVisibleRows(), from the layout.
+// phrase grid's rows after its first PhraseGridVisibleRows(panel), from the layout.
 int PredictionStripRows();
 // The rows that show without scrolling: the phrase grid's, and with prediction on the strip's too
 // (those are the rows ranked first), unless a tool measuring the clicks sets another count.

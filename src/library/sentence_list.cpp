@@ -8,7 +8,7 @@
 #include "layout/roles.h"
 #include "library/clipboard_capture.h"
 #include "library/state.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "output/commit.h"
 #include "panel/user_files.h"
 #include "platform/desktop.h"
@@ -50,7 +50,7 @@ bool InsertSentence(Panel& panel, const std::string& text) {
   // The text window's help text is no sentence of the user's: sent or picked along with what the
   // user wrote, only the user's part is kept.
   std::string sentence = text;
-  const std::string_view help = extras::kHelpText;
+  const std::string_view help = kHelpText;
   for (std::size_t at; (at = sentence.find(help)) != std::string::npos;) sentence.erase(at, help.size());
   if (IsBlank(sentence)) return false;
   Control& list = panel[role::kSentenceList];
@@ -110,14 +110,14 @@ void SendPanelText(Panel& panel) {
   // text where it was.
   panel.outbox.Post([&panel, t] {
     if (text::Length(t) > kShortSentText) InsertSentence(panel, t);
-    return output::StepResult::Done;
+    return StepResult::Done;
   });
   panel.outbox.Post([&panel, t] {
     // What was typed or captured while the paste waited stays.
     Control& memo = panel[role::kTextWindow];
     const std::string now = memo.Text();
     if (now.compare(0, t.size(), t) == 0) memo.SetText(now.substr(t.size()));
-    return output::StepResult::Done;
+    return StepResult::Done;
   });
 }
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "text/line_file.h"
 
 namespace ziziz {

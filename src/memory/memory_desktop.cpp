@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "platform/clipboard_retry.h"
 
 namespace ziziz {

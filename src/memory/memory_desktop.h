@@ -194,6 +194,9 @@ class MemoryDesktop final : public WindowService,
   const std::string& Title() const { return title_; }
   bool ShowMainForm() const { return showMainForm_; }
   int Zoom() const { return zoom_; }  // the zoom the panel last asked for (100 until then)
+  // How many pixels a font's cell is taller than the character height it is asked for (0 until a
+  // test says otherwise: the fonts' real heights are their designed ones).
+  void SetFontLeading(int pixels) { fontLeading_ = pixels; }
   bool MainFormClosed() const { return mainFormClosed_; }
   // A close that does not take (asked before the form's window exists): the form stays open.
   void LoseMainFormCloses(bool lose) { loseCloses_ = lose; }
@@ -266,6 +269,7 @@ class MemoryDesktop final : public WindowService,
   WindowHandle ControlWindow(const std::string& control) override;
   void SetShowMainForm(bool show) override;
   void SetZoom(int percent) override;
+  int FontCellHeight(const std::string&, int height, bool) override { return height + fontLeading_; }
   void Minimize() override;
   void Restore() override;
   void CloseMainForm() override;
@@ -321,6 +325,7 @@ class MemoryDesktop final : public WindowService,
   std::string title_;
   bool showMainForm_ = true;
   int zoom_ = 100;
+  int fontLeading_ = 0;
   bool answer_ = true;
   std::vector<std::string> questions_;
   bool mainFormClosed_ = false;

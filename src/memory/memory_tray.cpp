@@ -7,36 +7,36 @@ namespace {
 
 const char* ActionName(std::uint32_t action) {
   switch (action) {
-    case tray::nim::Add: return "Add";
-    case tray::nim::Modify: return "Modify";
-    case tray::nim::Delete: return "Delete";
+    case nim::Add: return "Add";
+    case nim::Modify: return "Modify";
+    case nim::Delete: return "Delete";
     default: return "?";
   }
 }
 
 }  // namespace
 
-std::string MemoryTray::IconName(tray::IconHandle icon) const {
+std::string MemoryTray::IconName(IconHandle icon) const {
   if (icon == kApplicationIcon) return "application";
   const auto found = iconNames_.find(icon);
   return found == iconNames_.end() ? "none" : found->second;
 }
 
-bool MemoryTray::NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& record) {
+bool MemoryTray::NotifyIcon(std::uint32_t action, const NotifyIconRecord& record) {
   const std::string state = IconName(record.icon) + ", flags " + std::to_string(record.flags) + ", tip \"" + record.tip + "\"";
   Record(std::string("Shell_NotifyIcon(") + ActionName(action) + ", " + state + ")");
   switch (action) {
-    case tray::nim::Add:
+    case nim::Add:
       if (failAdd_ || icon_) return false;
       icon_ = record;
       iconStates_.push_back(state);
       return true;
-    case tray::nim::Modify:
+    case nim::Modify:
       if (!icon_ || icon_->id != record.id) return false;
       icon_ = record;
       iconStates_.push_back(state);
       return true;
-    case tray::nim::Delete:
+    case nim::Delete:
       if (failDelete_ || !icon_) return false;
       icon_.reset();
       iconStates_.push_back("none");
@@ -46,7 +46,7 @@ bool MemoryTray::NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& 
   }
 }
 
-WindowHandle MemoryTray::CreateMessageWindow(tray::MessageSink& sink) {
+WindowHandle MemoryTray::CreateMessageWindow(MessageSink& sink) {
   sink_ = &sink;
   return 0x7000;
 }
@@ -58,17 +58,17 @@ void MemoryTray::SetTimer(WindowHandle, bool enabled, int intervalMs) {
   timerInterval_ = intervalMs;
 }
 
-tray::IconHandle MemoryTray::ImageListIcon(const std::string& imageList, int index) {
+IconHandle MemoryTray::ImageListIcon(const std::string& imageList, int index) {
   const std::string name = imageList + "[" + std::to_string(index) + "]";
   for (const auto& [handle, known] : iconNames_)
     if (known == name) return handle;
-  const tray::IconHandle handle = 0x100 + static_cast<tray::IconHandle>(iconNames_.size());
+  const IconHandle handle = 0x100 + static_cast<IconHandle>(iconNames_.size());
   iconNames_[handle] = name;
   return handle;
 }
 
 std::int64_t MemoryTray::Mouse(std::uint32_t mouseMessage) {
-  return SendMessage(tray::nim::CallbackMessage, 0, mouseMessage);
+  return SendMessage(nim::CallbackMessage, 0, mouseMessage);
 }
 
 std::int64_t MemoryTray::SendMessage(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) {
@@ -116,11 +116,11 @@ void MemoryTray::TerminateApplication() {
   terminateAsked_ = true;
 }
 
-int MemoryTray::TrackPopupMenu(const std::vector<tray::MenuEntry>& items, Point at) {
+int MemoryTray::TrackPopupMenu(const std::vector<MenuEntry>& items, Point at) {
   Record("TrackPopupMenu(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
   lastMenu_.clear();
   lastMenuChecked_.clear();
-  for (const tray::MenuEntry& item : items) {
+  for (const MenuEntry& item : items) {
     lastMenu_.push_back(item.caption);
     if (item.checked) lastMenuChecked_.push_back(item.caption);
   }

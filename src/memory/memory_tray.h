@@ -12,15 +12,15 @@
 
 namespace ziziz {
 
-class MemoryTray final : public tray::TrayPlatform {
+class MemoryTray final : public TrayPlatform {
  public:
   // --- set-up and inspection for tests ---
   void FailAdd(bool fail) { failAdd_ = fail; }
   void FailDelete(bool fail) { failDelete_ = fail; }
   // The icon in the notification area, if the shell holds one.
-  const std::optional<tray::NotifyIconRecord>& Icon() const { return icon_; }
+  const std::optional<NotifyIconRecord>& Icon() const { return icon_; }
   // "application" or "ImageList1[3]": what an icon handle shows.
-  std::string IconName(tray::IconHandle icon) const;
+  std::string IconName(IconHandle icon) const;
   std::string ShownIcon() const { return icon_ ? IconName(icon_->icon) : ""; }
   // Each state the icon took in the notification area, in turn: "application, flags 3, tip \"\"".
   const std::vector<std::string>& IconStates() const { return iconStates_; }
@@ -54,12 +54,12 @@ class MemoryTray final : public tray::TrayPlatform {
   void ClearLog() { log_.clear(); }
 
   // --- TrayPlatform ---
-  bool NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& record) override;
-  WindowHandle CreateMessageWindow(tray::MessageSink& sink) override;
+  bool NotifyIcon(std::uint32_t action, const NotifyIconRecord& record) override;
+  WindowHandle CreateMessageWindow(MessageSink& sink) override;
   void DestroyMessageWindow(WindowHandle window) override;
   void SetTimer(WindowHandle window, bool enabled, int intervalMs) override;
-  tray::IconHandle ApplicationIcon() override { return kApplicationIcon; }
-  tray::IconHandle ImageListIcon(const std::string& imageList, int index) override;
+  IconHandle ApplicationIcon() override { return kApplicationIcon; }
+  IconHandle ImageListIcon(const std::string& imageList, int index) override;
   void MinimizeApplication() override;
   void RestoreApplication() override;
   void ShowApplicationWindow(bool show) override;
@@ -67,17 +67,17 @@ class MemoryTray final : public tray::TrayPlatform {
   void SetApplicationEvents(std::function<void()> minimized, std::function<void()> restored) override;
   void TerminateApplication() override;
   Point CursorPos() override { return cursor_; }
-  int TrackPopupMenu(const std::vector<tray::MenuEntry>& items, Point at) override;
+  int TrackPopupMenu(const std::vector<MenuEntry>& items, Point at) override;
   void ErrorBox(const std::string& text, const std::string& caption) override;
 
  private:
-  static constexpr tray::IconHandle kApplicationIcon = 1;
+  static constexpr IconHandle kApplicationIcon = 1;
   void Record(std::string entry) { log_.push_back(std::move(entry)); }
 
   bool failAdd_ = false, failDelete_ = false;
-  std::optional<tray::NotifyIconRecord> icon_;
-  std::map<tray::IconHandle, std::string> iconNames_;
-  tray::MessageSink* sink_ = nullptr;
+  std::optional<NotifyIconRecord> icon_;
+  std::map<IconHandle, std::string> iconNames_;
+  MessageSink* sink_ = nullptr;
   bool timerEnabled_ = false;
   int timerInterval_ = 0;
   bool minimized_ = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "model/form.h"
 
 namespace ziziz {

@@ -223,7 +223,7 @@ void RegisterOutputHandlers(HandlerTable& table) {
             [](Panel& panel, Control&, EventArgs&) { SetDirectTyping(panel, !DirectTypingOn(panel)); });
   table.Add("Direct1Click", "output::SetDirectTyping",
             [](Panel& panel, Control&, EventArgs&) { SetDirectTyping(panel, !DirectTypingOn(panel)); });
-  table.Add("OutboxTimerTimer", "output::Outbox::Pump", [](Panel& panel, Control&, EventArgs&) { panel.outbox.Pump(); });
+  table.Add("OutboxTimerTimer", "Outbox::Pump", [](Panel& panel, Control&, EventArgs&) { panel.outbox.Pump(); });
   RegisterEditingKeyHandlers(table);
   RegisterTraditionalHandlers(table);
 }

@@ -11,10 +11,7 @@
 #include "output/deliver.h"
 #include "output/went_out.h"
 #include "panel/panel.h"
-
-namespace ziziz::traditional {
-class Table;
-}
+#include "traditional/table.h"
 
 namespace ziziz::output {
 

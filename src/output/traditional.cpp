@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "layout/roles.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "output/commit.h"
 #include "output/state.h"
 #include "output/went_out.h"

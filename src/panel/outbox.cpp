@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace ziziz::output {
+namespace ziziz {
 
 void Outbox::Post(Step step, int tag) {
   if (abandoned_ == delivery_) return;
@@ -69,4 +69,4 @@ void Outbox::Pump() {
   TellBusy();
 }
 
-}  // namespace ziziz::output
+}  // namespace ziziz

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace ziziz::output {
+namespace ziziz {
 
 enum class StepResult {
   Done,     // the step is over; the next one may run
@@ -81,4 +81,4 @@ class Outbox {
   bool pasteSent_ = false;
 };
 
-}  // namespace ziziz::output
+}  // namespace ziziz

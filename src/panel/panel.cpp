@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "layout/layout.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 
 namespace ziziz {
 

@@ -60,7 +60,7 @@ class Panel {
   // The target, the text to deliver, the mode: what the subsystems share.
   Context context;
   // Key events, activations and clipboard writes for the target, in order (panel/outbox.h).
-  output::Outbox outbox;
+  Outbox outbox;
 
   // A control by its role; the view and the tests reach a control by its name through `form`.
   Control& operator[](ControlId control) { return form[control.name]; }

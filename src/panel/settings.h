@@ -1,6 +1,7 @@
-// The panel's settings file: where the panel was left, its zoom, dwell clicking and its time, switch
-// scanning (on, its interval, its key, two-switch mode). A few
-// "key=value" lines in the user's folder, written whole and atomically after each change.
+// The panel's settings, in one header: the settings file (where the panel was left, its zoom, dwell
+// clicking and its time, switch scanning: on, its interval, its key, two-switch mode) and the
+// screen saver's default. The file is a few "key=value" lines in the user's folder, written whole and
+// atomically after each change.
 //
 // A missing file gives the defaults and says nothing (the first start). A file that cannot be read
 // or holds a line the panel does not understand gives the defaults too; its lines are copied beside
@@ -41,6 +42,12 @@ struct PanelSettings {
 
   bool operator==(const PanelSettings&) const = default;
 };
+
+// The screen saver the tray menu starts: a program file under the system folder
+// (extras::State::ScreenSaverFile holds the one in use; not a line of the file). The default is the
+// blank screen saver every Windows installs (in the 32-bit system folder too, where a 32-bit panel on
+// 64-bit Windows is sent).
+inline constexpr const char* kDefaultScreenSaver = "C:\\WINDOWS\\System32\\scrnsave.scr";
 
 // The settings a file's lines give. A line the panel cannot take (no "=", a value that is not a
 // number or out of its range, a key twice) makes the whole file damaged: the defaults, and *problem

@@ -1,6 +1,6 @@
 #include "panel/user_files.h"
 
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "panel/panel.h"
 #include "text/line_file.h"
 

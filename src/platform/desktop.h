@@ -278,6 +278,9 @@ class ApplicationService {
   // The panel's size: percent of its designed size at the screen's DPI (layout/scale.h). The view
   // scales every window, font and picture of the panel form.
   virtual void SetZoom(int percent) = 0;
+  // The height a font of the panel form (face in GBK, character height in pixels) takes on screen
+  // at the designed size: its cell, which may be taller than the character height asked for.
+  virtual int FontCellHeight(const std::string& face, int height, bool bold) = 0;
   virtual void Minimize() = 0;
   virtual void Restore() = 0;
   virtual void CloseMainForm() = 0;

@@ -10,7 +10,7 @@
 
 #include "platform/desktop.h"
 
-namespace ziziz::tray {
+namespace ziziz {
 
 using IconHandle = std::int64_t;
 
@@ -86,4 +86,4 @@ class TrayPlatform {
   virtual void ErrorBox(const std::string& text, const std::string& caption) = 0;
 };
 
-}  // namespace ziziz::tray
+}  // namespace ziziz

@@ -18,7 +18,7 @@
 #include "tray/panel_tray.h"
 #include "wubi/entry.h"
 
-namespace ziziz {
+namespace ziziz::shell {
 
 HandlerTable AllHandlers() {
   HandlerTable table;
@@ -52,4 +52,4 @@ HandlerTable AllHandlers() {
   return table;
 }
 
-}  // namespace ziziz
+}  // namespace ziziz::shell

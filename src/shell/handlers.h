@@ -3,8 +3,8 @@
 
 #include "panel/panel.h"
 
-namespace ziziz {
+namespace ziziz::shell {
 
 HandlerTable AllHandlers();
 
-}  // namespace ziziz
+}  // namespace ziziz::shell

@@ -5,7 +5,7 @@
 #include "panel/user_files.h"
 #include "tracking/tracking.h"
 
-namespace ziziz {
+namespace ziziz::shell {
 
 void InstallOnFirstClose(Panel& panel) {
   FileService& files = panel.desktop.files;
@@ -44,8 +44,8 @@ void EndSession(Panel& panel) {
 }
 
 void RegisterShutdownHandlers(HandlerTable& table) {
-  table.Add("FormClose", "FormClose", [](Panel& panel, Control&, EventArgs&) { FormClose(panel); });
-  table.Add("Exit1Click", "Exit1Click", [](Panel& panel, Control&, EventArgs&) { Exit1Click(panel); });
+  table.Add("FormClose", "shell::FormClose", [](Panel& panel, Control&, EventArgs&) { FormClose(panel); });
+  table.Add("Exit1Click", "shell::Exit1Click", [](Panel& panel, Control&, EventArgs&) { Exit1Click(panel); });
 }
 
-}  // namespace ziziz
+}  // namespace ziziz::shell

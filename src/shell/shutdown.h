@@ -4,7 +4,7 @@
 
 #include "panel/panel.h"
 
-namespace ziziz {
+namespace ziziz::shell {
 
 // First-run installation: the installed program, the batch file that installs it and the marker
 // the batch file leaves when it is done.
@@ -38,4 +38,4 @@ void InstallOnFirstClose(Panel& panel);
 
 void RegisterShutdownHandlers(HandlerTable& table);
 
-}  // namespace ziziz
+}  // namespace ziziz::shell

@@ -20,7 +20,7 @@
 #include "tracking/tracking.h"
 #include "wubi/wubi_lists.h"
 
-namespace ziziz {
+namespace ziziz::shell {
 
 void StartProcess(Panel& panel) {
   auto& app = panel.desktop.app;
@@ -85,7 +85,7 @@ void FormCreate(Panel& panel) {
 void LeaveToControls(Panel&) {}
 
 void RegisterShellHandlers(HandlerTable& table) {
-  table.Add("FormCreate", "FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
+  table.Add("FormCreate", "shell::FormCreate", [](Panel& panel, Control&, EventArgs&) { FormCreate(panel); });
   table.Add("SaveTimerTimer", "SaveTick", [](Panel& panel, Control&, EventArgs&) {
     SaveTick(panel);
     library::SaveLearntTick(panel);
@@ -94,9 +94,9 @@ void RegisterShellHandlers(HandlerTable& table) {
   });
   table.OnPanelMade(WatchSavingLists);
   const Handler leave = [](Panel& panel, Control&, EventArgs&) { LeaveToControls(panel); };
-  table.Add("FormActivate", "LeaveToControls", leave);
-  table.Add("FormKeyDown", "LeaveToControls", leave);
-  table.Add("FormKeyPress", "LeaveToControls", leave);
+  table.Add("FormActivate", "shell::LeaveToControls", leave);
+  table.Add("FormKeyDown", "shell::LeaveToControls", leave);
+  table.Add("FormKeyPress", "shell::LeaveToControls", leave);
 }
 
-}  // namespace ziziz
+}  // namespace ziziz::shell

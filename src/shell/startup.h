@@ -3,7 +3,7 @@
 
 #include "panel/panel.h"
 
-namespace ziziz {
+namespace ziziz::shell {
 
 // The exit code of a start that could not open the phrase table.
 inline constexpr int kFailedStartExitCode = 1;
@@ -22,4 +22,4 @@ void LeaveToControls(Panel& panel);
 
 void RegisterShellHandlers(HandlerTable& table);
 
-}  // namespace ziziz
+}  // namespace ziziz::shell

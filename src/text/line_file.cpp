@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "model/errors.h"
+#include "platform/errors.h"
 
 namespace ziziz::text {
 

@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "tray/panel_tray.h"
 #include "view/panel_view.h"
+#include "boundary.h"
 #include "win_application.h"
 #include "win_clipboard.h"
 #include "win_files.h"
@@ -88,10 +89,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WriteRunReport(hook, clipboard);
   });
   hook.SetErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
+  // What a window or hook procedure catches at its boundary is said in the same box.
+  SetBoundaryErrorSink([&feedback](const std::string& message) { feedback.ErrorBox(message); });
   WinInputMethods inputMethods;
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app, &inputMethods, &hook};
 
-  Panel panel(desktop, AllHandlers());
+  Panel panel(desktop, ziziz::shell::AllHandlers());
   PanelView view(panel, app, feedback);
   // What waits for the target's read (the next paste, the user's copy given back) goes on at once.
   clipboard.OnTaken([&panel, &feedback] {
@@ -113,7 +116,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   });
   MarkStart("services, panel, view");
   try {
-    StartProcess(panel);
+    ziziz::shell::StartProcess(panel);
   } catch (const std::exception& error) {
     // As the framework does: the error is shown and the program goes on with what was created.
     feedback.ErrorBox(error.what());
@@ -133,6 +136,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   app.SetHost(nullptr);
   clipboard.RenderPending();
   WriteRunReport(hook, clipboard);
+  SetBoundaryErrorSink(nullptr);
   NoteExit("message loop ended", exitCode);
   return exitCode;
 }

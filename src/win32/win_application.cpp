@@ -1,5 +1,6 @@
 // The hidden application window "TApplication" and the top-level form windows "TmipForm1" .. "TmipForm5".
 #include "win_application.h"
+#include "boundary.h"
 
 #include <algorithm>
 
@@ -224,6 +225,12 @@ int WinApplication::Run() {
 }
 
 LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return Guarded(
+      "the application window", [&] { return AppMessage(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT WinApplication::AppMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   WinApplication* self = g_application;
   static const UINT showPanel = RegisterWindowMessageW(kShowPanelMessage);
   if (message == showPanel && showPanel != 0) {
@@ -272,6 +279,12 @@ LRESULT CALLBACK WinApplication::AppProc(HWND window, UINT message, WPARAM wpara
 }
 
 LRESULT CALLBACK WinApplication::FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return Guarded(
+      "a form window", [&] { return FormWindowMessage(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT WinApplication::FormWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   WinApplication* self = g_application;
   if (self && self->host_) {
     LRESULT result = 0;

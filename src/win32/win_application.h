@@ -32,6 +32,8 @@ class FormHost {
   virtual bool BuildPending() const { return false; }
   // The panel's zoom, percent of its size at the screen's DPI.
   virtual void SetZoom(int) {}
+  // The cell height of a font of the panel form at the designed size (ApplicationService).
+  virtual int FontCellHeight(const std::string&, int height, bool) { return height; }
 };
 
 class WinApplication final : public ApplicationService {
@@ -75,6 +77,9 @@ class WinApplication final : public ApplicationService {
   void SetZoom(int percent) override {
     if (host_) host_->SetZoom(percent);
   }
+  int FontCellHeight(const std::string& face, int height, bool bold) override {
+    return host_ ? host_->FontCellHeight(face, height, bold) : height;
+  }
   void Minimize() override;
   void Restore() override;
   // The task-bar button (the application window, out of sight) shown in its state, or hidden.
@@ -97,7 +102,9 @@ class WinApplication final : public ApplicationService {
     bool hiddenByMinimize = false;
   };
   static LRESULT CALLBACK AppProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT AppMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT FormWindowMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void RegisterFormClass(const std::string& className);
   // Brings the forms in line with the application window: hidden while it is minimised.
   void FollowApplicationState();

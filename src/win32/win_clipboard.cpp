@@ -1,6 +1,7 @@
 // Clipboard text in both the panel's code page and UTF-16, so other programs read it whatever their
 // code page; offered by delayed rendering and made by the owner window when asked.
 #include "win_clipboard.h"
+#include "boundary.h"
 
 #include <cstdlib>
 #include <cstdio>
@@ -86,6 +87,12 @@ WinClipboard::~WinClipboard() {
 }
 
 LRESULT CALLBACK WinClipboard::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return Guarded(
+      "the clipboard window", [&] { return Message(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT WinClipboard::Message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<WinClipboard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wparam, lparam);
   switch (message) {

@@ -57,6 +57,7 @@ class WinClipboard final : public ClipboardService {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT Message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   // The clipboard holds the panel's text, at least one format of it not made yet.
   bool Offering();
   // Puts one format of the offered text on the clipboard, which the caller has open.

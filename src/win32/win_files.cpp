@@ -7,7 +7,7 @@
 #include "codepage.h"
 #include "handles.h"
 #include "run_figures.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "text/line_file.h"
 
 namespace ziziz::win32 {

@@ -1,6 +1,7 @@
 // WH_MOUSE_LL hook on its own thread: the procedure takes the switch buttons, fills a MouseHookEvent
 // for every other press, passes it on, and posts the work to the panel's thread.
 #include "win_hook.h"
+#include "boundary.h"
 
 #include <exception>
 
@@ -23,6 +24,8 @@ constexpr UINT kPlaceKeyHook = WM_APP + 20;
 constexpr UINT kSwitchKey = WM_APP + 21;
 // To the hook thread, from its own keyboard hook: as kPlaceKeyHook, with no one waiting for it.
 constexpr UINT kKeyHookCheck = WM_APP + 22;
+// To the panel's thread: a hook procedure failed (wparam 1: the keyboard's); said there.
+constexpr UINT kHookFailed = WM_APP + 23;
 constexpr wchar_t kNotifyClass[] = L"ZizizHookNotify";
 constexpr UINT_PTR kWatchdogTimer = 1;
 constexpr UINT kWatchdogMs = 2000;
@@ -168,7 +171,21 @@ bool WinMouseHook::TakeKeys(const std::vector<int>& keys, SwitchService::Procedu
   return (!key || keyHook_.load() != nullptr) && (!button || hook_.load() != nullptr);
 }
 
+void WinMouseHook::HookFailed(bool keys) noexcept {
+  if (WinMouseHook* self = active_.load()) PostMessageW(self->notify_.get(), kHookFailed, keys ? 1 : 0, 0);
+}
+
 LRESULT CALLBACK WinMouseHook::KeyProc(int code, WPARAM message, LPARAM data) {
+  try {
+    if (KeyStep(code, message, data)) return 1;
+  } catch (...) {
+    HookFailed(true);
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+// True: the key is the panel's (a switch of scanning) and goes no further.
+bool WinMouseHook::KeyStep(int code, WPARAM message, LPARAM data) {
   WinMouseHook* self = active_.load();
   if (self && code == HC_ACTION) {
     const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
@@ -180,16 +197,16 @@ LRESULT CALLBACK WinMouseHook::KeyProc(int code, WPARAM message, LPARAM data) {
       if (down && self->gate_.Press(key, first)) {
         // A key held down repeats: one press only.
         if (first) PostMessageW(self->notify_.get(), kSwitchKey, static_cast<WPARAM>(key), 0);
-        return 1;
+        return true;
       }
       if (up && self->gate_.Release(key)) {
         // The release of the last key held after scanning let go of the keys: the hook can go now.
         if (!self->gate_.Wanted(false)) PostThreadMessageW(GetCurrentThreadId(), kKeyHookCheck, 0, 0);
-        return 1;
+        return true;
       }
     }
   }
-  return CallNextHookEx(nullptr, code, message, data);
+  return false;
 }
 
 HHOOK WinMouseHook::AskHookThread(UINT request) {
@@ -250,13 +267,23 @@ void WinMouseHook::CheckHookAlive() {
 }
 
 LRESULT CALLBACK WinMouseHook::HookProc(int code, WPARAM message, LPARAM data) {
+  try {
+    if (HookStep(code, message, data)) return 1;
+  } catch (...) {
+    HookFailed(false);
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+// True: the button is the panel's (a switch of scanning) and goes no further.
+bool WinMouseHook::HookStep(int code, WPARAM message, LPARAM data) {
   const double started = PreciseMs();
   WinMouseHook* self = active_.load();
   if (self) {
     ++self->callbacks_;
     if (code == HC_ACTION && self->TakesButton(message, *reinterpret_cast<const MSLLHOOKSTRUCT*>(data))) {
       KeepLongest(self->longestCallbackUs_, (PreciseMs() - started) * 1000.0);
-      return 1;
+      return true;
     }
     if (code == HC_ACTION && IsButtonDown(message)) {
       const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
@@ -277,7 +304,7 @@ LRESULT CALLBACK WinMouseHook::HookProc(int code, WPARAM message, LPARAM data) {
     }
     KeepLongest(self->longestCallbackUs_, (PreciseMs() - started) * 1000.0);
   }
-  return CallNextHookEx(nullptr, code, message, data);
+  return false;
 }
 
 bool WinMouseHook::TakesButton(WPARAM message, const MSLLHOOKSTRUCT& info) {
@@ -294,6 +321,12 @@ bool WinMouseHook::TakesButton(WPARAM message, const MSLLHOOKSTRUCT& info) {
 }
 
 LRESULT CALLBACK WinMouseHook::NotifyProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return Guarded(
+      "the hook's message window", [&] { return NotifyMessage(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT WinMouseHook::NotifyMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<WinMouseHook*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == kDeliver) {
     if (self) self->Deliver();
@@ -312,6 +345,12 @@ LRESULT CALLBACK WinMouseHook::NotifyProc(HWND window, UINT message, WPARAM wpar
   }
   if (message == WM_TIMER && wparam == kWatchdogTimer) {
     if (self) self->CheckHookAlive();
+    return 0;
+  }
+  if (message == kHookFailed) {
+    ReportAtBoundary(wparam ? "the keyboard hook" : "the mouse hook",
+                     wparam ? "A key could not be taken: it went on to the other programs"
+                            : "A press could not be taken: the panel did not hear it");
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);

@@ -61,14 +61,20 @@ class WinMouseHook final : public MouseHookService, public SwitchService {
   void DropHookForTest();
 
  private:
+  // The hook procedures pass what they cannot handle on, and tell the panel's thread, which says it
+  // (never a box on the hook thread: the system would take the hook out while it waits).
   static LRESULT CALLBACK HookProc(int code, WPARAM message, LPARAM data);
   static LRESULT CALLBACK KeyProc(int code, WPARAM message, LPARAM data);
+  static bool HookStep(int code, WPARAM message, LPARAM data);
+  static bool KeyStep(int code, WPARAM message, LPARAM data);
+  static void HookFailed(bool keys) noexcept;
   // On the hook thread: the keyboard hook in while keys are to be taken (or held), out otherwise.
   void PlaceKeyHook(Hook& keyHook);
   // On the hook thread, for a button message: whether the switch gate takes it (and tells the panel
   // of a press).
   bool TakesButton(WPARAM message, const MSLLHOOKSTRUCT& info);
   static LRESULT CALLBACK NotifyProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT NotifyMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static DWORD WINAPI ThreadStart(void* self);
   void ThreadMain();
   // Posts a request to the hook thread and waits (bounded) for its answer: the handle it then holds.

@@ -9,7 +9,7 @@
 
 #include "codepage.h"
 #include "handles.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "win_files.h"
 
 namespace ziziz::win32 {

@@ -1,5 +1,6 @@
 // The notification-area icon through Shell_NotifyIconW, its hidden window and the tray menu.
 #include "win_tray.h"
+#include "boundary.h"
 
 #include <shellapi.h>
 
@@ -49,7 +50,7 @@ WinTray::~WinTray() {
   RemoveIcons();
 }
 
-bool WinTray::NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& record) {
+bool WinTray::NotifyIcon(std::uint32_t action, const NotifyIconRecord& record) {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof data;
   data.hWnd = ToHwnd(record.window);
@@ -60,7 +61,7 @@ bool WinTray::NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& rec
   // The tip in UTF-16: it reads right whatever the system's code page.
   const std::wstring tip = WideFromGbk(record.tip);
   wcsncpy(data.szTip, tip.c_str(), sizeof data.szTip / sizeof data.szTip[0] - 1);
-  const DWORD message = action == tray::nim::Add ? NIM_ADD : action == tray::nim::Modify ? NIM_MODIFY : NIM_DELETE;
+  const DWORD message = action == nim::Add ? NIM_ADD : action == nim::Modify ? NIM_MODIFY : NIM_DELETE;
   const bool done = Shell_NotifyIconW(message, &data) != FALSE;
   const std::pair<HWND, UINT> icon{data.hWnd, data.uID};
   const auto known = std::find(shown_.begin(), shown_.end(), icon);
@@ -80,7 +81,7 @@ void WinTray::RemoveIcons() {
   shown_.clear();
 }
 
-WindowHandle WinTray::CreateMessageWindow(tray::MessageSink& sink) {
+WindowHandle WinTray::CreateMessageWindow(MessageSink& sink) {
   // A hidden top-level window, not a message-only one: those miss the shell's broadcast.
   HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                 app_.instance(), nullptr);
@@ -117,16 +118,16 @@ HICON WinTray::LoadSmallIcon(int resource) {
                                        LR_DEFAULTCOLOR));
 }
 
-tray::IconHandle WinTray::ApplicationIcon() {
+IconHandle WinTray::ApplicationIcon() {
   if (!applicationIcon_) applicationIcon_.Reset(LoadSmallIcon(1));
-  return static_cast<tray::IconHandle>(reinterpret_cast<std::intptr_t>(applicationIcon_.get()));
+  return static_cast<IconHandle>(reinterpret_cast<std::intptr_t>(applicationIcon_.get()));
 }
 
-tray::IconHandle WinTray::ImageListIcon(const std::string& imageList, int index) {
+IconHandle WinTray::ImageListIcon(const std::string& imageList, int index) {
   if (imageList != "ImageList1" || index < 0 || index >= kImageCount) return 0;
   Icon& icon = images_[static_cast<std::size_t>(index)];
   if (!icon) icon.Reset(LoadSmallIcon(kFirstImageResource + index));
-  return static_cast<tray::IconHandle>(reinterpret_cast<std::intptr_t>(icon.get()));
+  return static_cast<IconHandle>(reinterpret_cast<std::intptr_t>(icon.get()));
 }
 
 void WinTray::ShowApplicationWindow(bool show) {
@@ -150,7 +151,7 @@ Point WinTray::CursorPos() {
   return {point.x, point.y};
 }
 
-int WinTray::TrackPopupMenu(const std::vector<tray::MenuEntry>& items, Point at) {
+int WinTray::TrackPopupMenu(const std::vector<MenuEntry>& items, Point at) {
   // The menu belongs to the tray's window, which must be in the foreground for the menu to
   // close when the user clicks elsewhere.
   const HWND owner = window_;
@@ -184,7 +185,13 @@ void WinTray::ErrorBox(const std::string& text, const std::string& caption) {
 }
 
 LRESULT CALLBACK WinTray::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* sink = reinterpret_cast<tray::MessageSink*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return Guarded(
+      "the tray window", [&] { return Message(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT WinTray::Message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* sink = reinterpret_cast<MessageSink*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (sink) {
     const auto taskbarCreated = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(window, L"ziziz.taskbarCreated")));
     if (taskbarCreated != 0 && message == taskbarCreated) {
@@ -197,7 +204,7 @@ LRESULT CALLBACK WinTray::WindowProc(HWND window, UINT message, WPARAM wparam, L
         return 0;
       case WM_QUERYENDSESSION:
       case WM_ENDSESSION:
-      case tray::nim::CallbackMessage:
+      case nim::CallbackMessage:
         return static_cast<LRESULT>(sink->OnMessage(message, wparam, lparam));
       default:
         break;

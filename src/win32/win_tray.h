@@ -14,7 +14,7 @@
 
 namespace ziziz::win32 {
 
-class WinTray final : public tray::TrayPlatform {
+class WinTray final : public TrayPlatform {
  public:
   // Resource numbers of the 8 images of the panel's image list.
   static constexpr int kFirstImageResource = 101;
@@ -27,12 +27,12 @@ class WinTray final : public tray::TrayPlatform {
   // Takes every icon of ours out of the notification area (the process is ending at once).
   void RemoveIcons();
 
-  bool NotifyIcon(std::uint32_t action, const tray::NotifyIconRecord& record) override;
-  WindowHandle CreateMessageWindow(tray::MessageSink& sink) override;
+  bool NotifyIcon(std::uint32_t action, const NotifyIconRecord& record) override;
+  WindowHandle CreateMessageWindow(MessageSink& sink) override;
   void DestroyMessageWindow(WindowHandle window) override;
   void SetTimer(WindowHandle window, bool enabled, int intervalMs) override;
-  tray::IconHandle ApplicationIcon() override;
-  tray::IconHandle ImageListIcon(const std::string& imageList, int index) override;
+  IconHandle ApplicationIcon() override;
+  IconHandle ImageListIcon(const std::string& imageList, int index) override;
   void MinimizeApplication() override { app_.Minimize(); }
   void RestoreApplication() override { app_.Restore(); }
   void ShowApplicationWindow(bool show) override;
@@ -40,11 +40,12 @@ class WinTray final : public tray::TrayPlatform {
   void SetApplicationEvents(std::function<void()> minimized, std::function<void()> restored) override;
   void TerminateApplication() override { PostQuitMessage(0); }
   Point CursorPos() override;
-  int TrackPopupMenu(const std::vector<tray::MenuEntry>& items, Point at) override;
+  int TrackPopupMenu(const std::vector<MenuEntry>& items, Point at) override;
   void ErrorBox(const std::string& text, const std::string& caption) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT Message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   HICON LoadSmallIcon(int resource);
 
   WinApplication& app_;

@@ -10,13 +10,15 @@
 #include <cstring>
 #include <atomic>
 #include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "boundary.h"
 #include "codepage.h"
 #include "handle_cast.h"
 #include "handles.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "panel/panel.h"
 #include "view/board_keys.h"
 #include "view/panel_view.h"
@@ -26,6 +28,7 @@
 #include "win_hook.h"
 #include "win_input_method.h"
 #include "win_shell.h"
+#include "win_tray.h"
 #include "win_windows.h"
 
 namespace {
@@ -347,7 +350,7 @@ struct RealPanel {
   WinFiles files;
   WinApplication app;
   Desktop desktop{windows, windows, windows, hook, clipboard, shell, feedback, files, app};
-  Panel panel{desktop, AllHandlers()};
+  Panel panel{desktop, ziziz::shell::AllHandlers()};
 };
 
 // The panel's view goes before the application at exit: the forms must be gone by then, or their
@@ -368,6 +371,33 @@ void Teardown(HINSTANCE instance) {
   }
   Check(!IsWindow(form) && !IsWindow(control), "the view takes the panel's windows with it when it goes");
   Check(app.ControlWindow("Memo3") == 0, "and the application no longer asks it");
+}
+
+// Nothing thrown passes a window procedure: what the handling of a message throws is said in the
+// error box, and the window goes on answering its messages.
+struct ThrowingSink final : MessageSink {
+  std::int64_t OnMessage(std::uint32_t, std::uint64_t, std::int64_t) override {
+    throw std::runtime_error("the tray's handler failed");
+  }
+  void OnTimer() override {}
+  void OnShellRestarted() override {}
+};
+
+void Boundaries(HINSTANCE instance) {
+  WinApplication app(instance);
+  WinTray tray(app);
+  ThrowingSink sink;
+  std::vector<std::string> said;
+  SetBoundaryErrorSink([&said](const std::string& text) { said.push_back(text); });
+  const HWND window = ToHwnd(tray.CreateMessageWindow(sink));
+  SendMessageW(window, nim::CallbackMessage, 0, WM_LBUTTONUP);
+  Check(said.size() == 1 && said[0].find("the tray's handler failed") != std::string::npos,
+        "a throw in a window procedure is caught at its boundary and said in the error box (" +
+            (said.empty() ? std::string("nothing said") : said[0]) + ")");
+  SendMessageW(window, nim::CallbackMessage, 0, WM_LBUTTONUP);
+  Check(IsWindow(window) && said.size() == 2, "and the window goes on: the next message is handled and said again");
+  SetBoundaryErrorSink(nullptr);
+  tray.DestroyMessageWindow(FromHwnd(window));
 }
 
 BOOL CALLBACK CountOne(HWND, LPARAM data) {
@@ -609,6 +639,7 @@ int main() {
   Handles();
   Batch();
   Teardown(instance);
+  Boundaries(instance);
   WindowsOutOfSight(instance);
   InputMethods();
   DestroyWindow(window);

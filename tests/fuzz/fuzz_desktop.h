@@ -15,7 +15,7 @@
 
 #include "shell/handlers.h"
 #include "extras/banner.h"
-#include "model/errors.h"
+#include "platform/errors.h"
 #include "memory/memory_desktop.h"
 #include "panel/panel.h"
 #include "shell/startup.h"
@@ -142,7 +142,7 @@ struct FuzzPanel {
   MemoryDesktop memory{"/nonexistent"};
   MemoryFiles files;
   Desktop desktop{memory, memory, memory, memory, memory, memory, memory, files, memory};
-  std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop, AllHandlers());
+  std::unique_ptr<Panel> panel = std::make_unique<Panel>(desktop, shell::AllHandlers());
 
   // Fires an event as the platform does; errors the framework shows in its box are expected.
   void Fire(const std::string& control, EventKind kind, MouseButton button = MouseButton::Left, char key = 0,
@@ -159,7 +159,7 @@ struct FuzzPanel {
   // no event reaches a panel after that.
   bool Start() {
     try {
-      StartProcess(*panel);
+      shell::StartProcess(*panel);
     } catch (const PanelError&) {
     }
     return !memory.MainFormClosed() && !memory.ExitCode();

@@ -142,7 +142,7 @@ int main(int argc, char** argv) try {
     return 2;
   }
   const auto roles = ReadRoles(argv[1]);
-  const HandlerTable handlers = ziziz::AllHandlers();
+  const HandlerTable handlers = ziziz::shell::AllHandlers();
   const auto registered = handlers.Names();
   const std::set<std::string> known(registered.begin(), registered.end());
   std::map<std::string, std::vector<std::string>> boundBy;  // handler -> controls binding it

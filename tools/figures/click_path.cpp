@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     MemoryDesktop desktop(work.string());
-    Panel panel(desktop.desktop(), AllHandlers());
-    StartProcess(panel);
+    Panel panel(desktop.desktop(), shell::AllHandlers());
+    shell::StartProcess(panel);
     if (!desktop.Errors().empty()) {
       std::fprintf(stderr, "start failed: %s\n", desktop.Errors()[0].c_str());
       status = 1;

@@ -663,8 +663,8 @@ int ExpectHeld(const std::string& key) {
 std::string ClipboardText();
 
 // The screen point of the row of a grid that shows `row` (its text, as the grid's window text lists
-// the rows it shows, one a line), at 96 DPI: the title row, then rows of the grid font's height and
-// 3 pixels of lines, as the view paints them.
+// the rows it shows, one a line), at 96 DPI, by the rows' geometry the view paints with
+// (layout/rows.h).
 int WhereGridRow(const std::string& name, const std::string& row) {
   const HWND grid = WindowNamed(name);
   Form form(PanelLayout());
@@ -690,12 +690,10 @@ int WhereGridRow(const std::string& name, const std::string& row) {
   }
   win32::FontCache fonts;
   const ziziz::Font& design = control->Design().font;
-  const HDC dc = GetDC(grid);
-  const int rowHeight = win32::GridRowHeight(dc, fonts.Get(design.face, design.height, design.bold), Scale());
-  ReleaseDC(grid, dc);
+  const GridGeometry rows = GridGeometryOf(Scale(), fonts.CellHeight(fonts.Get(design.face, design.height, design.bold)));
   RECT client{};
   GetClientRect(grid, &client);
-  POINT point{client.right / 2, win32::kGridTitleHeight + index * rowHeight + rowHeight / 2};
+  POINT point{client.right / 2, rows.RowTop(index) + rows.rowHeight / 2};
   ClientToScreen(grid, &point);
   std::printf("%ld %ld\n", point.x, point.y);
   return 0;

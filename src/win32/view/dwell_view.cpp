@@ -73,18 +73,17 @@ std::uintptr_t PanelView::DwellTargetAt(POINT screen, HWND& window, POINT& clien
       break;
     }
     case Kind::DataGrid: {
-      const int titleHeight = scale_.Px(kGridTitleHeight);
-      if (client.y < titleHeight) {
-        mark.bottom = titleHeight;
+      const GridGeometry grid = GridRowsOf(*view);
+      const int shown = grid.RowAt(client.y);
+      if (shown < 0) {
+        mark.bottom = grid.titleHeight;
         break;
       }
-      const int rowHeight = std::max(GridRowHeight(WindowDC(under).get(), FontOf(*view), scale_), 1);
-      const int shown = (client.y - titleHeight) / rowHeight;
       RowSource* rows = view->control->Rows();
       row = view->top + shown;
       if (!rows || row >= rows->RowCount()) return 0;
-      mark.top = titleHeight + shown * rowHeight;
-      mark.bottom = mark.top + rowHeight;
+      mark.top = grid.RowTop(shown);
+      mark.bottom = mark.top + grid.rowHeight;
       break;
     }
     default:

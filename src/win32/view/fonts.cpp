@@ -1,6 +1,7 @@
 // Font substitution and creation: every named face maps through one table to a font that is present.
 #include "fonts.h"
 
+#include <utility>
 #include <vector>
 
 #include "../codepage.h"
@@ -82,6 +83,23 @@ HFONT FontCache::Get(const std::string& face, int height, bool bold) {
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   resolved->second.copy(lf.lfFaceName, LF_FACESIZE - 1);
   return fonts_.emplace(key, Font(CreateFontIndirectW(&lf))).first->second.get();
+}
+
+std::map<std::tuple<std::string, int, bool>, Font> FontCache::TakeFonts() {
+  cellHeights_.clear();
+  return std::exchange(fonts_, {});
+}
+
+int FontCache::CellHeight(HFONT font) {
+  auto found = cellHeights_.find(font);
+  if (found != cellHeights_.end()) return found->second;
+  const WindowDC screen(nullptr);
+  TEXTMETRICW metrics{};
+  {
+    Selected selected(screen.get(), font);
+    GetTextMetricsW(screen.get(), &metrics);
+  }
+  return cellHeights_.emplace(font, metrics.tmHeight).first->second;
 }
 
 std::string FontCache::Report() const {

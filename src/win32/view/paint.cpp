@@ -18,6 +18,38 @@ HBRUSH BrushCache::Get(COLORREF color) {
   return found->second.get();
 }
 
+HPEN BrushCache::Pen(COLORREF color) {
+  auto found = pens_.find(color);
+  if (found == pens_.end()) found = pens_.emplace(color, ziziz::win32::Pen(CreatePen(PS_SOLID, 1, color))).first;
+  return found->second.get();
+}
+
+HDC Canvas::Get(HDC like, int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (dc_ && width <= width_ && height <= height_) return dc_.get();
+  const int wantWidth = std::max(width, width_), wantHeight = std::max(height, height_);
+  Release();
+  dc_.Reset(CreateCompatibleDC(like));
+  bitmap_.Reset(CreateCompatibleBitmap(like, wantWidth, wantHeight));
+  if (!dc_ || !bitmap_) {
+    Release();
+    return nullptr;
+  }
+  original_ = SelectObject(dc_.get(), bitmap_.get());
+  width_ = wantWidth;
+  height_ = wantHeight;
+  return dc_.get();
+}
+
+void Canvas::Release() {
+  if (dc_ && original_) SelectObject(dc_.get(), original_);
+  original_ = nullptr;
+  bitmap_.Reset();
+  dc_.Reset();
+  width_ = height_ = 0;
+}
+
 void DrawCaption(HDC dc, RECT rect, const std::string& gbk, HFONT font, COLORREF color, UINT format) {
   if (gbk.empty()) return;
   const std::wstring text = WideFromGbk(gbk);
@@ -27,9 +59,8 @@ void DrawCaption(HDC dc, RECT rect, const std::string& gbk, HFONT font, COLORREF
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
 }
 
-void DrawPanelFace(HDC dc, RECT rect, COLORREF background, Bevel bevel) {
-  const Brush brush(CreateSolidBrush(background));
-  FillRect(dc, &rect, brush.get());
+void DrawPanelFace(HDC dc, RECT rect, HBRUSH background, Bevel bevel) {
+  FillRect(dc, &rect, background);
   if (bevel == Bevel::Raised) DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
   if (bevel == Bevel::Lowered) DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT);
 }
@@ -53,36 +84,30 @@ void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap, const Scale& scale) {
   const int sourceWidth = std::min<int>(info.bmWidth, std::max(scale.Units(width), 1));
   const int sourceHeight = std::min<int>(info.bmHeight, std::max(scale.Units(height), 1));
   const int oldMode = SetStretchBltMode(dc, HALFTONE);
-  SetBrushOrgEx(dc, 0, 0, nullptr);
+  // The halftone pattern from the client area's corner, wherever the DC's origin lies.
+  POINT origin{};
+  GetViewportOrgEx(dc, &origin);
+  SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
   StretchBlt(dc, rect.left, rect.top, width, height, source.get(), 0, 0, sourceWidth, sourceHeight, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
 }
 
-int GridRowHeight(HDC dc, HFONT font, const Scale& scale) {
-  Selected selected(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  return metrics.tmHeight + scale.Px(3);
-}
-
 void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
               const std::vector<std::string>& rows) {
-  const Brush background(CreateSolidBrush(look.background));
-  FillRect(dc, &client, background.get());
-  const Brush faceBrush(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
-  RECT titleRow{client.left, client.top, client.right, client.top + look.titleHeight};
-  FillRect(dc, &titleRow, faceBrush.get());
+  FillRect(dc, &client, look.background);
+  HBRUSH faceBrush = look.face;
+  RECT titleRow{client.left, client.top, client.right, client.top + look.rows.titleHeight};
+  FillRect(dc, &titleRow, faceBrush);
   DrawEdge(dc, &titleRow, BDR_RAISEDINNER, BF_RECT);
   RECT titleText{titleRow.left + look.indicatorWidth + 2, titleRow.top, titleRow.right, titleRow.bottom};
   DrawCaption(dc, titleText, title, look.titleFont, GetSysColor(COLOR_WINDOWTEXT),
               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-  const int rowHeight = look.rowHeight;
-  const Pen linePen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
-  Selected pen(dc, linePen.get());
+  const int rowHeight = look.rows.rowHeight;
+  Selected pen(dc, look.lines);
   int top = titleRow.bottom;
   for (std::size_t i = 0; i < rows.size() && top < client.bottom; ++i, top += rowHeight) {
     RECT indicator{client.left, top, client.left + look.indicatorWidth, top + rowHeight};
-    FillRect(dc, &indicator, faceBrush.get());
+    FillRect(dc, &indicator, faceBrush);
     DrawEdge(dc, &indicator, BDR_RAISEDINNER, BF_RECT);
     if (static_cast<int>(i) == look.selectedRow) {
       const int w = look.indicatorWidth;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "../boundary.h"
 #include "../codepage.h"
 #include "../start_log.h"
 #include "access/access.h"
@@ -271,6 +272,8 @@ void PanelView::SetZoom(int percent) {
 
 void PanelView::Rescale(int dpi, const RECT* suggested) {
   scale_ = Scale(dpi, zoom_);
+  // The fonts of the old size go once every window holds one of the new size (at the end).
+  const auto oldFonts = fonts_.TakeFonts();
   // The form keeps its corner (or takes the one the system suggests for the new monitor).
   RECT now{};
   GetWindowRect(form_, &now);
@@ -483,6 +486,10 @@ void PanelView::UpdateHint(View& view) {
   ShowHint(view);
 }
 
+int PanelView::FontCellHeight(const std::string& face, int height, bool bold) {
+  return fonts_.CellHeight(fonts_.Get(face, height, bold));
+}
+
 HFONT PanelView::FontOf(const View& view) {
   // A control without a font of its own uses its parent's.
   const View* source = &view;
@@ -656,11 +663,14 @@ void PanelView::OnModelChange(const Control& control, Property property) {
   }
 }
 
+GridGeometry PanelView::GridRowsOf(const View& view) {
+  return GridGeometryOf(scale_, fonts_.CellHeight(FontOf(view)));
+}
+
 int PanelView::GridVisibleRows(View& view) {
   RECT client{};
   GetClientRect(view.window, &client);
-  const int rowHeight = std::max(GridRowHeight(WindowDC(view.window).get(), FontOf(view), scale_), 1);
-  return std::max<int>((client.bottom - scale_.Px(kGridTitleHeight)) / rowHeight, 1);
+  return GridRowsOf(view).RowsInSight(client.bottom);
 }
 
 void PanelView::ShowGridRows(View& view, int top) {
@@ -702,6 +712,12 @@ bool PanelView::Fire(View& view, EventKind kind, EventArgs args) {
 }
 
 LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return Guarded(
+      "a window of the panel", [&] { return OwnClassMessage(window, message, wparam, lparam); },
+      [&] { return DefWindowProcW(window, message, wparam, lparam); });
+}
+
+LRESULT PanelView::OwnClassMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (g_view) {
     if (IsPress(message)) g_view->PressSeen();
     if (View* view = g_view->ViewOf(window)) return g_view->Container(*view, window, message, wparam, lparam);
@@ -711,9 +727,16 @@ LRESULT CALLBACK PanelView::OwnClassProc(HWND window, UINT message, WPARAM wpara
 
 LRESULT CALLBACK PanelView::ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                         DWORD_PTR self) {
-  auto* view = reinterpret_cast<PanelView*>(self);
-  if (IsPress(message)) view->PressSeen();
+  // The subclass goes with the window, whatever the message's handling does.
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &ControlProc, kSubclassId);
+  return Guarded(
+      "a control of the panel",
+      [&] { return ControlMessage(window, message, wparam, lparam, reinterpret_cast<PanelView*>(self)); },
+      [&] { return DefSubclassProc(window, message, wparam, lparam); });
+}
+
+LRESULT PanelView::ControlMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, PanelView* view) {
+  if (IsPress(message)) view->PressSeen();
   if (View* found = view->ViewOf(window)) return view->StandardControl(*found, window, message, wparam, lparam);
   return DefSubclassProc(window, message, wparam, lparam);
 }

@@ -49,11 +49,14 @@ class PanelView final : public FormHost {
   std::string FontReport() const { return fonts_.Report(); }
   // The zoom the panel asked for; before the form is built it only sets the size it is built at.
   void SetZoom(int percent) override;
+  int FontCellHeight(const std::string& face, int height, bool bold) override;
 
   // Entry points of the window procedures of the panel's own classes and subclassed controls.
   static LRESULT CALLBACK OwnClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                       DWORD_PTR self);
+  static LRESULT OwnClassMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT ControlMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam, PanelView* view);
 
  private:
   struct View {
@@ -135,7 +138,9 @@ class PanelView final : public FormHost {
   int ItemAt(View& view, POINT point);
   void ActivateForTyping();
   void GridClick(View& view, HWND window, POINT point);
-  // Grids: the rows that fit whole below the title row, the first row shown, the scroll bar.
+  // Grids: their rows at the panel's scale in the font they are painted with; the rows that fit
+  // whole below the title row, the first row shown, the scroll bar.
+  GridGeometry GridRowsOf(const View& view);
   int GridVisibleRows(View& view);
   void ShowGridRows(View& view, int top);
   void KeepCurrentRowInView(View& view);
@@ -168,6 +173,7 @@ class PanelView final : public FormHost {
   Timer hintTimer_;
   FontCache fonts_;
   BrushCache brushes_;
+  Canvas canvas_;
   HWND form_ = nullptr;
   HWND tooltip_ = nullptr;
   std::vector<std::unique_ptr<View>> views_;

@@ -73,12 +73,11 @@ bool PanelView::ScanItemAt(const access::ScanItem& item, HWND& window, RECT& mar
     return SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(item.row), reinterpret_cast<LPARAM>(&mark)) !=
            LB_ERR;
   if (control->GetKind() == Kind::DataGrid) {
-    const int titleHeight = scale_.Px(kGridTitleHeight);
-    const int rowHeight = std::max(GridRowHeight(WindowDC(window).get(), FontOf(*view), scale_), 1);
+    const GridGeometry grid = GridRowsOf(*view);
     const int shown = item.row - view->top;
     RECT client = mark;
-    mark.top = titleHeight + shown * rowHeight;
-    mark.bottom = mark.top + rowHeight;
+    mark.top = grid.RowTop(shown);
+    mark.bottom = mark.top + grid.rowHeight;
     return shown >= 0 && mark.bottom <= client.bottom;
   }
   return true;

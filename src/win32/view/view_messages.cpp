@@ -219,15 +219,14 @@ void PanelView::GridClick(View& view, HWND window, POINT point) {
   if (GetForegroundWindow() == form_) SetFocus(window);
   EventArgs args;
   args.column = 0;
-  const int titleHeight = scale_.Px(kGridTitleHeight);
-  if (point.y < titleHeight) {
+  const int shown = GridRowsOf(view).RowAt(point.y);
+  if (shown < 0) {
     Fire(view, EventKind::TitleClick, args);
     return;
   }
   RowSource* rows = view.control->Rows();
   if (!rows) return;
-  const int rowHeight = GridRowHeight(WindowDC(window).get(), FontOf(view), scale_);
-  args.row = view.top + (point.y - titleHeight) / std::max(rowHeight, 1);
+  args.row = view.top + shown;
   if (args.row >= rows->RowCount()) return;
   Fire(view, EventKind::CellClick, args);
 }
@@ -487,7 +486,7 @@ bool PanelView::FormMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_ENDSESSION:
       // Log-off or shut-down: the lists are saved as a close saves them, then Windows ends the process.
       if (wparam) SavePlace();
-      if (wparam) EndSession(panel_);
+      if (wparam) ziziz::shell::EndSession(panel_);
       result = 0;
       return true;
     case WM_ACTIVATE:
@@ -540,14 +539,15 @@ void PanelView::Paint(View& view, HWND window) {
   PaintScope paint(window);
   RECT client{};
   GetClientRect(window, &client);
-  const MemoryDC memoryDC(CreateCompatibleDC(paint.dc()));
-  const Bitmap canvas(
-      CreateCompatibleBitmap(paint.dc(), std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)));
-  if (!memoryDC || !canvas) return;
-  HDC memory = memoryDC.get();
+  // Only what was invalidated is drawn again: on the canvas, its origin moved so that the drawing
+  // keeps the client area's coordinates, then copied to its place.
+  RECT dirty{};
+  if (!IntersectRect(&dirty, &paint.dirty(), &client)) return;
+  HDC memory = canvas_.Get(paint.dc(), dirty.right - dirty.left, dirty.bottom - dirty.top);
+  if (!memory) return;
+  const int saved = SaveDC(memory);
+  SetViewportOrgEx(memory, -dirty.left, -dirty.top, nullptr);
   {
-    // Released before the bitmap and the DC (declared after them): the canvas leaves the DC first.
-    Selected selectedCanvas(memory, canvas.get());
     const Control& control = *view.control;
     const COLORREF background = ToColorRef(control.Background());
     switch (control.GetKind()) {
@@ -566,11 +566,12 @@ void PanelView::Paint(View& view, HWND window) {
         GridLook look{FontOf(view),
                       fonts_.Get("楷体_GB2312", scale_.FontHeight(11), false),
                       TextColorOf(view),
-                      background,
+                      brushes_.Get(background),
+                      brushes_.Get(GetSysColor(COLOR_BTNFACE)),
+                      brushes_.Pen(GetSysColor(COLOR_BTNSHADOW)),
                       current,
-                      scale_.Px(kGridTitleHeight),
-                      scale_.Px(kGridIndicatorWidth),
-                      std::max(GridRowHeight(memory, FontOf(view), scale_), 1)};
+                      GridRowsOf(view),
+                      scale_.Px(kGridIndicatorWidth)};
         DrawGrid(memory, client, look, "CIZU", shown);
         break;
       }
@@ -578,18 +579,20 @@ void PanelView::Paint(View& view, HWND window) {
         FillRect(memory, &client, brushes_.Get(background));
         break;
     }
+    RECT overlap{};
     for (View* graphic : view.graphics)
-      if (graphic->control->Visible()) PaintGraphic(memory, *graphic);
+      if (graphic->control->Visible() && IntersectRect(&overlap, &graphic->rect, &dirty)) PaintGraphic(memory, *graphic);
     for (View* key : view.keys)
-      if (key->control->Visible()) PaintPanelFace(memory, *key, key->rect);
-    BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+      if (key->control->Visible() && IntersectRect(&overlap, &key->rect, &dirty)) PaintPanelFace(memory, *key, key->rect);
   }
+  RestoreDC(memory, saved);
+  BitBlt(paint.dc(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, memory, 0, 0, SRCCOPY);
   AddStartWork("WM_PAINT of the panel's windows", StartClockMs() - started);
 }
 
 void PanelView::PaintPanelFace(HDC dc, const View& panel, RECT rect) {
   const Control& control = *panel.control;
-  DrawPanelFace(dc, rect, ToColorRef(control.Background()), control.Design().outerBevel);
+  DrawPanelFace(dc, rect, brushes_.Get(ToColorRef(control.Background())), control.Design().outerBevel);
   InflateRect(&rect, -1, -1);
   DrawCaption(dc, rect, control.Text(), FontOf(panel), TextColorOf(panel), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }

@@ -1,4 +1,5 @@
-// The errors a handler can raise; the event dispatch shows them in an error box and stops the handler.
+// The errors the panel reports instead of crashing: raised by the desktop (files, the clipboard), the
+// text files and the controls; the event dispatch shows them in an error box and stops the handler.
 #pragma once
 
 #include <stdexcept>
