@@ -2,6 +2,8 @@
 // caption signal; and the close they may need. Each runs while it has something to do: a caption
 // set on its form (by the hook or by any other program) or a new target wakes it, and a tick with
 // nothing left to do puts it to sleep. A signal caption set runs the poll at once.
+#include <exception>
+
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
 #include "tracking/state.h"
@@ -61,14 +63,19 @@ void FollowCaptions(Panel& panel) {
   std::weak_ptr<int> alive = StateOf(panel).alive;
   panel.desktop.app.OnFormCaption([&panel, alive](const std::string& form) {
     if (alive.expired()) return;
-    if (form == kSignalForm) {
-      // The poll's logic at once, as its tick would run it; the ticks after it take up the rest
-      // (the previous target follows at the next one).
-      WakeTargetPoll(panel);
-      PollTarget(panel);
-    } else if (form == panel.form.Self().Name() && StateOf(panel).MouseHook != 0) {
-      // Signals are taken up only while the hook is in, which raises them.
-      panel[role::kSignalTimer].SetEnabled(true);
+    try {
+      if (form == kSignalForm) {
+        // The poll's logic at once, as its tick would run it; the ticks after it take up the rest
+        // (the previous target follows at the next one).
+        WakeTargetPoll(panel);
+        PollTarget(panel);
+      } else if (form == panel.form.Self().Name() && StateOf(panel).MouseHook != 0) {
+        // Signals are taken up only while the hook is in, which raises them.
+        panel[role::kSignalTimer].SetEnabled(true);
+      }
+    } catch (const std::exception& error) {
+      // The notice comes through a window procedure: shown as a handler's error is, never thrown.
+      panel.desktop.feedback.ErrorBox(error.what());
     }
   });
 }
