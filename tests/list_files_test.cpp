@@ -333,6 +333,36 @@ TEST(ListFiles, TheSaveTimerSavesAChangeOnceTheListIsStillOrTooLongDirty) {
   }
 }
 
+// The save timer runs while a saving list differs from its file: a change turns it on, the tick
+// that finds nothing left to save turns it off.
+TEST(ListFiles, TheSaveTimerRunsOnlyWhileAListIsUnsaved) {
+  const std::vector<std::pair<const char*, std::function<void(ListFilesFixture&)>>> changes = {
+      {"a sentence", [](ListFilesFixture& f) { library::InsertSentence(f.p(), "新句"); }},
+      {"a Wubi word", [](ListFilesFixture& f) { f.AddWord("新词"); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    ListFilesFixture f;
+    f.Start();
+    const Control& timer = f.p()[role::kSaveTimer];
+    f.Tick();
+    EXPECT_FALSE(timer.Enabled());
+    const Folder before = Snapshot(f);
+    change(f);
+    EXPECT_TRUE(timer.Enabled());
+    int ticks = 0;
+    while (Snapshot(f) == before && ticks < 20) {
+      EXPECT_TRUE(timer.Enabled()) << ticks;
+      f.desktop.AdvanceClock(kSaveTickMs);
+      f.Tick();
+      ++ticks;
+    }
+    // The first tick finds the change; the save comes once the list has been still long enough.
+    EXPECT_EQ(ticks, 1 + kSaveStillMs / kSaveTickMs);
+    EXPECT_FALSE(timer.Enabled());
+  }
+}
+
 TEST(ListFiles, AFailedSaveIsSaidOnceAndTriedAgainUntilItGoesThrough) {
   ListFilesFixture f;
   f.Start();
@@ -343,6 +373,7 @@ TEST(ListFiles, AFailedSaveIsSaidOnceAndTriedAgainUntilItGoesThrough) {
     f.Tick();
   }
   EXPECT_EQ(f.files().Read("mywb.txt"), "旧词\r\n");
+  EXPECT_TRUE(f.p()[role::kSaveTimer].Enabled());  // still unsaved: tried again at the next tick
   const std::string trace = f.p().form["Edit3"].Text();
   EXPECT_NE(trace.find("mywb.txt"), std::string::npos);
   EXPECT_EQ(trace.find("mywb.txt"), trace.rfind("mywb.txt"));  // once

@@ -520,6 +520,21 @@ TEST(Prediction, AWordEnteredTwiceInPiecesIsOfferedAndWhatWasLearntSurvivesARest
   EXPECT_EQ(again.desktop.Messages(), V{});
 }
 
+TEST(Prediction, WhatWasLearntKeepsTheSaveTimerOnUntilItIsInItsFile) {
+  Predicting f;
+  Control& timer = f.p()[role::kSaveTimer];
+  f.Wait(kSaveTickMs);
+  EXPECT_FALSE(timer.Enabled());  // nothing learnt, nothing to save
+  f.Enter("朋");
+  f.Enter("友");
+  f.Deliver("。");
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_FALSE(f.files().Exists(kLearntFile));
+  f.Wait(3000);
+  ASSERT_TRUE(f.files().Exists(kLearntFile));
+  EXPECT_FALSE(timer.Enabled());
+}
+
 TEST(Prediction, CompletionsTheUserPicksComeFirstWithPredictionOff) {
   Predicting f;
   f.Enter("你");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -317,6 +318,9 @@ TEST(TrackingStart, AHookThatCannotBeInstalledIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(tracking::StateOf(f.p()).MouseHook, 0);
   EXPECT_FALSE(f.p().form["Timer1"].Enabled());
   EXPECT_EQ(f.p().form["Panel14"].Text(), "跟随");  // the creation step ran to its end
+  // No hook raises signals: a caption set on the panel form starts no signal timer.
+  f.desktop.SetWindowText(f.desktop.FormWindow("mipForm1"), "123");
+  EXPECT_FALSE(f.p().form["Timer1"].Enabled());
 
   // Nothing is announced by presses; a click into the text window still sets the target.
   const WindowHandle editor = f.desktop.AddWindow("Edit", "");
@@ -336,15 +340,21 @@ TEST_F(Tracking, PollFollowsTheSignalCaption) {
       {"mipForm2", 500, 33}, {"", 500, 33},    {"777", 777, 500}, {"-1", 500, 500},
       {"0", 500, 500},       {"12ab", 500, 33}, {"0x10", 500, 33}, {"99999999999999999999", 500, 33},
   };
-  for (const Case& c : cases) {
-    p().context.TargetWindow = 500;
-    tracking::StateOf(p()).PreviousTargetWindow = 33;
-    f.desktop.SetWindowText(signalForm, c.signal);
-    Tick("Timer6");
-    EXPECT_EQ(p().context.TargetWindow, c.target) << c.signal;
-    EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.signal;
-    EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
-  }
+  // The same by the tick and by the caption's own notice, which runs the poll at once.
+  for (const bool byTick : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(byTick ? "the tick" : "the caption's notice");
+      if (byTick) f.desktop.SetWindowText(signalForm, c.signal);
+      p().context.TargetWindow = 500;
+      tracking::StateOf(p()).PreviousTargetWindow = 33;
+      if (byTick)
+        Tick("Timer6");
+      else
+        f.desktop.SetWindowText(signalForm, c.signal);
+      EXPECT_EQ(p().context.TargetWindow, c.target) << c.signal;
+      EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.signal;
+      EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
+    }
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 
@@ -354,19 +364,22 @@ TEST_F(Tracking, FreshPanelShowsNoTarget) {
   EXPECT_EQ(p().context.TargetWindow, 0);
 }
 
-TEST_F(Tracking, PressedWindowBecomesTheTargetAtTheNextPoll) {
+TEST_F(Tracking, PressedWindowBecomesTheTargetAtOnce) {
   const WindowHandle button = f.desktop.AddWindow("TButton", "");
   const WindowHandle gridKey = f.desktop.AddWindow("TPanel", "");
   Press({10, 10}, editor);
+  EXPECT_EQ(p().context.TargetWindow, editor);
   Tick("Timer6");
   EXPECT_EQ(p().context.TargetWindow, editor);
   Press({20, 20}, gridKey);
   Tick("Timer6");
   EXPECT_EQ(p().context.TargetWindow, editor);
   Press({30, 30}, button);
-  Tick("Timer6");
   EXPECT_EQ(p().context.TargetWindow, button);
   EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, editor);
+  Tick("Timer6");  // the poll's next run: the target was the button already
+  EXPECT_EQ(p().context.TargetWindow, button);
+  EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, button);
 }
 
 TEST_F(Tracking, PressesOnThePanelsOwnWindowsLeaveTheTarget) {
@@ -451,17 +464,106 @@ TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTa
   Tick("Timer1");
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 2);
-  Press({3, 3}, editor);
-  Tick("Timer6");
+  Press({3, 3}, editor);  // the poll runs at once: the editor is the target
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 3);  // the previous target is still the panel
-  Tick("Timer6");
+  Tick("Timer6");  // the poll's second run: the previous target is the editor
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 4);
   EXPECT_EQ(Caption(panelForm), std::to_string(editor));
   Tick("Timer1");
   EXPECT_EQ(Beeps(), 4);
   EXPECT_EQ(Caption(panelForm), kVersionText);
+}
+
+// The target poll ticks while it has something to do: a caption set on the signal form, by the hook
+// or by any other program, or a target set by another part wakes it; the tick that changes nothing
+// stops it. Woken, it does what its ticks always did.
+TEST_F(Tracking, TheTargetPollRunsOnlyWhileASignalOrATargetWaitsForIt) {
+  const Control& poll = p().form["Timer6"];
+  EXPECT_TRUE(poll.Enabled());  // from the start: the status line shows the target once
+  Tick("Timer6");
+  EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=0");
+  EXPECT_TRUE(poll.Enabled());
+  Tick("Timer6");  // nothing changed
+  EXPECT_FALSE(poll.Enabled());
+
+  const WindowHandle memo = f.desktop.AddControlWindow("Memo3", "TMemo");
+  const WindowHandle other = f.desktop.AddWindow("Edit", "");
+  struct Case {
+    const char* what;
+    std::function<void()> wake;
+    bool atOnce;          // a caption set: the poll ran at once; else its timer was woken
+    WindowHandle target;  // once the poll sleeps again
+  } const cases[] = {
+      {"a press the hook announces", [&] { Press({10, 10}, editor); }, true, editor},
+      {"another program writes the signal caption", [&] { f.desktop.SetWindowText(signalForm, Num(other)); }, true, other},
+      {"the same caption set again", [&] { f.desktop.SetWindowText(signalForm, Num(other)); }, true, other},
+      {"a click into the text window", [&] { p().Fire("Memo3", EventKind::Click); }, true, memo},
+      // The sentence list is the target until the poll takes up the signal caption again.
+      {"a right click on the editing block",
+       [&] { p().Fire("Panel10", EventKind::MouseDown, {.button = MouseButton::Right}); }, false, memo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.wake();
+    if (c.atOnce) {
+      EXPECT_EQ(p().context.TargetWindow, c.target);
+      EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + Num(c.target));
+    } else {
+      EXPECT_NE(p().context.TargetWindow, c.target);
+      EXPECT_TRUE(poll.Enabled());
+    }
+    int ticks = 0;
+    while (poll.Enabled() && ticks < 10) {
+      Tick("Timer6");
+      ++ticks;
+    }
+    EXPECT_LE(ticks, 3);
+    EXPECT_EQ(p().context.TargetWindow, c.target);
+    EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.target);
+    EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + Num(c.target));
+  }
+  // A caption set on another form wakes nothing.
+  f.desktop.SetWindowText(placementForm, "!");
+  EXPECT_FALSE(poll.Enabled());
+}
+
+// The signal timer runs while a panel caption signal stands (and the hook that raises them is in):
+// it takes the signal up at its next tick and stops; it keeps ticking (and beeping) while the signal
+// names the panel itself.
+TEST_F(Tracking, TheSignalTimerRunsOnlyWhileAPanelCaptionSignalStands) {
+  const Control& timer = p().form["Timer1"];
+  EXPECT_TRUE(timer.Enabled());  // started by the hook's install
+  Tick("Timer1");
+  EXPECT_FALSE(timer.Enabled());
+
+  const WindowHandle tray = f.desktop.AddWindow("TrayNotifyWnd", "");
+  Press({3, 3}, editor);
+  Press({2, 2}, tray);
+  EXPECT_EQ(Caption(panelForm), Num(editor));
+  EXPECT_TRUE(timer.Enabled());
+  Tick("Timer1");
+  EXPECT_EQ(Caption(panelForm), kVersionText);
+  EXPECT_FALSE(timer.Enabled());
+
+  // Named the panel: beeps at every tick, and stays on, until the previous target is another window.
+  f.desktop.SetWindowText(signalForm, Num(panelForm));
+  Tick("Timer6");
+  Tick("Timer6");
+  f.desktop.SetWindowText(panelForm, Num(panelForm));
+  EXPECT_TRUE(timer.Enabled());
+  MarkBeeps();
+  for (int i = 0; i < 3; ++i) Tick("Timer1");
+  EXPECT_EQ(Beeps(), 3);
+  EXPECT_TRUE(timer.Enabled());
+  Press({4, 4}, editor);
+  while (p().form["Timer6"].Enabled()) Tick("Timer6");
+  Tick("Timer1");
+  Tick("Timer1");
+  EXPECT_EQ(Caption(panelForm), kVersionText);
+  EXPECT_EQ(Beeps(), 4);  // the tick that still found the panel named
+  EXPECT_FALSE(timer.Enabled());
 }
 
 TEST_F(Tracking, Timer1ClosesThePanelWhenTheStartAskedForIt) {

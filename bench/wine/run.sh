@@ -12,7 +12,8 @@
 # (code page 936; kept in build/winbench/prefix, made once) and ends only the processes it started.
 # Usage: bench/wine/run.sh [RUNS_LATENCY [RUNS_START]]   (defaults 100 and 10); output in build/winbench/.
 # With ZIZIZ_WINBENCH_BEFORE=EXE the start is measured for that exe too, in the same run (before/after);
-# ZIZIZ_WINBENCH_BEFORE_CONTROLS gives its number of windows when it differs.
+# ZIZIZ_WINBENCH_BEFORE_CONTROLS gives its number of windows when it differs. ZIZIZ_WINBENCH_ONLY=idle
+# measures the idle figure alone (the panel started beside notepad, then 4.; ZIZIZ_WINBENCH_IDLE_S seconds).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -86,11 +87,11 @@ echo "  wine process $panel_pid: $(vm "$panel_pid")"
 
 # Idle: the panel and notepad side by side, left alone (the pointer away from both) for 30 s: the CPU
 # time of each Wine process (all its threads) and its context switches per second.
-cpu_and_switches() {  # pid: utime+stime in clock ticks, and the context switches of all its threads
-  local ticks switches
-  ticks=$(awk '{print $14 + $15}' "/proc/$1/stat")
+cpu_and_switches() {  # pid: the CPU time of all its threads in ns (schedstat: finer than the clock
+  local ns switches   # ticks of /proc/PID/stat), and their context switches
+  ns=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}')
   switches=$(cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}')
-  echo "$ticks $switches"
+  echo "$ns $switches"
 }
 idle_seconds=${ZIZIZ_WINBENCH_IDLE_S:-30}
 xdotool mousemove 1200 1000
@@ -100,14 +101,14 @@ read -r nt0 ns0 < <(cpu_and_switches "$notepad_pid")
 sleep "$idle_seconds"
 read -r pt1 ps1 < <(cpu_and_switches "$panel_pid")
 read -r nt1 ns1 < <(cpu_and_switches "$notepad_pid")
-hz=$(getconf CLK_TCK)
-awk -v s="$idle_seconds" -v hz="$hz" -v pt=$((pt1 - pt0)) -v ps=$((ps1 - ps0)) -v nt=$((nt1 - nt0)) -v ns=$((ns1 - ns0)) 'BEGIN {
-  pc = 100 * pt / hz / s; nc = 100 * nt / hz / s; pw = ps / s; nw = ns / s
-  printf "winbench: idle %d s: panel %.2f%% of a core, %.1f context switches/s; notepad %.2f%%, %.1f/s", s, pc, pw, nc, nw
+awk -v s="$idle_seconds" -v pt=$((pt1 - pt0)) -v ps=$((ps1 - ps0)) -v nt=$((nt1 - nt0)) -v ns=$((ns1 - ns0)) 'BEGIN {
+  pc = 100 * pt / 1e9 / s; nc = 100 * nt / 1e9 / s; pw = ps / s; nw = ns / s
+  printf "winbench: idle %d s: panel %.3f%% of a core, %.1f context switches/s; notepad %.3f%%, %.1f/s", s, pc, pw, nc, nw
   if (nc > 0) printf "; ratio CPU %.1f", pc / nc
   if (nw > 0) printf ", switches %.1f", pw / nw
   printf "\n"
 }' | tee "$out/idle.txt"
+[[ "${ZIZIZ_WINBENCH_ONLY:-}" == idle ]] && exit 0
 
 read -r kx ky < <(probe where l6)
 key_char=$(sed -n 6p user5.txt | iconv -f GBK -t UTF-8 | tr -d '\r' | cut -c2-)

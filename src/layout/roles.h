@@ -143,9 +143,10 @@ inline constexpr ControlId kCloseEdit{"Edit2"};
 inline constexpr ControlId kHookButton{"Button2"};
 
 // Timers: the one that takes up the panel caption signal (started by the hook's install), the
-// clipboard capture.
+// clipboard capture, the target poll.
 inline constexpr ControlId kSignalTimer{"Timer1"};
 inline constexpr ControlId kCaptureTimer{"Timer2"};
+inline constexpr ControlId kPollTimer{"Timer6"};
 // The save timer of the user's lists (panel/user_files.h).
 inline constexpr ControlId kSaveTimer{"SaveTimer"};
 // Runs the output queue while something in it waits (off while it is empty).

@@ -361,9 +361,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
   }
 }
 
-}  // namespace
-
-void PredictionFollowsWentOut(Panel& panel, const output::WentOut& wentOut) {
+void FollowWhatWentOut(Panel& panel, const output::WentOut& wentOut) {
   using What = output::WentOut::What;
   if (wentOut.what != What::Text && wentOut.what != What::Key) return;
   PredictionState& state = StateOf(panel);
@@ -383,6 +381,18 @@ void PredictionFollowsWentOut(Panel& panel, const output::WentOut& wentOut) {
   // Any other key (a line break, an arrow, a chord) ends the words before it.
   CountRun(panel);
   EndOfText(state);
+}
+
+bool Unsaved(const PredictionState& state) {
+  return state.learntWritable && state.learnt.Version() != state.savedVersion;
+}
+
+}  // namespace
+
+void PredictionFollowsWentOut(Panel& panel, const output::WentOut& wentOut) {
+  FollowWhatWentOut(panel, wentOut);
+  // The save timer runs while something waits to be saved: what was just learnt does.
+  if (Unsaved(StateOf(panel))) panel[role::kSaveTimer].SetEnabled(true);
 }
 
 namespace {
@@ -689,6 +699,8 @@ void SaveLearntTick(Panel& panel) {
   if (state.retryDelay > 0 && now < state.retryAt) return;
   WriteLearnt(panel);
 }
+
+bool LearntUnsaved(Panel& panel) { return Unsaved(StateOf(panel)); }
 
 void SaveLearntNow(Panel& panel) {
   PredictionState& state = StateOf(panel);

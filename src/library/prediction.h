@@ -69,6 +69,8 @@ void PredictionFollowsWentOut(Panel& panel, const output::WentOut& wentOut);
 std::string LoadPrediction(Panel& panel);
 // The save timer's tick: the learnt counts go to their file soon after a change (debounced).
 void SaveLearntTick(Panel& panel);
+// Whether learnt counts wait for the save timer (a file that cannot be written waits for nothing).
+bool LearntUnsaved(Panel& panel);
 // "清除学习": after the user says yes, every learnt count goes, and the file is emptied.
 void ClearLearning(Panel& panel);
 

@@ -63,7 +63,10 @@ std::string MemoryDesktop::GetWindowText(WindowHandle window, int maxCount) {
 void MemoryDesktop::SetWindowText(WindowHandle window, const std::string& text) {
   Record("SetWindowTextA(" + Num(window) + ", " + Quote(text) + ")");
   const auto found = windows_.find(window);
-  if (found != windows_.end()) found->second.caption = text;
+  if (found == windows_.end()) return;
+  found->second.caption = text;
+  // A form's window hears of every caption set on it, the same text again included.
+  if (found->second.parent == 0 && !found->second.formName.empty() && formCaption_) formCaption_(found->second.formName);
 }
 
 std::string MemoryDesktop::GetClassName(WindowHandle window, int maxCount) {

@@ -276,6 +276,7 @@ class MemoryDesktop final : public WindowService,
   void Terminate(int exitCode) override;
   void Pause(int milliseconds) override;
   std::int64_t NowMs() override { return now_; }
+  void OnFormCaption(std::function<void(const std::string& form)> notice) override { formCaption_ = std::move(notice); }
 
  private:
   WindowHandle RootOf(WindowHandle window) const;
@@ -316,6 +317,7 @@ class MemoryDesktop final : public WindowService,
   std::deque<WindowHandle> pendingReads_;
   bool deferReads_ = false;
   std::int64_t now_ = 1000000;
+  std::function<void(const std::string& form)> formCaption_;
   bool failHook_ = false;
   bool refuseKeys_ = false;
   Procedure hookProcedure_;

@@ -12,6 +12,7 @@
 #include "output/went_out.h"
 #include "panel/settings.h"
 #include "tracking/mailboxes.h"
+#include "tracking/tracking.h"
 
 namespace ziziz::output {
 namespace {
@@ -213,6 +214,7 @@ bool Deliver(Panel& panel, const Outgoing& outgoing) {
   if (outgoing.target == TargetFrom::Announced) {
     const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
     if (!announced) return false;
+    if (panel.context.TargetWindow != *announced) tracking::WakeTargetPoll(panel);  // the status line follows
     panel.context.TargetWindow = *announced;
     if (panel.context.TargetWindow <= 0) return false;
   }

@@ -215,6 +215,7 @@ void ToggleShiftLatch(Panel& panel) {
 void TargetSentenceList(Panel& panel, MouseButton button) {
   if (button != MouseButton::Right) return;
   panel.context.TargetWindow = panel.desktop.app.ControlWindow(std::string(role::kSentenceList.name));
+  tracking::WakeTargetPoll(panel);  // the status line shows it; the poll's next tick takes up the signal again
   panel[role::kKeyPictureFrame].SetVisible(false);
 }
 

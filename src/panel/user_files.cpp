@@ -155,6 +155,20 @@ void SaveTick(Panel& panel) {
   }
 }
 
+bool ListsUnsaved(Panel& panel) {
+  for (const int id : kSavingLists)
+    if (ListFiles(panel)[id].dirty) return true;
+  return false;
+}
+
+void WatchSavingLists(Panel& panel) {
+  panel.form.Subscribe([&panel](const Control& control, Property property) {
+    if (property != Property::Items) return;
+    for (const int id : kSavingLists)
+      if (ListFiles(panel)[id].list.name == control.Name()) panel[role::kSaveTimer].SetEnabled(true);
+  });
+}
+
 void SaveListsAtClose(Panel& panel) {
   for (const int id : kSavingLists) SaveListNow(panel, id);
   for (const int id : kSavingLists) {

@@ -104,6 +104,11 @@ void SaveListNow(Panel& panel, int id);
 // failed save keeps the list dirty, to be tried again at the next tick, and is said once on the
 // trace line.
 void SaveTick(Panel& panel);
+// Whether a saving list differs from its file as the last save tick found it (a failed save stays).
+bool ListsUnsaved(Panel& panel);
+// Watches the saving lists: a change to one turns the save timer on (it runs while something is
+// unsaved; its handler in shell/startup.cpp stops it when nothing is).
+void WatchSavingLists(Panel& panel);
 
 // The close: saves every saving list in order; the first failure throws FileError and the lists
 // after it are not saved. Then tells the user where the lists of unreadable files went.

@@ -289,6 +289,10 @@ class ApplicationService {
   virtual void Pause(int milliseconds) = 0;
   // A monotonic clock in milliseconds, for waits that must not block (the output queue, saves).
   virtual std::int64_t NowMs() = 0;
+  // From now on tells `notice` the name of a top-level form each time its caption is set, by the
+  // panel or by any other program (a caption is a mailbox: tracking/mailboxes.h), on the panel's
+  // thread; nullptr ends the notices. The notice must not throw.
+  virtual void OnFormCaption(std::function<void(const std::string& form)> notice) = 0;
 };
 
 // Everything the logic may touch, one reference per family.

@@ -89,7 +89,10 @@ void RegisterShellHandlers(HandlerTable& table) {
   table.Add("SaveTimerTimer", "SaveTick", [](Panel& panel, Control&, EventArgs&) {
     SaveTick(panel);
     library::SaveLearntTick(panel);
+    // Nothing left to save: the timer sleeps until a saving list changes or something is learnt.
+    if (!ListsUnsaved(panel) && !library::LearntUnsaved(panel)) panel[role::kSaveTimer].SetEnabled(false);
   });
+  table.OnPanelMade(WatchSavingLists);
   const Handler leave = [](Panel& panel, Control&, EventArgs&) { LeaveToControls(panel); };
   table.Add("FormActivate", "shell::LeaveToControls", leave);
   table.Add("FormKeyDown", "shell::LeaveToControls", leave);

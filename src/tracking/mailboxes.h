@@ -21,6 +21,8 @@ using ziziz::kSignalFormClass;
 inline constexpr const char* kPositionFormClass = "TmipForm3";
 inline constexpr const char* kPlacementFormClass = "TmipForm4";
 
+// The signal form's name.
+inline constexpr const char* kSignalForm = "mipForm2";
 // The signal form's design caption: its mailbox holds nothing yet.
 inline constexpr const char* kNothingSignalled = "mipForm2";
 // The placement form's captions: "float" follows the pointer; any other text, none included, is fixed.

@@ -21,6 +21,7 @@ void MakeTextWindowTarget(Panel& panel) {
   if (!panel[role::kFocusFlag].Checked()) return;
   panel.context.TargetWindow = panel.desktop.app.ControlWindow(std::string(role::kTextWindow.name));
   MailboxesOf(panel).AnnounceTarget(panel.context.TargetWindow);
+  WakeTargetPoll(panel);
 }
 
 namespace {
@@ -39,6 +40,7 @@ void RegisterTrackingHandlers(HandlerTable& table) {
   table.Add("Edit2Click", "tracking::ClosePanel", Runs(ClosePanel));
   table.Add("Panel14Click", "tracking::SwitchPlacement", Runs(SwitchPlacement));
   table.Add("CheckBox1Click", "tracking::MakeTextWindowTarget", Runs(MakeTextWindowTarget));
+  table.OnPanelMade(FollowCaptions);
 }
 
 WindowHandle PanelWindow(Panel& panel) { return StateOf(panel).PanelWindow; }

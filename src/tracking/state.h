@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "panel/panel.h"
@@ -22,6 +23,8 @@ struct State {
   // Set when the start failed after the form was made: the signal timer closes the panel at its
   // next tick.
   bool CloseAtSignalTick = false;
+  // Lives as long as the panel: the captions' notices (tracking::FollowCaptions) reach it only then.
+  std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

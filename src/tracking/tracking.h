@@ -43,10 +43,18 @@ Point FollowPlacement(Point press, int width, int height, const ScreenRect& area
 // reported, and the start goes on without it.
 void InstallMouseHook(Panel& panel);
 // The signal timer's tick: closes the panel when the start asked for it, then takes up a signal
-// standing in the panel's caption.
+// standing in the panel's caption. With no signal left standing and no close asked, the timer
+// stops; a caption set on the panel form starts it again while the hook is in (FollowCaptions).
 void TakeUpPanelSignal(Panel& panel);
-// The target poll's tick: the announced window becomes the target; the status line shows it.
+// The target poll's tick: the announced window becomes the target; the status line shows it. A tick
+// that changes nothing stops the poll's timer until WakeTargetPoll.
 void PollTarget(Panel& panel);
+// Starts the target poll's ticks again: the signal caption was set, or another part set the target.
+void WakeTargetPoll(Panel& panel);
+// From now on a caption set on the signal form runs the target poll at once and wakes its timer,
+// and one set on the panel form wakes the signal timer (the platform's notices of the panel's
+// forms; see ApplicationService).
+void FollowCaptions(Panel& panel);
 // Removes the hook (a hook never installed: the removal fails, and that is all).
 void RemoveMouseHook(Panel& panel);
 // Closes the panel form (which ends the process).

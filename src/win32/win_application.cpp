@@ -291,6 +291,18 @@ LRESULT WinApplication::FormWindowMessage(HWND window, UINT message, WPARAM wpar
     if (self->host_->FormMessage(window, message, wparam, lparam, result)) return result;
   }
   switch (message) {
+    case WM_SETTEXT: {
+      // A caption set by the panel or by another program (SetWindowText sends this to the form's
+      // thread): the text first, then whoever waits for it.
+      const LRESULT set = DefWindowProcW(window, message, wparam, lparam);
+      if (self && self->formCaption_)
+        for (const FormWindow& form : self->forms_)
+          if (form.window == window) {
+            self->formCaption_(form.name);
+            break;
+          }
+      return set;
+    }
     case WM_COMMAND:
       if (LOWORD(wparam) == kFormButtonId && HIWORD(wparam) == BN_CLICKED) {
         ShowWindow(window, SW_HIDE);

@@ -92,6 +92,7 @@ class WinApplication final : public ApplicationService {
   bool ClaimSingleInstance();
   void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
   std::int64_t NowMs() override { return static_cast<std::int64_t>(GetTickCount64()); }
+  void OnFormCaption(std::function<void(const std::string& form)> notice) override { formCaption_ = std::move(notice); }
 
  private:
   struct FormWindow {
@@ -119,6 +120,7 @@ class WinApplication final : public ApplicationService {
   bool minimized_ = false;
   bool showMainForm_ = true;
   std::function<void()> onMinimized_, onRestored_;
+  std::function<void(const std::string& form)> formCaption_;
   std::vector<std::pair<int, std::function<void()>>> beforeTerminate_;
   int nextAction_ = 1;
   std::string creationError_;

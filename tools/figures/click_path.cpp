@@ -1,0 +1,103 @@
+// The way of one left click on grid key l6 through the code: the functions that run from the click's
+// event until the paste has reached the target, on the in-memory desktop with the shipped data.
+// Built with -finstrument-functions (tools/issue-figures.sh makes that build): every function entered
+// while the click runs is noted once, and its address is printed relative to the program's base, one
+// per line, for addr2line to name its source file. Functions of the standard library are not
+// instrumented in that build, and this file's own are left out here.
+//
+// usage: ziziz-click-path [DATA_DIR]
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "memory/memory_desktop.h"
+#include "panel/panel.h"
+#include "shell/handlers.h"
+#include "shell/startup.h"
+#include "text/gbk.h"
+
+namespace {
+
+// The functions entered while recording, once each: an open-addressing set of addresses that calls
+// nothing instrumented.
+constexpr std::size_t kSlots = 1 << 16;
+void* g_seen[kSlots];
+bool g_recording = false;
+std::size_t g_count = 0;
+
+__attribute__((no_instrument_function)) void Note(void* function) {
+  std::size_t slot = (reinterpret_cast<std::uintptr_t>(function) >> 4) & (kSlots - 1);
+  while (g_seen[slot] && g_seen[slot] != function) slot = (slot + 1) & (kSlots - 1);
+  if (!g_seen[slot] && g_count < kSlots / 2) {
+    g_seen[slot] = function;
+    ++g_count;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+__attribute__((no_instrument_function)) void __cyg_profile_func_enter(void* function, void*) {
+  if (g_recording) Note(function);
+}
+__attribute__((no_instrument_function)) void __cyg_profile_func_exit(void*, void*) {}
+}
+
+int main(int argc, char** argv) {
+  using namespace ziziz;
+  namespace fs = std::filesystem;
+  // A copy of the data: the panel writes its files (settings, lists) where it runs.
+  const fs::path work = fs::temp_directory_path() / ("ziziz-click-path-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::copy(argc > 1 ? argv[1] : ZIZIZ_DATA_DIR, work, fs::copy_options::recursive);
+  int status = 0;
+  {
+    MemoryDesktop desktop(work.string());
+    Panel panel(desktop.desktop(), shell::AllHandlers());
+    shell::StartProcess(panel);
+    if (!desktop.Errors().empty()) {
+      std::fprintf(stderr, "start failed: %s\n", desktop.Errors()[0].c_str());
+      status = 1;
+    } else {
+      // Notepad is the target, announced as the hook announces it, and the poll has taken it up.
+      const WindowHandle target = desktop.AddWindow("Notepad", "target");
+      desktop.AddWindow("Edit", "", target);
+      desktop.SetWindowText(desktop.FormWindow("mipForm2"), text::Decimal(target));
+      for (int i = 0; i < 10; ++i) panel.Fire("Timer6", EventKind::Timer);
+      desktop.ClearLog();
+
+      EventArgs left;
+      g_recording = true;
+      panel.Fire("l6", EventKind::MouseDown, left);
+      // What still waits in the output queue goes on as its timer would run it.
+      for (int i = 0; i < 100 && panel.form["OutboxTimer"].Enabled(); ++i) {
+        desktop.AdvanceClock(15);
+        panel.Fire("OutboxTimer", EventKind::Timer);
+      }
+      g_recording = false;
+
+      bool pasted = false;
+      for (const std::string& call : desktop.Log()) pasted |= call.rfind("keybd_event(86", 0) == 0;
+      if (!pasted) {
+        std::fprintf(stderr, "the click pasted nothing\n");
+        status = 1;
+      }
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(work, ignored);
+  if (status) return status;
+
+  Dl_info self{};
+  for (void* function : g_seen) {
+    if (!function) continue;
+    if (!dladdr(function, &self) || !self.dli_fbase) continue;
+    std::printf("%#lx\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(function) -
+                                                     reinterpret_cast<std::uintptr_t>(self.dli_fbase)));
+  }
+  return 0;
+}

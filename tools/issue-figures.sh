@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The figures of the way through the code and of the idle panel, in one table with their targets:
+#   - files and folders on the way of one left click on grid key l6, counted mechanically: the core
+#     and the in-memory desktop built with -finstrument-functions (build/figures), the source file of
+#     every function that ran from the click's event until the paste reached the target
+#     (tools/figures/click_path.cpp; the standard library and that program itself left out);
+#   - queued steps and activations of that click (build/core/bench/ziziz_delivery_steps);
+#   - state fields touched from more than one folder (tools/inside-figures.sh);
+#   - the idle panel beside an idle notepad under Wine, 30 s (bench/wine/run.sh, its idle part only).
+#
+#   tools/issue-figures.sh [--no-wine] [--files]
+#
+# --no-wine takes the idle figure of the last bench run (build/winbench/idle.txt) instead of
+# measuring it (a minute or two); --files lists the files on the way with the functions that ran in
+# each.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+wine=1
+list=0
+for arg in "$@"; do
+  case "$arg" in
+    --no-wine) wine=0 ;;
+    --files) list=1 ;;
+    *) echo "usage: tools/issue-figures.sh [--no-wine] [--files]" >&2; exit 2 ;;
+  esac
+done
+
+# ---- The way of one grid click
+figures=build/figures
+if [[ ! -f "$figures/CMakeCache.txt" ]]; then
+  cmake -S . -B "$figures" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZIZIZ_TESTS=OFF -DZIZIZ_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-finstrument-functions -finstrument-functions-exclude-file-list=/usr/" >/dev/null
+fi
+quiet() {  # runs a build quietly; its output is shown when it fails
+  local log
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; return 1; }
+  rm -f "$log"
+}
+quiet cmake --build "$figures" --target ziziz-click-path
+tracer="$figures/tools/figures/ziziz-click-path"
+way=$(mktemp)
+trap 'rm -f "$way"' EXIT
+"$tracer" | addr2line -e "$tracer" -f -C | paste - - >"$way"
+
+read -r core_files core_folders desktop_files core_cpp listing < <(python3 - "$way" "$root/src/" "$list" <<'PY'
+import collections, re, sys
+way, src, listing = sys.argv[1], sys.argv[2], sys.argv[3] == '1'
+functions = collections.defaultdict(set)
+for line in open(way, encoding='utf-8', errors='replace'):
+    name, _, place = line.rstrip('\n').partition('\t')
+    path = re.sub(r':[0-9?]+( \(discriminator \d+\))?$', '', place)
+    if path.startswith(src):
+        functions[path[len(src):]].add(name)
+core = sorted(f for f in functions if not f.startswith('memory/'))
+desktop = sorted(f for f in functions if f.startswith('memory/'))
+folders = sorted({f.rsplit('/', 1)[0] for f in core})
+with open(way + '.list', 'w', encoding='utf-8') as out:
+    for group, files in (('the core', core), ('the in-memory desktop (standing in for the view and the system)', desktop)):
+        out.write(f'{group}: {len(files)} files\n')
+        for f in files:
+            out.write(f'  {f}\n')
+            if listing:
+                for name in sorted(functions[f]):
+                    out.write(f'      {name}\n')
+    out.write(f'folders of the core ({len(folders)}): {" ".join(folders)}\n')
+print(len(core), len(folders), len(desktop), sum(f.endswith('.cpp') for f in core), way + '.list')
+PY
+)
+trap 'rm -f "$way" "$listing"' EXIT
+
+# ---- Queued steps and activations of the same click
+if [[ ! -f build/core/CMakeCache.txt ]]; then
+  cmake -S . -B build/core -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+fi
+quiet cmake --build build/core --target ziziz_delivery_steps
+steps_line=$(build/core/bench/ziziz_delivery_steps | grep '^a left click on grid key l6') ||
+  { echo "issue-figures: ziziz_delivery_steps printed no line for the click on l6" >&2; exit 1; }
+steps=$(sed -E 's/.* steps +([0-9]+).*/\1/' <<<"$steps_line")
+activations=$(sed -E 's/.* activations +([0-9]+).*/\1/' <<<"$steps_line")
+
+# ---- Shared state
+shared=$(tools/inside-figures.sh | sed -nE 's/^state fields touched from more than one folder +([0-9]+).*/\1/p')
+[[ -n "$shared" ]] || { echo "issue-figures: tools/inside-figures.sh printed no shared-state figure" >&2; exit 1; }
+
+# ---- Idle
+if [[ $wine == 1 ]]; then
+  quiet env ZIZIZ_WINBENCH_ONLY=idle bench/wine/run.sh
+fi
+idle=$(cat build/winbench/idle.txt 2>/dev/null || true)
+idle_when="measured now"
+[[ $wine == 1 ]] || idle_when="from build/winbench/idle.txt of $(date -u -r build/winbench/idle.txt +%Y-%m-%dT%H:%MZ 2>/dev/null || echo never)"
+read -r panel_cpu panel_cs notepad_cpu notepad_cs < <(sed -nE \
+  's/.*panel ([0-9.]+)% of a core, ([0-9.]+) context switches\/s; notepad ([0-9.]+)%, ([0-9.]+)\/s.*/\1 \2 \3 \4/p' <<<"$idle")
+
+row() { printf '| %-62s | %-22s | %-26s |\n' "$1" "$2" "$3"; }
+echo "Issue figures, $(date -u +%Y-%m-%dT%H:%MZ), $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- src || echo ' (src/ changed since)')"
+echo
+row "figure" "now" "target"
+row "---" "---" "---"
+row "files of the core on the way of one grid click" "$core_files" "<= 12"
+row "  of them .cpp files" "$core_cpp" ""
+row "  their folders" "$core_folders" ""
+row "  files of the in-memory desktop on that way (not counted)" "$desktop_files" ""
+row "queued steps for one grid click" "$steps" "<= 5"
+row "activations for one grid click" "$activations" "1"
+row "state fields touched from another folder" "$shared" "<= 10, each listed and why"
+if [[ -n "${panel_cpu:-}" ]]; then
+  row "idle CPU under Wine, 30 s, panel vs notepad in the same run" "${panel_cpu}% vs ${notepad_cpu}%" "<= 3x notepad's ($(awk -v n="$notepad_cpu" 'BEGIN {printf "%.3f%%", 3 * n}'))"
+  row "idle context switches per second, same run" "$panel_cs vs $notepad_cs" "<= 3x notepad's ($(awk -v n="$notepad_cs" 'BEGIN {printf "%.1f", 3 * n}'))"
+else
+  row "idle figures under Wine" "not measured" "<= 3x notepad's"
+fi
+echo
+echo "Idle: $idle_when (the CPU time of all the threads of each Wine process, from their schedstat)."
+echo "Files on the way (functions that ran, headers with inline functions included):"
+sed 's/^/  /' "$listing"
+echo "State fields: tools/inside-figures.sh lists them."
