@@ -50,6 +50,7 @@ inline constexpr const char* kQuitWhileScanningQuestion = "退出墨鼠台？扫
 bool MayEndScanning(Panel& panel, const char* question);
 // The tray's item 扫描 (the panel's menu runs the same): on at once; off only after a yes.
 void ToggleScan(Panel& panel);
+
 // The interval, one of role::kScanTimeChoicesMs; saved.
 void SetScanTime(Panel& panel, int ms);
 // The switch, one of role::kScanKeyChoices, and two-switch mode (the key beside the chosen one in

@@ -139,23 +139,22 @@ step "the user's clipboard is theirs again" probe expect-clipboard "mark"
 # A mis-pick never ends scanning: 退出 and 扫描 in the panel's menu ask first, in the panel's own box
 # (shown in this run), whose scan offers 否 first. The menu by 菜单 (the first of its row), then 退出
 # (the second list's eleventh row) answered with two presses at once: 否, and the panel stays.
+ask_by_menu() {  # row item what: a pick of the menu's row by scanning, and its question is up
+  local boxed=0
+  scan_to "$1" "$2"
+  box_button 50 >/dev/null && boxed=1
+  step "scanning: $3 picked in the panel's menu asks first" test "$boxed" -eq 1
+  sleep 0.5
+}
 scan_to 7 0
-scan_to 1 10
-boxed=0
-box_button 50 >/dev/null && boxed=1
-step "scanning: 退出 picked in the panel's menu asks first" test "$boxed" -eq 1
-sleep 0.5
+ask_by_menu 1 10 退出
 pick
 pick  # the press that enters the box's row, and one too many: it lands on 否
 step "two presses at once in the question answer 否" box_gone
 sleep 0.5
 step "the panel is still up after 否" probe wait 5
 # 扫描 (the second list's first row) answered 是 as a user would: into the row, a step on to 是, a press.
-scan_to 1 0
-boxed=0
-box_button 50 >/dev/null && boxed=1
-step "扫描 picked while scanning asks first" test "$boxed" -eq 1
-sleep 0.5
+ask_by_menu 1 0 扫描
 pick
 steps 1
 pick
