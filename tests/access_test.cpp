@@ -238,10 +238,15 @@ TEST(Settings, AMissingFileGivesTheDefaultsSilentlyAndIsWrittenOnlyOnAChange) {
   EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\ndirect=0\r\nscan=0\r\nscan_ms=1000\r\nscan_key=123\r\nscan_two=0\r\n");
 }
 
-TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWrittenOver) {
+TEST(Settings, ADamagedLineGivesItsDefaultAMessageAndTheFileIsCopiedAsideBeforeItIsWrittenOver) {
+  // What a change of the dwell time to 500 ms writes over the defaults.
+  static const std::string kDefaults =
+      "zoom=100\r\ndwell=0\r\ndwell_ms=500\r\npredict=0\r\ndirect=0\r\nscan=0\r\nscan_ms=1000\r\nscan_key=123\r\nscan_two=0\r\n";
   struct Case {
     const char* what;
     std::string bytes;
+    std::string saved = kDefaults;
+    const char* said = "";  // the line the message names
   };
   const std::vector<Case> cases = {
       {"a zoom that is no choice", "zoom=130\r\n"},
@@ -252,9 +257,17 @@ TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWri
       {"the left mouse button as the switch (it would take every click)", "scan_key=1\r\n"},
       {"a place that is not a number", "x=1e3\r\ny=5\r\n"},
       {"half a place", "x=10\r\n"},
-      {"a key twice", "zoom=150\r\nzoom=200\r\n"},
+      {"a key twice: the first holds", "zoom=150\r\nzoom=200\r\n",
+       "zoom=150\r\ndwell=0\r\ndwell_ms=500\r\npredict=0\r\ndirect=0\r\nscan=0\r\nscan_ms=1000\r\nscan_key=123\r\nscan_two=0\r\n",
+       "第 2 行重复了 zoom"},
       {"a line without =", "zoom 150\r\n"},
       {"bytes of something else", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+      // The good lines beside a bad one hold: scanning and its switch stay, so the user who scans
+      // can answer the message.
+      {"a bad zoom after the scan settings", "scan=1\r\nscan_key=122\r\nzoom=130\r\ndwell=1\r\n",
+       "zoom=100\r\ndwell=1\r\ndwell_ms=500\r\npredict=0\r\ndirect=0\r\nscan=1\r\nscan_ms=1000\r\nscan_key=122\r\nscan_two=0\r\n",
+       "第 3 行的缩放比例"},
+      {"the first of two bad lines is said", "zoom=130\r\ndwell=2\r\n", kDefaults, "第 1 行的缩放比例"}, 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,15 +275,15 @@ TEST(Settings, ADamagedFileGivesTheDefaultsAMessageAndIsCopiedAsideBeforeItIsWri
     f.WriteUserFiles();
     f.files().Write(kSettingsFile, c.bytes);
     f.Start();
-    EXPECT_EQ(SettingsOf(f.p()), PanelSettings{});
     ASSERT_EQ(f.desktop.Messages().size(), 1u);
-    EXPECT_NE(f.desktop.Messages()[0].find("已改用默认设置"), std::string::npos) << f.desktop.Messages()[0];
+    EXPECT_NE(f.desktop.Messages()[0].find("有误的设置已改用默认值"), std::string::npos) << f.desktop.Messages()[0];
+    EXPECT_NE(f.desktop.Messages()[0].find(c.said), std::string::npos) << f.desktop.Messages()[0];
     EXPECT_NE(f.desktop.Messages()[0].find(kDamagedSettingsFile), std::string::npos);
     // The file is untouched until the user changes a setting, and its lines are beside it.
     EXPECT_EQ(f.files().Read(kSettingsFile), c.bytes);
     EXPECT_TRUE(f.files().Exists(kDamagedSettingsFile));
     access::SetDwellTime(f.p(), 500);
-    EXPECT_EQ(f.files().Read(kSettingsFile), "zoom=100\r\ndwell=0\r\ndwell_ms=500\r\npredict=0\r\ndirect=0\r\nscan=0\r\nscan_ms=1000\r\nscan_key=123\r\nscan_two=0\r\n");
+    EXPECT_EQ(f.files().Read(kSettingsFile), c.saved);
     EXPECT_TRUE(f.files().Exists(kDamagedSettingsFile));
   }
 }

@@ -50,8 +50,9 @@ struct PanelSettings {
 inline constexpr const char* kDefaultScreenSaver = "C:\\WINDOWS\\System32\\scrnsave.scr";
 
 // The settings a file's lines give. A line the panel cannot take (no "=", a value that is not a
-// number or out of its range, a key twice) makes the whole file damaged: the defaults, and *problem
-// names the line.
+// number or out of its range, a key again) is passed over: its setting keeps its default, the others
+// hold (a user who scans or dwells keeps that way in when one other line is bad), and *problem
+// names the first such line.
 PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* problem);
 std::vector<std::string> FormatSettings(const PanelSettings& settings);
 
