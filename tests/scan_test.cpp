@@ -295,6 +295,57 @@ TEST(Scanning, APressAndItsReleaseGoTheSameWayWhateverScanningDoesBetweenThem) {
     }
 }
 
+// A release can go missing (Wine drops a key's release when a window closes at its press): the next
+// press is still a press, and a press that passes (scanning off by then) gets its release passed too.
+TEST(Scanning, APressWhoseReleaseWentMissingIsStillAPressAndItsNextReleaseGoesItsWay) {
+  enum class Act { Press, Release, Stop };
+  using enum Act;
+  struct Step {
+    Act act;
+    std::uint32_t ms = 0;
+    bool taken = true;
+    bool first = true;  // a press the panel is told of (not a key's repeat)
+  };
+  struct Case {
+    const char* what;
+    int code;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"a key held down repeats: one press", ScanPanel::kF12,
+       {{Press, 0}, {Press, 500, true, false}, {Press, 533, true, false}, {Press, 1600, true, false}, {Release, 1700}}},
+      {"a key pressed again long after a press whose release went missing", ScanPanel::kF12,
+       {{Press, 0}, {Press, 2000}, {Release, 2100}}},
+      {"the same across the wrap of the event clock", ScanPanel::kF12,
+       {{Press, 0xFFFFFF00u}, {Press, 2000}, {Release, 2100}}},
+      {"a mouse button never repeats: every press counts", win::VK_MBUTTON, {{Press, 0}, {Press, 100}, {Release, 150}}},
+      {"released missing, then scanning off: the next press and its release both pass", ScanPanel::kF12,
+       {{Press, 0}, {Stop}, {Press, 3000, false, false}, {Release, 3100, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwitchGate gate;
+    gate.Take({c.code});
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE(i);
+      if (step.act == Stop) {
+        gate.Take({});
+        continue;
+      }
+      if (step.act == Release) {
+        EXPECT_EQ(gate.Release(c.code), step.taken);
+        continue;
+      }
+      bool first = false;
+      EXPECT_EQ(gate.Press(c.code, step.ms, first), step.taken);
+      EXPECT_EQ(first, step.first);
+    }
+    // Taking nothing and holding nothing taken, the hook may go.
+    if (c.steps.back().act == Release && !c.steps.back().taken) EXPECT_FALSE(gate.Wanted(false));
+  }
+}
+
 // A switch user who changes their switch by scanning must never lose it: while scanning is on a new
 // setup holds only once its new switches have been pressed, within the time; the old one works
 // meanwhile. Every case starts with scanning on, F12 the switch (F12 and F11 with two switches).

@@ -15,7 +15,9 @@ std::string Num(std::int64_t v) { return std::to_string(v); }
 
 MemoryDesktop::MemoryDesktop(std::string workingDirectory)
     : files_(std::move(workingDirectory)),
-      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this, &inputMethods_, &switches_} {}
+      desktop_{*this, *this, *this, *this, *this, *this, *this, files_, *this, &inputMethods_, &switches_} {
+  switches_.SetClock([this] { return now_; });
+}
 
 WindowHandle MemoryDesktop::AddWindow(std::string className, std::string caption, WindowHandle parent) {
   const WindowHandle handle = nextHandle_;
@@ -532,7 +534,7 @@ bool MemorySwitches::TakeKeys(const std::vector<int>& keys, Procedure procedure)
 
 bool MemorySwitches::Press(int code) {
   bool first = false;
-  if (gate_.Press(code, first)) {
+  if (gate_.Press(code, static_cast<std::uint32_t>(clock_ ? clock_() : 0), first)) {
     // A copy: the panel may take other switches from within (scanning turned off by a pick).
     if (Procedure call = procedure_; first && call) call(code);
     return true;

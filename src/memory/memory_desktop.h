@@ -40,6 +40,8 @@ class MemorySwitches final : public SwitchService {
   const std::set<int>& Taken() const { return taken_; }
   bool Installed() const { return static_cast<bool>(procedure_); }
   void FailInstall(bool fail) { fail_ = fail; }
+  // The time of a press (the desktop's clock).
+  void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
  private:
   SwitchGate gate_;
@@ -47,6 +49,7 @@ class MemorySwitches final : public SwitchService {
   std::set<int> heldElsewhere_;
   std::vector<int> reached_;
   Procedure procedure_;
+  std::function<std::int64_t()> clock_;
   bool fail_ = false;
 };
 

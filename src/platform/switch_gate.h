@@ -33,12 +33,23 @@ class SwitchGate {
     for (int i = 0; i < kWords; ++i) take_[i] = words[i];
   }
 
-  // A press (a key's repeat too): true when it is taken. `first` is false for a repeat of a press
-  // already taken, which tells the panel nothing new.
-  bool Press(int code, bool& first) {
+  // A press (a key's repeat too) at nowMs (the event's time, a millisecond count that may wrap): true
+  // when it is taken. `first` is false for a key's repeat of a press already taken, which tells the
+  // panel nothing new. A key held down repeats within about a second of its press and then faster,
+  // and a mouse button never repeats: so a press of a mouse button, or of a key last pressed or
+  // repeated longer ago than that, is a new press even if no release came between (under Wine the
+  // release of a key went missing after a box closed at its press). A press that is not taken
+  // passes, and then its release passes too, whatever became of an earlier press's release.
+  bool Press(int code, std::uint32_t nowMs, bool& first) {
     first = false;
-    if (!Valid(code) || !(take_[code / 64].load() & Bit(code))) return false;
-    first = (down_[code / 64].fetch_or(Bit(code)) & Bit(code)) == 0;
+    if (!Valid(code)) return false;
+    if (!(take_[code / 64].load() & Bit(code))) {
+      down_[code / 64].fetch_and(~Bit(code));
+      return false;
+    }
+    const bool wasDown = (down_[code / 64].fetch_or(Bit(code)) & Bit(code)) != 0;
+    const std::uint32_t last = last_[code].exchange(nowMs);
+    first = !wasDown || IsMouseButtonCode(code) || static_cast<std::uint32_t>(nowMs - last) > kLongestRepeatGapMs;
     return true;
   }
 
@@ -55,6 +66,8 @@ class SwitchGate {
 
  private:
   static constexpr int kWords = 4;
+  // Longer than a key's first repeat waits at the slowest keyboard setting (about 1 s).
+  static constexpr std::uint32_t kLongestRepeatGapMs = 1200;
   // The mouse buttons' codes (1, 2, 4, 5, 6) in the first word.
   static constexpr std::uint64_t kButtons = 0x76;
   static bool Valid(int code) { return code > 0 && code < 256; }
@@ -62,6 +75,7 @@ class SwitchGate {
 
   std::atomic<std::uint64_t> take_[kWords] = {};
   std::atomic<std::uint64_t> down_[kWords] = {};
+  std::atomic<std::uint32_t> last_[256] = {};  // each code's last press or repeat taken
 };
 
 }  // namespace ziziz

@@ -9,6 +9,7 @@
 #include "handle_cast.h"
 #include "run_figures.h"
 #include "start_log.h"
+#include "win_windows.h"
 
 namespace ziziz::win32 {
 namespace {
@@ -190,11 +191,13 @@ bool WinMouseHook::KeyStep(int code, WPARAM message, LPARAM data) {
   if (self && code == HC_ACTION) {
     const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
     const int key = static_cast<int>(info->vkCode);
-    if (!IsMouseButtonCode(key) && !(info->flags & LLKHF_INJECTED)) {
+    // The panel's own keys pass; a key injected by another program (switch software) counts.
+    const bool own = (info->flags & LLKHF_INJECTED) && info->dwExtraInfo == kOwnKeyTag;
+    if (!IsMouseButtonCode(key) && !own) {
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
       bool first = false;
-      if (down && self->gate_.Press(key, first)) {
+      if (down && self->gate_.Press(key, info->time, first)) {
         // A key held down repeats: one press only.
         if (first) PostMessageW(self->notify_.get(), kSwitchKey, static_cast<WPARAM>(key), 0);
         return true;
@@ -204,6 +207,8 @@ bool WinMouseHook::KeyStep(int code, WPARAM message, LPARAM data) {
         if (!self->gate_.Wanted(false)) PostThreadMessageW(GetCurrentThreadId(), kKeyHookCheck, 0, 0);
         return true;
       }
+      // A press that passes ended a key held whose release went missing: the hook may go now too.
+      if (down && !self->gate_.Wanted(false)) PostThreadMessageW(GetCurrentThreadId(), kKeyHookCheck, 0, 0);
     }
   }
   return false;
@@ -315,7 +320,7 @@ bool WinMouseHook::TakesButton(WPARAM message, const MSLLHOOKSTRUCT& info) {
   if (!button) return false;
   if (!down) return gate_.Release(button);
   bool first = false;
-  if (!gate_.Press(button, first)) return false;
+  if (!gate_.Press(button, info.time, first)) return false;
   if (first) PostMessageW(notify_.get(), kSwitchKey, static_cast<WPARAM>(button), 0);
   return true;
 }

@@ -143,14 +143,6 @@ void WinWindows::SetWindowPosTopmost(WindowHandle window, int x, int y) {
   ::SetWindowPos(ToHwnd(window), HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-bool WinWindows::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtualKey;
-  input.ki.wScan = scanCode;
-  input.ki.dwFlags = flags;  // KEYEVENTF_EXTENDEDKEY and KEYEVENTF_KEYUP: the same bits as keybd_event's
-  return ::SendInput(1, &input, sizeof input) == 1;
-}
 
 namespace {
 
@@ -160,6 +152,7 @@ INPUT KeyboardInput(WORD virtualKey, WORD scanCode, DWORD flags) {
   input.ki.wVk = virtualKey;
   input.ki.wScan = scanCode;
   input.ki.dwFlags = flags;
+  input.ki.dwExtraInfo = kOwnKeyTag;
   return input;
 }
 
@@ -182,6 +175,12 @@ std::optional<DWORD> IntegrityOf(HANDLE process) {
 }
 
 }  // namespace
+
+bool WinWindows::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags) {
+  // KEYEVENTF_EXTENDEDKEY and KEYEVENTF_KEYUP: the same bits as keybd_event's.
+  INPUT input = KeyboardInput(virtualKey, scanCode, flags);
+  return ::SendInput(1, &input, sizeof input) == 1;
+}
 
 KeyInput::Typed WinWindows::TypeText(const std::string& text) {
   constexpr WORD kEnter = 0x0D, kEnterScan = 0x1C;

@@ -9,6 +9,11 @@
 
 namespace ziziz::win32 {
 
+// Every key the panel synthesizes carries this in its dwExtraInfo, so that the keyboard hook can tell
+// the panel's own keys (a Ctrl+V, an Enter typed) from a switch key another program injects (the
+// software of many switch interfaces sends its switch as a key that way).
+inline constexpr ULONG_PTR kOwnKeyTag = 0x7A697A69;  // "iziz"
+
 class WinWindows final : public WindowService, public ActivationService, public KeyInput {
  public:
   // WindowService: the wide calls; captions and class names are GBK on this side.

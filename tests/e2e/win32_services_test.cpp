@@ -505,6 +505,7 @@ std::vector<UINT> buttonMessages;
 LRESULT CALLBACK ButtonTarget(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_MBUTTONDOWN || message == WM_MBUTTONUP || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP)
     buttonMessages.push_back(message);
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && wparam == VK_F12) buttonMessages.push_back(message);
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
@@ -589,6 +590,34 @@ void MouseHook(HINSTANCE instance) {
   PumpUntil([] { return false; }, 200);
   Check(buttonMessages == std::vector<UINT>{WM_MBUTTONDOWN, WM_MBUTTONUP},
         "a release after the switch went is taken with its press; the next press and release pass");
+
+  // A switch key another program injects (switch software does) is taken; the panel's own keys,
+  // tagged, pass.
+  SetForegroundWindow(target.get());
+  SetFocus(target.get());
+  switched.clear();
+  hook.TakeKeys({VK_F12}, [&](int code) { switched.push_back(code); });
+  auto key = [](DWORD flags, ULONG_PTR tag) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = VK_F12;
+    input.ki.dwFlags = flags;
+    input.ki.dwExtraInfo = tag;
+    SendInput(1, &input, sizeof input);
+  };
+  buttonMessages.clear();
+  key(0, 0);
+  key(KEYEVENTF_KEYUP, 0);
+  PumpUntil([&] { return !switched.empty(); }, 3000);
+  PumpUntil([] { return false; }, 200);
+  Check(switched == std::vector<int>{VK_F12} && buttonMessages.empty(),
+        "an injected switch key is taken from the window with the focus and told to this thread");
+  key(0, kOwnKeyTag);
+  key(KEYEVENTF_KEYUP, kOwnKeyTag);
+  PumpUntil([&] { return buttonMessages.size() >= 2; }, 3000);
+  Check(switched.size() == 1 && buttonMessages == std::vector<UINT>{WM_KEYDOWN, WM_KEYUP},
+        "the panel's own tagged key passes to the window with the focus");
+  hook.TakeKeys({}, nullptr);
 
   Check(hook.Remove(handle), "the hook is removed by the handle Install gave");
   Check(!hook.Remove(handle), "a removed hook cannot be removed again");
