@@ -13,6 +13,7 @@
 #include "access/state.h"
 #include "fixture.h"
 #include "memory/memory_tray.h"
+#include "layout/layout.h"
 #include "layout/roles.h"
 #include "library/prediction.h"
 #include "panel/settings.h"
@@ -539,6 +540,33 @@ TEST(Scanning, TheSwitchAloneEntersACharacterAndAPredictedWordWithThePredictedRo
   ASSERT_TRUE(s.Pick({std::string(role::kPhraseGrid.name), next}));
   EXPECT_EQ(s.Committed(), (V{"有", "意思"}));
   EXPECT_TRUE(s.desktop.KeysDown().empty());
+}
+
+// A panel out of sight (minimised by a double press, or hidden) is not left so: the switch's next
+// press brings it back with the highlight on the first row, and picks nothing; the press after it
+// scans as before.
+TEST(Scanning, APressOfTheSwitchBringsBackAPanelOutOfSightAndDoesNothingElse) {
+  for (const bool minimised : {true, false}) {
+    SCOPED_TRACE(minimised ? "minimised" : "hidden");
+    ScanPanel s;
+    access::SetScan(s.p(), true);
+    const std::string title = kApplicationTitle;
+    const WindowHandle app = s.desktop.FindWindow(kApplicationClass, &title);
+    ASSERT_NE(app, 0);
+    if (minimised)
+      s.desktop.SendSysCommand(app, win::SC_MINIMIZE);
+    else
+      s.p().form.Self().SetVisible(false);
+    s.Wait(3500);  // the highlight has moved on meanwhile
+    EXPECT_TRUE(s.switches().KeyPressed(ScanPanel::kF12));
+    EXPECT_TRUE(s.p().form.Self().Visible());
+    EXPECT_FALSE(s.desktop.IsIconic(app));
+    EXPECT_EQ(access::StateOf(s.p()).Scan.Row(), 0);
+    EXPECT_EQ(access::StateOf(s.p()).Scan.Item(), -1);
+    EXPECT_EQ(s.Committed(), V{});
+    ASSERT_TRUE(s.Pick({"l6"}));
+    EXPECT_EQ(s.Committed(), (V{"有"}));
+  }
 }
 
 // With prediction on, the phrase grid's row holds the rows it shows, and the strip below the panel

@@ -59,8 +59,10 @@ class Scanner {
   // Highlight places shown since the start: each step shows one more (the first place is one).
   long long Shown() const { return shown_; }
 
- private:
+  // The highlight on the first row again at nowMs.
   void Restart(std::int64_t nowMs);
+
+ private:
   void StepOnce();
 
   bool on_ = false;

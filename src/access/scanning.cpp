@@ -12,6 +12,7 @@
 #include "library/prediction.h"
 #include "panel/settings.h"
 #include "tracking/tracking.h"
+#include "tray/panel_tray.h"
 
 namespace ziziz::access {
 namespace {
@@ -247,6 +248,18 @@ bool ProvePress(Panel& panel, int virtualKey) {
   return true;
 }
 
+// The panel out of sight (minimised, or hidden by a double press or the tray): a press of the switch
+// brings it back and does nothing else, so that a user who scans is never left without it.
+bool BringBack(Panel& panel) {
+  const std::string title = kApplicationTitle;
+  const WindowHandle app = panel.desktop.windows.FindWindow(kApplicationClass, &title);
+  const bool iconic = app && panel.desktop.activation.IsIconic(app);
+  if (panel.form.Self().Visible() && !iconic) return false;
+  if (iconic) panel.desktop.activation.ShowWindow(app, win::SW_SHOWNORMAL);
+  tray::RestorePanel(panel);
+  return true;
+}
+
 }  // namespace
 
 bool Clickable(const Control& control) {
@@ -450,6 +463,11 @@ void SwitchPressed(Panel& panel, int virtualKey) {
   const PanelSettings& settings = SettingsOf(panel);
   if (!state.Scan.On() || ProvePress(panel, virtualKey)) return;
   const std::int64_t now = panel.desktop.app.NowMs();
+  if (BringBack(panel)) {
+    state.Scan.SetRows(ScanRows(panel));
+    state.Scan.Restart(now);
+    return;
+  }
   state.Scan.SetRows(ScanRows(panel));
   state.Scan.Tick(now);
   std::optional<ScanItem> picked;
