@@ -27,6 +27,12 @@ constexpr UINT kSwitchKey = WM_APP + 21;
 constexpr UINT kKeyHookCheck = WM_APP + 22;
 // To the panel's thread: a hook procedure failed (wparam 1: the keyboard's); said there.
 constexpr UINT kHookFailed = WM_APP + 23;
+// To the hook thread: put a fresh keyboard hook in before the old one goes (while it is in).
+constexpr UINT kRenewKeyHook = WM_APP + 24;
+// The system may drop a low-level hook that was slow once, without a word; no event shows a keyboard
+// hook gone as the pointer's moves show a mouse hook gone, so while keys are taken the keyboard hook
+// is renewed every this many watchdog checks (30 s).
+constexpr int kKeyHookRenewChecks = 15;
 constexpr wchar_t kNotifyClass[] = L"ZizizHookNotify";
 constexpr UINT_PTR kWatchdogTimer = 1;
 constexpr UINT kWatchdogMs = 2000;
@@ -139,6 +145,12 @@ void WinMouseHook::ThreadMain() {
     if (message.message == kPlaceKeyHook || message.message == kKeyHookCheck) {
       PlaceKeyHook(keyHook);
       if (message.message == kPlaceKeyHook) SetEvent(answered_.get());
+    }
+    if (message.message == kRenewKeyHook && keyHook) {
+      // The fresh one first: no key slips past between the two.
+      Hook fresh(SetWindowsHookExW(WH_KEYBOARD_LL, &KeyProc, instance_, 0));
+      if (fresh) keyHook = std::move(fresh);
+      keyHook_ = keyHook.get();
     }
     if (message.message == kReinstall || message.message == kDrop) {
       hook.Reset();
@@ -269,6 +281,11 @@ void WinMouseHook::CheckHookAlive() {
   if (moved && overWindow && callbacks_.load() == callbacksAtCheck_) Reinstall();
   callbacksAtCheck_ = callbacks_.load();
   cursorAtCheck_ = now;
+  if (keyHook_.load() && ++checksSinceKeyHook_ >= kKeyHookRenewChecks) {
+    checksSinceKeyHook_ = 0;
+    PostThreadMessageW(threadId_.load(), kRenewKeyHook, 0, 0);
+    ++keyHookRenewals_;
+  }
 }
 
 LRESULT CALLBACK WinMouseHook::HookProc(int code, WPARAM message, LPARAM data) {

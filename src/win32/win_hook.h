@@ -51,6 +51,8 @@ class WinMouseHook final : public MouseHookService, public SwitchService {
   // the hook was found removed and put in again; the longest run of the panel's procedure for one press.
   double LongestCallbackUs() const { return longestCallbackUs_.load(); }
   int Reinstalls() const { return reinstalls_.load(); }
+  // How often the keyboard hook was renewed (CheckHookAlive, while keys are taken).
+  std::uint64_t KeyHookRenewals() const { return keyHookRenewals_; }
   // How many times the system called the hook procedure.
   std::uint64_t Callbacks() const { return callbacks_.load(); }
   double LongestDeliveryMs() const { return longestDeliveryMs_; }
@@ -113,6 +115,8 @@ class WinMouseHook final : public MouseHookService, public SwitchService {
   // The watchdog's view at its last check.
   std::uint64_t callbacksAtCheck_ = 0;
   POINT cursorAtCheck_{};
+  int checksSinceKeyHook_ = 0;
+  std::uint64_t keyHookRenewals_ = 0;
 };
 
 }  // namespace ziziz::win32

@@ -617,6 +617,16 @@ void MouseHook(HINSTANCE instance) {
   PumpUntil([&] { return buttonMessages.size() >= 2; }, 3000);
   Check(switched.size() == 1 && buttonMessages == std::vector<UINT>{WM_KEYDOWN, WM_KEYUP},
         "the panel's own tagged key passes to the window with the focus");
+  // The keyboard hook is renewed every 15 watchdog checks while keys are taken, and still takes them.
+  for (int i = 0; i < 15; ++i) hook.CheckHookAlive();
+  PumpUntil([] { return false; }, 300);
+  buttonMessages.clear();
+  key(0, 0);
+  key(KEYEVENTF_KEYUP, 0);
+  PumpUntil([&] { return switched.size() == 2; }, 3000);
+  PumpUntil([] { return false; }, 200);
+  Check(hook.KeyHookRenewals() == 1 && switched.size() == 2 && buttonMessages.empty(),
+        "the keyboard hook renewed after 15 checks still takes the switch key, from everyone");
   hook.TakeKeys({}, nullptr);
 
   Check(hook.Remove(handle), "the hook is removed by the handle Install gave");
