@@ -92,7 +92,9 @@ TEST(Scanner, StepsPicksAndStartsAgainAsATable) {
       EXPECT_EQ(scan.Row(), e.row);
       EXPECT_EQ(scan.Item(), e.item);
     }
-    if (c.shown >= 0) EXPECT_EQ(scan.Shown(), c.shown);
+    if (c.shown >= 0) {
+      EXPECT_EQ(scan.Shown(), c.shown);
+    }
   }
 }
 
@@ -343,7 +345,9 @@ TEST(Scanning, APressWhoseReleaseWentMissingIsStillAPressAndItsNextReleaseGoesIt
       EXPECT_EQ(first, step.first);
     }
     // Taking nothing and holding nothing taken, the hook may go.
-    if (c.steps.back().act == Release && !c.steps.back().taken) EXPECT_FALSE(gate.Wanted(false));
+    if (c.steps.back().act == Release && !c.steps.back().taken) {
+      EXPECT_FALSE(gate.Wanted(false));
+    }
   }
 }
 
@@ -585,8 +589,9 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
   const std::vector<ScanRow> rows = access::ScanRows(s.p());
   std::vector<ScanRow> strip;
   for (const ScanRow& row : rows) {
-    if (row.front().control == role::kPhraseGrid.name)
+    if (row.front().control == role::kPhraseGrid.name) {
       EXPECT_EQ(static_cast<int>(row.size()), library::PhraseGridVisibleRows(s.p()));
+    }
     for (ControlId id : role::kPredictionStrip)
       if (row.front().control == id.name) strip.push_back(row);
   }

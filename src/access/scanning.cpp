@@ -251,8 +251,7 @@ bool ProvePress(Panel& panel, int virtualKey) {
 // The panel out of sight (minimised, or hidden by a double press or the tray): a press of the switch
 // brings it back and does nothing else, so that a user who scans is never left without it.
 bool BringBack(Panel& panel) {
-  const std::string title = kApplicationTitle;
-  const WindowHandle app = panel.desktop.windows.FindWindow(kApplicationClass, &title);
+  const WindowHandle app = panel.ApplicationWindow();
   const bool iconic = app && panel.desktop.activation.IsIconic(app);
   if (panel.form.Self().Visible() && !iconic) return false;
   if (iconic) panel.desktop.activation.ShowWindow(app, win::SW_SHOWNORMAL);

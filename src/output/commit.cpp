@@ -193,8 +193,7 @@ void EnterOrBackspaceBar(Panel& panel, MouseButton button, bool minimise) {
   Tap(panel, static_cast<std::uint8_t>(state.PendingVirtualKey), state.PendingScanCode);
   ActivateTarget(panel);
   if (minimise) {
-    const std::string title = kApplicationTitle;
-    const WindowHandle application = panel.desktop.windows.FindWindow(kApplicationClass, &title);
+    const WindowHandle application = panel.ApplicationWindow();
     // After the key has gone out to the target.
     panel.outbox.Post([&panel, application] {
       panel.desktop.activation.ShowWindow(application, win::SW_SHOWMINIMIZED);

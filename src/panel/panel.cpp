@@ -82,6 +82,11 @@ void Panel::GridDelete(Control& grid, EventArgs& args) {
   }
 }
 
+WindowHandle Panel::ApplicationWindow() {
+  const std::string title = kApplicationTitle;
+  return desktop.windows.FindWindow(kApplicationClass, &title);
+}
+
 void Panel::Trace(const std::string& text) {
   Control& trace = (*this)[role::kTraceLine];
   trace.SetText(trace.Text() + text);

@@ -91,6 +91,8 @@ class Panel {
   // The window of the panel form, once the process start has created it.
   WindowHandle FormWindow() const { return formWindow_; }
   void SetFormWindow(WindowHandle window) { formWindow_ = window; }
+  // The application's own window (the one minimised and restored with the panel); 0 while none.
+  WindowHandle ApplicationWindow();
 
   // The handlers by name; a test may put a stand-in under a name to watch one handler run another.
   HandlerTable& Handlers() { return handlers_; }

@@ -33,75 +33,79 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// Takes one line of the file into settings (and the place's halves into x and y): why it cannot,
+// when it cannot (its setting then keeps what it had).
+std::optional<std::string> TakeLine(std::string_view line, PanelSettings& settings,
+                                    std::set<std::string, std::less<>>& seen, std::optional<int>& x,
+                                    std::optional<int>& y) {
+  line = Trimmed(line);
+  if (line.empty() || line.front() == '#' || line.front() == ';') return std::nullopt;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::string("不是“名=值”");
+  const std::string_view key = Trimmed(line.substr(0, equals));
+  const std::string_view text = Trimmed(line.substr(equals + 1));
+  if (!seen.emplace(key).second) return std::string("重复了 " + std::string(key));
+  const std::optional<int> value = Number(text);
+  const bool known =
+      key == "x" || key == "y" || key == "zoom" || key == "dwell" || key == "dwell_ms" || key == "predict" ||
+                     key == "direct" || key == "scan" || key == "scan_ms" || key == "scan_key" || key == "scan_two";
+  if (!known) {
+    settings.unknown.emplace_back(line);
+    return std::nullopt;
+  }
+  if (!value) return std::string("的值不是数：" + std::string(text));
+  if (key == "x") x = value;
+  if (key == "y") y = value;
+  if (key == "zoom") {
+    if (!IsZoomChoice(*value)) return std::string("的缩放比例不在 100、125、150、200、250、300 之中");
+    settings.zoom = *value;
+  }
+  if (key == "dwell") {
+    if (*value != 0 && *value != 1) return std::string("的悬停点击开关不是 0 或 1");
+    settings.dwell = *value == 1;
+  }
+  if (key == "predict") {
+    if (*value != 0 && *value != 1) return std::string("的预测开关不是 0 或 1");
+    settings.predict = *value == 1;
+  }
+  if (key == "direct") {
+    if (*value != 0 && *value != 1) return std::string("的直接输入开关不是 0 或 1");
+    settings.direct = *value == 1;
+  }
+  if (key == "scan" || key == "scan_two") {
+    if (*value != 0 && *value != 1) return std::string("的扫描开关不是 0 或 1");
+    (key == "scan" ? settings.scan : settings.scanTwo) = *value == 1;
+  }
+  if (key == "scan_ms") {
+    if (std::find(role::kScanTimeChoicesMs.begin(), role::kScanTimeChoicesMs.end(), *value) ==
+        role::kScanTimeChoicesMs.end())
+      return std::string("的扫描间隔不在 300、500、1000、1500、2000、3000 毫秒之中");
+    settings.scanMs = *value;
+  }
+  if (key == "scan_key") {
+    if (std::find(role::kScanKeyChoices.begin(), role::kScanKeyChoices.end(), *value) == role::kScanKeyChoices.end())
+      return std::string("的扫描键不是 F12、F11、空格、回车或鼠标的中键、右键、侧键");
+    settings.scanKey = *value;
+  }
+  if (key == "dwell_ms") {
+    if (*value < kMinDwellMs || *value > kMaxDwellMs) return std::string("的悬停时间不在 300 至 3000 毫秒之间");
+    settings.dwellMs = *value;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 PanelSettings ParseSettings(const std::vector<std::string>& lines, std::string* problem) {
   PanelSettings settings;
   std::set<std::string, std::less<>> seen;
   std::optional<int> x, y;
-  bool bad = false;
-  // Says the first line passed over; the caller goes on with the next line.
+  // The first line passed over is said.
   auto fail = [&](std::size_t line, const std::string& why) {
-    if (!bad && problem) *problem = "第 " + std::to_string(line + 1) + " 行" + why;
-    bad = true;
+    if (problem && problem->empty()) *problem = "第 " + std::to_string(line + 1) + " 行" + why;
   };
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    [&] {
-      const std::string_view line = Trimmed(lines[i]);
-      if (line.empty() || line.front() == '#' || line.front() == ';') return;
-      const std::size_t equals = line.find('=');
-      if (equals == std::string_view::npos) return fail(i, "不是“名=值”");
-      const std::string_view key = Trimmed(line.substr(0, equals));
-      const std::string_view text = Trimmed(line.substr(equals + 1));
-      if (!seen.emplace(key).second) return fail(i, "重复了 " + std::string(key));
-      const std::optional<int> value = Number(text);
-      const bool known =
-          key == "x" || key == "y" || key == "zoom" || key == "dwell" || key == "dwell_ms" || key == "predict" ||
-                         key == "direct" || key == "scan" || key == "scan_ms" || key == "scan_key" || key == "scan_two";
-      if (!known) {
-        settings.unknown.emplace_back(line);
-        return;
-      }
-      if (!value) return fail(i, "的值不是数：" + std::string(text));
-      if (key == "x") x = value;
-      if (key == "y") y = value;
-      if (key == "zoom") {
-        if (!IsZoomChoice(*value)) return fail(i, "的缩放比例不在 100、125、150、200、250、300 之中");
-        settings.zoom = *value;
-      }
-      if (key == "dwell") {
-        if (*value != 0 && *value != 1) return fail(i, "的悬停点击开关不是 0 或 1");
-        settings.dwell = *value == 1;
-      }
-      if (key == "predict") {
-        if (*value != 0 && *value != 1) return fail(i, "的预测开关不是 0 或 1");
-        settings.predict = *value == 1;
-      }
-      if (key == "direct") {
-        if (*value != 0 && *value != 1) return fail(i, "的直接输入开关不是 0 或 1");
-        settings.direct = *value == 1;
-      }
-      if (key == "scan" || key == "scan_two") {
-        if (*value != 0 && *value != 1) return fail(i, "的扫描开关不是 0 或 1");
-        (key == "scan" ? settings.scan : settings.scanTwo) = *value == 1;
-      }
-      if (key == "scan_ms") {
-        if (std::find(role::kScanTimeChoicesMs.begin(), role::kScanTimeChoicesMs.end(), *value) ==
-            role::kScanTimeChoicesMs.end())
-          return fail(i, "的扫描间隔不在 300、500、1000、1500、2000、3000 毫秒之中");
-        settings.scanMs = *value;
-      }
-      if (key == "scan_key") {
-        if (std::find(role::kScanKeyChoices.begin(), role::kScanKeyChoices.end(), *value) == role::kScanKeyChoices.end())
-          return fail(i, "的扫描键不是 F12、F11、空格、回车或鼠标的中键、右键、侧键");
-        settings.scanKey = *value;
-      }
-      if (key == "dwell_ms") {
-        if (*value < kMinDwellMs || *value > kMaxDwellMs) return fail(i, "的悬停时间不在 300 至 3000 毫秒之间");
-        settings.dwellMs = *value;
-      }
-    }();
-  }
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (const std::optional<std::string> why = TakeLine(lines[i], settings, seen, x, y)) fail(i, *why);
   if (x.has_value() != y.has_value())
     fail(lines.size() - 1, "后：位置只有 x 或 y 一个");
   else if (x)

@@ -22,8 +22,7 @@ constexpr int kAbovePress = 40;
 // minimises it otherwise; the focus goes back to the pressed window either way.
 void TogglePanel(Panel& panel, Mailboxes& mailboxes, WindowHandle mainForm, WindowHandle pressed, Point press) {
   ActivationService& activation = panel.desktop.activation;
-  const std::string title = kApplicationTitle;
-  const WindowHandle app = panel.desktop.windows.FindWindow(kApplicationClass, &title);
+  const WindowHandle app = panel.ApplicationWindow();
   if (activation.IsIconic(app)) {
     activation.ShowWindow(app, win::SW_SHOWNORMAL);
     if (mailboxes.Follows()) {
