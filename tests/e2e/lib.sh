@@ -103,14 +103,31 @@ start_notepad() {
   eval "$(xdotool getwindowgeometry --shell "$notepad_win")"
 }
 
-# start_panel LABEL FOLDER [VAR=value...]: runs FOLDER/ziziz.exe in FOLDER, with the variables given
-# added to the environment; its message boxes go to FOLDER/ziziz-boxes.log instead of waiting for a
-# click. Sets panel_pid (0 when no panel came up) and counts the step "LABEL: the panel starts".
-start_panel() {
+# panel_folder NAME: a fresh folder $work/NAME holding the data files and the panel's exe, for a
+# panel of its own; prints its path.
+panel_folder() {
+  local dir="$work/$1"
+  mkdir -p "$dir"
+  cp -r "$root/data"/. "$dir"/
+  cp "$work/run/ziziz.exe" "$dir/"
+  echo "$dir"
+}
+
+# launch_panel LABEL FOLDER [VAR=value...]: starts the panel of FOLDER (log panel-LABEL.log) and
+# does not wait for it (a box may hold its start).
+launch_panel() {
   local label=$1 dir=$2; shift 2
   (cd "$dir" && exec env ZIZIZ_BOXES=log "$@" wine ziziz.exe >"$work/panel-$label.log" 2>&1) &
   panel_wrapper=$!
   pids+=("$panel_wrapper")
+}
+
+# start_panel LABEL FOLDER [VAR=value...]: runs FOLDER/ziziz.exe in FOLDER, with the variables given
+# added to the environment; its message boxes go to FOLDER/ziziz-boxes.log instead of waiting for a
+# click. Sets panel_pid (0 when no panel came up) and counts the step "LABEL: the panel starts".
+start_panel() {
+  launch_panel "$@"
+  local label=$1
   step "$label: the panel starts" probe wait 60
   panel_pid=$(pid_of_window ziziz.exe)
   [[ -n "$panel_pid" ]] && pids+=("$panel_pid")

@@ -79,10 +79,7 @@ records_become() {  # table N: the table holds N live records within 3 s
   return 1
 }
 stop_panel
-dir="$work/grid-keys"
-mkdir -p "$dir"
-cp -r "$root/data"/. "$dir"/
-cp "$work/run/ziziz.exe" "$dir/"
+dir=$(panel_folder grid-keys)
 printf 'zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\n' >"$dir/settings.ini"
 records=$(live_records "$dir/cz.dbf")
 xdotool mousemove 100 100  # away from the panel: a pointer resting on it would dwell

@@ -91,10 +91,7 @@ xdotool mousemove 100 100
 
 # --- The banner check, in a prefix of its own (a copy, hard links but for what Wine rewrites by
 # replacing: its own wineserver, so that the running panel and this one do not meet): a damaged readme.swf gives "广告错误!" and the panel ends, files untouched.
-bad="$work/bad-banner"
-mkdir -p "$bad"
-cp -r "$root/data"/. "$bad"/
-cp "$work/run/ziziz.exe" "$bad/"
+bad=$(panel_folder bad-banner)
 printf 'XYZ' | dd of="$bad/readme.swf" bs=1 seek=9163 conv=notrunc status=none
 (cd "$bad" && find . -type f -exec md5sum {} + | sort) >"$work/bad-before.md5"
 cp -al "$WINEPREFIX" "$work/prefix-banner"

@@ -120,10 +120,7 @@ stop_panel
 for dpi in 144 192; do
   percent=$((dpi * 100 / 96))
   pfx="$work/prefix-$dpi"
-  dir="$work/dpi-$dpi"
-  mkdir -p "$dir"
-  cp -r "$root/data"/. "$dir"/
-  cp "$work/run/ziziz.exe" "$dir/"
+  dir=$(panel_folder "dpi-$dpi")
   cp -al "$WINEPREFIX" "$pfx"
   WINEPREFIX="$pfx" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   WINEPREFIX="$pfx" wineserver -w
@@ -162,15 +159,10 @@ done
 # --- Dwell alone, from a start with dwell clicking kept on: the pointer only moves and rests. The
 # box about a damaged learnt file is answered by a dwell on its button; then the panel's own menu
 # empties what it learnt (after its question), changes the zoom and quits.
-dir="$work/dwell-alone"
-mkdir -p "$dir"
-cp -r "$root/data"/. "$dir"/
-cp "$work/run/ziziz.exe" "$dir/"
+dir=$(panel_folder dwell-alone)
 printf 'zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\n' >"$dir/settings.ini"
 printf 'not what the panel learnt\r\n' >"$dir/learnt.txt"
-(cd "$dir" && ZIZIZ_BOXES=shown exec wine ziziz.exe >"$work/panel-dwell-alone.log" 2>&1) &
-panel_wrapper=$!
-pids+=("$panel_wrapper")
+launch_panel dwell-alone "$dir" ZIZIZ_BOXES=shown
 bx="" by=""
 read -r bx by < <(box_button 150) || true
 step "a box about the damaged learnt file is up at the start" test -n "$bx"

@@ -30,15 +30,10 @@ trace_line() {  # the panel's trace line, UTF-8
 stop_panel
 
 # A box of the panel answered by the switches: a start with a damaged learnt file, the box shown.
-dir="$work/scan-box"
-mkdir -p "$dir"
-cp -r "$root/data"/. "$dir"/
-cp "$work/run/ziziz.exe" "$dir/"
+dir=$(panel_folder scan-box)
 printf 'scan=1\r\nscan_two=1\r\nscan_key=123\r\n' >"$dir/settings.ini"
 printf 'not what the panel learnt\r\n' >"$dir/learnt.txt"
-(cd "$dir" && ZIZIZ_BOXES=shown exec wine ziziz.exe >"$work/panel-scan-box.log" 2>&1) &
-panel_wrapper=$!
-pids+=("$panel_wrapper")
+launch_panel scan-box "$dir" ZIZIZ_BOXES=shown
 boxed=0
 box_button 150 >/dev/null && boxed=1
 step "scanning: a box about the damaged learnt file is up at the start" test "$boxed" -eq 1
