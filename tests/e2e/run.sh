@@ -281,7 +281,8 @@ step "and shows \"跟随\"" probe expect-text Panel14 "跟随"
 stage "checks by feature"
 # ZIZIZ_E2E_CHECKS="21-*" runs only the files it names (while working on one feature).
 for check in "$root"/tests/e2e/checks/${ZIZIZ_E2E_CHECKS:-*}.sh; do
-  [[ -e "$check" ]] || continue
+  # A name that matches no file must not pass as a run of no checks.
+  [[ -e "$check" ]] || { step "ZIZIZ_E2E_CHECKS=\"$ZIZIZ_E2E_CHECKS\" names a check file" false; continue; }
   echo "e2e: --- $(basename "$check")"
   # shellcheck source=/dev/null
   source "$check"
