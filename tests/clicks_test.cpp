@@ -150,7 +150,7 @@ TEST_F(ClicksTool, APhraseRowReplacesTheCharacterBeforeItThroughTheHandlers) {
   EXPECT_EQ(t.greedyHanziClicks, 5);
 }
 
-TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlersAndTheSecondPassGainsFromTheFirst) {
+TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlersAndTheSecondPassGainsFromTheFirstOnlyWithLearning) {
   // After 前 the grid lists the completion 前钱 (it replaces 前); after 求 it offers 钱 as the next
   // word (appended): 前 2, the row 前钱 1, 前 2, then 求 1 and the row 钱 1, every click a handler's.
   // Entered again, the panel has learnt that 前 follows 前钱: one click instead of two.
@@ -173,6 +173,14 @@ TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlersAndThe
     EXPECT_EQ(second.mismatches, 0);
     EXPECT_EQ(second.greedyHanziClicks, 2 + 1 + 1 + 1 + 1);
     EXPECT_EQ(second.greedyHanziByPath, (Paths{1, 1, 0, 1, 2}));
+  }
+  {
+    // With learning off the second pass costs what the first did: the model's next words alone.
+    PanelRig fresh(dir.path());
+    Replayer replayer(fresh, routes, nullptr);
+    const ReplayOptions modelAlone{.phrases = true, .predict = true, .noLearning = true};
+    EXPECT_EQ(replayer.Enter(U8(u8"前钱前 求钱"), modelAlone).greedyHanziClicks, 2 + 1 + 2 + 1 + 1);
+    EXPECT_EQ(replayer.Enter(U8(u8"前钱前 求钱"), modelAlone).greedyHanziClicks, 2 + 1 + 2 + 1 + 1);
   }
   // A route that enters something else is a failed stretch, and the next one enters all the same.
   routes.routes[ToGbk(C(u8"前"))] = {{1, MouseButton::Left}};  // enters 万

@@ -884,8 +884,9 @@ Tally Replayer::Enter(const std::string& utf8Text, const ReplayOptions& options,
     if (!options.phrases) throw std::runtime_error("prediction offers its rows in the phrase grid: it wants phrases");
     library::SetPrediction(rig_.panel(), !options.learnOnly);
     if (options.shownRows > 0) library::SetShownRows(rig_.panel(), options.shownRows);
-    // What the user delivers is learnt, as in use: the rows depend on it.
-    library::SetLearning(rig_.panel(), true);
+    // What the user delivers is learnt, as in use: the rows depend on it (unless the model is
+    // measured alone).
+    library::SetLearning(rig_.panel(), !options.noLearning);
   }
   Piece piece;
   auto enterPiece = [&](bool fire) {
@@ -1047,7 +1048,9 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
 
   if (options.predict) {
     auto grid = [](const std::array<long long, kPathCount>& byPath) { return byPath[0] + byPath[1] + byPath[2]; };
-    o << (options.learnOnly ? "\nPrediction off, learning on" : "\nPrediction on")
+    o << (options.learnOnly    ? "\nPrediction off, learning on"
+          : options.noLearning ? "\nPrediction on, learning off (the next words of the model alone)"
+                               : "\nPrediction on")
       << ": after every entry the tool read the phrase grid's rows ("
       << (options.allRows ? "all of them, through library::PhraseGridRows"
                           : "DBGrid2's rows as library::PhraseGridRows gives them, down to the last one a plan could take")
@@ -1059,8 +1062,9 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
       << ", a row further down costs one "
       << "scroll-bar click per page before it) and entered the text as the greedy user does: the visible row "
       << "that runs on furthest with the text (a completion replaces the character entered last, a predicted "
-      << "word is appended), else the next character's grid route. Every choice went through the handlers, so "
-      << "what the panel learnt is what that user delivered. The cheapest choice is planned afterwards by "
+      << "word is appended), else the next character's grid route. Every choice went through the handlers"
+      << (options.noLearning ? ", and the panel learnt nothing from them" : ", so what the panel learnt is what that user delivered")
+      << ". The cheapest choice is planned afterwards by "
       << "dynamic programming over the rows seen where the greedy user stood (inside a picked row the grid was "
       << "not read: there only the grid routes count).\n\n";
     o << "Clicks per hanzi: the clicks for the hanzi over the hanzi; with punctuation: the clicks for the hanzi "

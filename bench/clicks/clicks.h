@@ -271,6 +271,9 @@ struct ReplayOptions {
   // With prediction: the switch left off, learning alone on (the completions in the order of what
   // the panel learnt, and the words learnt in pieces among them): what learning alone moves.
   bool learnOnly = false;
+  // With prediction: nothing learnt from what the greedy user delivers (library::SetLearning off),
+  // so the rows come from the model alone, as on text unlike any the panel has seen.
+  bool noLearning = false;
   // With prediction: the rows the panel ranks first and the user sees without scrolling, when not
   // the layout's (library::SetShownRows): what more rows in sight would give.
   int shownRows = 0;

@@ -16,6 +16,8 @@
 //                 --predict)
 //   --learn-only  as --predict, with the switch off: learning alone (the completions in the order of
 //                 what was learnt, and the words learnt in pieces among them)
+//   --no-learning as --predict, with nothing learnt from what is entered: the model's next words alone
+//                 (what text unlike any the panel has seen gets)
 //   --rows N      with --predict: N rows ranked first and shown without scrolling instead of the
 //                 layout's (what more candidates in sight would give)
 //   --all-rows    with --predict: read every row of the grid through library::PhraseGridRows, not
@@ -46,7 +48,7 @@ namespace {
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "ziziz_clicks: %s\nusage: ziziz_clicks --data DIR (--corpus DIR [--yardsticks FILE] [--sample N] [--no-phrases] "
-               "[--twice] [--predict|--learn-only [--all-rows] [--rows N] [--digits N]] [--no-ascii] [--scan] [--traditional DIR] | --start-only)\n",
+               "[--twice] [--predict|--learn-only|--no-learning [--all-rows] [--rows N] [--digits N]] [--no-ascii] [--scan] [--traditional DIR] | --start-only)\n",
                why);
   std::exit(2);
 }
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     else if (a == "--predict") options.predict = true, withAscii = false;
     else if (a == "--all-rows") options.allRows = true;
     else if (a == "--learn-only") options.predict = options.learnOnly = true, withAscii = false;
+    else if (a == "--no-learning") options.predict = options.noLearning = true, withAscii = false;
     else if (a == "--rows") options.shownRows = std::atoi(value().c_str());
     else if (a == "--no-ascii") withAscii = false;
     else if (a == "--scan") options.scan = true;
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
   if (options.shownRows < 0 || (options.shownRows > 0 && !options.predict)) Usage("--rows wants a positive number and --predict");
   if (!traditionalDir.empty() && !options.phrases) Usage("--traditional replays with the phrase grid: drop --no-phrases");
   if (options.predict && !options.phrases) Usage("--predict offers its rows in the phrase grid: drop --no-phrases");
+  if (options.learnOnly && options.noLearning) Usage("--learn-only and --no-learning leave nothing to measure: choose one");
   if (options.predict && !traditionalDir.empty()) Usage("--predict and --traditional do not go together");
 
   try {

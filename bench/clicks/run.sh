@@ -10,6 +10,7 @@
 #   --no-ascii     leaves out the ASCII replay: the hanzi figures in a few minutes (the ASCII
 #                  replay of the whole corpus takes hours on the shared machine).
 #   --learn-only   as --predict with the switch off: what learning alone does
+#   --no-learning  as --predict with nothing learnt: what the next-word model alone does
 #   --predict      prediction (预测) on: the text entered as a greedy user of the phrase grid's
 #                  completions and predicted words enters it, the cheapest plan over the rows seen
 #                  beside it (no ASCII replay); --twice a second pass with what the first taught.
