@@ -4,8 +4,8 @@
 # apt packages it needs (installed when CI=true or when missing):
 #   python3 python3-pil python3-dbfread shapelib, and OpenCC at the version pinned
 #   in sources.py (`sources.py --apt-pins`: opencc libopencc1.1 libopencc-data),
-#   whose tools make fanti.dat, and libime-bin (its libime_prediction dumps libime's word pairs
-#   for predict.dat)
+#   whose tools make fanti.dat, and libime-bin (its libime_prediction scores word pairs with
+#   libime's model for predict.dat)
 # Source packages, fetched by name with `apt-get download` into the cache and
 # never installed (pinned in sources.py): unicode-data rime-data-pinyin-simp
 #   rime-essay rime-data-stroke rime-data-wubi python3-jieba fonts-wqy-zenhei

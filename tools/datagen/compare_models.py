@@ -1,6 +1,6 @@
 """Next-word sources side by side on a corpus: how often the next word is among the first 10 and 30.
 
-usage: compare_models.py [--cache DIR] [--corpus DIR] [--frequent N] [--skip libime|sunpinyin]
+usage: compare_models.py [--cache DIR] [--corpus DIR] [--frequent N]... [--skip libime|sunpinyin]
 
 Not a test and not part of the data generation: a measurement, kept so that it can be run again.
 It needs the tuning corpus and Debian's packages (fetched with `apt-get download` into the cache
@@ -30,13 +30,11 @@ Sources:
 """
 import argparse
 import collections
-import concurrent.futures
 import os
 import re
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,88 +47,8 @@ import report  # noqa: E402
 import sources  # noqa: E402
 
 KS = (10, 30)
-# The candidates asked of the full model: the commonest words after every context word, and the
-# count (jieba's) that makes a word a context word when the word-pair table has none after it.
-FREQUENT = 300
-CONTEXT_MIN_COUNT = 30
 SUNPINYIN = {"sunpinyin-data": "0.1.22+20170109-2", "sunpinyin-utils": "3.0.0~rc2+ds1-4+b1"}
 SUNPINYIN_DATA = "usr/lib/x86_64-linux-gnu/sunpinyin/data"
-
-
-def candidate_pairs(vocabulary, known_pairs, counts_of, frequent=None, min_count=None):
-    """The word pairs to ask libime's full model about, grouped by context word.
-
-    Context words: those of known_pairs, and the words of vocabulary with at least min_count in
-    counts_of.  After each: the words known_pairs has after it, the frequent commonest words of
-    vocabulary by counts_of, and the second parts of the words of vocabulary and counts_of that
-    begin with the context word and end with a word of vocabulary (中国共产党: 中国 → 共产党)."""
-    frequent = FREQUENT if frequent is None else frequent
-    min_count = CONTEXT_MIN_COUNT if min_count is None else min_count
-    words = set(vocabulary)
-    after = collections.defaultdict(set)
-    for w1, w2 in known_pairs:
-        if w1 in words and w2 in words:
-            after[w1].add(w2)
-    for w in words:
-        if counts_of.get(w, 0) >= min_count:
-            after[w]
-    for whole in words | set(counts_of):
-        for k in range(1, len(whole)):
-            if whole[:k] in after and whole[k:] in words:
-                after[whole[:k]].add(whole[k:])
-    common = sorted((w for w in words if counts_of.get(w, 0) > 0),
-                    key=lambda w: (-counts_of[w], w))[:frequent]
-    pairs = []
-    for w1 in sorted(after):
-        pairs += [(w1, w2) for w2 in sorted(after[w1].union(common))]
-    return pairs
-
-
-def write_pairs_arpa(path, pairs):
-    """A file in the ARPA layout that libime_prediction reads: the words, and pairs as its 2-grams.
-
-    libime_prediction takes the list of word pairs from its ARPA argument and scores each pair
-    with the model it is given; the probabilities written here are placeholders it does not read."""
-    words = sorted({w for p in pairs for w in p})
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\\data\\\nngram 1=%d\nngram 2=%d\n\n\\1-grams:\n" % (len(words), len(pairs)))
-        f.writelines("-1\t%s\t0\n" % w for w in words)
-        f.write("\n\\2-grams:\n")
-        f.writelines("-1\t%s\t%s\n" % p for p in pairs)
-        f.write("\n\\end\\\n")
-
-
-def score_pairs(lm_file, pairs, per_context, workers=4, chunk=4000000):
-    """[(context, next word, log10 score)]: the pairs scored by libime's model lm_file with
-    libime's own tool, keeping the per_context best of each context word.
-
-    pairs must be grouped by context word (a context's pairs in one run of the list), so that
-    each chunk scored on its own holds whole contexts."""
-    chunks, start = [], 0
-    while start < len(pairs):
-        end = min(len(pairs), start + chunk)
-        while end < len(pairs) and pairs[end][0] == pairs[end - 1][0]:
-            end += 1
-        chunks.append(pairs[start:end])
-        start = end
-    with tempfile.TemporaryDirectory() as tmp:
-        def run(n):
-            arpa = os.path.join(tmp, "%d.arpa" % n)
-            out = os.path.join(tmp, "%d.predict" % n)
-            write_pairs_arpa(arpa, chunks[n])
-            r = subprocess.run([sources.LIBIME_PREDICTION, "-s", str(per_context), "-f", "-100",
-                                lm_file, arpa, out],
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
-            os.remove(arpa)
-            if r.returncode != 0 or not os.path.exists(out):
-                raise predict.PredictError("libime_prediction could not score pairs:\n%s" % r.stdout)
-            return out
-        with concurrent.futures.ThreadPoolExecutor(workers) as ex:
-            outs = list(ex.map(run, range(len(chunks))))
-        scored = []
-        for out in outs:
-            scored += predict.dump_pairs(out)
-    return scored
 
 
 def fetch_deb(cache, pkg, version):
@@ -179,15 +97,10 @@ def sunpinyin_model(cache):
     return order(one), order(two)
 
 
-def libime_full(paths, known, jieba, frequent, log):
-    """{word: [next words]} of libime's full model over the candidate pairs (see the docstring),
-    the words kept as predict.py keeps them."""
-    vocabulary = predict.lm_vocabulary(paths["libime_lm"])
-    pairs = candidate_pairs(vocabulary, known, jieba, frequent)
-    log("libime, full model: %d candidate pairs of %d context words"
-        % (len(pairs), len({p[0] for p in pairs})))
-    # more than are kept: build() keeps the words predict.dat can hold, then the first 30
-    scored = score_pairs(paths["libime_lm"], pairs, predict.MAX_SUCCESSORS + 10)
+def libime_full(paths, jieba, frequent, log):
+    """{word: [next words]} of libime's full model over the candidate pairs, as predict.dat is
+    built from it (with the frequent commonest words as candidates)."""
+    scored, vocabulary = predict.full_model_pairs(paths, jieba, frequent, log)
     model = predict.build(scored, vocabulary, jieba, predict.t2s)
     return {w: [x for x, _ in v] for w, v in model.successors.items()}
 
@@ -219,7 +132,9 @@ def main(argv=None):
     ap = argparse.ArgumentParser()
     ap.add_argument("--cache", default=os.path.join(REPO, "build", "datagen-cache"))
     ap.add_argument("--corpus", default=os.path.join(os.path.dirname(REPO), "shared", "corpus", "tuning"))
-    ap.add_argument("--frequent", type=int, default=FREQUENT)
+    ap.add_argument("--frequent", type=int, action="append",
+                    help="the commonest words as candidates of the full model (again: another table "
+                         "beside it; default: predict.FREQUENT, as predict.dat is built)")
     ap.add_argument("--skip", action="append", default=[], help="a source not to measure")
     a = ap.parse_args(argv)
     log = lambda s: print(s, file=sys.stderr, flush=True)
@@ -240,11 +155,12 @@ def main(argv=None):
     models.append(("the word pairs, each list filled with the %d commonest words (jieba's counts)" % max(KS),
                    {w: list(dict.fromkeys([x for x, _ in v] + common)) for w, v in today.items()}, None))
     if "libime" not in a.skip:
-        t = time.time()
-        full = libime_full(paths, [(w1, w2) for w1, w2, _ in pairs], jieba, a.frequent, log)
-        log("scored in %.0f s" % (time.time() - t))
-        models.append(("libime, full model zh_CN.lm (%d commonest words as candidates)" % a.frequent,
-                       full, None))
+        for frequent in a.frequent or [predict.FREQUENT]:
+            t = time.time()
+            full = libime_full(paths, jieba, frequent, log)
+            log("scored in %.0f s" % (time.time() - t))
+            models.append(("libime, full model zh_CN.lm (%d commonest words as candidates)" % frequent,
+                           full, None))
     if "sunpinyin" not in a.skip:
         one, two = sunpinyin_model(a.cache)
         models.append(("sunpinyin-data lm_sc.t3g", one, two))

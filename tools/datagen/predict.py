@@ -1,13 +1,18 @@
 """The next-word table predict.dat: which words follow a word, and how common each word is.
 
 Sources: libime's language model for simplified Chinese (Debian package
-libime-data-language-model): its word-pair table zh_CN.lm.predict, dumped as
-text by libime's own tool (`libime_prediction -d`, package libime-bin), gives
-for each context word its likely next words with a log10 score; the vocabulary
-of zh_CN.lm (the list of words at the end of the file, after "<unk>") gives the
-words.  The unigram score of a word comes from jieba's dict.txt counts.  Words
-are kept when every character is a double-byte GBK hanzi and OpenCC's t2s
-leaves the word as it is (simplified script).
+libime-data-language-model).  Its KenLM model zh_CN.lm is asked through libime's own
+tool (package libime-bin): `libime_prediction MODEL PAIRS.arpa OUT` scores the word
+pairs listed as the 2-grams of an ARPA file with the model and keeps the best of each
+context word, and `libime_prediction -d` dumps them as text.  The pairs asked about
+(candidate_pairs()): for each context word (those of libime's word-pair table
+zh_CN.lm.predict, and the words with a count of at least CONTEXT_MIN_COUNT in jieba's
+dict.txt), the words the word-pair table has after it and the second parts of the
+compounds that begin with it (and the FREQUENT commonest words: none in the shipped
+table).  The vocabulary of zh_CN.lm (the list of words at the end of the file, after
+"<unk>") gives the words.  The unigram score of a word comes from jieba's dict.txt
+counts.  Words are kept when every character is a double-byte GBK hanzi and OpenCC's
+t2s leaves the word as it is (simplified script).
 
 File (binary, little-endian integers):
 
@@ -31,6 +36,7 @@ A cost is round(-20 * log10 score): 0 is certain, 20 is one in ten.  The
 sections follow each other in the order header, index, successors, word bytes.
 """
 import collections
+import concurrent.futures
 import math
 import os
 import struct
@@ -48,7 +54,14 @@ ENTRY = struct.Struct("<IBBHI")
 SUCCESSOR = struct.Struct("<I")
 COST_SCALE = 20
 NO_COST = 255
-MAX_SUCCESSORS = 30     # kept per context word (the source has at most 15)
+MAX_SUCCESSORS = 30     # kept per context word
+# The candidates asked of the full model: the commonest words after every context word, and the
+# count (jieba's) that makes a word a context word when the word-pair table has none after it.
+# None of the commonest: with them (300, each list then full at 30) the next word is in the first
+# 30 more often, but the panel, which shares one chance out over the words listed, gains fewer
+# clicks per byte than without them (tools/datagen/README.md).
+FREQUENT = 0
+CONTEXT_MIN_COUNT = 30
 
 # why a word is left out (keys of the counts build() returns)
 DROP_NOT_GBK_HANZI = "not all double-byte GBK hanzi"
@@ -255,11 +268,99 @@ def predictor(successors, longest=8):
     return predict
 
 
-def generate(out, paths, jieba_counts, log=print):
+def candidate_pairs(vocabulary, known_pairs, counts_of, frequent=None, min_count=None):
+    """The word pairs to ask libime's full model about, grouped by context word.
+
+    Context words: those of known_pairs, and the words of vocabulary with at least min_count in
+    counts_of.  After each: the words known_pairs has after it, the frequent commonest words of
+    vocabulary by counts_of, and the second parts of the words of vocabulary and counts_of that
+    begin with the context word and end with a word of vocabulary (中国共产党: 中国 → 共产党)."""
+    frequent = FREQUENT if frequent is None else frequent
+    min_count = CONTEXT_MIN_COUNT if min_count is None else min_count
+    words = set(vocabulary)
+    after = collections.defaultdict(set)
+    for w1, w2 in known_pairs:
+        if w1 in words and w2 in words:
+            after[w1].add(w2)
+    for w in words:
+        if counts_of.get(w, 0) >= min_count:
+            after[w]
+    for whole in words | set(counts_of):
+        for k in range(1, len(whole)):
+            if whole[:k] in after and whole[k:] in words:
+                after[whole[:k]].add(whole[k:])
+    common = sorted((w for w in words if counts_of.get(w, 0) > 0),
+                    key=lambda w: (-counts_of[w], w))[:frequent]
+    pairs = []
+    for w1 in sorted(after):
+        pairs += [(w1, w2) for w2 in sorted(after[w1].union(common))]
+    return pairs
+
+
+def write_pairs_arpa(path, pairs):
+    """A file in the ARPA layout that libime_prediction reads: the words, and pairs as its 2-grams.
+
+    libime_prediction takes the list of word pairs from its ARPA argument and scores each pair
+    with the model it is given; the probabilities written here are placeholders it does not read."""
+    words = sorted({w for p in pairs for w in p})
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\\data\\\nngram 1=%d\nngram 2=%d\n\n\\1-grams:\n" % (len(words), len(pairs)))
+        f.writelines("-1\t%s\t0\n" % w for w in words)
+        f.write("\n\\2-grams:\n")
+        f.writelines("-1\t%s\t%s\n" % p for p in pairs)
+        f.write("\n\\end\\\n")
+
+
+def score_pairs(lm_file, pairs, per_context, workers=4, chunk=4000000):
+    """[(context, next word, log10 score)]: the pairs scored by libime's model lm_file with
+    libime's own tool, keeping the per_context best of each context word.
+
+    pairs must be grouped by context word (a context's pairs in one run of the list), so that
+    each chunk scored on its own holds whole contexts."""
+    chunks, start = [], 0
+    while start < len(pairs):
+        end = min(len(pairs), start + chunk)
+        while end < len(pairs) and pairs[end][0] == pairs[end - 1][0]:
+            end += 1
+        chunks.append(pairs[start:end])
+        start = end
+    with tempfile.TemporaryDirectory() as tmp:
+        def run(n):
+            arpa = os.path.join(tmp, "%d.arpa" % n)
+            out = os.path.join(tmp, "%d.predict" % n)
+            write_pairs_arpa(arpa, chunks[n])
+            r = subprocess.run([sources.LIBIME_PREDICTION, "-s", str(per_context), "-f", "-100",
+                                lm_file, arpa, out],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+            os.remove(arpa)
+            if r.returncode != 0 or not os.path.exists(out):
+                raise PredictError("libime_prediction could not score pairs:\n%s" % r.stdout)
+            return out
+        with concurrent.futures.ThreadPoolExecutor(workers) as ex:
+            outs = list(ex.map(run, range(len(chunks))))
+        scored = []
+        for out in outs:
+            scored += dump_pairs(out)
+    return scored
+
+
+def full_model_pairs(paths, counts_of, frequent=None, log=print):
+    """([(context, next word, log10 score)], vocabulary): libime's full model asked about the
+    candidate pairs, more of each context word than are kept (build() keeps the words predict.dat
+    can hold, then the first MAX_SUCCESSORS)."""
+    vocabulary = lm_vocabulary(paths["libime_lm"])
+    known = [(w1, w2) for w1, w2, _ in dump_pairs(paths["libime_predict"])]
+    pairs = candidate_pairs(vocabulary, known, counts_of, frequent)
+    log("%s: asking libime's model about %d pairs of %d context words"
+        % (FILE_NAME, len(pairs), len({p[0] for p in pairs})))
+    return score_pairs(paths["libime_lm"], pairs, MAX_SUCCESSORS + 10), vocabulary
+
+
+def generate(out, paths, jieba_counts, log=print, frequent=None):
     """Write out/predict.dat from the unpacked libime model; returns the Model of build()."""
     sources.check_installed()
-    model = build(dump_pairs(paths["libime_predict"]), lm_vocabulary(paths["libime_lm"]),
-                  jieba_counts, t2s)
+    scored, vocabulary = full_model_pairs(paths, jieba_counts, frequent, log)
+    model = build(scored, vocabulary, jieba_counts, t2s)
     with open(os.path.join(out, FILE_NAME), "wb") as f:
         f.write(encode(model))
     log("%s: %d words, %d context words, %d pairs" % (FILE_NAME, len(model.words),

@@ -199,17 +199,20 @@ def predict_section(folder, model, jieba, text):
         raise ValueError("%s is not the table just made" % path)
     c = model.counts
     lengths = collections.Counter(min(len(w), 5) for w, _ in words)
-    per = collections.Counter(min(len(v), 15) for v in successors.values())
+    per = collections.Counter(len(v) for v in successors.values())
     L = ["## Next-word prediction (%s)" % predict.FILE_NAME, "",
          "- Source: libime's model of simplified Chinese (libime-data-language-model %s): its "
-         "word-pair table zh_CN.lm.predict (read with `libime_prediction -d`) and the vocabulary "
-         "of zh_CN.lm; the unigram score of a word from jieba's counts." % sources.LIBIME_VERSION,
+         "language model zh_CN.lm, asked through `libime_prediction` (libime-bin) for the scores "
+         "of the next words of its word-pair table zh_CN.lm.predict and of the second parts of "
+         "compounds (中国共产党: 中国 → 共产党), the best %d of each context word kept; the "
+         "vocabulary of zh_CN.lm; the unigram score of a word from jieba's counts."
+         % (sources.LIBIME_VERSION, predict.MAX_SUCCESSORS),
          "- **%d words, %d of them with next words (%d pairs, at most %d a word); %d bytes.** "
          "Words of 1, 2, 3, 4 and more hanzi: %s. Words with a unigram count: %d."
          % (len(words), len(successors), c["pairs"], max(map(len, successors.values())),
             os.path.getsize(path), ", ".join(str(lengths[n]) for n in range(1, 6)),
             c["words with a count"]),
-         "- Next words per context word (1 to 15): %s."
+         "- Next words per context word: %s."
          % ", ".join("%d: %d" % (n, per[n]) for n in sorted(per)),
          "- Left out: %d words not all double-byte GBK hanzi, %d words that OpenCC's t2s changes "
          "(not simplified script), %d pairs with such a word."

@@ -28,14 +28,15 @@ PACKAGES = {
                        "Wubi 86 codes and short codes"),
     "python3-jieba": ("0.42.1-3", "Expat (MIT)", "word list with counts (jieba/dict.txt)"),
     "libime-data-language-model": ("1.0.16-1", "LGPL-2.1+",
-                                   "word-pair predictions (zh_CN.lm.predict) and the vocabulary of "
-                                   "zh_CN.lm: the next-word table predict.dat"),
+                                   "language model zh_CN.lm (its scores of word pairs and its "
+                                   "vocabulary) and the word pairs of zh_CN.lm.predict: the "
+                                   "next-word table predict.dat"),
     "fonts-wqy-zenhei": ("0.9.45-8", "GPL-2 with font embedding exception",
                          "font used to draw the Wubi key pictures (the font itself is not shipped)"),
 }
 
 # Installed, because the generator runs OpenCC's own tools on its own dictionaries (and libime's
-# tool on libime's word-pair table, below).
+# tool on libime's model, below).
 # (The tool prints "Version: 1.1.5" for --version in this package: upstream did not
 # raise the number, so the version checked is the package's, with dpkg.)
 OPENCC_VERSION = "1.1.6+ds1-1"
@@ -50,7 +51,8 @@ INSTALLED = {
 }
 LIBIME_VERSION = "1.0.16-1"
 INSTALLED["libime-bin"] = (LIBIME_VERSION, "LGPL-2.1+",
-                           "the tool libime_prediction (text dump of zh_CN.lm.predict)")
+                           "the tool libime_prediction (scores word pairs with zh_CN.lm; "
+                           "text dump of .predict files)")
 LIBIME_PREDICTION = "/usr/bin/libime_prediction"
 OPENCC = "/usr/bin/opencc"
 OPENCC_DICT = "/usr/bin/opencc_dict"

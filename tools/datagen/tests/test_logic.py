@@ -379,6 +379,19 @@ class PredictBuildTests(unittest.TestCase):
         self.assertEqual(guess("热爱中华", 2), ["人民", "民族"])
         self.assertEqual(guess("我们的", 2), [])
 
+    def test_candidate_pairs_of_the_full_model(self):
+        # Context words: those with known next words, and those common enough (发展 is not); after
+        # each its known next words of the vocabulary (鲲鹏 is none), the commonest word and the
+        # second part of a compound that begins with it (中国共产党); grouped by context word.
+        vocabulary = ["中国", "共产党", "人民", "的", "经济", "发展", "中华"]
+        known = [("中国", "人民"), ("中国", "鲲鹏"), ("经济", "发展")]
+        counts = {"的": 900, "中华": 40, "人民": 50, "中国共产党": 5, "发展": 10}
+        self.assertEqual(predict.candidate_pairs(vocabulary, known, counts, frequent=1, min_count=30),
+                         [("中华", "的"), ("中国", "人民"), ("中国", "共产党"), ("中国", "的"),
+                          ("人民", "的"), ("的", "的"), ("经济", "发展"), ("经济", "的")])
+        self.assertEqual(predict.candidate_pairs(vocabulary, known, counts, frequent=0, min_count=30),
+                         [("中国", "人民"), ("中国", "共产党"), ("经济", "发展")])
+
 
 if __name__ == "__main__":
     unittest.main()
