@@ -93,7 +93,7 @@ idle=$(cat build/winbench/idle.txt 2>/dev/null || true)
 idle_when="measured now"
 [[ $wine == 1 ]] || idle_when="from build/winbench/idle.txt of $(date -u -r build/winbench/idle.txt +%Y-%m-%dT%H:%MZ 2>/dev/null || echo never)"
 read -r panel_cpu panel_cs notepad_cpu notepad_cs < <(sed -nE \
-  's/.*panel ([0-9.]+)% of a core, ([0-9.]+) context switches\/s; notepad ([0-9.]+)%, ([0-9.]+)\/s.*/\1 \2 \3 \4/p' <<<"$idle")
+  's/.*panel ([0-9.]+)% of a core, ([0-9.]+) context switches\/s; notepad ([0-9.]+)%, ([0-9.]+)\/s.*/\1 \2 \3 \4/p' <<<"$idle") || true  # no idle figure yet: the table says so
 
 row() { printf '| %-62s | %-22s | %-26s |\n' "$1" "$2" "$3"; }
 echo "Issue figures, $(date -u +%Y-%m-%dT%H:%MZ), $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- src || echo ' (src/ changed since)')"
