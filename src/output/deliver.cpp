@@ -156,16 +156,15 @@ void PostClipboardWrite(Panel& panel, WindowHandle target, const Outgoing& outgo
       kClipboardWriteTag);
 }
 
-// Ctrl+V, and what went out told as the V goes down.
+// Ctrl+V, and what went out told once its keys are up again.
 void PostPaste(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
   panel.outbox.Post([&panel, target, outgoing] {
-    if (SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, true}, {key::V, key::VScan, true}})) {
-      panel.outbox.SetPasteSent(true);
-      TellDelivered(panel, target, outgoing);
-    }
+    const bool pasted = SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, true}, {key::V, key::VScan, true}});
+    if (pasted) panel.outbox.SetPasteSent(true);
     // Both releases, each on its own, whatever went down: no key stays down.
     SendKeyEvents(panel, {{key::V, key::VScan, false}});
     SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, false}});
+    if (pasted) TellDelivered(panel, target, outgoing);
     return StepResult::Done;
   });
 }
