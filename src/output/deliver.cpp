@@ -11,7 +11,6 @@
 #include "output/traditional.h"
 #include "output/went_out.h"
 #include "panel/settings.h"
-#include "tracking/mailboxes.h"
 #include "tracking/tracking.h"
 
 namespace ziziz::output {
@@ -211,7 +210,7 @@ bool IsPrivateClip(ClipboardService& clipboard) {
 bool Deliver(Panel& panel, const Outgoing& outgoing) {
   WindowService& windows = panel.desktop.windows;
   if (outgoing.target == TargetFrom::Announced) {
-    const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
+    const std::optional<WindowHandle> announced = tracking::AnnouncedTarget(panel);
     if (!announced) return false;
     if (panel.context.TargetWindow != *announced) tracking::WakeTargetPoll(panel);  // the status line follows
     panel.context.TargetWindow = *announced;
