@@ -117,7 +117,7 @@ echo "Issue figures, $(date -u +%Y-%m-%dT%H:%MZ), $(git rev-parse --short HEAD)$
 echo
 row "figure" "now" "target"
 row "---" "---" "---"
-row "files of the core on the way of one grid click to the paste (1)" "$core_files" "<= 12"
+row "files of the core on the way of a grid click to the paste (1)" "$core_files" "<= 12"
 row "  of them .cpp files" "$core_cpp" ""
 row "  their folders" "$core_folders" ""
 row "  files of the in-memory desktop on that way (not counted)" "$desktop_files" ""
