@@ -141,7 +141,7 @@ echo "    (the text is in the target then); (2) every function that ran after th
 echo "    queue was empty: those told what went out (the record's followers: the 繁 tail, prediction and"
 echo "    learning, the refilter, Wubi, the capture; the commit's followers run here because every step of"
 echo "    this click ran at once: a step that waits would let the commit's followers run before the paste),"
-echo "    the user's copy given back. Every function that ran is in one of the two."
+echo "    the user's copy given back. Every function that ran counts in the part it ran in, in both if in both."
 echo "Files that ran (functions that ran, headers with inline functions included):"
 sed 's/^/  /' "$listing"
 echo "State fields: tools/inside-figures.sh lists them."
