@@ -4,7 +4,6 @@
 #include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
-#include "grid/grid_tables.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
 #include "library/prediction.h"
