@@ -15,7 +15,7 @@
 #include "output/state.h"
 #include "panel/settings.h"
 #include "predict/model.h"
-#include "traditional/table.h"
+#include "text/gbk.h"
 
 namespace ziziz::library {
 namespace {
@@ -85,9 +85,9 @@ const FollowingMark* FollowingMarkOf(std::string_view text) {
   return nullptr;
 }
 
-using traditional::IsHanzi;
+using text::IsHanzi;
 
-std::size_t WidthAt(std::string_view s, std::size_t i) { return traditional::CharacterWidth(s.substr(i)); }
+std::size_t WidthAt(std::string_view s, std::size_t i) { return text::CharacterWidth(s.substr(i)); }
 
 bool AllHanzi(std::string_view s) {
   if (s.empty()) return false;
