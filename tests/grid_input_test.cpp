@@ -162,11 +162,9 @@ TEST_F(GridInput, WubiHoverLoadsTheKeyPictureAndKeepsItWhenOneIsMissing) {
 
 TEST_F(GridInput, ResetLabelsBringBackTheTopLevel) {
   Mouse(0, MouseButton::Right);
-  wubi::StateOf(f.p()).WubiKeyCount = 2;
   f.p().Fire("Label8", EventKind::MouseDown);
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
-  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
-  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
+  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());  // a Wubi code ends there too (wubi_test.cpp)
 }
 
 TEST_F(GridInput, KeyboardWalkThroughTheLevels) {

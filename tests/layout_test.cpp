@@ -526,20 +526,25 @@ TEST(Layout, Components) {
   EXPECT_EQ(Find("ShockwaveFlash1").kind, Kind::MoviePlayer);
 }
 
-// The form as data: its observers are told of every change until they unsubscribe, and a radio button
-// checked unchecks the other radio buttons of its parent.
+// The form as data: its observers are told of every change (those of one control, of that control's)
+// until they unsubscribe, and a radio button checked unchecks the other radio buttons of its parent.
 TEST(FormModel, ObserversUntilTheyUnsubscribeAndACheckedRadioButtonUnchecksTheOthersOfItsParent) {
   Form form(PanelLayout());
-  std::vector<std::string> first, second;
+  std::vector<std::string> first, second, memo;
   const Form::Subscription one = form.Subscribe([&](const Control& c, Property) { first.push_back(c.Name()); });
   form.Subscribe([&](const Control& c, Property) { second.push_back(c.Name()); });
+  const Form::Subscription ofMemo =
+      form.Subscribe(form["Memo3"], [&](const Control& c, Property) { memo.push_back(c.Name() + c.Text()); });
   form["Edit3"].SetText("a");
   form.Unsubscribe(one);
   form["Edit3"].SetText("b");
   form.Unsubscribe(one);  // a second time: nothing more goes
   form["Memo3"].SetText("c");
+  form.Unsubscribe(ofMemo);
+  form["Memo3"].SetText("d");
   EXPECT_EQ(first, std::vector<std::string>{"Edit3"});
-  EXPECT_EQ(second, (std::vector<std::string>{"Edit3", "Edit3", "Memo3"}));
+  EXPECT_EQ(second, (std::vector<std::string>{"Edit3", "Edit3", "Memo3", "Memo3"}));
+  EXPECT_EQ(memo, std::vector<std::string>{"Memo3c"});
 
   ASSERT_TRUE(form["RadioButton1"].Checked());
   form["CheckBox3"].SetChecked(true);  // a box beside them: no radio button

@@ -19,6 +19,7 @@
 #include "output/commit.h"
 #include "output/editing_keys.h"
 #include "output/state.h"
+#include "output/went_out.h"
 #include "shell/shutdown.h"
 #include "tracking/state.h"
 #include "wubi/state.h"
@@ -763,6 +764,34 @@ TEST(Output, EveryPressAndReleaseCarriesTheExtendedBitAndNoKeyStaysDown) {
     for (const auto& event : f.desktop.KeyEvents())
       EXPECT_TRUE(event.extended) << (event.down ? "down " : "up ") << int(event.virtualKey);
     EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
+  }
+}
+
+// What a delivery put into the target is told to those who follow it once, when it is in and its
+// keys are up again: a follower that sends keys or asks the user never does so under a held Ctrl+V.
+TEST(Output, WhatWentInIsToldOnceWithTheTextInAndNoKeyDown) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed" : "pasted");
+    OutputFixture f;
+    f.Announce("260");
+    output::SetDirectTyping(f.p(), typed);
+    struct Told {
+      std::string text;
+      std::size_t inTarget;
+      std::vector<std::uint8_t> keysDown;
+    };
+    std::vector<Told> told;
+    output::Follow(f.p(), [&](Panel&, const output::WentOut& wentOut) {
+      if (wentOut.what != output::WentOut::What::Text) return;
+      told.push_back({wentOut.text, f.desktop.Pastes().size() + f.desktop.TypedTexts().size(), f.desktop.KeysDown()});
+    });
+    output::SetReadyText(f.p(), "中");
+    f.Click("Panel2");
+    f.p().outbox.Pump();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "中");
+    EXPECT_EQ(told[0].inTarget, 1u);
+    EXPECT_EQ(told[0].keysDown, std::vector<std::uint8_t>{});
   }
 }
 

@@ -87,6 +87,22 @@ struct Predicting : testing::PanelFixture {
     click.row = static_cast<int>(found - rows.begin());
     p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
   }
+  // The end cell of a row ("" none), and a click on it.
+  std::string EndOf(const std::string& row) {
+    const V rows = Rows();
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    if (found == rows.end()) return "(no row " + row + ")";
+    return p()[role::kPhraseGrid].Rows()->RowEnd(static_cast<int>(found - rows.begin()));
+  }
+  void PickEnd(const std::string& row) {
+    const V rows = Rows();
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    ASSERT_NE(found, rows.end()) << row;
+    EventArgs click;
+    click.row = static_cast<int>(found - rows.begin());
+    click.column = 1;
+    p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
+  }
   // The save timer's ticks over this many milliseconds.
   void Wait(int milliseconds) {
     for (int t = 0; t < milliseconds; t += kSaveTickMs) {
@@ -411,7 +427,8 @@ TEST(Prediction, ABracketTheTextOpenedIsOfferedClosedAndMarksMayFollowIt) {
 }
 
 // After a word of English or a number the marks are one click away, and so is the closing mark of
-// a bracket opened before it; not after a space. A line break ends the bracket.
+// a bracket opened before it, also after a space or a sentence's end; the marks are not after a
+// space, and the closing mark not after a comma. A line break ends the bracket.
 TEST(Prediction, AfterEnglishOrDigitsTheMarksAndTheOpenBracketsCloseAreOneClickAway) {
   struct Case {
     const char* name;
@@ -423,9 +440,12 @@ TEST(Prediction, AfterEnglishOrDigitsTheMarksAndTheOpenBracketsCloseAreOneClickA
       {"a word of English", {"Debian"}, true, false},
       {"a number", {"42"}, true, false},
       {"English inside a bracket", {"「", "Tools"}, true, true},
-      {"a space after the word", {"「", "Tools "}, false, false},
+      {"a space after the word", {"「", "Tools "}, false, true},
+      {"a space, the bracket just opened", {"「 "}, false, true},
+      {"the bracket just opened", {"「"}, false, false},
       {"a word after a line break", {"「", "\n", "Tools"}, true, false},
-      {"a mark after the word", {"「", "Tools", "，"}, false, false},
+      {"a comma after the word", {"「", "Tools", "，"}, false, false},
+      {"a full stop after the word", {"「", "Tools", "。"}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -721,6 +741,47 @@ TEST(Learning, AFailedSaveIsSaidOnceAndTriedAgainAfterABackOff) {
   files.failing = false;
   SaveLearntNow(f.p());
   EXPECT_NE(f.files().Read(kLearntFile).find("你好"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ziziz::library
+
+namespace ziziz::library {
+namespace {
+
+// A predicted word's row ends in a cell with the mark most likely after the word: what was learnt
+// after it, else the commonest mark after any word, and the closing mark while a bracket is open.
+// A click on the cell delivers the word with its mark; marks and completions have no such cell.
+TEST(Prediction, APredictedWordsEndCellHoldsTheMarkLikelyAfterItAndAClickThereDeliversBoth) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // delivered in turn, before 中国
+    const char* end;                  // the end cell of →人民
+  };
+  const Case cases[] = {
+      {"nothing learnt", {}, "，"},
+      {"learnt after the word", {"人民", "。", "人民", "。"}, "。"},
+      {"a bracket open", {"「"}, "」"},
+      {"the bracket closed", {"「", "朋友", "」"}, "，"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Predicting f;
+    f.SwitchPrediction();
+    for (const std::string& text : c.before) f.Deliver(text);
+    f.Enter("中");
+    f.Pick("中国");
+    ASSERT_TRUE(f.Shows("→人民"));
+    EXPECT_EQ(f.EndOf("→人民"), c.end);
+    EXPECT_EQ(f.EndOf("→，"), "");
+    f.PickEnd("→人民");
+    EXPECT_EQ(f.Pasted().back(), std::string("人民") + c.end);
+  }
+  // A completion has no end cell.
+  Predicting f;
+  f.SwitchPrediction();
+  f.Enter("中");
+  EXPECT_EQ(f.EndOf("中国"), "");
 }
 
 }  // namespace

@@ -588,9 +588,22 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
   ASSERT_EQ(s.Committed(), (V{"有"}));
   const std::vector<ScanRow> rows = access::ScanRows(s.p());
   std::vector<ScanRow> strip;
+  ScanItem endCell;
+  library::GridRow withMark;
   for (const ScanRow& row : rows) {
     if (row.front().control == role::kPhraseGrid.name) {
-      EXPECT_EQ(static_cast<int>(row.size()), library::PhraseGridVisibleRows(s.p()));
+      // A row each, and a predicted word's end cell right after its row.
+      const auto cells = std::count_if(row.begin(), row.end(), [](const ScanItem& i) { return i.column == 1; });
+      EXPECT_EQ(static_cast<int>(row.size() - cells), library::PhraseGridVisibleRows(s.p()));
+      for (std::size_t i = 0; i < row.size(); ++i)
+        if (row[i].column == 1) {
+          ASSERT_GT(i, 0u);
+          EXPECT_EQ(row[i - 1], (ScanItem{row[i].control, row[i].row}));
+          if (endCell.control.empty()) {
+            endCell = row[i];
+            withMark = library::PhraseGridRowAt(s.p(), s.p()[role::kPhraseGrid], endCell.row);
+          }
+        }
     }
     for (ControlId id : role::kPredictionStrip)
       if (row.front().control == id.name) strip.push_back(row);
@@ -600,6 +613,16 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
   const std::string phrase = s.p()[role::kPredictionStrip.front()].Rows()->RowText(0);
   ASSERT_TRUE(s.Pick(first));
   EXPECT_EQ(s.Committed(), (V{"有", phrase}));
+
+  // An end cell picked: its row's word with the mark the cell shows.
+  ASSERT_FALSE(endCell.control.empty());
+  ASSERT_FALSE(withMark.mark.empty());
+  ScanPanel e(testing::PredictFile({{"有", 30, {{"意思", 5}}}, {"意思", 40, {}}}), phrases);
+  access::SetScan(e.p(), true);
+  e.p().Fire(role::kPredictionSwitch.name, EventKind::Click);
+  ASSERT_TRUE(e.Pick({"l6"}));
+  ASSERT_TRUE(e.Pick(endCell));
+  EXPECT_EQ(e.Committed(), (V{"有", withMark.text + withMark.mark}));
 }
 
 TEST(Scanning, ThePickAfterTheRightKeyIsARightClickAsForADwell) {

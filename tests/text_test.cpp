@@ -43,6 +43,26 @@ TEST(Text, CharacterSearchMatchesOnlyAtCharacterBoundaries) {
   EXPECT_EQ(text::PosChar("", "abc"), 0);
 }
 
+TEST(Text, HanziAreTheTwoByteCharactersOfTheHanziAreasOnly) {
+  struct Case {
+    const char* character;
+    bool hanzi;
+  };
+  const Case cases[] = {
+      {"中", true},         {"\xB0\xA1", true},  {"\xF7\xFE", true},  // GB2312 levels 1 and 2
+      {"\x81\x40", true},  {"\xA0\xFE", true},                        // GBK/3
+      {"\xAA\x40", true},  {"\xFE\xA0", true},                        // GBK/4
+      {"，", false},        {"▲", false},         {"Ａ", false},        // symbols, a full-width letter
+      {"\xAA\xA1", false}, {"\xF8\xA1", false},                       // user-defined areas
+      {"\x81\x7F", false}, {"\x81\x3F", false}, {"\xB0\xFF", false}, // no trail byte
+      {"a", false},         {"", false},          {"中a", false},       // not one two-byte character
+  };
+  for (const Case& c : cases) EXPECT_EQ(text::IsHanzi(c.character), c.hanzi) << c.character;
+  EXPECT_EQ(text::CharacterWidth("中a"), 2u);
+  EXPECT_EQ(text::CharacterWidth("a中"), 1u);
+  EXPECT_EQ(text::CharacterWidth("\xB0"), 1u);  // a lead byte at the end stands alone
+}
+
 TEST(Text, ParseDecimalAcceptsOnlySignedDigits) {
   EXPECT_EQ(text::ParseDecimal("1234"), 1234);
   EXPECT_EQ(text::ParseDecimal("-5"), -5);

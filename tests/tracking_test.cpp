@@ -632,18 +632,18 @@ TEST_F(Tracking, MailboxesReadTheSignalCaptionAsADeliveryAndAsThePollDo) {
   };
   for (const Case& c : cases) {
     f.desktop.SetWindowText(signalForm, c.caption);
-    EXPECT_EQ(tracking::MailboxesOf(p()).Target(), c.target) << '"' << c.caption << '"';
+    EXPECT_EQ(tracking::AnnouncedTarget(p()), c.target) << '"' << c.caption << '"';
     EXPECT_EQ(tracking::MailboxesOf(p()).PolledTarget(), c.polled) << '"' << c.caption << '"';
     EXPECT_EQ(Caption(signalForm), c.caption);  // reading leaves the caption
   }
   tracking::MailboxesOf(p()).AnnounceTarget(0x1234);
   EXPECT_EQ(Caption(signalForm), "4660");
-  EXPECT_EQ(tracking::MailboxesOf(p()).Target(), 0x1234);
+  EXPECT_EQ(tracking::AnnouncedTarget(p()), 0x1234);
 }
 
 TEST(Mailboxes, WithoutTheSignalFormNothingIsAnnouncedAndNothingWritten) {
   PanelFixture f;
-  EXPECT_EQ(tracking::MailboxesOf(f.p()).Target(), std::nullopt);
+  EXPECT_EQ(tracking::AnnouncedTarget(f.p()), std::nullopt);
   EXPECT_EQ(tracking::MailboxesOf(f.p()).PolledTarget(), std::nullopt);
   const WindowHandle other = f.desktop.AddWindow("Edit", "mipForm2");
   tracking::MailboxesOf(f.p()).AnnounceTarget(0x1234);

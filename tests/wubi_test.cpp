@@ -2,6 +2,9 @@
 // Wubi lists, and what reaches the target window.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "fixture.h"
 #include "grid/grid_tables.h"
 #include "shell/shutdown.h"
@@ -284,6 +287,32 @@ TEST_F(Wubi, ListsThatFailLeaveTheCodeWhereItWas) {
     EXPECT_TRUE(Committed().empty());
     EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
   }
+}
+
+// A code being typed ends whenever the grid's own keys bring it back to its top level, every time:
+// the next letter starts a new code.
+TEST_F(Wubi, ACodeEndsAtEachWalkBackToTheTopLevel) {
+  SwitchToWubi();
+  output::SetDeliverToTarget(f.p(), false);  // a click enters nothing: no commit restarts the level
+  const std::pair<const char*, std::function<void()>> walkEnds[] = {
+      {"reset label", [&] { f.p().Fire("Label5", EventKind::MouseDown); }},
+      {"the other reset label", [&] { f.p().Fire("Label8", EventKind::MouseDown); }},
+      {"a left click on a key", [&] { Mouse(14, MouseButton::Left); }},
+  };
+  for (const auto& [name, walkEnd] : walkEnds) {
+    SCOPED_TRACE(name);
+    for (int time = 0; time < 2; ++time) {
+      Type('g');
+      Type('h');
+      ASSERT_EQ(ListName(), "wb一h.txt");
+      walkEnd();
+      Type('g');  // a first letter again, not the third of gh
+      EXPECT_EQ(ListName(), "wb一.txt") << "time " << time;
+      walkEnd();
+    }
+  }
+  EXPECT_TRUE(Committed().empty());
+  EXPECT_TRUE(f.desktop.Errors().empty());
 }
 
 // Typed below the top level (the mouse opened a list), a loaded list shows on the keys.

@@ -2,8 +2,10 @@
 # The figures of the way through the code and of the idle panel, in one table with their targets:
 #   - files and folders on the way of one left click on grid key l6, counted mechanically: the core
 #     and the in-memory desktop built with -finstrument-functions (build/figures), the source file of
-#     every function that ran from the click's event until the paste reached the target
-#     (tools/figures/click_path.cpp; the standard library and that program itself left out);
+#     every function that ran (tools/figures/click_path.cpp; the standard library and that program
+#     itself left out), in two figures: (1) from the click's event until the paste's keys are up
+#     again, the text in the target (the figure the target compares), and (2) after that until the
+#     output queue is empty (those told what went out, the user's copy given back);
 #   - queued steps and activations of that click (build/core/bench/ziziz_delivery_steps);
 #   - state fields touched from more than one folder (tools/inside-figures.sh);
 #   - the idle panel beside an idle notepad under Wine, 30 s (bench/wine/run.sh, its idle part only).
@@ -42,34 +44,49 @@ quiet() {  # runs a build quietly; its output is shown when it fails
 quiet cmake --build "$figures" --target ziziz-click-path
 tracer="$figures/tools/figures/ziziz-click-path"
 way=$(mktemp)
-trap 'rm -f "$way"' EXIT
-"$tracer" | addr2line -e "$tracer" -f -C | paste - - >"$way"
+trap 'rm -f "$way" "$way".*' EXIT
+# "PART ADDRESS" lines: the part (1: until the paste's keys are up, 2: after that) beside the
+# function's name and place.
+"$tracer" >"$way.raw"
+paste <(cut -d' ' -f1 "$way.raw") <(cut -d' ' -f2 "$way.raw" | addr2line -e "$tracer" -f -C | paste - -) >"$way"
 
-read -r core_files core_folders desktop_files core_cpp listing < <(python3 - "$way" "$root/src/" "$list" <<'PY'
+read -r core_files core_folders desktop_files core_cpp after_files after_new after_folders listing < <(python3 - "$way" "$root/src/" "$list" <<'PY'
 import collections, re, sys
 way, src, listing = sys.argv[1], sys.argv[2], sys.argv[3] == '1'
-functions = collections.defaultdict(set)
+functions = {1: collections.defaultdict(set), 2: collections.defaultdict(set)}
 for line in open(way, encoding='utf-8', errors='replace'):
-    name, _, place = line.rstrip('\n').partition('\t')
+    part, name, place = line.rstrip('\n').split('\t', 2)
     path = re.sub(r':[0-9?]+( \(discriminator \d+\))?$', '', place)
     if path.startswith(src):
-        functions[path[len(src):]].add(name)
-core = sorted(f for f in functions if not f.startswith('memory/'))
-desktop = sorted(f for f in functions if f.startswith('memory/'))
+        functions[int(part)][path[len(src):]].add(name)
+def split(part):
+    return (sorted(f for f in functions[part] if not f.startswith('memory/')),
+            sorted(f for f in functions[part] if f.startswith('memory/')))
+core, desktop = split(1)
+after, after_desktop = split(2)
+after_new = [f for f in after if f not in functions[1]]
 folders = sorted({f.rsplit('/', 1)[0] for f in core})
+after_folders = sorted({f.rsplit('/', 1)[0] for f in after_new} - set(folders))
 with open(way + '.list', 'w', encoding='utf-8') as out:
-    for group, files in (('the core', core), ('the in-memory desktop (standing in for the view and the system)', desktop)):
-        out.write(f'{group}: {len(files)} files\n')
-        for f in files:
-            out.write(f'  {f}\n')
-            if listing:
-                for name in sorted(functions[f]):
-                    out.write(f'      {name}\n')
-    out.write(f'folders of the core ({len(folders)}): {" ".join(folders)}\n')
-print(len(core), len(folders), len(desktop), sum(f.endswith('.cpp') for f in core), way + '.list')
+    parts = (('the way to the paste, from the click\'s event until the paste\'s keys are up', 1, core, desktop),
+             ('after the paste, until the output queue is empty', 2, after, after_desktop))
+    for title, part, files, desktop_files in parts:
+        out.write(f'{title}:\n')
+        for group, group_files in (('the core', files),
+                                   ('the in-memory desktop (standing in for the view and the system)', desktop_files)):
+            out.write(f'  {group}: {len(group_files)} files\n')
+            for f in group_files:
+                mark = ' (not on the way to the paste)' if part == 2 and f not in functions[1] else ''
+                out.write(f'    {f}{mark}\n')
+                if listing:
+                    for name in sorted(functions[part][f]):
+                        out.write(f'        {name}\n')
+    out.write(f'folders of the core on the way to the paste ({len(folders)}): {" ".join(folders)}\n')
+    out.write(f'folders of the core reached only after the paste ({len(after_folders)}): {" ".join(after_folders)}\n')
+print(len(core), len(folders), len(desktop), sum(f.endswith('.cpp') for f in core), len(after), len(after_new),
+      len(after_folders), way + '.list')
 PY
 )
-trap 'rm -f "$way" "$listing"' EXIT
 
 # ---- Queued steps and activations of the same click
 if [[ ! -f build/core/CMakeCache.txt ]]; then
@@ -93,17 +110,21 @@ idle=$(cat build/winbench/idle.txt 2>/dev/null || true)
 idle_when="measured now"
 [[ $wine == 1 ]] || idle_when="from build/winbench/idle.txt of $(date -u -r build/winbench/idle.txt +%Y-%m-%dT%H:%MZ 2>/dev/null || echo never)"
 read -r panel_cpu panel_cs notepad_cpu notepad_cs < <(sed -nE \
-  's/.*panel ([0-9.]+)% of a core, ([0-9.]+) context switches\/s; notepad ([0-9.]+)%, ([0-9.]+)\/s.*/\1 \2 \3 \4/p' <<<"$idle")
+  's/.*panel ([0-9.]+)% of a core, ([0-9.]+) context switches\/s; notepad ([0-9.]+)%, ([0-9.]+)\/s.*/\1 \2 \3 \4/p' <<<"$idle") || true  # no idle figure yet: the table says so
 
 row() { printf '| %-62s | %-22s | %-26s |\n' "$1" "$2" "$3"; }
 echo "Issue figures, $(date -u +%Y-%m-%dT%H:%MZ), $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- src || echo ' (src/ changed since)')"
 echo
 row "figure" "now" "target"
 row "---" "---" "---"
-row "files of the core on the way of one grid click" "$core_files" "<= 12"
+row "files of the core on the way of a grid click to the paste (1)" "$core_files" "<= 12"
 row "  of them .cpp files" "$core_cpp" ""
 row "  their folders" "$core_folders" ""
 row "  files of the in-memory desktop on that way (not counted)" "$desktop_files" ""
+row "files of the core that run after the paste, same click (2)" "$after_files" "(not compared)"
+row "  of them not on the way to the paste" "$after_new" ""
+row "  folders reached only after the paste" "$after_folders" ""
+row "files of the core of the whole click, (1) and (2)" "$((core_files + after_new))" ""
 row "queued steps for one grid click" "$steps" "<= 5"
 row "activations for one grid click" "$activations" "1"
 row "state fields touched from another folder" "$shared" "<= 10, each listed and why"
@@ -115,6 +136,12 @@ else
 fi
 echo
 echo "Idle: $idle_when (the CPU time of all the threads of each Wine process, from their schedstat)."
-echo "Files on the way (functions that ran, headers with inline functions included):"
+echo "(1) every function that ran from the click's event until the Ctrl of the paste's Ctrl+V was let go"
+echo "    (the text is in the target then); (2) every function that ran after that until the output"
+echo "    queue was empty: those told what went out (the record's followers: the 繁 tail, prediction and"
+echo "    learning, the refilter, Wubi, the capture; the commit's followers run here because every step of"
+echo "    this click ran at once: a step that waits would let the commit's followers run before the paste),"
+echo "    the user's copy given back. Every function that ran counts in the part it ran in, in both if in both."
+echo "Files that ran (functions that ran, headers with inline functions included):"
 sed 's/^/  /' "$listing"
 echo "State fields: tools/inside-figures.sh lists them."

@@ -504,7 +504,7 @@ const char* Describe(ScanOrder order) {
   return "?";
 }
 
-ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, int row, bool right) {
+ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, int row, bool right, int column) {
   // The rows change with what the hanzi replay changes: whether the grid comes first, and how many
   // of its rows are in sight. Built once for each (the panel's own rows are slow to build).
   const std::string grid(role::kPhraseGrid.name);
@@ -513,8 +513,20 @@ ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, i
   static std::map<std::pair<bool, int>, std::vector<access::ScanRow>> built;
   const auto key = std::make_pair(library::PredictionOn(panel), inSight);
   auto found = built.find(key);
-  if (found == built.end()) found = built.emplace(key, access::ScanRows(panel)).first;
+  if (found == built.end()) {
+    // The grids' end cells come and go with the rows: they are counted from the rows below.
+    std::vector<access::ScanRow> scanned = access::ScanRows(panel);
+    for (access::ScanRow& r : scanned) std::erase_if(r, [](const access::ScanItem& i) { return i.column != 0; });
+    found = built.emplace(key, std::move(scanned)).first;
+  }
   std::vector<access::ScanRow> rows = found->second;
+  // The items a grid's row lies after within its scan row: the rows before it and their end cells.
+  auto itemsBefore = [&panel](const std::string& name, int item) {
+    long long before = item;
+    if (RowSource* source = panel.form[name].Rows())
+      for (int r = 0; r < item && r < source->RowCount(); ++r) before += !source->RowEnd(r).empty();
+    return before;
+  };
   auto isGrid = [&](const access::ScanRow& r) { return !r.empty() && r.front().control == grid; };
   // A row taken out and put back right after the last key row (or first of all).
   auto move = [&](auto which, bool toFront) {
@@ -541,13 +553,13 @@ ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, i
       for (std::size_t i = 0; i < rows[r].size() || (gridRow && i == 0); ++i) {
         const bool here = gridRow || (i < rows[r].size() && rows[r][i] == access::ScanItem{name, item});
         if (!here) continue;
-        const long long at = gridRow ? item : static_cast<long long>(i);
-        if (rows[r].size() == 1 && !gridRow) return ScanCost{static_cast<long long>(r) + 1, 1};
+        const long long at = item >= 0 ? itemsBefore(name, item) + column : static_cast<long long>(i);
+        if (rows[r].size() == 1 && !gridRow && column == 0) return ScanCost{static_cast<long long>(r) + 1, 1};
         return ScanCost{static_cast<long long>(r) + 1 + at + 1, 2};
       }
     }
     // The grid shows no rows now: where its row would be, after the keys.
-    if (name == grid) return ScanCost{3 + 1 + item + 1, 2};
+    if (name == grid) return ScanCost{3 + 1 + itemsBefore(name, item) + column + 1, 2};
     throw std::runtime_error("the scan does not reach " + name);
   };
   // A phrase row past the grid's own rows is a row of the prediction strip, scanned as the strip's.
@@ -601,6 +613,7 @@ void Replayer::EnterWithPhrases(Piece& piece, bool fire, Tally& t) {
       rowsAsPlanned = rowsAsPlanned && grid.RowText(step.row) == phraseOf(step);
       EventArgs click;
       click.row = step.row;
+      click.column = step.column;
       rig_.panel().Fire("DBGrid2", EventKind::CellClick, click);
     }
     std::string expected;
@@ -693,7 +706,7 @@ std::vector<library::GridRow> ReadGridRows(Panel& panel, int limit) {
     std::string text = grid->RowText(row);
     const bool predicted = text.starts_with(mark);
     if (predicted) text.erase(0, mark.size());
-    out.push_back({std::move(text), predicted});
+    out.push_back({std::move(text), predicted, grid->RowEnd(row)});
   }
   return out;
 }
@@ -733,7 +746,8 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
     std::array<ScanCost, kScanOrderCount> cost{};
     if (scan_ && step.phrase)
       for (int order = 0; order < kScanOrderCount; ++order)
-        cost[order] = ScanCostOf(panel, static_cast<ScanOrder>(order), std::string(role::kPhraseGrid.name), step.row, false);
+        cost[order] = ScanCostOf(panel, static_cast<ScanOrder>(order), std::string(role::kPhraseGrid.name), step.row, false,
+                                 step.column);
     if (scan_ && !step.phrase) {
       // Click by click: the rows as they are before each (the phrase grid's place among them too).
       for (const Click& c : *piece.routes[at]) {
@@ -748,6 +762,7 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
       // The click on the row: the cell click reports it.
       EventArgs click;
       click.row = step.row;
+      click.column = step.column;
       panel.Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
       rig_.desktop().ClearLog();
     } else if (!scan_) {

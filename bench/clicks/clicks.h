@@ -303,7 +303,7 @@ struct ScanCost {
 };
 // A left click on a key (l1 ..) or a row of the phrase grid (DBGrid2, its row), over the rows the
 // panel scans now, in that order; a right click picks 右 first.
-ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, int row, bool right);
+ScanCost ScanCostOf(Panel& panel, ScanOrder order, const std::string& control, int row, bool right, int column = 0);
 
 // The rows DBGrid2 lists now, as library::PhraseGridRows gives them (the mark taken off a
 // predicted word), read from the grid's RowSource: the first `limit` only.

@@ -140,6 +140,10 @@ std::vector<RowMatch> Stretch::Match(const std::vector<library::GridRow>& rows, 
     if (word.empty() || rest.substr(0, word.size()) != word) continue;
     const std::size_t end = EndsAt(starts_[at] + word.size());  // 0: inside a character
     if (end > 0) out.push_back({static_cast<int>(r), row.predicted, end - 1});
+    // The end cell: the word with its mark.
+    if (end > 0 && !row.mark.empty() && rest.substr(word.size(), row.mark.size()) == row.mark)
+      if (const std::size_t withMark = EndsAt(starts_[at] + word.size() + row.mark.size()); withMark > 0)
+        out.push_back({static_cast<int>(r), row.predicted, withMark - 1, 1});
   }
   return out;
 }
@@ -148,6 +152,7 @@ namespace {
 Step RowStep(const RowMatch& m, std::size_t at, int visible) {
   Step step{true, m.predicted ? at : at - 1, m.to, m.row, RowClicks(m.row, visible)};
   step.predicted = m.predicted;
+  step.column = m.column;
   return step;
 }
 }  // namespace

@@ -48,6 +48,7 @@ struct Step {
   int row = -1;            // phrase: its row
   int clicks = 0;
   bool predicted = false;  // a predicted word (phrase too): it appends, from is its first character
+  int column = 0;          // phrase: 1 for the row's end cell
   // The characters the step adds to the text.
   std::size_t Added() const { return phrase && !predicted ? to - from - 1 : to - from; }
 };
@@ -70,6 +71,7 @@ struct RowMatch {
   int row = -1;
   bool predicted = false;
   std::size_t to = 0;
+  int column = 0;  // 1: the row's end cell (the word with its mark)
 };
 
 // A stretch of text (GBK) split into its characters: the byte where each begins, and its end.

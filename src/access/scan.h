@@ -21,6 +21,7 @@ inline constexpr int kMaxScanMs = 3000;
 struct ScanItem {
   std::string control;
   int row = -1;
+  int column = 0;  // 1: a grid row's end cell
   bool operator==(const ScanItem&) const = default;
 };
 using ScanRow = std::vector<ScanItem>;

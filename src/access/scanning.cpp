@@ -299,13 +299,17 @@ std::vector<ScanRow> ScanRows(Panel& panel) {
       if (ShownAt(panel, control, place) && !control.Items().empty()) rows.push_back(ListRow(control, place));
     }
 
-  // The phrase grid's rows in sight, and the prediction strip's (a row for each of its grids).
+  // The phrase grid's rows in sight, and the prediction strip's (a row for each of its grids); a
+  // row's end cell after it.
   auto gridRows = [&panel](ControlId id, int limit) {
     ScanRow row;
     Place place;
     const Control& control = panel[id];
     if (RowSource* source = control.Rows(); source && ShownAt(panel, control, place))
-      for (int i = 0; i < source->RowCount() && i < limit; ++i) row.push_back({std::string(id.name), i});
+      for (int i = 0; i < source->RowCount() && i < limit; ++i) {
+        row.push_back({std::string(id.name), i});
+        if (!source->RowEnd(i).empty()) row.push_back({std::string(id.name), i, 1});
+      }
     return row;
   };
   const int gridLimit = std::min(library::ShownRows(panel), library::PhraseGridVisibleRows(panel));
@@ -518,6 +522,7 @@ void ClickItem(Panel& panel, const ScanItem& item, bool right) {
     case Kind::DataGrid:
       if (RowSource* rows = control->Rows(); rows && !right && item.row >= 0 && item.row < rows->RowCount()) {
         args.row = item.row;
+        args.column = item.column;
         panel.Fire(*control, EventKind::CellClick, args);
       }
       return;

@@ -96,12 +96,14 @@ void ShowChineseTopLevel(Panel& panel) {
   for (int i = 0; i < kKeyCount; ++i) grid.KeyLabels[i]->SetText(wubi ? kWubiKeyCaptions[i] : grid.PinyinKeyCaptions[i]);
 }
 
-void FollowWalkEnd(Panel& panel, std::function<void(Panel&)> follower) {
+void FollowNextWalkEnd(Panel& panel, std::function<void(Panel&)> follower) {
   StateOf(panel).WalkEndFollowers.push_back(std::move(follower));
 }
 
 void EndWalk(Panel& panel) {
-  const std::vector<std::function<void(Panel&)>> followers = StateOf(panel).WalkEndFollowers;
+  // Taken out first: a follower may follow the next walk end again.
+  std::vector<std::function<void(Panel&)>> followers;
+  followers.swap(StateOf(panel).WalkEndFollowers);
   for (const auto& follower : followers) follower(panel);
 }
 

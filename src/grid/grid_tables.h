@@ -53,10 +53,10 @@ void ShowWubiList(Panel& panel);
 // - every tip blank and every key showing the top-level caption of the Chinese mode on, whether or
 //   not English mode is on over it.
 void ShowChineseTopLevel(Panel& panel);
-// Those who follow the grid back to its top level by its own keys (a click that enters, the reset
-// labels, a keyboard walk that ends or steps back): the Wubi code typed so far ends there. The shell
-// subscribes them.
-void FollowWalkEnd(Panel& panel, std::function<void(Panel&)> follower);
+// A follower told once, the next time the grid's own keys bring it back to its top level (a click
+// that enters, the reset labels, a keyboard walk that ends or steps back): a Wubi code being typed
+// ends there, and Wubi follows only while it types one.
+void FollowNextWalkEnd(Panel& panel, std::function<void(Panel&)> follower);
 void EndWalk(Panel& panel);
 
 // The first key whose letter is the given one-byte letter, or -1.

@@ -34,7 +34,8 @@ struct State {
   std::array<Control*, kUserListCount> UserLists{};
   std::array<std::string, kUserListCount> UserFileNames{};
 
-  // Those told when the grid's own keys bring it back to the top level (grid::FollowWalkEnd).
+  // Those told the next time the grid's own keys bring it back to the top level
+  // (grid::FollowNextWalkEnd).
   std::vector<std::function<void(Panel&)>> WalkEndFollowers;
 };
 

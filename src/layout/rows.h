@@ -13,6 +13,8 @@ namespace ziziz {
 inline constexpr int kGridTitleHeight = 18;
 inline constexpr int kGridIndicatorWidth = 11;
 inline constexpr int kGridRowLines = 3;
+// A row's end cell (a predicted word's mark): this wide at the row's right end.
+inline constexpr int kGridEndCellWidth = 16;
 // The sunken edge around a grid's or a list's client area, both sides together (screen pixels).
 inline constexpr int kClientEdge = 4;
 

@@ -93,13 +93,14 @@ void Refilter(Panel& panel) {
   SetBuffer(panel, text::Bytes(t, 1, association.MarkerPosition - 1) + step + kMarker + pending.substr(step.size()));
 }
 
-void PickPhrase(Panel& panel, const Control& grid, int picked) {
+void PickPhrase(Panel& panel, const Control& grid, int picked, int column) {
   if (!Phrases(panel)) return;
   const bool fromPhraseGrid = grid.Rows() != &Phrases(panel)->query1;  // the entry grid shows Query1
   const GridRow row = fromPhraseGrid ? PhraseGridRowAt(panel, grid, picked)
                                      : GridRow{Phrases(panel)->query1.RowText(picked), false};
   if (row.predicted) {
-    PickPrediction(panel, row.text);
+    // The row's end cell: the word with the mark it shows.
+    PickPrediction(panel, column == 1 ? row.text + row.mark : row.text);
     return;
   }
   const std::string p = row.text;
@@ -195,7 +196,7 @@ void RegisterAssociationHandlers(HandlerTable& table) {
   table.Add("Button5Click", "library::Refilter", [](Panel& panel, Control&, EventArgs&) { Refilter(panel); });
   for (const char* name : {"DBGrid2CellClick", "DBGrid1CellClick"})
     table.Add(name, "library::PickPhrase",
-              [](Panel& panel, Control& grid, EventArgs& args) { PickPhrase(panel, grid, args.row); });
+              [](Panel& panel, Control& grid, EventArgs& args) { PickPhrase(panel, grid, args.row, args.column); });
   table.Add("Button6Click", "library::DeliverAndLearn", [](Panel& panel, Control&, EventArgs&) { DeliverAndLearn(panel); });
   table.Add("Panel22Click", "library::DeliverPhrase", [](Panel& panel, Control&, EventArgs&) { DeliverPhrase(panel); });
   table.Add("DBGrid2TitleClick", "library::AssociateFromCurrent",

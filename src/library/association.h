@@ -55,7 +55,8 @@ void SetLastEntry(Panel& panel, const std::string& entry);
 void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut);
 // DBGrid2CellClick, DBGrid1CellClick and the strip's: the row clicked in that grid is picked (a
 // phrase or predicted word of the phrase grid or the strip; a pending text's phrase of the entry grid).
-void PickPhrase(Panel& panel, const Control& grid, int row);
+// Column 1, a predicted word's end cell: the word with the mark the cell shows.
+void PickPhrase(Panel& panel, const Control& grid, int row, int column = 0);
 // Button6Click (and a pick on the phrase grid): the picked text is delivered while "外部" is
 // checked, kept as a sentence when long, and learnt by the table when new.
 void DeliverAndLearn(Panel& panel);

@@ -15,7 +15,7 @@
 #include "output/state.h"
 #include "panel/settings.h"
 #include "predict/model.h"
-#include "traditional/table.h"
+#include "text/gbk.h"
 
 namespace ziziz::library {
 namespace {
@@ -85,9 +85,9 @@ const FollowingMark* FollowingMarkOf(std::string_view text) {
   return nullptr;
 }
 
-using traditional::IsHanzi;
+using text::IsHanzi;
 
-std::size_t WidthAt(std::string_view s, std::size_t i) { return traditional::CharacterWidth(s.substr(i)); }
+std::size_t WidthAt(std::string_view s, std::size_t i) { return text::CharacterWidth(s.substr(i)); }
 
 bool AllHanzi(std::string_view s) {
   if (s.empty()) return false;
@@ -112,6 +112,7 @@ class GridRows final : public RowSource {
     std::string text;
     bool predicted = false;
     int queryRow = -1;  // the row of the phrase query it is, -1 for a word not in the table
+    std::string mark;   // of a next word: the mark its end cell adds ("" none)
   };
 
   void Bind(PhraseQuery* query, Control* grid) {
@@ -142,10 +143,16 @@ class GridRows final : public RowSource {
     }
     return query_->RowText(QueryRow(row));
   }
-  // The row as the grid lists it, the mark left out.
+  std::string RowEnd(int row) override {
+    return row >= 0 && row < static_cast<int>(top_.size()) ? top_[static_cast<std::size_t>(row)].mark : std::string();
+  }
+  // The row as the grid lists it, the prediction mark left out.
   GridRow At(int row) {
     if (row < 0 || row >= RowCount()) return {};
-    if (row < static_cast<int>(top_.size())) return {top_[static_cast<std::size_t>(row)].text, top_[static_cast<std::size_t>(row)].predicted};
+    if (row < static_cast<int>(top_.size())) {
+      const Row& r = top_[static_cast<std::size_t>(row)];
+      return {r.text, r.predicted, r.mark};
+    }
     return {query_->RowText(QueryRow(row)), false};
   }
   int CurrentRow() override { return RowCount() == 0 ? -1 : std::min(current_, RowCount() - 1); }
@@ -209,6 +216,9 @@ class StripRows final : public RowSource {
   std::string RowText(int row) override {
     return row >= 0 && row < RowCount() ? rows_->RowText(first_ + row) : std::string();
   }
+  std::string RowEnd(int row) override {
+    return row >= 0 && row < RowCount() ? rows_->RowEnd(first_ + row) : std::string();
+  }
   int CurrentRow() override {
     const int current = rows_ ? rows_->CurrentRow() - first_ : -1;
     return current >= 0 && current < RowCount() ? current : -1;
@@ -261,6 +271,9 @@ struct PredictionState {
   // the closing mark delivered last, when nothing came after it yet (marks may follow it).
   std::vector<std::string> open;
   std::string afterClosing;
+  // The text ended with an opening mark (nothing is inside the bracket yet) or a mark that goes on
+  // inside a clause (，、：；): the bracket does not close here.
+  bool noClosingHere = false;
   // The text ended with a letter or a digit (a word of English, a number): marks may follow it.
   bool afterLatin = false;
   GridRows rows;
@@ -318,11 +331,21 @@ void EndOfText(PredictionState& state) {
   state.open.clear();
   state.afterClosing.clear();
   state.afterLatin = false;
+  state.noClosingHere = false;
 }
 
 // A text that went into the target: the context follows it, and the panel learns from it.
 void TextWentOut(Panel& panel, const std::string& text) {
   PredictionState& state = StateOf(panel);
+  // A word with its mark (a row of both): the word counted whole, then the mark.
+  for (const FollowingMark& m : kFollowingMarks) {
+    const std::string_view mark = m.mark;
+    if (text.size() > mark.size() + 2 && text.ends_with(mark) && AllHanzi(std::string_view(text).substr(0, text.size() - mark.size()))) {
+      TextWentOut(panel, text.substr(0, text.size() - mark.size()));
+      TextWentOut(panel, std::string(mark));
+      return;
+    }
+  }
   if (AllHanzi(text) && text.size() > 2 && text.size() <= kLongestWord * 2) {
     // A word at once (a phrase, a predicted word, a Wubi word): counted as it is.
     CountRun(panel);
@@ -330,6 +353,7 @@ void TextWentOut(Panel& panel, const std::string& text) {
     state.lastWord = text;
     state.afterClosing.clear();
     state.afterLatin = false;
+    state.noClosingHere = false;
   } else {
     for (std::size_t i = 0; i < text.size();) {
       const std::size_t width = WidthAt(text, i);
@@ -353,10 +377,12 @@ void TextWentOut(Panel& panel, const std::string& text) {
           state.open.pop_back();
         }
         state.afterClosing = IsClosingMark(c) ? c : "";
+        state.noClosingHere = ClosingMarkOf(c) != nullptr || c == "，" || c == "、" || c == "：" || c == "；";
         continue;
       }
       state.afterClosing.clear();
       state.afterLatin = false;
+      state.noClosingHere = false;
     }
   }
 }
@@ -403,6 +429,25 @@ struct Candidate {
   double value = 0;
   int order = 0;  // the order it came in, for ties
 };
+
+// The mark most likely to follow a word: what was learnt of the marks after it, beside their chance
+// after any word, and the closing mark of a bracket left open. "" for a text that is not a word.
+std::string MarkAfter(const PredictionState& state, const std::string& word) {
+  if (!AllHanzi(word)) return {};
+  const Learnt& learnt = state.learnt;
+  std::string best;
+  double bestWeight = 0;
+  auto consider = [&](const std::string& mark, double chance) {
+    const double weight = learnt.PairWeight(word, mark) / learnt.Unit() + kModelWeight * chance;
+    if (weight > bestWeight) {
+      bestWeight = weight;
+      best = mark;
+    }
+  };
+  if (!state.open.empty()) consider(state.open.back(), kClosingChance);
+  for (const FollowingMark& m : kFollowingMarks) consider(m.mark, m.chance);
+  return best;
+}
 
 // The rows shown first: with prediction off, the completions the user delivered, the most used
 // first; with it on, the completions and the next words, by the clicks each is expected to save.
@@ -501,7 +546,8 @@ void Rank(Panel& panel) {
     // After hanzi or a word of English or a number, the marks that end a word: what was learnt of
     // them after this context, beside their chance after any word.
     const bool afterWord = !context.empty() || state.afterLatin;
-    if (afterWord && !state.open.empty()) add(state.open.back(), kClosingChance);
+    // A bracket left open closes after what was put inside it: a word, a space, the end of a sentence.
+    if (!state.open.empty() && !state.noClosingHere) add(state.open.back(), kClosingChance);
     if (afterWord || !state.afterClosing.empty())
       for (const FollowingMark& m : kFollowingMarks)
         if (m.chance > 0 || (!before.empty() && learnt.PairWeight(before, m.mark) > 0)) add(m.mark, m.chance);
@@ -514,7 +560,8 @@ void Rank(Panel& panel) {
   if (state.on && ranked.size() > static_cast<std::size_t>(ShownRows(panel)))
     ranked.resize(static_cast<std::size_t>(ShownRows(panel)));
   std::vector<GridRows::Row> top;
-  for (const Candidate& c : ranked) top.push_back({c.row.text, c.row.predicted, c.queryRow});
+  for (const Candidate& c : ranked)
+    top.push_back({c.row.text, c.row.predicted, c.queryRow, c.row.predicted ? MarkAfter(state, c.row.text) : ""});
   state.rows.Set(std::move(top));
 }
 
@@ -728,7 +775,7 @@ void RegisterPredictionHandlers(HandlerTable& table) {
   // A row of the strip is picked as the same row of the phrase grid.
   for (const ControlId& grid : role::kPredictionStrip)
     table.Add(std::string(grid.name) + "CellClick", "library::PickPhrase",
-              [](Panel& panel, Control& sender, EventArgs& args) { PickPhrase(panel, sender, args.row); });
+              [](Panel& panel, Control& sender, EventArgs& args) { PickPhrase(panel, sender, args.row, args.column); });
   table.Add("ClearLearning1Click", "library::ClearLearning",
             [](Panel& panel, Control&, EventArgs&) { ClearLearning(panel); });
 }

@@ -236,6 +236,7 @@ bool MemoryDesktop::SendKeyEvent(std::uint8_t virtualKey, std::uint8_t scanCode,
       }
     }
   }
+  if (onKeyEvent_) onKeyEvent_(virtualKey, (flags & win::KEYEVENTF_KEYUP) == 0);
   return true;
 }
 

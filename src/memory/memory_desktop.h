@@ -173,6 +173,8 @@ class MemoryDesktop final : public WindowService,
   void SetBatchResult(unsigned result) { batchResult_ = result; }
   // Runs at every Pause, with the number of pauses so far (a batch file at work, time passing).
   void OnPause(std::function<void(int)> action) { onPause_ = std::move(action); }
+  // Told of every key event the system took, once it took it (the figures of a click's way).
+  void OnKeyEvent(std::function<void(std::uint8_t virtualKey, bool down)> notice) { onKeyEvent_ = std::move(notice); }
   int Pauses() const { return pauses_; }
 
   void FailHookInstall(bool fail) { failHook_ = fail; }
@@ -301,6 +303,7 @@ class MemoryDesktop final : public WindowService,
   int clipboardRefusals_ = 0;
   unsigned batchResult_ = 33;
   std::function<void(int)> onPause_;
+  std::function<void(std::uint8_t, bool)> onKeyEvent_;
   int pauses_ = 0;
   std::optional<std::string> clipboard_;
   std::map<std::string, std::string> formats_;

@@ -105,6 +105,8 @@ class RowSource {
   virtual ~RowSource() = default;
   virtual int RowCount() = 0;
   virtual std::string RowText(int row) = 0;  // "" outside 0 .. RowCount() - 1
+  // The text of the row's end cell, at the row's right end (column 1 of a cell click); "" none.
+  virtual std::string RowEnd(int /*row*/) { return {}; }
   virtual int CurrentRow() = 0;              // -1 when there are no rows
   virtual void SetCurrentRow(int row) = 0;   // clamped to the rows
   // Deletes the current row from the data; false when there is none.

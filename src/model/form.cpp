@@ -32,16 +32,22 @@ const Control& Form::operator[](std::string_view name) const {
 }
 
 Form::Subscription Form::Subscribe(Observer observer) {
-  observers_.emplace_back(nextSubscription_, std::move(observer));
+  observers_.push_back({nextSubscription_, nullptr, std::move(observer)});
+  return nextSubscription_++;
+}
+
+Form::Subscription Form::Subscribe(const Control& control, Observer observer) {
+  observers_.push_back({nextSubscription_, &control, std::move(observer)});
   return nextSubscription_++;
 }
 
 void Form::Unsubscribe(Subscription subscription) {
-  std::erase_if(observers_, [subscription](const auto& entry) { return entry.first == subscription; });
+  std::erase_if(observers_, [subscription](const Subscriber& entry) { return entry.subscription == subscription; });
 }
 
 void Form::Notify(const Control& control, Property property) {
-  for (auto& [subscription, observer] : observers_) observer(control, property);
+  for (Subscriber& entry : observers_)
+    if (!entry.only || entry.only == &control) entry.observer(control, property);
 }
 
 void Form::UncheckOtherRadios(const Control& checked) {

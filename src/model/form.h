@@ -30,9 +30,11 @@ class Form {
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
 
   // Every later change of a control property is reported to every subscriber, until it
-  // unsubscribes with the number Subscribe gave it.
+  // unsubscribes with the number Subscribe gave it; a subscriber of one control hears of that
+  // control's changes only.
   using Subscription = std::size_t;
   Subscription Subscribe(Observer observer);
+  Subscription Subscribe(const Control& control, Observer observer);
   void Unsubscribe(Subscription subscription);
   void Notify(const Control& control, Property property);
 
@@ -42,7 +44,12 @@ class Form {
  private:
   std::vector<std::unique_ptr<Control>> controls_;
   std::map<std::string, Control*, std::less<>> byName_;
-  std::vector<std::pair<Subscription, Observer>> observers_;
+  struct Subscriber {
+    Subscription subscription;
+    const Control* only;  // nullptr: every control
+    Observer observer;
+  };
+  std::vector<Subscriber> observers_;
   Subscription nextSubscription_ = 1;
 };
 

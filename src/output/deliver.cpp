@@ -11,7 +11,6 @@
 #include "output/traditional.h"
 #include "output/went_out.h"
 #include "panel/settings.h"
-#include "tracking/mailboxes.h"
 #include "tracking/tracking.h"
 
 namespace ziziz::output {
@@ -156,16 +155,15 @@ void PostClipboardWrite(Panel& panel, WindowHandle target, const Outgoing& outgo
       kClipboardWriteTag);
 }
 
-// Ctrl+V, and what went out told as the V goes down.
+// Ctrl+V, and what went out told once its keys are up again.
 void PostPaste(Panel& panel, WindowHandle target, const Outgoing& outgoing) {
   panel.outbox.Post([&panel, target, outgoing] {
-    if (SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, true}, {key::V, key::VScan, true}})) {
-      panel.outbox.SetPasteSent(true);
-      TellDelivered(panel, target, outgoing);
-    }
+    const bool pasted = SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, true}, {key::V, key::VScan, true}});
+    if (pasted) panel.outbox.SetPasteSent(true);
     // Both releases, each on its own, whatever went down: no key stays down.
     SendKeyEvents(panel, {{key::V, key::VScan, false}});
     SendKeyEvents(panel, {{key::Ctrl, key::CtrlScan, false}});
+    if (pasted) TellDelivered(panel, target, outgoing);
     return StepResult::Done;
   });
 }
@@ -212,7 +210,7 @@ bool IsPrivateClip(ClipboardService& clipboard) {
 bool Deliver(Panel& panel, const Outgoing& outgoing) {
   WindowService& windows = panel.desktop.windows;
   if (outgoing.target == TargetFrom::Announced) {
-    const std::optional<WindowHandle> announced = tracking::MailboxesOf(panel).Target();
+    const std::optional<WindowHandle> announced = tracking::AnnouncedTarget(panel);
     if (!announced) return false;
     if (panel.context.TargetWindow != *announced) tracking::WakeTargetPoll(panel);  // the status line follows
     panel.context.TargetWindow = *announced;

@@ -5,7 +5,7 @@
 
 #include "output/commit.h"
 #include "output/state.h"
-#include "traditional/table.h"
+#include "text/gbk.h"
 
 namespace ziziz::output {
 namespace {
@@ -18,9 +18,9 @@ void StartAfresh(Recent& recent) {
 // Hanzi are two bytes in GBK.
 void Append(Recent& recent, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t width = traditional::CharacterWidth(text.substr(i));
+    const std::size_t width = text::CharacterWidth(text.substr(i));
     const std::string_view character = text.substr(i, width);
-    if (traditional::IsHanzi(character)) {
+    if (text::IsHanzi(character)) {
       recent.text += character;
       recent.sinceMark += 1;
     } else {

@@ -162,11 +162,11 @@ bool ListsUnsaved(Panel& panel) {
 }
 
 void WatchSavingLists(Panel& panel) {
-  panel.form.Subscribe([&panel](const Control& control, Property property) {
-    if (property != Property::Items) return;
-    for (const int id : kSavingLists)
-      if (ListFiles(panel)[id].list.name == control.Name()) panel[role::kSaveTimer].SetEnabled(true);
-  });
+  // Told of the saved lists' changes only, not of every control's.
+  for (const int id : kSavingLists)
+    panel.form.Subscribe(panel[ListFiles(panel)[id].list], [&panel](const Control&, Property property) {
+      if (property == Property::Items) panel[role::kSaveTimer].SetEnabled(true);
+    });
 }
 
 void SaveListsAtClose(Panel& panel) {

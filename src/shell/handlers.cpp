@@ -4,7 +4,6 @@
 #include "extras/extras.h"
 #include "grid/keyboard.h"
 #include "grid/mouse.h"
-#include "grid/grid_tables.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
 #include "library/prediction.h"
@@ -40,14 +39,12 @@ HandlerTable AllHandlers() {
 
   // Those who follow what went out, in the order they are told: the Wubi grid (a commit restarts its
   // level, a paste ends the code typed), the phrase refilter after a commit, prediction and learning,
-  // the clipboard capture. The 繁 conversion and prediction read the record's recent hanzi. The Wubi
-  // code also ends when the grid's own keys bring it back to its top level.
+  // the clipboard capture. The 繁 conversion and prediction read the record's recent hanzi.
   table.OnPanelMade([](Panel& panel) {
     output::Follow(panel, wubi::FollowWentOut);
     output::Follow(panel, library::RefilterAfterCommit);
     output::Follow(panel, library::PredictionFollowsWentOut);
     output::Follow(panel, library::CaptureFollowsWentOut);
-    grid::FollowWalkEnd(panel, wubi::ForgetKeys);
   });
   return table;
 }

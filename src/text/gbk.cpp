@@ -4,6 +4,15 @@
 
 namespace ziziz::text {
 
+bool IsHanzi(std::string_view character) {
+  if (character.size() != 2) return false;
+  const unsigned lead = static_cast<unsigned char>(character[0]), trail = static_cast<unsigned char>(character[1]);
+  if (trail == 0x7F || trail < 0x40 || trail > 0xFE) return false;
+  if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1) return true;  // GB2312 hanzi
+  if (lead >= 0x81 && lead <= 0xA0) return true;                   // GBK/3
+  return lead >= 0xAA && lead <= 0xFE && trail <= 0xA0;            // GBK/4
+}
+
 std::string Copy(std::string_view s, long long start, long long count) {
   if (start < 1) start = 1;
   const long long size = Length(s);

@@ -1,6 +1,7 @@
 // Byte-string helpers for GBK text: 1-based byte positions, clamped copies, character-aware search.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,13 @@ namespace ziziz::text {
 
 // A byte of 0x81 or more starts a two-byte character.
 constexpr bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x81; }
+
+// The width in bytes of the character that starts text: 2 for a lead byte with a byte after it, else 1.
+inline std::size_t CharacterWidth(std::string_view text) { return text.size() >= 2 && IsLeadByte(text[0]) ? 2 : 1; }
+
+// A two-byte GBK character that is a hanzi (GB2312 levels 1 and 2, GBK/3, GBK/4): not a symbol, a
+// full-width letter or digit, nor a user-defined character.
+bool IsHanzi(std::string_view character);
 
 // Bytes start .. start + count - 1 of s, counted from 1. A start below 1 counts as 1;
 // a start past the end or a count below 1 gives ""; the copy stops at the end.

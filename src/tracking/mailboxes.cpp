@@ -2,6 +2,7 @@
 
 #include "text/gbk.h"
 #include "tracking/state.h"
+#include "tracking/tracking.h"
 
 namespace ziziz::tracking {
 namespace {
@@ -19,13 +20,11 @@ void WriteCaption(WindowService& windows, WindowHandle window, const std::string
 
 }  // namespace
 
-std::optional<WindowHandle> Mailboxes::Target() {
-  WindowService& windows = panel_.desktop.windows;
-  State& state = StateOf(panel_);
-  state.SignalFormWindow = windows.FindWindow(kSignalFormClass, nullptr);
+std::optional<WindowHandle> AnnouncedTarget(Panel& panel) {
+  WindowService& windows = panel.desktop.windows;
   // Read as a delivery always has: the handle as found, even none. The form's own name and an
   // empty caption are no number either.
-  return text::ParseDecimal(windows.GetWindowText(state.SignalFormWindow, kSignalReadLength));
+  return text::ParseDecimal(windows.GetWindowText(windows.FindWindow(kSignalFormClass, nullptr), kSignalReadLength));
 }
 
 std::optional<WindowHandle> Mailboxes::PolledTarget() {

@@ -52,12 +52,9 @@ class Mailboxes {
   explicit Mailboxes(Panel& panel) : panel_(panel) {}
 
   // ---- The signal form
-  // The handle the hook announced, as a delivery reads it: the form found afresh, its caption read
-  // (kSignalReadLength) and parsed. Nothing while the caption holds the form's own name, is empty,
-  // or is not decimal text: any program can write a caption.
-  std::optional<WindowHandle> Target();
-  // The same handle as the target poll reads it: the form found afresh, read up to kCaptionLimit
-  // bytes, and not read at all when there is no form.
+  // The handle the hook announced as the target poll reads it: the form found afresh, read up to
+  // kCaptionLimit bytes, and not read at all when there is no form (a delivery reads it as
+  // tracking::AnnouncedTarget says).
   std::optional<WindowHandle> PolledTarget();
   // Finds the form and writes the handle there (a click into the panel's text window).
   void AnnounceTarget(WindowHandle window);

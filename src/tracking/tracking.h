@@ -3,6 +3,7 @@
 // hiding the panel, and where it shows up.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "panel/panel.h"
@@ -66,6 +67,11 @@ void CloseAtSignalTick(Panel& panel);
 void SwitchPlacement(Panel& panel);
 // While the focus flag is set, a click into the panel's text window makes it the target at once.
 void MakeTextWindowTarget(Panel& panel);
+
+// The handle the hook announced last, as a delivery reads it: the signal form found afresh, its
+// caption read (up to 29 bytes) and parsed. Nothing while the caption holds the form's own name, is
+// empty, or is not decimal text: any program can write a caption. Nothing is kept of the read.
+std::optional<WindowHandle> AnnouncedTarget(Panel& panel);
 
 // The panel's own top window, as the start set it or the mailboxes found it last.
 WindowHandle PanelWindow(Panel& panel);

@@ -1,5 +1,7 @@
 #include "traditional/table.h"
 
+#include "text/gbk.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -30,15 +32,6 @@ bool ParseCount(std::string_view digits, std::size_t& count) {
 }
 
 }  // namespace
-
-bool IsHanzi(std::string_view character) {
-  if (character.size() != 2) return false;
-  const unsigned lead = Byte(character, 0), trail = Byte(character, 1);
-  if (trail == 0x7F || trail < 0x40 || trail > 0xFE) return false;
-  if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1) return true;  // GB2312 hanzi
-  if (lead >= 0x81 && lead <= 0xA0) return true;                   // GBK/3
-  return lead >= 0xAA && lead <= 0xFE && trail <= 0xA0;            // GBK/4
-}
 
 namespace {
 
@@ -188,7 +181,7 @@ void Table::ConvertInto(std::string_view text, std::string& out) const {
       i += match.bytes;
       continue;
     }
-    const std::size_t width = CharacterWidth(text.substr(i));
+    const std::size_t width = text::CharacterWidth(text.substr(i));
     out += text.substr(i, width);
     i += width;
   }

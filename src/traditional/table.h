@@ -18,15 +18,6 @@ namespace ziziz::traditional {
 inline constexpr std::string_view kMagic = "ziziz-fanti";
 inline constexpr std::string_view kFormatVersion = "1";
 
-// A two-byte GBK character that is a hanzi (GB2312 levels 1 and 2, GBK/3, GBK/4): not a symbol, a
-// full-width letter or digit, nor a user-defined character.
-bool IsHanzi(std::string_view character);
-
-// The width in bytes of the character that starts text: 2 for a lead byte with a byte after it, else 1.
-inline std::size_t CharacterWidth(std::string_view text) {
-  return text.size() >= 2 && static_cast<unsigned char>(text[0]) >= 0x81 ? 2 : 1;
-}
-
 class Table;
 
 // What a load gives: the table, or none and the reason the file was refused.

@@ -30,7 +30,16 @@ void LoadList(Panel& panel, const std::string& name) {
   panel[role::kListNameLabel].SetText(name);
   grid::UserList(panel, 0).SetItems(panel.desktop.files.LoadLines(name));
   if (grid::Level(panel) > 0) grid::ShowWubiList(panel);
-  StateOf(panel).WubiKeyCount += 1;
+  State& wubi = StateOf(panel);
+  wubi.WubiKeyCount += 1;
+  // A code being typed ends when the grid's own keys bring it back to its top level.
+  if (!wubi.FollowsWalkEnd) {
+    wubi.FollowsWalkEnd = true;
+    grid::FollowNextWalkEnd(panel, [](Panel& p) {
+      StateOf(p).FollowsWalkEnd = false;
+      ForgetKeys(p);
+    });
+  }
 }
 
 void EnterWithSpace(Panel& panel) {

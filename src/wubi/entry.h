@@ -20,8 +20,8 @@ void SwitchMode(Panel& panel);
 // The grid at the top level of the Chinese mode it is in, as SwitchMode leaves it, the mode
 // unchanged (what switching twice does): what follows a commit in Wubi mode.
 void RestartLevel(Panel& panel);
-// The code letters typed so far are forgotten: the grid's own keys brought it back to its top level,
-// or a paste went into the target.
+// The code letters typed so far are forgotten: the grid's own keys brought it back to its top level
+// (followed from the first letter counted to that walk end), or a paste went into the target.
 void ForgetKeys(Panel& panel);
 // What went out (the shell subscribes it): a commit in Wubi mode restarts the level, a paste ends
 // the code typed so far.

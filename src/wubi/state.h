@@ -11,6 +11,9 @@ namespace ziziz::wubi {
 struct State {
   std::string WubiCode;
   int WubiKeyCount = 0;
+  // The code ends at the grid's next walk end (grid::FollowNextWalkEnd): followed since a key was
+  // counted, until that walk end.
+  bool FollowsWalkEnd = false;
 };
 
 inline State& StateOf(Panel& panel) { return panel.Get<State>(); }

@@ -1,9 +1,12 @@
-// The way of one left click on grid key l6 through the code: the functions that run from the click's
-// event until the paste has reached the target, on the in-memory desktop with the shipped data.
-// Built with -finstrument-functions (tools/issue-figures.sh makes that build): every function entered
-// while the click runs is noted once, and its address is printed relative to the program's base, one
-// per line, for addr2line to name its source file. Functions of the standard library are not
-// instrumented in that build, and this file's own are left out here.
+// The way of one left click on grid key l6 through the code, on the in-memory desktop with the shipped
+// data, in two parts: the functions that run from the click's event until the paste's keys are up
+// again (Ctrl let go after the Ctrl+V that pasted the text: the text is in the target), and those
+// that run after that until the output queue is empty (those told what went out, the user's copy
+// given back). Built with -finstrument-functions (tools/issue-figures.sh makes that build): every
+// function entered is noted once for its part, and printed as "PART ADDRESS" (PART 1 or 2, the
+// address relative to the program's base), one per line, for addr2line to name its source file.
+// Functions of the standard library are not instrumented in that build, and this file's own are
+// left out here.
 //
 // usage: ziziz-click-path [DATA_DIR]
 #include <dlfcn.h>
@@ -22,19 +25,20 @@
 
 namespace {
 
-// The functions entered while recording, once each: an open-addressing set of addresses that calls
-// nothing instrumented.
+// The functions entered in each part, once each: open-addressing sets of addresses that call
+// nothing instrumented. Part 0 is not recorded.
 constexpr std::size_t kSlots = 1 << 16;
-void* g_seen[kSlots];
-bool g_recording = false;
-std::size_t g_count = 0;
+void* g_seen[3][kSlots];
+int g_part = 0;
+std::size_t g_count[3];
 
 __attribute__((no_instrument_function)) void Note(void* function) {
+  void** seen = g_seen[g_part];
   std::size_t slot = (reinterpret_cast<std::uintptr_t>(function) >> 4) & (kSlots - 1);
-  while (g_seen[slot] && g_seen[slot] != function) slot = (slot + 1) & (kSlots - 1);
-  if (!g_seen[slot] && g_count < kSlots / 2) {
-    g_seen[slot] = function;
-    ++g_count;
+  while (seen[slot] && seen[slot] != function) slot = (slot + 1) & (kSlots - 1);
+  if (!seen[slot] && g_count[g_part] < kSlots / 2) {
+    seen[slot] = function;
+    ++g_count[g_part];
   }
 }
 
@@ -42,7 +46,7 @@ __attribute__((no_instrument_function)) void Note(void* function) {
 
 extern "C" {
 __attribute__((no_instrument_function)) void __cyg_profile_func_enter(void* function, void*) {
-  if (g_recording) Note(function);
+  if (g_part > 0) Note(function);
 }
 __attribute__((no_instrument_function)) void __cyg_profile_func_exit(void*, void*) {}
 }
@@ -70,20 +74,34 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 10; ++i) panel.Fire("Timer6", EventKind::Timer);
       desktop.ClearLog();
 
+      // The second part starts as Ctrl goes up after a V went down while it was held.
+      bool ctrl = false, pasteDown = false;
+      desktop.OnKeyEvent([&](std::uint8_t virtualKey, bool down) {
+        constexpr std::uint8_t kCtrl = 0x11, kV = 0x56;
+        if (virtualKey == kCtrl) {
+          if (!down && pasteDown) g_part = 2;
+          ctrl = down;
+        } else if (virtualKey == kV && down && ctrl) {
+          pasteDown = true;
+        }
+      });
+
       EventArgs left;
-      g_recording = true;
+      g_part = 1;
       panel.Fire("l6", EventKind::MouseDown, left);
       // What still waits in the output queue goes on as its timer would run it.
       for (int i = 0; i < 100 && panel.form["OutboxTimer"].Enabled(); ++i) {
         desktop.AdvanceClock(15);
         panel.Fire("OutboxTimer", EventKind::Timer);
       }
-      g_recording = false;
+      const int lastPart = g_part;
+      g_part = 0;
+      desktop.OnKeyEvent(nullptr);
 
       bool pasted = false;
       for (const std::string& call : desktop.Log()) pasted |= call.rfind("keybd_event(86", 0) == 0;
-      if (!pasted) {
-        std::fprintf(stderr, "the click pasted nothing\n");
+      if (!pasted || lastPart != 2) {
+        std::fprintf(stderr, pasted ? "the paste's Ctrl was never let go\n" : "the click pasted nothing\n");
         status = 1;
       }
     }
@@ -93,11 +111,14 @@ int main(int argc, char** argv) {
   if (status) return status;
 
   Dl_info self{};
-  for (void* function : g_seen) {
-    if (!function) continue;
-    if (!dladdr(function, &self) || !self.dli_fbase) continue;
-    std::printf("%#lx\n", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(function) -
-                                                     reinterpret_cast<std::uintptr_t>(self.dli_fbase)));
+  for (int part = 1; part <= 2; ++part) {
+    for (void* function : g_seen[part]) {
+      if (!function) continue;
+      if (!dladdr(function, &self) || !self.dli_fbase) continue;
+      std::printf("%d %#lx\n", part,
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(function) -
+                                             reinterpret_cast<std::uintptr_t>(self.dli_fbase)));
+    }
   }
   return 0;
 }

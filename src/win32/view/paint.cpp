@@ -92,8 +92,7 @@ void DrawBitmap(HDC dc, RECT rect, HBITMAP bitmap, const Scale& scale) {
   SetStretchBltMode(dc, oldMode);
 }
 
-void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
-              const std::vector<std::string>& rows) {
+void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title, const std::vector<GridLine>& rows) {
   FillRect(dc, &client, look.background);
   HBRUSH faceBrush = look.face;
   RECT titleRow{client.left, client.top, client.right, client.top + look.rows.titleHeight};
@@ -116,7 +115,17 @@ void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& titl
       FillRect(dc, &marker, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     RECT cell{indicator.right + 2, top, client.right, top + rowHeight};
-    DrawCaption(dc, cell, rows[i], look.cellFont, look.cellColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    if (!rows[i].end.empty()) {
+      // The end cell, parted from the text by a line: the word with this mark.
+      cell.right = std::max(cell.left, client.right - look.endWidth);
+      RECT end{cell.right, top, client.right, top + rowHeight - 1};
+      FillRect(dc, &end, faceBrush);
+      MoveToEx(dc, cell.right, top, nullptr);
+      LineTo(dc, cell.right, top + rowHeight - 1);
+      DrawCaption(dc, end, rows[i].end, look.cellFont, GetSysColor(COLOR_WINDOWTEXT),
+                  DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    }
+    DrawCaption(dc, cell, rows[i].text, look.cellFont, look.cellColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     MoveToEx(dc, indicator.right, top + rowHeight - 1, nullptr);
     LineTo(dc, client.right, top + rowHeight - 1);
   }

@@ -69,8 +69,13 @@ struct GridLook {
   int selectedRow;  // -1: none
   GridGeometry rows;   // the title row and the rows, in pixels (layout/rows.h)
   int indicatorWidth;  // pixels: kGridIndicatorWidth scaled
+  int endWidth;        // pixels: kGridEndCellWidth scaled
 };
-void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title,
-              const std::vector<std::string>& rows);
+// A row as painted: its text, and its end cell's ("" none).
+struct GridLine {
+  std::string text;
+  std::string end;
+};
+void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& title, const std::vector<GridLine>& rows);
 
 }  // namespace ziziz::win32

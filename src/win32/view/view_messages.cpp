@@ -228,6 +228,10 @@ void PanelView::GridClick(View& view, HWND window, POINT point) {
   if (!rows) return;
   args.row = view.top + shown;
   if (args.row >= rows->RowCount()) return;
+  // A row's end cell is column 1.
+  RECT client{};
+  GetClientRect(window, &client);
+  if (!rows->RowEnd(args.row).empty() && point.x >= client.right - scale_.Px(kGridEndCellWidth)) args.column = 1;
   Fire(view, EventKind::CellClick, args);
 }
 
@@ -556,11 +560,11 @@ void PanelView::Paint(View& view, HWND window) {
         break;
       case Kind::DataGrid: {
         // The rows from the first one shown, the last of them possibly cut by the bottom edge.
-        std::vector<std::string> shown;
+        std::vector<GridLine> shown;
         int current = -1;
         if (RowSource* rows = control.Rows()) {
           const int end = std::min(rows->RowCount(), view.top + GridVisibleRows(view) + 1);
-          for (int row = view.top; row < end; ++row) shown.push_back(rows->RowText(row));
+          for (int row = view.top; row < end; ++row) shown.push_back({rows->RowText(row), rows->RowEnd(row)});
           current = rows->CurrentRow() - view.top;
         }
         GridLook look{FontOf(view),
@@ -571,7 +575,8 @@ void PanelView::Paint(View& view, HWND window) {
                       brushes_.Pen(GetSysColor(COLOR_BTNSHADOW)),
                       current,
                       GridRowsOf(view),
-                      scale_.Px(kGridIndicatorWidth)};
+                      scale_.Px(kGridIndicatorWidth),
+                      scale_.Px(kGridEndCellWidth)};
         DrawGrid(memory, client, look, "CIZU", shown);
         break;
       }
