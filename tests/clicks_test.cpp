@@ -197,17 +197,17 @@ TEST_F(ClicksTool, WithPredictionTheMarksClicksCountBesideTheHanziAndTheNextWord
   // click (the grid is then read once, after 求); after other text the comma is a row: 1 click.
   struct Case {
     const char8_t* text;
-    long long hanziClicks, punctuationClicks, chances, inSight;
+    long long hanziClicks, punctuationClicks, chances, inSight, withWords;
     const char* reportRow;
   };
   const std::vector<Case> cases = {
-      {u8"，求钱", 2, 2, 2, 1, "| **all** | 2 | cheapest | 1.00 | 2.00 |"},
-      {u8"求钱，", 2, 0, 1, 1, "| **all** | 2 | cheapest | 1.00 | 1.00 |"},
+      {u8"，求钱", 2, 2, 2, 1, 0, "| **all** | 2 | cheapest | 1.00 | 2.00 |"},
+      {u8"求钱，", 2, 0, 1, 1, 1, "| **all** | 2 | cheapest | 1.00 | 1.00 |"},
       // The text between the runs reaches the panel (uncounted), and the grid is read after it:
       // after a word of English the comma is a row, after a space it is not.
-      {u8"求钱 OK，", 2, 1, 2, 2, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
-      {u8"求钱\nOK，", 2, 1, 2, 2, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
-      {u8"求钱 ，", 2, 2, 2, 1, "| **all** | 2 | cheapest | 1.00 | 2.00 |"},
+      {u8"求钱 OK，", 2, 1, 2, 2, 0, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
+      {u8"求钱\nOK，", 2, 1, 2, 2, 0, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
+      {u8"求钱 ，", 2, 2, 2, 1, 0, "| **all** | 2 | cheapest | 1.00 | 2.00 |"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U8(c.text));
@@ -221,6 +221,7 @@ TEST_F(ClicksTool, WithPredictionTheMarksClicksCountBesideTheHanziAndTheNextWord
     EXPECT_EQ(t.greedyPunctuationClicks, c.punctuationClicks);
     EXPECT_EQ(t.nextWordChances, c.chances);
     EXPECT_EQ(t.nextWordInSight, c.inSight);
+    EXPECT_EQ(t.punctuationWithWords, c.withWords);
     const std::string report = Report({{"t.txt", t}}, routes, {.phrases = true, .predict = true}, false);
     EXPECT_NE(report.find(c.reportRow), std::string::npos) << report;
   }

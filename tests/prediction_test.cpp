@@ -294,7 +294,8 @@ TEST(PredictionStrip, WhereTheGridFontIsTallerThanDesignedTheRowsInSightFollowIt
     access::SetScan(f.p(), true);
     int scanned = -1;
     for (const access::ScanRow& row : access::ScanRows(f.p()))
-      if (row.front().control == role::kPhraseGrid.name) scanned = static_cast<int>(row.size());
+      if (row.front().control == role::kPhraseGrid.name)
+        scanned = static_cast<int>(std::count_if(row.begin(), row.end(), [](const access::ScanItem& i) { return i.column == 0; }));
     EXPECT_EQ(scanned, c.own) << c.leading;
   }
 }
@@ -749,10 +750,10 @@ TEST(Learning, AFailedSaveIsSaidOnceAndTriedAgainAfterABackOff) {
 namespace ziziz::library {
 namespace {
 
-// A predicted word's row ends in a cell with the mark most likely after the word: what was learnt
-// after it, else the commonest mark after any word, and the closing mark while a bracket is open.
-// A click on the cell delivers the word with its mark; marks and completions have no such cell.
-TEST(Prediction, APredictedWordsEndCellHoldsTheMarkLikelyAfterItAndAClickThereDeliversBoth) {
+// With prediction on a word's row ends in a cell with the mark most likely after the word: what was
+// learnt after it, else the commonest mark after any word, and the closing mark while a bracket is
+// open. A click on the cell delivers the word with its mark; a mark's row has no such cell.
+TEST(Prediction, AWordsEndCellHoldsTheMarkLikelyAfterItAndAClickThereDeliversBoth) {
   struct Case {
     const char* name;
     std::vector<std::string> before;  // delivered in turn, before 中国
@@ -777,11 +778,19 @@ TEST(Prediction, APredictedWordsEndCellHoldsTheMarkLikelyAfterItAndAClickThereDe
     f.PickEnd("→人民");
     EXPECT_EQ(f.Pasted().back(), std::string("人民") + c.end);
   }
-  // A completion has no end cell.
+  // A completion's end cell: the phrase replaces the character with its mark after it, and the
+  // phrase table learns no phrase with the mark.
   Predicting f;
   f.SwitchPrediction();
   f.Enter("中");
-  EXPECT_EQ(f.EndOf("中国"), "");
+  ASSERT_EQ(f.EndOf("中国"), "，");
+  f.PickEnd("中国");
+  EXPECT_EQ(f.Pasted().back(), "中国，");
+  EXPECT_FALSE(Phrases(f.p())->table.Holds("中国，"));
+  // With prediction off no row has an end cell.
+  Predicting off;
+  off.Enter("中");
+  EXPECT_EQ(off.EndOf("中国"), "");
 }
 
 }  // namespace

@@ -452,6 +452,7 @@ Tally& Tally::operator+=(const Tally& o) {
     hanziByPath[p] += o.hanziByPath[p];
     punctuationByPath[p] += o.punctuationByPath[p];
   }
+  punctuationWithWords += o.punctuationWithWords;
   for (const auto& [c, n] : o.notEntered) notEntered[c] += n;
   for (const auto& [c, m] : o.punctuationMarks) {
     punctuationMarks[c].first += m.first;
@@ -676,7 +677,7 @@ namespace {
 // unless it adds punctuation marks alone).
 void CountPlan(const std::vector<Step>& plan, const std::vector<bool>& hanzi, long long& hanziClicks,
                std::array<long long, kPathCount>& hanziByPath, long long* punctuationClicks,
-               std::array<long long, kPathCount>* punctuationByPath) {
+               std::array<long long, kPathCount>* punctuationByPath, long long* punctuationWithWords = nullptr) {
   for (const Step& step : plan) {
     const int path = !step.phrase ? step.clicks - 1 : static_cast<int>(step.predicted ? Path::Prediction : Path::Phrase);
     bool marksAlone = true;
@@ -690,6 +691,7 @@ void CountPlan(const std::vector<Step>& plan, const std::vector<bool>& hanzi, lo
         ++hanziByPath[path];
       else if (punctuationByPath)
         ++(*punctuationByPath)[path];
+      if (!hanzi[k] && !marksAlone && punctuationWithWords) ++*punctuationWithWords;
     }
   }
 }
@@ -784,7 +786,7 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
   }
   for (std::size_t i = 0; i < n; ++i) (piece.hanzi[i] ? t.hanziEntered : t.punctuationEntered) += 1;
   CountPlan(PlanWithRows(clicks, offers, visible, false), piece.hanzi, t.hanziClicks, t.hanziByPath,
-            &t.punctuationClicks, &t.punctuationByPath);
+            &t.punctuationClicks, &t.punctuationByPath, &t.punctuationWithWords);
   CountPlan(greedy, piece.hanzi, t.greedyHanziClicks, t.greedyHanziByPath, &t.greedyPunctuationClicks, nullptr);
   // The scan's cost of a step goes where its clicks go: to the hanzi, unless it adds marks alone.
   for (std::size_t i = 0; i < greedy.size() && i < scanCosts.size(); ++i) {
@@ -1110,7 +1112,11 @@ std::string Report(const std::vector<NamedTally>& texts, const RouteMap& routes,
   o << "\nPunctuation by path (all texts): 1 click " << Pct(all.punctuationByPath[0], all.punctuationEntered)
     << ", 2 clicks " << Pct(all.punctuationByPath[1], all.punctuationEntered) << ", 3 clicks "
     << Pct(all.punctuationByPath[2], all.punctuationEntered)
-    << (options.predict ? ", a predicted row " + Pct(all.punctuationByPath[prediction], all.punctuationEntered) : "")
+    << (options.predict ? ", a predicted row " + Pct(all.punctuationByPath[prediction], all.punctuationEntered) +
+                              ", a phrase row " + Pct(all.punctuationByPath[static_cast<int>(Path::Phrase)], all.punctuationEntered) +
+                              "; with a word, in its row's end cell (no click of its own) " +
+                              Pct(all.punctuationWithWords, all.punctuationEntered)
+                        : "")
     << ". Most used marks (occurrences, clicks on the grid):";
   std::vector<std::pair<long long, std::string>> marks;
   for (const auto& [c, m] : all.punctuationMarks) marks.push_back({m.first, c});

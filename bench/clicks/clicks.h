@@ -210,6 +210,7 @@ struct Tally {
   long long punctuationEntered = 0;
   long long punctuationClicks = 0;
   std::array<long long, kPathCount> punctuationByPath{};
+  long long punctuationWithWords = 0;  // of them: in a row with hanzi (its end cell), no click of their own
   std::map<std::string, std::pair<long long, int>> punctuationMarks;  // UTF-8 mark -> occurrences, clicks
   std::map<std::string, long long> notEntered;  // UTF-8 character -> occurrences
   // A route that did not enter its text, or a click that raised an error: a fault of the panel.

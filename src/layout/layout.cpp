@@ -71,7 +71,7 @@ ControlDesign SymbolKey(int order, const char* name, Place place, const char* ca
 // can be taller than its 13 pixels.
 ControlDesign StripGrid(int order, const char* name, int left) {
   return {.order = order, .name = name, .kind = Kind::DataGrid, .parent = kForm, .place = {left, 311, 114, 124},
-          .hint = "预测的更多词语：接在词语表第11行之后（→ 开头，点击即接在后面输入）",
+          .hint = "预测的更多词语：接在词语表第11行之后（→ 开头，点击即接在后面输入；点右端的标点，连同标点一起输入）",
           .font = {"宋体", 13, false, clWhite}, .background = clGray, .visible = false,
           .events = {{CellClick, std::string(name) + "CellClick"}}};
 }

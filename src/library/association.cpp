@@ -98,9 +98,10 @@ void PickPhrase(Panel& panel, const Control& grid, int picked, int column) {
   const bool fromPhraseGrid = grid.Rows() != &Phrases(panel)->query1;  // the entry grid shows Query1
   const GridRow row = fromPhraseGrid ? PhraseGridRowAt(panel, grid, picked)
                                      : GridRow{Phrases(panel)->query1.RowText(picked), false};
+  // The row's end cell: the word with the mark it shows.
+  const std::string mark = column == 1 ? row.mark : "";
   if (row.predicted) {
-    // The row's end cell: the word with the mark it shows.
-    PickPrediction(panel, column == 1 ? row.text + row.mark : row.text);
+    PickPrediction(panel, row.text + mark);
     return;
   }
   const std::string p = row.text;
@@ -108,12 +109,12 @@ void PickPhrase(Panel& panel, const Control& grid, int picked, int column) {
   SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + p + kMarker);
   AssociationOf(panel).LastPickedPhrase = p;
   if (fromPhraseGrid) {
-    DeliverAndLearn(panel);
-    FollowPick(panel, p);
+    DeliverAndLearn(panel, mark);
+    FollowPick(panel, p + mark);
   }
 }
 
-void DeliverAndLearn(Panel& panel) {
+void DeliverAndLearn(Panel& panel, const std::string& mark) {
   const std::string t = panel[role::kAssociationBuffer].Text();
   const long long p = text::PosChar(kMarker, t);
   const std::string picked = text::Bytes(t, 1, p - 1) + text::From(t, p + 2);
@@ -125,7 +126,7 @@ void DeliverAndLearn(Panel& panel) {
   }
   // The focus move to the text window (CheckBox1) has nothing to do here: the panel never takes
   // the focus from the target on a click, and the delivery activates the target.
-  if (output::DeliversToTarget(panel)) DeliverPhrase(panel);
+  if (output::DeliversToTarget(panel)) DeliverPhrase(panel, mark);
   if (Phrases(panel)) {
     // Learnt once: the whole table is asked, not only the rows of the pending text's filter.
     const bool known = Phrases(panel)->table.Holds(picked);
@@ -153,7 +154,7 @@ void DeleteCurrentEntry(Panel& panel) {
   Phrases(panel)->query1.DeleteCurrentRow();
 }
 
-void DeliverPhrase(Panel& panel) {
+void DeliverPhrase(Panel& panel, const std::string& mark) {
   const std::string t = panel[role::kAssociationBuffer].Text();
   const long long m = text::PosChar(kMarker, t);
   // Without a marker (m = 0) this drops the first byte.
@@ -161,7 +162,7 @@ void DeliverPhrase(Panel& panel) {
   // The marker lines of the sentence list are never delivered as phrases.
   if (IsAreaMarker(phrase) || phrase == kClipboardItem) return;
 
-  DeliverPicked(panel, phrase, true);
+  DeliverPicked(panel, phrase + mark, true);
 }
 
 void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {

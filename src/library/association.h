@@ -55,15 +55,17 @@ void SetLastEntry(Panel& panel, const std::string& entry);
 void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut);
 // DBGrid2CellClick, DBGrid1CellClick and the strip's: the row clicked in that grid is picked (a
 // phrase or predicted word of the phrase grid or the strip; a pending text's phrase of the entry grid).
-// Column 1, a predicted word's end cell: the word with the mark the cell shows.
+// Column 1, a row's end cell: the row's word with the mark the cell shows (the mark is not learnt
+// into the phrase table with it).
 void PickPhrase(Panel& panel, const Control& grid, int row, int column = 0);
 // Button6Click (and a pick on the phrase grid): the picked text is delivered while "外部" is
 // checked, kept as a sentence when long, and learnt by the table when new.
-void DeliverAndLearn(Panel& panel);
+// `mark`: a mark delivered right after the text (a row's end cell), not learnt with it.
+void DeliverAndLearn(Panel& panel, const std::string& mark = "");
 // Panel22Click, Panel13Click: replaces the character just entered in the target by the phrase in
 // the buffer (the marker taken out); the marker lines of the sentence list and the clipboard label
 // are never delivered.
-void DeliverPhrase(Panel& panel);
+void DeliverPhrase(Panel& panel, const std::string& mark = "");
 // A picked text to the target: on the clipboard, then pasted after a Backspace (replacesLast: a
 // phrase replaces the character entered before it) or without one (a predicted word is appended).
 void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast);

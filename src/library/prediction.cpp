@@ -112,7 +112,7 @@ class GridRows final : public RowSource {
     std::string text;
     bool predicted = false;
     int queryRow = -1;  // the row of the phrase query it is, -1 for a word not in the table
-    std::string mark;   // of a next word: the mark its end cell adds ("" none)
+    std::string mark;   // the mark its end cell adds ("" none)
   };
 
   void Bind(PhraseQuery* query, Control* grid) {
@@ -561,7 +561,7 @@ void Rank(Panel& panel) {
     ranked.resize(static_cast<std::size_t>(ShownRows(panel)));
   std::vector<GridRows::Row> top;
   for (const Candidate& c : ranked)
-    top.push_back({c.row.text, c.row.predicted, c.queryRow, c.row.predicted ? MarkAfter(state, c.row.text) : ""});
+    top.push_back({c.row.text, c.row.predicted, c.queryRow, state.on ? MarkAfter(state, c.row.text) : ""});
   state.rows.Set(std::move(top));
 }
 

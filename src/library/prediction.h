@@ -31,7 +31,7 @@ inline constexpr const char* kDamagedLearntFile = "learnt.damaged.txt";
 struct GridRow {
   std::string text;        // the phrase or the word (GBK), without the mark
   bool predicted = false;  // a next word: a pick appends it; else a completion: it replaces the last character
-  std::string mark;        // of a next word: the mark its row's end cell adds to it ("" none)
+  std::string mark;        // with prediction on: the mark its row's end cell adds to it ("" none)
 };
 
 // Prediction on or off (the 预测 box, the tray item); saved in the settings. Off at first.

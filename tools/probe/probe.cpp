@@ -264,8 +264,8 @@ int Usage() {
                "usage: ziziz-probe wait SECONDS                 wait until the five forms exist and the panel shows\n"
                "       ziziz-probe check REFERENCE.tsv          check the running panel\n"
                "       ziziz-probe where CONTROL|frame [PERCENT] screen x y of a control's centre (at a scale), or the frame\n"
-               "       ziziz-probe where-grid-row GRID TEXT     screen x y of the grid row showing TEXT\n"
-               "       ziziz-probe grid-rows GRID               the rows a grid shows, one a line\n"
+               "       ziziz-probe where-grid-row GRID TEXT [end] screen x y of the grid row showing TEXT (its end cell)\n"
+               "       ziziz-probe grid-rows GRID [--ends]      the rows a grid shows, one a line (end cells after a tab)\n"
                "       ziziz-probe where-client X Y             screen point of a point in the panel's client area\n"
                "       ziziz-probe where-tray-icon              screen point of the first icon in Wine's notification area\n"
                "       ziziz-probe expect-position X Y          the mouse hook saw the last press at X Y\n"
@@ -663,9 +663,9 @@ int ExpectHeld(const std::string& key) {
 std::string ClipboardText();
 
 // The screen point of the row of a grid that shows `row` (its text, as the grid's window text lists
-// the rows it shows, one a line), at 96 DPI, by the rows' geometry the view paints with
-// (layout/rows.h).
-int WhereGridRow(const std::string& name, const std::string& row) {
+// the rows it shows, one a line, a row's end cell after a tab), at 96 DPI, by the rows' geometry
+// the view paints with (layout/rows.h); with `end`, the point of the row's end cell.
+int WhereGridRow(const std::string& name, const std::string& row, bool end) {
   const HWND grid = WindowNamed(name);
   Form form(PanelLayout());
   const Control* control = form.Find(name);
@@ -676,13 +676,14 @@ int WhereGridRow(const std::string& name, const std::string& row) {
   const std::string text = TextOf(grid);
   int index = -1, at = 0;
   for (std::size_t start = 0; start <= text.size(); ++at) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    if (text.substr(start, end - start) == row) {
+    std::size_t stop = text.find("\r\n", start);
+    if (stop == std::string::npos) stop = text.size();
+    const std::string line = text.substr(start, stop - start);
+    if (line.substr(0, line.find('\t')) == row && (!end || line.find('\t') != std::string::npos)) {
       index = at;
       break;
     }
-    start = end + 2;
+    start = stop + 2;
   }
   if (index < 0) {
     std::printf("no row \"%s\" among the rows shown: \"%s\"\n", row.c_str(), text.c_str());
@@ -693,7 +694,8 @@ int WhereGridRow(const std::string& name, const std::string& row) {
   const GridGeometry rows = GridGeometryOf(Scale(), fonts.CellHeight(fonts.Get(design.face, design.height, design.bold)));
   RECT client{};
   GetClientRect(grid, &client);
-  POINT point{client.right / 2, rows.RowTop(index) + rows.rowHeight / 2};
+  POINT point{end ? client.right - Scale().Px(kGridEndCellWidth) / 2 : client.right / 2,
+              rows.RowTop(index) + rows.rowHeight / 2};
   ClientToScreen(grid, &point);
   std::printf("%ld %ld\n", point.x, point.y);
   return 0;
@@ -814,10 +816,13 @@ int main(int argc, char** argv) {
     std::printf("FAIL the panel did not start within %s s\n", argv[2]);
     return 1;
   }
-  if (command == "where-grid-row" && argc == 4) return WhereGridRow(argv[2], argv[3]);
-  if (command == "grid-rows" && argc == 3) {
-    // The rows a grid shows, one a line (its window text).
-    const std::string rows = TextOf(WindowNamed(argv[2]));
+  if (command == "where-grid-row" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "end")))
+    return WhereGridRow(argv[2], argv[3], argc == 5);
+  if (command == "grid-rows" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "--ends"))) {
+    // The rows a grid shows, one a line (its window text); their end cells after a tab with --ends.
+    std::string rows = TextOf(WindowNamed(argv[2]));
+    if (argc == 3)
+      for (std::size_t tab; (tab = rows.find('\t')) != std::string::npos;) rows.erase(tab, rows.find("\r\n", tab) - tab);
     std::printf("%s\n", rows.c_str());
     return rows.empty() ? 1 : 0;
   }

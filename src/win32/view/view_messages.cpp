@@ -268,6 +268,8 @@ std::wstring PanelView::GridText(View& view) {
   for (int row = view.top; row < end; ++row) {
     if (!shown.empty()) shown += L"\r\n";
     shown += WideFromGbk(rows->RowText(row));
+    // A row's end cell after a tab: a screen reader reads it with the row.
+    if (const std::string end = rows->RowEnd(row); !end.empty()) shown += L"\t" + WideFromGbk(end);
   }
   return shown;
 }

@@ -1,6 +1,7 @@
 # Prediction (预测): with its box ticked, a character entered into notepad makes the phrase grid list the
 # words likely to come next, marked with →; a click on one appends the word in notepad, and the panel
-# learns it; after the word a comma is offered too, and one click appends it. Sourced by run.sh (see README.md here): starts and ends in the base state.
+# learns it; after the word a comma is offered too, and one click appends it; a click on a predicted
+# row's end cell appends the word with the mark the cell shows. Sourced by run.sh (see README.md here): starts and ends in the base state.
 
 learnt_holds() {  # word (UTF-8): learnt.txt (GBK) counts it, within 5 s (it is saved soon after a change)
   for _ in $(seq 50); do
@@ -99,6 +100,24 @@ if [[ -n "$predicted" ]]; then
   else
     step "after the word the phrase grid lists a comma (→，)" false
   fi
+fi
+# A predicted word's row ends in a cell with the mark likely after the word: a click on the cell
+# appends the word and its mark at once.
+probe set-text Notepad ""
+click_on 1 l6
+step "l6 enters \"$key_char\" into the emptied notepad" probe expect-text Notepad "$key_char"
+sleep 0.5
+ended=$(probe grid-rows DBGrid2 --ends | grep -m1 -P '^→[^\t]+\t' || true)
+echo "e2e: the phrase grid's rows with their end cells: $(probe grid-rows DBGrid2 --ends | tr '\n\t' ' |')"
+step "a predicted row of the phrase grid has an end cell (\"$ended\")" test -n "$ended"
+if [[ -n "$ended" ]]; then
+  word=${ended%%$'\t'*}
+  mark=${ended#*$'\t'}
+  read -r x y < <(locate where-grid-row DBGrid2 "$word" end)
+  xdotool mousemove "$x" "$y" click 1
+  step "a click on the end cell appends the word and its mark: notepad holds \"$key_char${word#→}$mark\"" \
+    probe expect-text Notepad "$key_char${word#→}$mark"
+  step "no modifier key is down after the end cell" probe expect-modifiers-up "the end cell"
 fi
 xdotool mousemove 100 100
 click_on 1 CheckBox4
