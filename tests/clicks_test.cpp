@@ -193,8 +193,8 @@ TEST_F(ClicksTool, WithPredictionTheGreedyUsersChoicesGoThroughTheHandlersAndThe
 
 TEST_F(ClicksTool, WithPredictionTheMarksClicksCountBesideTheHanziAndTheNextWordInSightIsCounted) {
   // 求 1 click, the predicted row 钱 1. A mark first costs its 2 clicks on the grid (the grid is not
-  // read before anything was entered); right after 钱 the comma is 钱's end cell: 钱， in the one
-  // click (the grid is then read once, after 求); after other text the comma is a row: 1 click.
+  // read before anything was entered); after 钱 the comma is a row: 1 click. Once learnt after 钱,
+  // the comma is 钱's end cell too: 钱， in the one click.
   struct Case {
     const char8_t* text;
     long long hanziClicks, punctuationClicks, chances, inSight, withWords;
@@ -202,7 +202,8 @@ TEST_F(ClicksTool, WithPredictionTheMarksClicksCountBesideTheHanziAndTheNextWord
   };
   const std::vector<Case> cases = {
       {u8"，求钱", 2, 2, 2, 1, 0, "| **all** | 2 | cheapest | 1.00 | 2.00 |"},
-      {u8"求钱，", 2, 0, 1, 1, 1, "| **all** | 2 | cheapest | 1.00 | 1.00 |"},
+      {u8"求钱，", 2, 1, 2, 2, 0, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
+      {u8"求钱，求钱，", 4, 1, 4, 3, 1, "| **all** | 4 | cheapest | 1.00 | 1.25 |"},
       // The text between the runs reaches the panel (uncounted), and the grid is read after it:
       // after a word of English the comma is a row, after a space it is not.
       {u8"求钱 OK，", 2, 1, 2, 2, 0, "| **all** | 2 | cheapest | 1.00 | 1.50 |"},
@@ -217,7 +218,7 @@ TEST_F(ClicksTool, WithPredictionTheMarksClicksCountBesideTheHanziAndTheNextWord
     EXPECT_EQ(t.mismatches, 0);
     EXPECT_EQ(t.hanziClicks, c.hanziClicks);
     EXPECT_EQ(t.punctuationClicks, c.punctuationClicks);
-    EXPECT_DOUBLE_EQ(t.ClicksPerHanziWithPunctuation(), double(c.hanziClicks + c.punctuationClicks) / 2);
+    EXPECT_DOUBLE_EQ(t.ClicksPerHanziWithPunctuation(), double(c.hanziClicks + c.punctuationClicks) / double(t.hanziEntered));
     EXPECT_EQ(t.greedyPunctuationClicks, c.punctuationClicks);
     EXPECT_EQ(t.nextWordChances, c.chances);
     EXPECT_EQ(t.nextWordInSight, c.inSight);

@@ -750,9 +750,9 @@ TEST(Learning, AFailedSaveIsSaidOnceAndTriedAgainAfterABackOff) {
 namespace ziziz::library {
 namespace {
 
-// With prediction on a word's row ends in a cell with the mark most likely after the word: what was
-// learnt after it, else the commonest mark after any word, and the closing mark while a bracket is
-// open. A click on the cell delivers the word with its mark; a mark's row has no such cell.
+// With prediction on a word's row ends in a cell with the mark most likely after the word, where it
+// follows the word often enough: once learnt after it, and the closing mark while a bracket is open.
+// A click on the cell delivers the word with its mark; a mark's row has no such cell.
 TEST(Prediction, AWordsEndCellHoldsTheMarkLikelyAfterItAndAClickThereDeliversBoth) {
   struct Case {
     const char* name;
@@ -760,10 +760,11 @@ TEST(Prediction, AWordsEndCellHoldsTheMarkLikelyAfterItAndAClickThereDeliversBot
     const char* end;                  // the end cell of →人民
   };
   const Case cases[] = {
-      {"nothing learnt", {}, "，"},
+      {"nothing learnt", {}, ""},
       {"learnt after the word", {"人民", "。", "人民", "。"}, "。"},
+      {"learnt after the word, over a bracket's close", {"人民", "，", "「"}, "，"},
       {"a bracket open", {"「"}, "」"},
-      {"the bracket closed", {"「", "朋友", "」"}, "，"},
+      {"the bracket closed", {"「", "朋友", "」"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -775,6 +776,7 @@ TEST(Prediction, AWordsEndCellHoldsTheMarkLikelyAfterItAndAClickThereDeliversBot
     ASSERT_TRUE(f.Shows("→人民"));
     EXPECT_EQ(f.EndOf("→人民"), c.end);
     EXPECT_EQ(f.EndOf("→，"), "");
+    if (*c.end == 0) continue;
     f.PickEnd("→人民");
     EXPECT_EQ(f.Pasted().back(), std::string("人民") + c.end);
   }
@@ -782,6 +784,8 @@ TEST(Prediction, AWordsEndCellHoldsTheMarkLikelyAfterItAndAClickThereDeliversBot
   // phrase table learns no phrase with the mark.
   Predicting f;
   f.SwitchPrediction();
+  f.Deliver("中国");
+  f.Deliver("，");
   f.Enter("中");
   ASSERT_EQ(f.EndOf("中国"), "，");
   f.PickEnd("中国");

@@ -16,6 +16,7 @@
 #include "layout/layout.h"
 #include "layout/roles.h"
 #include "library/prediction.h"
+#include "output/commit.h"
 #include "panel/settings.h"
 #include "predict/model.h"
 #include "tray/panel_tray.h"
@@ -584,8 +585,11 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
   access::SetScan(s.p(), true);
   s.p().Fire(role::kPredictionSwitch.name, EventKind::Click);
   ASSERT_TRUE(library::PredictionOn(s.p()));
+  // A comma learnt after 意思: its row ends in a cell with the comma.
+  output::CommitText(s.p(), "意思");
+  output::CommitText(s.p(), "，");
   ASSERT_TRUE(s.Pick({"l6"}));
-  ASSERT_EQ(s.Committed(), (V{"有"}));
+  ASSERT_EQ(s.Committed(), (V{"意思", "，", "有"}));
   const std::vector<ScanRow> rows = access::ScanRows(s.p());
   std::vector<ScanRow> strip;
   ScanItem endCell;
@@ -612,7 +616,7 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
   const ScanItem first = strip.front().front();
   const std::string phrase = s.p()[role::kPredictionStrip.front()].Rows()->RowText(0);
   ASSERT_TRUE(s.Pick(first));
-  EXPECT_EQ(s.Committed(), (V{"有", phrase}));
+  EXPECT_EQ(s.Committed(), (V{"意思", "，", "有", phrase}));
 
   // An end cell picked: its row's word with the mark the cell shows.
   ASSERT_FALSE(endCell.control.empty());
@@ -620,9 +624,11 @@ TEST(Scanning, ThePredictionStripsGridsAreRowsOfTheirOwn) {
   ScanPanel e(testing::PredictFile({{"有", 30, {{"意思", 5}}}, {"意思", 40, {}}}), phrases);
   access::SetScan(e.p(), true);
   e.p().Fire(role::kPredictionSwitch.name, EventKind::Click);
+  output::CommitText(e.p(), "意思");
+  output::CommitText(e.p(), "，");
   ASSERT_TRUE(e.Pick({"l6"}));
   ASSERT_TRUE(e.Pick(endCell));
-  EXPECT_EQ(e.Committed(), (V{"有", withMark.text + withMark.mark}));
+  EXPECT_EQ(e.Committed(), (V{"意思", "，", "有", withMark.text + withMark.mark}));
 }
 
 TEST(Scanning, ThePickAfterTheRightKeyIsARightClickAsForADwell) {

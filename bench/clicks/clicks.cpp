@@ -466,6 +466,7 @@ Tally& Tally::operator+=(const Tally& o) {
   for (int i = 0; i < kScanOrderCount; ++i) {
     scanShown[i] += o.scanShown[i];
     scanPresses[i] += o.scanPresses[i];
+    scanShownWithMarks[i] += o.scanShownWithMarks[i];
   }
   nextWordChances += o.nextWordChances;
   nextWordInSight += o.nextWordInSight;
@@ -792,6 +793,7 @@ void Replayer::EnterPredicted(Piece& piece, bool allRows, Tally& t) {
   for (std::size_t i = 0; i < greedy.size() && i < scanCosts.size(); ++i) {
     bool marksAlone = true;
     for (std::size_t k = greedy[i].to - greedy[i].Added(); k < greedy[i].to; ++k) marksAlone = marksAlone && !piece.hanzi[k];
+    for (int order = 0; order < kScanOrderCount; ++order) t.scanShownWithMarks[order] += scanCosts[i][order].shown;
     if (marksAlone) continue;
     for (int order = 0; order < kScanOrderCount; ++order) {
       t.scanShown[order] += scanCosts[i][order].shown;
@@ -1169,12 +1171,14 @@ std::string ScanReport(const std::vector<NamedTally>& texts, bool predict) {
        "item (a row of one item: one press), the highlight starting at the first row after every pick; a right "
        "click is a pick of the right-click key first. Steps are the highlight places shown (the first row counts as one); at 1.0 s "
        "a step they are the seconds.\n\n"
-    << "| scan order | hanzi | clicks per hanzi | steps per hanzi | presses per hanzi | time per hanzi at 1.0 s |\n"
-    << "|---|---:|---:|---:|---:|---:|\n";
+    << "| scan order | hanzi | clicks per hanzi | steps per hanzi | presses per hanzi | time per hanzi at 1.0 s |"
+    << (predict ? " steps per hanzi, the marks' steps counted too |" : "") << "\n"
+    << "|---|---:|---:|---:|---:|---:|" << (predict ? "---:|" : "") << "\n";
   for (int order = 0; order < kScanOrderCount; ++order)
     o << "| " << Describe(static_cast<ScanOrder>(order)) << " | " << all.hanziEntered << " | "
       << per(all.greedyHanziClicks) << " | " << per(all.scanShown[order]) << " | " << per(all.scanPresses[order])
-      << " | " << per(all.scanShown[order]) << " s |\n";
+      << " | " << per(all.scanShown[order]) << " s |" << (predict ? " " + per(all.scanShownWithMarks[order]) + " |" : "")
+      << "\n";
   return o.str();
 }
 

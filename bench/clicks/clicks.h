@@ -231,6 +231,8 @@ struct Tally {
   // scanning user makes them, charged to the hanzi as the clicks are, for each scan order.
   std::array<long long, 4> scanShown{};
   std::array<long long, 4> scanPresses{};
+  // The same with the steps that add marks alone (with prediction on).
+  std::array<long long, 4> scanShownWithMarks{};
 
   // Yardsticks over the hanzi that have a pinyin candidate.
   long long yardstickHanzi = 0;

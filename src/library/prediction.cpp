@@ -65,6 +65,8 @@ constexpr FollowingMark kFollowingMarks[] = {
 constexpr std::pair<const char*, const char*> kBracketPairs[] = {
     {"「", "」"}, {"“", "”"}, {"（", "）"}, {"《", "》"}};
 constexpr double kClosingChance = 0.2;
+// A word's row ends in a cell with a mark that follows the word at least this often.
+constexpr double kEndCellChance = 0.1;
 constexpr std::size_t kOpenBracketsKept = 4;
 
 const char* ClosingMarkOf(std::string_view opening) {
@@ -431,7 +433,8 @@ struct Candidate {
 };
 
 // The mark most likely to follow a word: what was learnt of the marks after it, beside their chance
-// after any word, and the closing mark of a bracket left open. "" for a text that is not a word.
+// after any word, and the closing mark of a bracket left open; "" for a text that is not a word, and
+// where no mark follows the word often enough to be worth a cell (and a scanning step).
 std::string MarkAfter(const PredictionState& state, const std::string& word) {
   if (!AllHanzi(word)) return {};
   const Learnt& learnt = state.learnt;
@@ -446,6 +449,7 @@ std::string MarkAfter(const PredictionState& state, const std::string& word) {
   };
   if (!state.open.empty()) consider(state.open.back(), kClosingChance);
   for (const FollowingMark& m : kFollowingMarks) consider(m.mark, m.chance);
+  if (bestWeight / (learnt.NextTotal(word) / learnt.Unit() + kModelWeight) < kEndCellChance) return {};
   return best;
 }
 
