@@ -79,29 +79,25 @@ struct Predicting : testing::PanelFixture {
     const V rows = VisibleRows();
     return std::find(rows.begin(), rows.end(), row) != rows.end();
   }
-  void Pick(const std::string& row) {
+  // The row of the phrase grid showing `row`, -1 for none.
+  int RowOf(const std::string& row) {
     const V rows = Rows();
     const auto found = std::find(rows.begin(), rows.end(), row);
-    ASSERT_NE(found, rows.end()) << row;
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+  }
+  // A click on the row (column 1: on its end cell).
+  void Pick(const std::string& row, int column = 0) {
     EventArgs click;
-    click.row = static_cast<int>(found - rows.begin());
+    click.row = RowOf(row);
+    ASSERT_GE(click.row, 0) << row;
+    click.column = column;
     p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
   }
-  // The end cell of a row ("" none), and a click on it.
+  void PickEnd(const std::string& row) { Pick(row, 1); }
+  // The end cell of a row ("" none).
   std::string EndOf(const std::string& row) {
-    const V rows = Rows();
-    const auto found = std::find(rows.begin(), rows.end(), row);
-    if (found == rows.end()) return "(no row " + row + ")";
-    return p()[role::kPhraseGrid].Rows()->RowEnd(static_cast<int>(found - rows.begin()));
-  }
-  void PickEnd(const std::string& row) {
-    const V rows = Rows();
-    const auto found = std::find(rows.begin(), rows.end(), row);
-    ASSERT_NE(found, rows.end()) << row;
-    EventArgs click;
-    click.row = static_cast<int>(found - rows.begin());
-    click.column = 1;
-    p().Fire(role::kPhraseGrid.name, EventKind::CellClick, click);
+    const int at = RowOf(row);
+    return at < 0 ? "(no row " + row + ")" : p()[role::kPhraseGrid].Rows()->RowEnd(at);
   }
   // The save timer's ticks over this many milliseconds.
   void Wait(int milliseconds) {

@@ -426,7 +426,10 @@ void PredictionFollowsWentOut(Panel& panel, const output::WentOut& wentOut) {
 namespace {
 
 struct Candidate {
-  GridRow row;
+  struct Row {
+    std::string text;
+    bool predicted = false;
+  } row;  // the end cell's mark comes once the rows in sight are known
   int queryRow = -1;
   double value = 0;
   int order = 0;  // the order it came in, for ties
@@ -438,10 +441,14 @@ struct Candidate {
 std::string MarkAfter(const PredictionState& state, const std::string& word) {
   if (!AllHanzi(word)) return {};
   const Learnt& learnt = state.learnt;
-  std::string best;
+  const auto* following = learnt.Next(word);  // one look-up for the word, then one for each mark
+  std::string_view best;
   double bestWeight = 0;
-  auto consider = [&](const std::string& mark, double chance) {
-    const double weight = learnt.PairWeight(word, mark) / learnt.Unit() + kModelWeight * chance;
+  auto consider = [&](std::string_view mark, double chance) {
+    double weight = kModelWeight * chance;
+    if (following)
+      if (const auto found = following->find(std::string(mark)); found != following->end())
+        weight += found->second / learnt.Unit();
     if (weight > bestWeight) {
       bestWeight = weight;
       best = mark;
@@ -449,8 +456,9 @@ std::string MarkAfter(const PredictionState& state, const std::string& word) {
   };
   if (!state.open.empty()) consider(state.open.back(), kClosingChance);
   for (const FollowingMark& m : kFollowingMarks) consider(m.mark, m.chance);
-  if (bestWeight / (learnt.NextTotal(word) / learnt.Unit() + kModelWeight) < kEndCellChance) return {};
-  return best;
+  const double total = following ? learnt.NextTotal(word) / learnt.Unit() : 0;
+  if (bestWeight / (total + kModelWeight) < kEndCellChance) return {};
+  return std::string(best);
 }
 
 // The rows shown first: with prediction off, the completions the user delivered, the most used
