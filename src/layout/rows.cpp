@@ -14,7 +14,7 @@ int GridGeometry::RowAt(int y) const {
 }
 
 GridGeometry GridGeometryOf(const Scale& scale, int fontHeight) {
-  return {scale.Px(kGridTitleHeight), std::max(fontHeight + scale.Px(kGridRowLines), 1)};
+  return {scale.Px(kGridTitleHeight), std::max(fontHeight + scale.Px(kGridRowLines), 1), scale.Px(kGridEndCellWidth)};
 }
 
 int ListRowsInSight(int height, int itemHeight) { return std::max(height / std::max(itemHeight, 1), 1); }

@@ -22,6 +22,7 @@ inline constexpr int kClientEdge = 4;
 struct GridGeometry {
   int titleHeight = kGridTitleHeight;
   int rowHeight = 1;
+  int endCellWidth = kGridEndCellWidth;
 
   // The rows a client area of this height shows whole (never below 1).
   int RowsInSight(int clientHeight) const;
@@ -29,6 +30,8 @@ struct GridGeometry {
   int RowAt(int y) const;
   // The top of the shown row `shown`.
   int RowTop(int shown) const { return titleHeight + shown * rowHeight; }
+  // Where a row's end cell begins in a client area this wide (never left of 0).
+  int EndCellLeft(int clientWidth) const { return clientWidth > endCellWidth ? clientWidth - endCellWidth : 0; }
 };
 
 // fontHeight: the height the cell font takes on screen (its cell, which may be taller than the

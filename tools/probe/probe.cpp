@@ -694,7 +694,7 @@ int WhereGridRow(const std::string& name, const std::string& row, bool end) {
   const GridGeometry rows = GridGeometryOf(Scale(), fonts.CellHeight(fonts.Get(design.face, design.height, design.bold)));
   RECT client{};
   GetClientRect(grid, &client);
-  POINT point{end ? client.right - Scale().Px(kGridEndCellWidth) / 2 : client.right / 2,
+  POINT point{end ? (rows.EndCellLeft(client.right) + client.right) / 2 : client.right / 2,
               rows.RowTop(index) + rows.rowHeight / 2};
   ClientToScreen(grid, &point);
   std::printf("%ld %ld\n", point.x, point.y);

@@ -117,7 +117,7 @@ void DrawGrid(HDC dc, RECT client, const GridLook& look, const std::string& titl
     RECT cell{indicator.right + 2, top, client.right, top + rowHeight};
     if (!rows[i].end.empty()) {
       // The end cell, parted from the text by a line: the word with this mark.
-      cell.right = std::max(cell.left, client.right - look.endWidth);
+      cell.right = std::max(cell.left, client.left + look.rows.EndCellLeft(client.right - client.left));
       RECT end{cell.right, top, client.right, top + rowHeight - 1};
       FillRect(dc, &end, faceBrush);
       MoveToEx(dc, cell.right, top, nullptr);

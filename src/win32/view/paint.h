@@ -69,7 +69,6 @@ struct GridLook {
   int selectedRow;  // -1: none
   GridGeometry rows;   // the title row and the rows, in pixels (layout/rows.h)
   int indicatorWidth;  // pixels: kGridIndicatorWidth scaled
-  int endWidth;        // pixels: kGridEndCellWidth scaled
 };
 // A row as painted: its text, and its end cell's ("" none).
 struct GridLine {

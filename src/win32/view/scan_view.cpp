@@ -87,7 +87,7 @@ bool PanelView::ScanItemAt(const access::ScanItem& item, HWND& window, RECT& mar
     RECT client = mark;
     mark.top = grid.RowTop(shown);
     mark.bottom = mark.top + grid.rowHeight;
-    if (item.column == 1) mark.left = std::max(mark.left, mark.right - scale_.Px(kGridEndCellWidth));
+    if (item.column == 1) mark.left = grid.EndCellLeft(mark.right);
     return shown >= 0 && mark.bottom <= client.bottom;
   }
   return true;

@@ -231,7 +231,7 @@ void PanelView::GridClick(View& view, HWND window, POINT point) {
   // A row's end cell is column 1.
   RECT client{};
   GetClientRect(window, &client);
-  if (!rows->RowEnd(args.row).empty() && point.x >= client.right - scale_.Px(kGridEndCellWidth)) args.column = 1;
+  if (!rows->RowEnd(args.row).empty() && point.x >= GridRowsOf(view).EndCellLeft(client.right)) args.column = 1;
   Fire(view, EventKind::CellClick, args);
 }
 
@@ -577,8 +577,7 @@ void PanelView::Paint(View& view, HWND window) {
                       brushes_.Pen(GetSysColor(COLOR_BTNSHADOW)),
                       current,
                       GridRowsOf(view),
-                      scale_.Px(kGridIndicatorWidth),
-                      scale_.Px(kGridEndCellWidth)};
+                      scale_.Px(kGridIndicatorWidth)};
         DrawGrid(memory, client, look, "CIZU", shown);
         break;
       }
