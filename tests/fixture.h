@@ -1,6 +1,7 @@
 // A panel on the in-memory desktop in a fresh temporary working directory.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,16 @@ struct PanelFixture {
   std::vector<WindowHandle> Activations();
   std::vector<std::string> KeyCaptions();
   std::vector<std::string> TipCaptions();
+  // Runs `entry` while a capture tick works: the panel has stopped using the clipboard, another
+  // program copies a short text (a new one each time), and `entry` runs as the tick takes it into
+  // the text window. Returns the text copied, which stays on the clipboard.
+  std::string WhileCaptureWorks(const std::function<void()>& entry);
+  // What the editing keys tell as they ask the target for keys that use the clipboard: until those
+  // have gone out, the capture keeps off the clipboard.
+  void TellClipboardAsked();
+
+ private:
+  int captureCopies_ = 0;
 };
 
 }  // namespace ziziz::testing

@@ -4,7 +4,6 @@
 #include "grid/grid_tables.h"
 #include "text/gbk.h"
 #include "grid/state.h"
-#include "library/state.h"
 #include "output/commit.h"
 #include "wubi/state.h"
 
@@ -121,15 +120,16 @@ TEST_F(GridInput, PicturesBesideTheGridCommitNothingAndFindNoKey) {
 }
 
 TEST_F(GridInput, ClipboardCaptureBusyDropsTheEntry) {
-  library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
-  Mouse(0, MouseButton::Left);
-  Mouse(0, MouseButton::Right);
-  Mouse(10, MouseButton::Right);
-  Mouse(0, MouseButton::Right);
+  const std::string copied = f.WhileCaptureWorks([&] {
+    Mouse(0, MouseButton::Left);
+    Mouse(0, MouseButton::Right);
+    Mouse(10, MouseButton::Right);
+    Mouse(0, MouseButton::Right);
+  });
   EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
   EXPECT_EQ(f.p().form["Edit3"].Text(), "前");
   EXPECT_TRUE(Committed().empty());
-  EXPECT_FALSE(f.desktop.ClipboardText().has_value());
+  EXPECT_EQ(f.desktop.ClipboardText(), copied);  // the other program's copy, nothing of the panel's
 }
 
 TEST_F(GridInput, HoverTurnsExactlyOneKeyRed) {

@@ -16,7 +16,6 @@
 #include "output/state.h"
 #include "panel/settings.h"
 #include "shell/shutdown.h"
-#include "library/state.h"
 #include "library/clipboard_capture.h"
 
 namespace ziziz {

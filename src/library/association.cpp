@@ -5,7 +5,7 @@
 #include "layout/roles.h"
 #include "library/prediction.h"
 #include "library/sentence_list.h"
-#include "library/state.h"
+#include "library/clipboard_capture.h"
 #include "output/commit.h"
 #include "output/state.h"
 #include "output/went_out.h"
@@ -19,6 +19,20 @@ namespace {
 struct PhraseSlot {
   std::unique_ptr<PhraseLibrary> phrases;
 };
+
+// What the association keeps between events. Its own: the entries tell it through SetLastCharacter
+// and SetLastEntry, and it tells the grids through the queries' filters.
+struct AssociationState {
+  // The character and the piece of text entered last: the phrase grids are filtered on them.
+  std::string LastCharacter;
+  std::string LastEntry;
+  std::string LastPickedPhrase;
+  // Where the marker stood in the buffer at its last change, and the buffer's length then.
+  long long MarkerPosition = 0;
+  long long BufferLength = 0;
+};
+
+AssociationState& AssociationOf(Panel& panel) { return panel.Get<AssociationState>(); }
 }  // namespace
 
 std::unique_ptr<PhraseLibrary>& Phrases(Panel& panel) { return panel.Get<PhraseSlot>().phrases; }
@@ -174,10 +188,10 @@ void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
   pasted.window = panel.context.TargetWindow;
   output::Tell(panel, std::move(pasted));
   panel[role::kTraceLine].SetText(output::TargetTraceLine(panel.context.TargetWindow));
-  CaptureOf(panel).PanelUsesClipboard = 1;
+  SetPanelUsesClipboard(panel, true);
   // Once the text is on the clipboard: a delivery that fails leaves the next copy to be captured.
   panel.outbox.Post([&panel] {
-    CaptureOf(panel).SkipNextCapture = 1;
+    PassOverNextClip(panel);
     return StepResult::Done;
   });
 }
@@ -185,6 +199,8 @@ void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
 void SetLastCharacter(Panel& panel, const std::string& character) { AssociationOf(panel).LastCharacter = character; }
 
 void SetLastEntry(Panel& panel, const std::string& entry) { AssociationOf(panel).LastEntry = entry; }
+
+const std::string& LastPickedPhrase(Panel& panel) { return AssociationOf(panel).LastPickedPhrase; }
 
 void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut) {
   if (wentOut.what != output::WentOut::What::Committed) return;

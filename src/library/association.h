@@ -50,6 +50,9 @@ void Refilter(Panel& panel);
 // on it) and the piece of text entered last ("" for none).
 void SetLastCharacter(Panel& panel, const std::string& character);
 void SetLastEntry(Panel& panel, const std::string& entry);
+// The phrase taken from a grid last: a text picked with nothing before the marker equals it and is
+// not learnt again.
+const std::string& LastPickedPhrase(Panel& panel);
 // What went out (the shell subscribes it): a commit refilters the phrase grids once the target has
 // read its text.
 void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut);

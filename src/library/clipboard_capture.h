@@ -24,9 +24,10 @@ bool PanelUsesClipboard(Panel& panel);
 void ForgetLastCapture(Panel& panel);
 const std::string& LastCapture(Panel& panel);
 // - whether keys asked of the target that use the clipboard are still on their way, and whether the
-//   next clip is passed over (a phrase's own text);
+//   next clip is passed over (a phrase's own text); that it is to be passed over;
 bool TargetClipboardPending(Panel& panel);
 bool SkipsNextClip(Panel& panel);
+void PassOverNextClip(Panel& panel);
 // - what went out (the shell subscribes it): keys that use the clipboard keep the capture off
 //   until they have gone out, and a copy asked of the target ends the panel's own use.
 void CaptureFollowsWentOut(Panel& panel, const output::WentOut& wentOut);

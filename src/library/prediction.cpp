@@ -10,7 +10,6 @@
 #include "layout/roles.h"
 #include "library/association.h"
 #include "library/learnt.h"
-#include "library/state.h"
 #include "output/commit.h"
 #include "output/state.h"
 #include "panel/settings.h"
@@ -704,7 +703,7 @@ void FollowPick(Panel& panel, const std::string& picked) {
   if (!StateOf(panel).on) return;
   // Once the target has the text: the grid goes on from its last character and what went out.
   output::AfterPasteRead(panel, [&panel, last = LastCharacterOf(picked)] {
-    AssociationOf(panel).LastCharacter = last;
+    SetLastCharacter(panel, last);
     Phrases(panel)->query2.SetPrefix(last);
     Rank(panel);
   });

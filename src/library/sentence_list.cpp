@@ -7,7 +7,6 @@
 #include "layout/help_text.h"
 #include "layout/roles.h"
 #include "library/clipboard_capture.h"
-#include "library/state.h"
 #include "platform/errors.h"
 #include "output/commit.h"
 #include "panel/user_files.h"
