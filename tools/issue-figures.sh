@@ -5,7 +5,9 @@
 #     every function that ran (tools/figures/click_path.cpp; the standard library and that program
 #     itself left out), in two figures: (1) from the click's event until the paste's keys are up
 #     again, the text in the target (the figure the target compares), and (2) after that until the
-#     output queue is empty (those told what went out, the user's copy given back);
+#     output queue is empty (those told what went out, the user's copy given back). A function that
+#     only the in-memory desktop called (its own helpers, such as the clipboard's retry that both
+#     desktops share from platform/) counts with the desktop, not with the core;
 #   - queued steps and activations of that click (build/core/bench/ziziz_delivery_steps);
 #   - state fields touched from more than one folder (tools/inside-figures.sh);
 #   - the idle panel beside an idle notepad under Wine, 30 s (bench/wine/run.sh, its idle part only).
@@ -45,20 +47,41 @@ quiet cmake --build "$figures" --target ziziz-click-path
 tracer="$figures/tools/figures/ziziz-click-path"
 way=$(mktemp)
 trap 'rm -f "$way" "$way".*' EXIT
-# "PART ADDRESS" lines: the part (1: until the paste's keys are up, 2: after that) beside the
-# function's name and place.
+# "PART ADDRESS CALLER" lines: the part (1: until the paste's keys are up, 2: after that) beside the
+# function's name and place and its caller's.
 "$tracer" >"$way.raw"
-paste <(cut -d' ' -f1 "$way.raw") <(cut -d' ' -f2 "$way.raw" | addr2line -e "$tracer" -f -C | paste - -) >"$way"
+paste <(cut -d' ' -f1 "$way.raw") <(cut -d' ' -f2 "$way.raw" | addr2line -e "$tracer" -f -C | paste - -) \
+  <(cut -d' ' -f3 "$way.raw" | addr2line -e "$tracer" -f -C | paste - -) >"$way"
 
-read -r core_files core_folders desktop_files core_cpp after_files after_new after_folders listing < <(python3 - "$way" "$root/src/" "$list" <<'PY'
+read -r core_files core_folders desktop_files desktop_helpers core_cpp after_files after_new after_folders listing < <(python3 - "$way" "$root/src/" "$list" <<'PY'
 import collections, re, sys
 way, src, listing = sys.argv[1], sys.argv[2], sys.argv[3] == '1'
-functions = {1: collections.defaultdict(set), 2: collections.defaultdict(set)}
-for line in open(way, encoding='utf-8', errors='replace'):
-    part, name, place = line.rstrip('\n').split('\t', 2)
+def source(place):
     path = re.sub(r':[0-9?]+( \(discriminator \d+\))?$', '', place)
-    if path.startswith(src):
-        functions[int(part)][path[len(src):]].add(name)
+    return path[len(src):] if path.startswith(src) else None
+# Each part's calls: the function (name, file) and its caller's.
+calls = {1: [], 2: []}
+for line in open(way, encoding='utf-8', errors='replace'):
+    part, name, place, caller, caller_place = line.rstrip('\n').split('\t', 4)
+    calls[int(part)].append(((name, source(place)), (caller, source(caller_place))))
+# The desktop's: a function of memory/, and one that only the desktop's functions called.
+functions = {1: collections.defaultdict(set), 2: collections.defaultdict(set)}
+for part, part_calls in calls.items():
+    callers = collections.defaultdict(set)
+    for function, caller in part_calls:
+        callers[function].add(caller)
+    desktop = {f for f in callers if f[1] and f[1].startswith('memory/')}
+    grown = True
+    while grown:
+        grown = False
+        for f, by in callers.items():
+            if f not in desktop and f[1] and all(c in desktop for c in by):
+                desktop.add(f)
+                grown = True
+    for f in callers:
+        if f[1]:
+            own = f[1].startswith('memory/') or f not in desktop
+            functions[part][f[1] if own else 'memory/ (called by it) ' + f[1]].add(f[0])
 def split(part):
     return (sorted(f for f in functions[part] if not f.startswith('memory/')),
             sorted(f for f in functions[part] if f.startswith('memory/')))
@@ -83,7 +106,7 @@ with open(way + '.list', 'w', encoding='utf-8') as out:
                         out.write(f'        {name}\n')
     out.write(f'folders of the core on the way to the paste ({len(folders)}): {" ".join(folders)}\n')
     out.write(f'folders of the core reached only after the paste ({len(after_folders)}): {" ".join(after_folders)}\n')
-print(len(core), len(folders), len(desktop), sum(f.endswith('.cpp') for f in core), len(after), len(after_new),
+print(len(core), len(folders), len(desktop), sum(' ' in f for f in desktop), sum(f.endswith('.cpp') for f in core), len(after), len(after_new),
       len(after_folders), way + '.list')
 PY
 )
@@ -121,6 +144,7 @@ row "files of the core on the way of a grid click to the paste (1)" "$core_files
 row "  of them .cpp files" "$core_cpp" ""
 row "  their folders" "$core_folders" ""
 row "  files of the in-memory desktop on that way (not counted)" "$desktop_files" ""
+row "    of them the core's, run only by the desktop" "$desktop_helpers" ""
 row "files of the core that run after the paste, same click (2)" "$after_files" "(not compared)"
 row "  of them not on the way to the paste" "$after_new" ""
 row "  folders reached only after the paste" "$after_folders" ""
@@ -142,6 +166,7 @@ echo "    queue was empty: those told what went out (the record's followers: the
 echo "    learning, the refilter, Wubi, the capture; the commit's followers run here because every step of"
 echo "    this click ran at once: a step that waits would let the commit's followers run before the paste),"
 echo "    the user's copy given back. Every function that ran counts in the part it ran in, in both if in both."
-echo "Files that ran (functions that ran, headers with inline functions included):"
+echo "Files that ran (functions that ran, headers with inline functions included; \"memory/ (called by it)\":"
+echo "functions of the core's folders that only the in-memory desktop ran, its helpers):"
 sed 's/^/  /' "$listing"
 echo "State fields: tools/inside-figures.sh lists them."
