@@ -214,7 +214,7 @@ std::vector<SequenceCase> Cases() {
     return [memo1, caption](OutputFixture& f) {
       f.p().form["Memo1"].SetText(memo1);
       f.Announce(caption);
-      grid::TakeControls(f.p());
+      grid::TakeControls(f.p());  // the lists the Wubi keys fill, as the start takes them
       TypeTwoWubiKeys(f);
     };
   };
