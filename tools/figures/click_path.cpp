@@ -1,5 +1,6 @@
-// The way of one left click on grid key l6 through the code, on the in-memory desktop with the shipped
-// data, in two parts: the functions that run from the click's event until the paste's keys are up
+// The way of one left click on grid key l6 through the code (or, with --pick, of the pick of the
+// phrase grid's first row after that click), on the in-memory desktop with the shipped data, fired
+// at the control as the Windows view fires it, in two parts: the functions that run from the click's event until the paste's keys are up
 // again (Ctrl let go after the Ctrl+V that pasted the text: the text is in the target), and those
 // that run after that until the output queue is empty (those told what went out, the user's copy
 // given back). Built with -finstrument-functions (tools/issue-figures.sh makes that build): every
@@ -10,7 +11,7 @@
 // Functions of the standard library are not instrumented in that build, and this file's own are
 // left out here.
 //
-// usage: ziziz-click-path [DATA_DIR]
+// usage: ziziz-click-path [--pick] [DATA_DIR]
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -62,6 +63,8 @@ __attribute__((no_instrument_function)) void __cyg_profile_func_exit(void*, void
 int main(int argc, char** argv) {
   using namespace ziziz;
   namespace fs = std::filesystem;
+  const bool pick = argc > 1 && std::string(argv[1]) == "--pick";
+  if (pick) --argc, ++argv;
   // A copy of the data: the panel writes its files (settings, lists) where it runs.
   const fs::path work = fs::temp_directory_path() / ("ziziz-click-path-" + std::to_string(::getpid()));
   fs::remove_all(work);
@@ -80,6 +83,20 @@ int main(int argc, char** argv) {
       desktop.AddWindow("Edit", "", target);
       desktop.SetWindowText(desktop.FormWindow("mipForm2"), text::Decimal(target));
       for (int i = 0; i < 10; ++i) panel.Fire("Timer6", EventKind::Timer);
+      // What still waits in the output queue goes on as its timer would run it.
+      auto pump = [&] {
+        for (int i = 0; i < 100 && panel.form["OutboxTimer"].Enabled(); ++i) {
+          desktop.AdvanceClock(15);
+          panel.Fire(panel.form["OutboxTimer"], EventKind::Timer);
+        }
+      };
+      EventArgs left;
+      Control& key = panel.form["l6"];
+      if (pick) {
+        // The phrase grid holds the phrases and next words after the key's character.
+        panel.Fire(key, EventKind::MouseDown, left);
+        pump();
+      }
       desktop.ClearLog();
 
       // The second part starts as Ctrl goes up after a V went down while it was held.
@@ -94,14 +111,15 @@ int main(int argc, char** argv) {
         }
       });
 
-      EventArgs left;
+      Control& grid = panel.form["DBGrid2"];
+      EventArgs firstRow;
+      firstRow.row = 0;
       g_part = 1;
-      panel.Fire("l6", EventKind::MouseDown, left);
-      // What still waits in the output queue goes on as its timer would run it.
-      for (int i = 0; i < 100 && panel.form["OutboxTimer"].Enabled(); ++i) {
-        desktop.AdvanceClock(15);
-        panel.Fire("OutboxTimer", EventKind::Timer);
-      }
+      if (pick)
+        panel.Fire(grid, EventKind::CellClick, firstRow);
+      else
+        panel.Fire(key, EventKind::MouseDown, left);
+      pump();
       const int lastPart = g_part;
       g_part = 0;
       desktop.OnKeyEvent(nullptr);
