@@ -181,8 +181,8 @@ TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
   }
 }
 
-TEST_F(Boards, LeftClickTracesOnlyWhileTracingIsOn) {
-  boards::StateOf(f.p()).Tracing = false;
+TEST_F(Boards, LeftClickTracesOnlyWhileTheSentenceKeysFontIsBlue) {
+  f.p()[role::kSentenceKey].SetFontColor(clBlack);
   PressItem("ListB3", "bB", MouseButton::Left);
   EXPECT_EQ(Committed(), V{"b"});
   EXPECT_EQ(Trace(), "");
