@@ -1,11 +1,12 @@
 #include "library/association.h"
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "layout/roles.h"
-#include "library/prediction.h"
-#include "library/sentence_list.h"
 #include "library/clipboard_capture.h"
+#include "library/sentence_list.h"
 #include "output/commit.h"
 #include "output/state.h"
 #include "output/went_out.h"
@@ -18,7 +19,13 @@ namespace ziziz::library {
 namespace {
 struct PhraseSlot {
   std::unique_ptr<PhraseLibrary> phrases;
+  // Those told each time the phrase query was filtered again (prediction ranks the phrase grid).
+  std::vector<std::function<void(Panel&)>> refiltered;
 };
+
+void TellRefiltered(Panel& panel) {
+  for (const auto& follower : panel.Get<PhraseSlot>().refiltered) follower(panel);
+}
 
 // What the association keeps between events. Its own: the entries tell it through SetLastCharacter
 // and SetLastEntry, and it tells the grids through the queries' filters.
@@ -63,8 +70,10 @@ void OpenPhraseLibrary(Panel& panel) {
   };
   bind(Phrases(panel)->query1, role::kEntryGrid);
   bind(Phrases(panel)->query2, role::kPhraseGrid);
-  // The phrase grid lists the phrase query through prediction's ranking.
-  BindPhraseGrid(panel);
+}
+
+void FollowRefilter(Panel& panel, std::function<void(Panel&)> follower) {
+  panel.Get<PhraseSlot>().refiltered.push_back(std::move(follower));
 }
 
 void SetBuffer(Panel& panel, std::string text) {
@@ -94,7 +103,7 @@ void Refilter(Panel& panel) {
   const AssociationState& association = AssociationOf(panel);
   library.query1.SetPrefix(association.LastEntry);
   library.query2.SetPrefix(association.LastCharacter);
-  RankPhraseGrid(panel);
+  TellRefiltered(panel);
   if (!library.query1.CurrentText().empty()) return;
   // No phrase begins with the pending text: its first character moves before the marker, and
   // the association starts again from the rest. Nothing is left to move once the pending text
@@ -107,25 +116,19 @@ void Refilter(Panel& panel) {
   SetBuffer(panel, text::Bytes(t, 1, association.MarkerPosition - 1) + step + kMarker + pending.substr(step.size()));
 }
 
-void PickPhrase(Panel& panel, const Control& grid, int picked, int column) {
+void PickEntry(Panel& panel, int row) {
   if (!Phrases(panel)) return;
-  const bool fromPhraseGrid = grid.Rows() != &Phrases(panel)->query1;  // the entry grid shows Query1
-  const GridRow row = fromPhraseGrid ? PhraseGridRowAt(panel, grid, picked)
-                                     : GridRow{Phrases(panel)->query1.RowText(picked), false};
-  // The row's end cell: the word with the mark it shows.
-  const std::string mark = column == 1 ? row.mark : "";
-  if (row.predicted) {
-    PickPrediction(panel, row.text + mark);
-    return;
-  }
-  const std::string p = row.text;
+  const std::string p = Phrases(panel)->query1.RowText(row);
   const std::string t = panel[role::kAssociationBuffer].Text();
   SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + p + kMarker);
   AssociationOf(panel).LastPickedPhrase = p;
-  if (fromPhraseGrid) {
-    DeliverAndLearn(panel, mark);
-    FollowPick(panel, p + mark);
-  }
+}
+
+void PickPhrase(Panel& panel, const std::string& phrase, const std::string& mark) {
+  const std::string t = panel[role::kAssociationBuffer].Text();
+  SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + phrase + kMarker);
+  AssociationOf(panel).LastPickedPhrase = phrase;
+  DeliverAndLearn(panel, mark);
 }
 
 void DeliverAndLearn(Panel& panel, const std::string& mark) {
@@ -151,16 +154,15 @@ void DeliverAndLearn(Panel& panel, const std::string& mark) {
   SetBuffer(panel, kMarker);
 }
 
-void AssociateFromCurrent(Panel& panel) {
+void AssociateFrom(Panel& panel, const std::string& row) {
   if (!Phrases(panel)) return;
   PhraseLibrary& library = *Phrases(panel);
-  std::string p = CurrentGridRow(panel).text;
-  if (p.empty()) p = library.query1.CurrentText();
+  const std::string p = row.empty() ? library.query1.CurrentText() : row;
   std::string& last = AssociationOf(panel).LastCharacter;
   last = LastTwoBytes(p);
   if (last.empty()) last = kFallbackCharacter;
   library.query2.SetPrefix(last);
-  RankPhraseGrid(panel);
+  TellRefiltered(panel);
 }
 
 void DeleteCurrentEntry(Panel& panel) {
@@ -211,13 +213,9 @@ void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut) {
 void RegisterAssociationHandlers(HandlerTable& table) {
   table.Add("Memo1Change", "library::BufferChanged", [](Panel& panel, Control&, EventArgs&) { BufferChanged(panel); });
   table.Add("Button5Click", "library::Refilter", [](Panel& panel, Control&, EventArgs&) { Refilter(panel); });
-  for (const char* name : {"DBGrid2CellClick", "DBGrid1CellClick"})
-    table.Add(name, "library::PickPhrase",
-              [](Panel& panel, Control& grid, EventArgs& args) { PickPhrase(panel, grid, args.row, args.column); });
+  table.Add("DBGrid1CellClick", "library::PickEntry", [](Panel& panel, Control&, EventArgs& args) { PickEntry(panel, args.row); });
   table.Add("Button6Click", "library::DeliverAndLearn", [](Panel& panel, Control&, EventArgs&) { DeliverAndLearn(panel); });
   table.Add("Panel22Click", "library::DeliverPhrase", [](Panel& panel, Control&, EventArgs&) { DeliverPhrase(panel); });
-  table.Add("DBGrid2TitleClick", "library::AssociateFromCurrent",
-            [](Panel& panel, Control&, EventArgs&) { AssociateFromCurrent(panel); });
   table.Add("DBGrid1TitleClick", "library::DeleteCurrentEntry",
             [](Panel& panel, Control&, EventArgs&) { DeleteCurrentEntry(panel); });
   // The filter text alone decides which records a query lists.
