@@ -6,7 +6,7 @@
 
 #include "layout/roles.h"
 #include "library/sentence_list.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "text/gbk.h"
 #include "tracking/tracking.h"
 

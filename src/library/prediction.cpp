@@ -10,7 +10,7 @@
 #include "layout/roles.h"
 #include "library/association.h"
 #include "library/learnt.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "output/state.h"
 #include "panel/settings.h"
 #include "predict/model.h"

@@ -8,7 +8,7 @@
 #include "layout/roles.h"
 #include "library/clipboard_capture.h"
 #include "platform/errors.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "panel/user_files.h"
 #include "platform/desktop.h"
 #include "text/gbk.h"
