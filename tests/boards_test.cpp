@@ -66,8 +66,7 @@ class Boards : public ::testing::Test {
     f.Start();
     ASSERT_TRUE(f.desktop.Errors().empty());
     ResetLists();
-    target = f.AnnounceNotepad();
-    f.p().context.TargetWindow = target;  // as the target poll would have taken it up
+    target = f.TakeUpNotepad();
     elsewhere = f.desktop.AddWindow("Other", "other");
     f.desktop.ClearLog();
   }

@@ -137,6 +137,13 @@ WindowHandle PanelFixture::AnnounceNotepad() {
   return notepad;
 }
 
+WindowHandle PanelFixture::TakeUpNotepad() {
+  const WindowHandle notepad = AnnounceNotepad();
+  p().Fire("Timer6", EventKind::Timer);
+  EXPECT_EQ(p().context.TargetWindow, notepad);
+  return notepad;
+}
+
 std::string PanelFixture::WhileCaptureWorks(const std::function<void()>& entry) {
   const std::string copied = "别处" + std::to_string(++captureCopies_);
   library::SetPanelUsesClipboard(p(), false);

@@ -97,6 +97,8 @@ struct PanelFixture {
   // Notepad with its edit, announced as the target on the signal caption as the hook would;
   // returns notepad's window.
   WindowHandle AnnounceNotepad();
+  // The same, and the target poll has taken notepad up as the panel's target (one tick of Timer6).
+  WindowHandle TakeUpNotepad();
   // The texts pasted: what the clipboard held at each synthesized Ctrl+V since the log was cleared.
   std::vector<std::string> Committed();
   // The texts the windows read from their pastes, in order ("(nothing)" for an empty clipboard).

@@ -194,7 +194,8 @@ TEST_F(GridInput, KeyboardWalkThroughTheLevels) {
 }
 
 TEST_F(GridInput, KeyboardDescentActivatesTheTargetAndUsesTheInitialRule) {
-  f.p().context.TargetWindow = target;  // as the target poll would have taken it up
+  f.p().Fire("Timer6", EventKind::Timer);  // the target poll takes the announced target up
+  ASSERT_EQ(f.p().context.TargetWindow, target);
   const WindowHandle elsewhere = f.desktop.AddWindow("Other", "other");
   f.desktop.SetForeground(elsewhere);
   Type('i');

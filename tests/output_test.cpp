@@ -709,8 +709,7 @@ struct StartedFixture : testing::PanelFixture {
     WriteUserFiles();
     Start();
     EXPECT_TRUE(desktop.Errors().empty());
-    notepad = AnnounceNotepad();
-    p().context.TargetWindow = notepad;
+    notepad = TakeUpNotepad();
     desktop.ClearLog();
   }
   void Key(int index, MouseButton button = MouseButton::Left) {

@@ -35,9 +35,8 @@ struct UserClipboard : testing::PanelFixture {
     WriteUserFiles();
     Start();
     EXPECT_TRUE(desktop.Errors().empty());
-    notepad = AnnounceNotepad();
+    notepad = TakeUpNotepad();
     edit = desktop.window(notepad).topChild;
-    p().context.TargetWindow = notepad;
     desktop.ClearLog();
   }
   void Fire(const std::string& control, EventKind kind, MouseButton button = MouseButton::Left) {
