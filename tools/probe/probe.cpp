@@ -716,9 +716,14 @@ int ExpectText(const std::string& name, const std::string& expected, bool whole)
   // and hold the clipboard while the target tries to paste.
   if (!ok && name == "Notepad") {
     const HWND foreground = GetForegroundWindow();
-    std::printf("     foreground %s \"%s\"; trace line \"%s\"; Memo3 \"%s\"; mipForm2 \"%s\"; clipboard owner %s, "
-                "change %lu\n",
-                ClassOf(foreground).c_str(), Caption(foreground).c_str(), TextOf(WindowNamed("Edit3")).c_str(),
+    // The foreground thread's own view: its active window and the window with its keyboard focus.
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    const bool known = GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &gui);
+    std::printf("     foreground %s \"%s\" (its thread: active %s, focus %s); trace line \"%s\"; Memo3 \"%s\"; "
+                "mipForm2 \"%s\"; clipboard owner %s, change %lu\n",
+                ClassOf(foreground).c_str(), Caption(foreground).c_str(), !known ? "?" : gui.hwndActive ? ClassOf(gui.hwndActive).c_str() : "(none)",
+                !known ? "?" : gui.hwndFocus ? ClassOf(gui.hwndFocus).c_str() : "(none)", TextOf(WindowNamed("Edit3")).c_str(),
                 TextOf(WindowNamed("Memo3")).c_str(), Caption(FindWindowA("TmipForm2", nullptr)).c_str(),
                 ClassOf(GetClipboardOwner()).c_str(), static_cast<unsigned long>(GetClipboardSequenceNumber()));
   }
