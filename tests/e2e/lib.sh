@@ -38,6 +38,26 @@ locate() {
   return 1
 }
 
+# keyboard_focus CONTROL: the keyboard focus into a control of the panel without a press (probe
+# focus), and then the X server's input focus on one of the panel's windows too. The probe moves
+# Wine's foreground at once, while the X focus, where xdotool's keys go, follows later; a key chord
+# typed in between is split between two Wine processes, each passing its part on in its own time,
+# so that a release can overtake its press and leave the key down in Wine (an Alt held so turns
+# every later Ctrl+V into Ctrl+Alt+V, which pastes nothing). Waits 5 s at most.
+keyboard_focus() {
+  probe focus "$1" || return
+  local pid window _
+  pid=$(pid_of_window ziziz.exe)
+  for _ in $(seq 50); do
+    window=$(xdotool getwindowfocus 2>/dev/null || true)
+    [[ -n "$window" && "$(xdotool getwindowpid "$window" 2>/dev/null || true)" == "$pid" ]] && return 0
+    sleep 0.1
+  done
+  echo "FAIL the X input focus is not on the panel ($pid) but on window $window" \
+    "(pid $(xdotool getwindowpid "$window" 2>/dev/null || echo '?'))"
+  return 1
+}
+
 click_on() {  # button control [dx]: a click on a control of the panel (labels too, by their place in the client area)
   local x y
   read -r x y < <(locate where "$2")

@@ -277,7 +277,7 @@ int Usage() {
                "       ziziz-probe expect-task-list TITLE       the task list shows the panel's process as TITLE alone\n"
                "       ziziz-probe expect-target Notepad|Memo3 [READY-FILE]   the panel's target (time it from the press)\n"
                "       ziziz-probe expect-target-stays WINDOW MS           the target does not change for MS ms\n"
-               "       ziziz-probe expect-modifiers-up WHAT     no Ctrl or Shift is down after WHAT\n"
+               "       ziziz-probe expect-modifiers-up WHAT     no Ctrl, Shift or Alt is down after WHAT\n"
                "       ziziz-probe expect-keys-up WHAT          no key of the keyboard is down after WHAT\n"
                "       ziziz-probe expect-buttons-up WHAT       no mouse button is down after WHAT\n"
                "       ziziz-probe expect-menu shown|none WHAT  a popup menu shows (none: for 500 ms) after WHAT\n"
@@ -594,9 +594,12 @@ struct Modifier {
   int key;
   const char* name;
 };
+// Alt too: an Alt left down (its release lost) turns every Ctrl+V into Ctrl+Alt+V, which pastes nothing.
 constexpr Modifier kModifiers[] = {{VK_CONTROL, "VK_CONTROL"}, {VK_LCONTROL, "VK_LCONTROL"},
                                    {VK_RCONTROL, "VK_RCONTROL"}, {VK_SHIFT, "VK_SHIFT"},
-                                   {VK_LSHIFT, "VK_LSHIFT"},     {VK_RSHIFT, "VK_RSHIFT"}};
+                                   {VK_LSHIFT, "VK_LSHIFT"},     {VK_RSHIFT, "VK_RSHIFT"},
+                                   {VK_MENU, "VK_MENU"},         {VK_LMENU, "VK_LMENU"},
+                                   {VK_RMENU, "VK_RMENU"}};
 
 bool IsDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
@@ -607,7 +610,7 @@ std::string DownModifiers() {
   return down;
 }
 
-// No Ctrl or Shift, left or right, is held down (a release still in flight gets its time).
+// No Ctrl, Shift or Alt, left or right, is held down (a release still in flight gets its time).
 int ExpectModifiersUp(const std::string& after) {
   const bool ok = Within(kSettleMs, [] { return DownModifiers().empty(); });
   Check(ok, "no modifier key is down after " + after + (ok ? "" : " (down: " + DownModifiers() + ")"));
@@ -720,12 +723,21 @@ int ExpectText(const std::string& name, const std::string& expected, bool whole)
     GUITHREADINFO gui{};
     gui.cbSize = sizeof gui;
     const bool known = GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &gui);
-    std::printf("     foreground %s \"%s\" (its thread: active %s, focus %s); trace line \"%s\"; Memo3 \"%s\"; "
-                "mipForm2 \"%s\"; clipboard owner %s, change %lu\n",
+    // A thread in a menu's loop (an Alt press and release alone opens the menu bar) takes every key for
+    // the menu, and holds the mouse capture until a click ends it.
+    std::string menu;
+    if (known && (gui.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
+      menu = std::string(", in a menu of ") + (gui.hwndMenuOwner ? ClassOf(gui.hwndMenuOwner) : "(none)");
+    if (known && gui.hwndCapture) menu += ", capture " + ClassOf(gui.hwndCapture);
+    const std::string held = DownModifiers();
+    std::printf("     foreground %s \"%s\" (its thread: active %s, focus %s%s); trace line \"%s\"; Memo3 \"%s\"; "
+                "mipForm2 \"%s\"; clipboard owner %s, change %lu; modifiers down: %s\n",
                 ClassOf(foreground).c_str(), Caption(foreground).c_str(), !known ? "?" : gui.hwndActive ? ClassOf(gui.hwndActive).c_str() : "(none)",
-                !known ? "?" : gui.hwndFocus ? ClassOf(gui.hwndFocus).c_str() : "(none)", TextOf(WindowNamed("Edit3")).c_str(),
+                !known ? "?" : gui.hwndFocus ? ClassOf(gui.hwndFocus).c_str() : "(none)", menu.c_str(),
+                TextOf(WindowNamed("Edit3")).c_str(),
                 TextOf(WindowNamed("Memo3")).c_str(), Caption(FindWindowA("TmipForm2", nullptr)).c_str(),
-                ClassOf(GetClipboardOwner()).c_str(), static_cast<unsigned long>(GetClipboardSequenceNumber()));
+                ClassOf(GetClipboardOwner()).c_str(), static_cast<unsigned long>(GetClipboardSequenceNumber()),
+                held.empty() ? "none" : held.c_str());
   }
   return ok ? 0 : 1;
 }

@@ -84,7 +84,7 @@ printf 'zoom=100\r\ndwell=1\r\ndwell_ms=800\r\npredict=0\r\n' >"$dir/settings.in
 records=$(live_records "$dir/cz.dbf")
 xdotool mousemove 100 100  # away from the panel: a pointer resting on it would dwell
 start_panel grid-keys "$dir" ZIZIZ_BOXES=shown
-step "grid-keys: the keyboard focus into DBGrid2" probe focus DBGrid2
+step "grid-keys: the keyboard focus into DBGrid2" keyboard_focus DBGrid2
 xdotool key Down ctrl+Delete
 bx="" by=""
 read -r bx by < <(box_button 25) || true
@@ -92,7 +92,7 @@ step "Ctrl+Delete in the phrase grid asks in the panel's own box" test -n "$bx"
 xdotool key Tab space
 step "否 (the second button) closes the box" box_gone
 step "and cz.dbf keeps its $records records" records_become "$dir/cz.dbf" "$records"
-probe focus DBGrid2 >/dev/null
+keyboard_focus DBGrid2 >/dev/null
 xdotool key ctrl+Delete
 bx="" by=""
 read -r bx by < <(box_button 25) || true

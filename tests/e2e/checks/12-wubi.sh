@@ -13,14 +13,14 @@ step "a click on the switch leaves the focus with notepad" probe expect-foregrou
 # The keyboard: the focus into Memo3 without a press (as switching back to the panel by keyboard does),
 # so that notepad stays the target; the code and a space go to Memo3, the character to notepad.
 probe set-text Memo3 ""
-step "the keyboard focus into Memo3" probe focus Memo3
+step "the keyboard focus into Memo3" keyboard_focus Memo3
 xdotool type --delay 80 'wqj '
 step "w, q, j and a space typed into Memo3 enter \"$wubi_char\" into notepad" probe expect-text Notepad "$wubi_char"
 step "the code letters and the space stay out of Memo3" probe expect-text Memo3 ""
 step "no modifier key is down after the Wubi commit" probe expect-modifiers-up "a Wubi commit"
 
 # Alt+K presses Button8, the switch, while the panel has the focus.
-probe focus Memo3 >/dev/null
+keyboard_focus Memo3 >/dev/null
 xdotool key alt+k
 step "Alt+K switches back to pinyin: Panel15 shows \"五笔\"" probe expect-text Panel15 "五笔"
 xdotool key alt+k
