@@ -1,14 +1,63 @@
 # Sourced by the scripts that drive the Windows program under Wine: a display and a Wine prefix
-# of their own. The caller kills "$xvfb_pid" and its prefix's wineserver when it ends.
+# of their own, and the processes they start, ended again. The caller ends "$xvfb_pid"
+# (end_processes) and its prefix's wineserver when it ends.
 
-# start_display FIRST: Xvfb on the first free display number from FIRST; sets DISPLAY and xvfb_pid.
+# A process this script started is remembered as an entry "PID:START", START being its start time
+# (field 22 of /proc/PID/stat), and signalled only while that PID still names that process. PIDs
+# wrap within minutes here (pid_max 32768; every Wine start takes dozens, threads included), so a
+# bare PID kept from earlier may by then name another process; and a Wine program that gets a
+# SIGTERM in the first milliseconds of its start makes its launcher fail with "ShellExecuteEx 失败:
+# 内部错误" and never runs.
+
+start_time_of() {  # pid -> its start time in clock ticks since boot; fails when there is no such process
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -ra fields <<<"${stat##*) }"  # past the command's name, which may hold spaces and parentheses
+  echo "${fields[19]}"
+}
+
+process_entry() {  # pid -> the entry "PID:START" of the process running under it; nothing when none
+  local start
+  [[ -n "$1" ]] && start=$(start_time_of "$1") && echo "$1:$start"
+  return 0
+}
+
+process_of_window() {  # X class -> the entry of the process of its first visible window
+  process_entry "$(pid_of_window "$1")"
+}
+
+process_running() {  # entry: that very process still runs (or has ended and is not yet reaped)
+  [[ "$1" == *:* ]] && [[ "$(start_time_of "${1%%:*}" 2>/dev/null)" == "${1#*:}" ]]
+}
+
+# end_processes [-g] ENTRY...: SIGTERM to each process named that still runs (-g: to its process
+# group, led by it); an empty entry is skipped. A PID that now names another process is left alone,
+# and said on standard error.
+end_processes() {
+  local group="" entry pid
+  [[ "${1:-}" == -g ]] && { group=-; shift; }
+  for entry in "$@"; do
+    [[ -n "$entry" ]] || continue
+    pid=${entry%%:*}
+    if process_running "$entry"; then
+      kill -- "$group$pid" 2>/dev/null || true
+    elif [[ -e "/proc/$pid" ]]; then
+      echo "wine-session: PID $pid, started by this script, now names another process" \
+        "($(cat "/proc/$pid/comm" 2>/dev/null)): not signalled" >&2
+    fi
+  done
+  return 0
+}
+
+# start_display FIRST: Xvfb on the first free display number from FIRST; sets DISPLAY and xvfb_pid
+# (an entry for end_processes).
 start_display() {
   local n display=""
   for n in $(seq "$1" 140); do
     if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
   done
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"${2:-/dev/null}" 2>&1 &
-  xvfb_pid=$!
+  xvfb_pid=$(process_entry $!)
   export DISPLAY="$display"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool mousemove 1270 1010  # the pointer starts away from the panel: no hover colour, no tooltip
