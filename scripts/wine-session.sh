@@ -68,11 +68,13 @@ wine_environment() {
   export WINEPREFIX="$1" WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-# make_prefix: initialises $WINEPREFIX; without a window manager Wine draws and places the windows.
+# make_prefix [SERVER_LOG]: initialises $WINEPREFIX; without a window manager Wine draws and places
+# the windows. The wineserver it leaves running (while programs follow) writes its standard error,
+# where it says what it finds wrong with a client, to SERVER_LOG (default: nowhere).
 make_prefix() {
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>>"${1:-/dev/null}"
 }
 
 pid_of_window() {  # X class -> pid of its first visible window

@@ -94,7 +94,7 @@ stage "display and Wine prefix"
 start_display 90 "$work/xvfb.log"
 wine_environment "$work/prefix"
 echo "e2e: making a Wine prefix (10 to 60 s)"
-make_prefix
+make_prefix "$work/wineserver.log"
 
 stage "platform services"
 # The platform services on the real API, under code page 936 and under 1252 (the clipboard's UTF-16
