@@ -4,7 +4,6 @@
 #include "access/access.h"
 #include "access/dwell.h"
 #include "access/panel_menu.h"
-#include "access/state.h"
 #include "fixture.h"
 #include "layout/layout.h"
 #include "layout/roles.h"
@@ -394,10 +393,14 @@ TEST(Access, TheDwellKeyAndTheTrayItemSwitchDwellClickingAndBothShowIt) {
   // A time from the tray: the sampler uses it, one item shows it.
   a.p().Fire(role::kDwellTimeMenuItems[5].name, EventKind::Click);
   EXPECT_EQ(SettingsOf(a.p()).dwellMs, 3000);
-  EXPECT_EQ(access::StateOf(a.p()).Dwell.DwellMs(), 3000);
   int checked = 0;
   for (ControlId item : role::kDwellTimeMenuItems) checked += a.p()[item].Checked();
   EXPECT_EQ(checked, 1);
+  // Dwell clicking on again: a pointer resting on a key clicks after that time, not before.
+  a.p().Fire(role::kDwellKey.name, EventKind::Click);
+  EXPECT_EQ(access::PointerSample(a.p(), 10000, {5, 5}, 11, 0, ""), DwellClick::None);
+  EXPECT_EQ(access::PointerSample(a.p(), 12999, {5, 5}, 11, 0, ""), DwellClick::None);
+  EXPECT_EQ(access::PointerSample(a.p(), 13000, {5, 5}, 11, 0, ""), DwellClick::Left);
 }
 
 TEST(Access, TurningDwellOnWithAClickOnItsKeyKeepsItOnWhileThePointerRestsThere) {

@@ -11,10 +11,9 @@
 #include "shell/startup.h"
 #include "text/gbk.h"
 #include "boards/state.h"
-#include "grid/state.h"
+#include "grid/grid_tables.h"
 #include "library/state.h"
-#include "output/state.h"
-#include "tracking/state.h"
+#include "tracking/tracking.h"
 #include "output/commit.h"
 #include "library/clipboard_capture.h"
 
@@ -111,16 +110,25 @@ class Boards : public ::testing::Test {
   }
   // The user lists in their first order with their designed items.
   void ResetLists() {
-    for (int k = 0; k < 6; ++k) {
+    Control& first = f.p().form["ListB0"];
+    Control& second = f.p().form["ListB1"];
+    Control& third = f.p().form["ListB2"];
+    grid::OrderFirstUserLists(f.p(), {&first, &second, &third});
+    for (int k = 0; k < 5; ++k) {
       Control& list = f.p().form["ListB" + std::to_string(k)];
-      grid::StateOf(f.p()).UserLists[k] = &list;
-      if (k < 5) list.SetItems(list.Design().items);
+      list.SetItems(list.Design().items);
     }
   }
   V Order() {
     V out;
-    for (Control* list : grid::StateOf(f.p()).UserLists) out.push_back(list->Name());
+    for (int k = 0; k < grid::kUserListCount; ++k) out.push_back(grid::UserList(f.p(), k).Name());
     return out;
+  }
+  // Right clicks on the grid's keys of these letters, from the top level: the initial a walk
+  // leaves for the lists.
+  void WalkGrid(const std::string& letters) {
+    f.p().Fire("Label5", EventKind::MouseDown);
+    for (char letter : letters) Press("l" + std::to_string(grid::MatchedKey(std::string(1, letter)) + 1), MouseButton::Right);
   }
   std::string Trace() { return f.p().form["Edit3"].Text(); }
 
@@ -173,8 +181,8 @@ TEST_F(Boards, LetterAndDigitListsEnterOneCharacterOfTheItem) {
   }
 }
 
-TEST_F(Boards, LeftClickTracesOnlyWhileTracingIsOn) {
-  boards::StateOf(f.p()).Tracing = false;
+TEST_F(Boards, LeftClickTracesOnlyWhileTheSentenceKeysFontIsBlue) {
+  f.p()[role::kSentenceKey].SetFontColor(clBlack);
   PressItem("ListB3", "bB", MouseButton::Left);
   EXPECT_EQ(Committed(), V{"b"});
   EXPECT_EQ(Trace(), "");
@@ -194,30 +202,32 @@ TEST_F(Boards, CharacterWithoutSyllableFileEntersItselfWithEitherButton) {
 
 TEST_F(Boards, SyllableFileNameFromInitialAndItem) {
   struct Case {
+    const char* walk;  // the grid's keys right-clicked first
     const char* initial;
     const char* list;
     const char* item;
     const char* file;
   };
   const Case cases[] = {
-      {"zh", "ListB0", "爱ai", "bbzhai.txt"},
-      {"a", "ListB0", "爱ai", "bbai.txt"},   // a, o and e stand for no initial
-      {"o", "ListB0", "爱ai", "bbai.txt"},
-      {"e", "ListB0", "爱ai", "bbai.txt"},
-      {"b", "ListB3", "aA", "bbb.txt"},      // every kind of list names a file
-      {"q", "ListBox4", "1!", "bbq.txt"},
+      {"vq", "zh", "ListB0", "爱ai", "bbzhai.txt"},  // v, then its final: the initial zh
+      {"a", "a", "ListB0", "爱ai", "bbai.txt"},      // a, o and e stand for no initial
+      {"o", "o", "ListB0", "爱ai", "bbai.txt"},
+      {"e", "e", "ListB0", "爱ai", "bbai.txt"},
+      {"b", "b", "ListB3", "aA", "bbb.txt"},         // every kind of list names a file
+      {"q", "q", "ListBox4", "1!", "bbq.txt"},
   };
-  f.p().form["ListB0"].SetItems({"天", "爱ai"});
+  f.WriteLines("newv.dat", {"正eng-h"});
   for (const Case& c : cases) {
-    grid::StateOf(f.p()).CurrentInitial = c.initial;
+    WalkGrid(c.walk);
+    ASSERT_EQ(grid::CurrentInitial(f.p()), c.initial);
+    f.p().form["ListB0"].SetItems({"天", "爱ai"});
     PressItem(c.list, c.item, MouseButton::Left);
-    EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, c.file) << c.initial << " " << c.item;
+    EXPECT_EQ(grid::SyllableFile(f.p()), c.file) << c.initial << " " << c.item;
   }
 }
 
 TEST_F(Boards, LeftClickOnACharacterWithPinyinEntersTheCharacter) {
   f.p().form["ListB0"].SetItems({"天", "爱ai"});
-  grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "爱ai", MouseButton::Left);
   EXPECT_EQ(Committed(), V{"爱"});
   EXPECT_EQ(Trace(), "爱");
@@ -243,6 +253,8 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
     std::vector<std::pair<const char*, V>> shown;  // list -> items afterwards
     V order;                                       // the first three user lists afterwards
   };
+  // In this order each opening follows a longer one (36 lines after 40, 19 after 18): the rows of a
+  // page past the file's end show empty, nothing of the file opened before.
   const Case cases[] = {
       {40, "ListB0",
        {{"ListB1", Range(1, 18)}, {"ListB2", Range(19, 36)}, {"ListB0", Range(37, 40, 14)}},
@@ -267,7 +279,6 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
     const std::string where = std::to_string(c.lines) + " lines from " + c.from;
     f.WriteLines("bbtian.txt", Lines(c.lines));
     f.p().form[c.from].SetItems({"天tian"});
-    grid::StateOf(f.p()).CurrentInitial = "";
     PressItem(c.from, "天tian", MouseButton::Right);
     EXPECT_TRUE(Committed().empty()) << where;
     for (const auto& [list, items] : c.shown) EXPECT_EQ(f.p().form[list].Items(), items) << where << ": " << list;
@@ -275,15 +286,12 @@ TEST_F(Boards, OpeningASyllableSpreadsItsFileOverTheUserLists) {
     EXPECT_EQ(V(order.begin(), order.begin() + 3), c.order) << where;
     EXPECT_EQ(Trace(), "tian") << where;
     EXPECT_EQ(f.desktop.Foreground(), target) << where;  // the target is activated
-    for (int k = 0; k < boards::kListPageBufferSize; ++k)
-      EXPECT_EQ(boards::StateOf(f.p()).ListPageBuffer[k], k < c.lines ? "c" + std::to_string(k + 1) : "") << where << " entry " << k;
   }
 }
 
 TEST_F(Boards, PagesBeyondTheThirdTurnLetterListsIntoCharacterLists) {
   f.WriteLines("bbtian.txt", Lines(60));
   f.p().form["ListB0"].SetItems({"天tian"});
-  grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "天tian", MouseButton::Right);
   ASSERT_EQ(f.p().form["ListB3"].Items().front(), "c55");
   EXPECT_EQ(boards::KindOf(f.p().form["ListB3"]), boards::ListKind::Characters);
@@ -294,17 +302,15 @@ TEST_F(Boards, PagesBeyondTheThirdTurnLetterListsIntoCharacterLists) {
 
 TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
   f.p().form["ListB0"].SetItems({"天tian"});
-  boards::StateOf(f.p()).Tracing = false;
-  grid::StateOf(f.p()).CurrentInitial = "";
   for (int level : {2, 0}) {
-    grid::StateOf(f.p()).Level = level;
+    grid::SetLevel(f.p(), level);
     ResetLists();
     f.p().form["ListB0"].SetItems({"天tian"});
     f.desktop.ClearLog();
     ElsewhereInFront();
     PressItem("ListB0", "天tian", MouseButton::Right);
     EXPECT_EQ(Trace(), "bbtian.txt不存在");
-    EXPECT_EQ(grid::StateOf(f.p()).Level, level == 2 ? 1 : 0);
+    EXPECT_EQ(grid::Level(f.p()), level == 2 ? 1 : 0);
     EXPECT_EQ(Order(), (V{"ListB1", "ListB2", "ListB0", "ListB3", "ListB4", "ListB5"}));
     EXPECT_EQ(f.p().form["ListB0"].Items(), V{"天tian"});
     EXPECT_TRUE(Committed().empty());
@@ -315,7 +321,6 @@ TEST_F(Boards, MissingSyllableFileIsReportedAndOnlyTheOrderChanges) {
 TEST_F(Boards, UnreadableSyllableFileLeavesEveryListAsItWas) {
   files.unreadable.insert("bbtian.txt");
   f.p().form["ListB0"].SetItems({"天tian"});
-  grid::StateOf(f.p()).CurrentInitial = "";
   const V before = f.p().form["ListB1"].Items();
   PressItem("ListB0", "天tian", MouseButton::Right);
   EXPECT_EQ(f.desktop.Errors(), V{"Cannot read file \"bbtian.txt\""});
@@ -375,7 +380,6 @@ TEST_F(Boards, ClickWithoutSelectionOrOnAnEmptyItemDoesNothing) {
 TEST_F(Boards, ReloadingTheUserListsFollowsTheirCurrentOrder) {
   for (int k = 0; k < 6; ++k) f.WriteLines("user" + std::to_string(k) + ".txt", {"u" + std::to_string(k)});
   f.p().form["ListB0"].SetItems({"天tian"});
-  grid::StateOf(f.p()).CurrentInitial = "";
   PressItem("ListB0", "天tian", MouseButton::Right);  // no file: the order becomes B1, B2, B0
   f.p().Fire("Panel58", EventKind::Click);
   EXPECT_EQ(f.p().form["ListB1"].Items(), V{"u0"});
@@ -386,13 +390,13 @@ TEST_F(Boards, ReloadingTheUserListsFollowsTheirCurrentOrder) {
 
 TEST_F(Boards, ReloadWithAMissingUserFileChangesNoList) {
   std::vector<V> before;
-  for (Control* list : grid::StateOf(f.p()).UserLists) before.push_back(list->Items());
+  for (int k = 0; k < grid::kUserListCount; ++k) before.push_back(grid::UserList(f.p(), k).Items());
   f.WriteLines("user0.txt", {"new"});
   std::filesystem::remove(f.files().PathOf("user4.txt"));
   f.p().Fire("Panel58", EventKind::Click);
   ASSERT_EQ(f.desktop.Errors().size(), 1u);
   EXPECT_NE(f.desktop.Errors()[0].find("user4.txt"), std::string::npos);
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(grid::StateOf(f.p()).UserLists[k]->Items(), before[k]) << k;
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(grid::UserList(f.p(), k).Items(), before[k]) << k;
 }
 
 // ---- English mode
@@ -444,7 +448,7 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
     const std::string buffer = f.p().form["Memo1"].Text();
     EXPECT_EQ(buffer.substr(buffer.size() - 3), std::string(c.entered) + "▲");
     EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
-    EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+    EXPECT_EQ(grid::Level(f.p()), 0);
     EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
   }
   EXPECT_EQ(Trace(), trace);
@@ -454,10 +458,10 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
 TEST_F(Boards, EnglishModeFromADeeperLevelStartsAtTheLetters) {
   f.WriteLines("newb.dat", {"北ei", "不u"});
   Press("l25", MouseButton::Right);  // b: the finals of b
-  ASSERT_EQ(grid::StateOf(f.p()).Level, 1);
+  ASSERT_EQ(grid::Level(f.p()), 1);
   ASSERT_EQ(f.KeyCaptions()[0], "q北ei");
   f.p().Fire("Button7", EventKind::Click);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(f.KeyCaptions()[0], "qQ");
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
   // A caption that starts with a Chinese character, or none at all (the pictures), enters nothing.
@@ -503,11 +507,11 @@ TEST_F(Boards, SymbolKeysEnterTheFirstSymbolLeftAndTheSecondRight) {
   };
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
-      grid::StateOf(f.p()).Level = 2;
+      grid::SetLevel(f.p(), 2);
       f.desktop.ClearLog();
       Press(c.key, button);
       EXPECT_EQ(Committed(), V{button == MouseButton::Left ? c.left : c.right}) << c.key;
-      EXPECT_EQ(grid::StateOf(f.p()).Level, 0) << c.key;
+      EXPECT_EQ(grid::Level(f.p()), 0) << c.key;
       EXPECT_TRUE(library::PanelUsesClipboard(f.p())) << c.key;
     }
   }
@@ -539,9 +543,11 @@ TEST_F(Boards, BoardBackgroundEntersASpaceOrSendsBackspace) {
   EXPECT_EQ(keys.pressed, (std::vector<std::pair<WindowHandle, std::string>>{{target, "8/14"}}));
   EXPECT_TRUE(f.desktop.KeysDown().empty());
   EXPECT_EQ(f.desktop.Foreground(), target);
-  EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 8);
-  EXPECT_EQ(output::StateOf(f.p()).PendingScanCode, 14);
   EXPECT_EQ(output::ReadyText(f.p()), "x");
+  // Backspace is the pending key now: a click on "★" (no pointer move over it to choose) sends it again.
+  keys.pressed.clear();
+  f.p().Fire("Label9", EventKind::Click);
+  EXPECT_EQ(keys.pressed, (std::vector<std::pair<WindowHandle, std::string>>{{target, "8/14"}}));
 }
 
 TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
@@ -576,8 +582,8 @@ TEST_F(Boards, PunctuationListHandsItsMarkToTheCaptureOfThePanelsTextWindow) {
     const char* right;
   };
   const Case cases[] = {{"。;", "。", ";"}, {"、\\", "、", "\\"}, {"“”", "“", "”"}, {"-_", "-", "_"}, {"=+", "=", "+"}};
-  const WindowHandle panelWindow = f.desktop.AddWindow("TmipForm1", "");
-  tracking::StateOf(f.p()).PanelWindow = panelWindow;
+  const WindowHandle panelWindow = tracking::PanelWindow(f.p());
+  ASSERT_NE(panelWindow, 0);
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
       library::SetPanelUsesClipboard(f.p(), true);

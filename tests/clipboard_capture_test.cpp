@@ -14,8 +14,7 @@
 #include "library/clipboard_capture.h"
 #include "platform/clipboard_retry.h"
 #include "library/state.h"
-#include "output/state.h"
-#include "tracking/state.h"
+#include "tracking/tracking.h"
 
 namespace ziziz {
 namespace {
@@ -302,7 +301,7 @@ TEST(ClipboardCapture, ABoardHandsItsTextToTheCapture) {
   CaptureFixture f;
   f.p().form["Memo3"].SetText("前文");
   library::SetPanelUsesClipboard(f.p(), true);
-  tracking::StateOf(f.p()).PanelWindow = 0x500;
+  tracking::SetPanelWindow(f.p(), 0x500);
   const std::uint32_t sequence = f.desktop.ClipboardSequence();
   library::HandToCapture(f.p(), "。");
   EXPECT_EQ(f.Memo(), "前文。");

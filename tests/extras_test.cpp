@@ -14,8 +14,6 @@
 #include "library/sentence_list.h"
 #include "text/line_file.h"
 #include "extras/state.h"
-#include "grid/state.h"
-#include "tracking/state.h"
 #include "output/commit.h"
 
 namespace ziziz {
@@ -97,8 +95,10 @@ TEST(Banner, ABadOrMissingMovieClosesThePanelAndLeavesTheFiles) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, c.cannotOpen ? "Cannot open output file.\n" : "");
     EXPECT_EQ(f.desktop.Messages(), V{"广告错误!"});
-    EXPECT_TRUE(tracking::StateOf(f.p()).CloseAtSignalTick);
     EXPECT_TRUE(f.desktop.MainFormClosed());
+    // The signal timer runs on, to close the panel at each tick, though the start stopped before the hook.
+    ASSERT_TRUE(f.p().Fire("Timer1", EventKind::Timer));
+    EXPECT_TRUE(f.p().form["Timer1"].Enabled());
     EXPECT_FALSE(library::SentenceListLoaded(f.p()));
     EXPECT_EQ(f.p().form["l1"].Text(), f.p().form["l1"].Design().text);  // the key captions were never taken
     EXPECT_EQ(f.p()[role::kMoviePlayer].Picture(), "");
@@ -183,7 +183,7 @@ TEST(ScreenSaver, OpensTheSettingsFileWhenItIsThereAndNamesAMissingOne) {
 
 TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
   const std::string outputBefore = output::ReadyText(f.p());
-  const int levelBefore = grid::StateOf(f.p()).Level;
+  const V keysBefore = f.KeyCaptions(), tipsBefore = f.TipCaptions();
   const std::string textBefore = f.p()[role::kTextWindow].Text(), traceBefore = f.p()[role::kTraceLine].Text();
   const std::uint32_t clipboardBefore = f.desktop.ClipboardSequence();
   const int beepsBefore = f.desktop.Beeps();
@@ -200,7 +200,8 @@ TEST_F(Extras, AClickOnTheBackgroundDoesNothing) {
   EXPECT_EQ(f.p()[role::kTextWindow].Text(), textBefore);
   EXPECT_EQ(f.p()[role::kTraceLine].Text(), traceBefore);
   EXPECT_EQ(output::ReadyText(f.p()), outputBefore);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, levelBefore);
+  EXPECT_EQ(f.KeyCaptions(), keysBefore);
+  EXPECT_EQ(f.TipCaptions(), tipsBefore);
 }
 
 // The text window starts with the six welcome lines and the four numbered sections, each

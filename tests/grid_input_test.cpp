@@ -3,10 +3,8 @@
 #include "fixture.h"
 #include "grid/grid_tables.h"
 #include "text/gbk.h"
-#include "grid/state.h"
 #include "library/state.h"
 #include "output/commit.h"
-#include "wubi/state.h"
 
 namespace ziziz {
 namespace {
@@ -75,7 +73,7 @@ TEST_F(GridInput, MouseWalkThroughTheLevels) {
     f.desktop.ClearLog();
     Mouse(step.key, step.button);
     SCOPED_TRACE(std::string("key ") + std::to_string(step.key));
-    EXPECT_EQ(grid::StateOf(f.p()).Level, step.levelAfter);
+    EXPECT_EQ(grid::Level(f.p()), step.levelAfter);
     EXPECT_EQ(f.p().form["l1"].Text(), step.key0Caption);
     EXPECT_EQ(output::ReadyText(f.p()), step.output);
     EXPECT_EQ(Committed(), step.committed);
@@ -91,14 +89,14 @@ TEST_F(GridInput, LevelTwoRightClickPutsTheCharacterOnTheClipboardAndTracesIt) {
   EXPECT_EQ(f.p().form["l2"].Text(), "w钱");
   // The keys show level 2 while Level is 0: the next right click opens level 1 of the key's letter.
   Mouse(1, MouseButton::Right);
-  EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "neww.dat");
+  EXPECT_EQ(grid::SyllableFile(f.p()), "neww.dat");
   EXPECT_EQ(f.p().form["Edit3"].Text(), "neww.dat不存在");
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
 }
 
 TEST_F(GridInput, MissingFinalsFileLeavesTheTopLevelAndCommitsNothing) {
   Mouse(1, MouseButton::Right);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_EQ(f.p().form["Edit3"].Text(), "neww.dat不存在");
   EXPECT_TRUE(Committed().empty());
@@ -109,7 +107,7 @@ TEST_F(GridInput, PicturesBesideTheGridCommitNothingAndFindNoKey) {
   f.desktop.ClearLog();
   EventArgs left;
   f.p().Fire("Image2", EventKind::MouseDown, left);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(output::ReadyText(f.p()), "");
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_TRUE(Committed().empty());
@@ -117,7 +115,7 @@ TEST_F(GridInput, PicturesBesideTheGridCommitNothingAndFindNoKey) {
   right.button = MouseButton::Right;
   Mouse(0, MouseButton::Right);
   f.p().Fire("Image3", EventKind::MouseDown, right);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 1);  // no key letter: the level stays as it was
+  EXPECT_EQ(grid::Level(f.p()), 1);  // no key letter: the level stays as it was
 }
 
 TEST_F(GridInput, ClipboardCaptureBusyDropsTheEntry) {
@@ -126,7 +124,7 @@ TEST_F(GridInput, ClipboardCaptureBusyDropsTheEntry) {
   Mouse(0, MouseButton::Right);
   Mouse(10, MouseButton::Right);
   Mouse(0, MouseButton::Right);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(f.p().form["Edit3"].Text(), "前");
   EXPECT_TRUE(Committed().empty());
   EXPECT_FALSE(f.desktop.ClipboardText().has_value());
@@ -163,7 +161,7 @@ TEST_F(GridInput, WubiHoverLoadsTheKeyPictureAndKeepsItWhenOneIsMissing) {
 TEST_F(GridInput, ResetLabelsBringBackTheTopLevel) {
   Mouse(0, MouseButton::Right);
   f.p().Fire("Label8", EventKind::MouseDown);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());  // a Wubi code ends there too (wubi_test.cpp)
 }
 
@@ -188,7 +186,7 @@ TEST_F(GridInput, KeyboardWalkThroughTheLevels) {
     f.desktop.ClearLog();
     SCOPED_TRACE(std::string("typed ") + step.typed);
     EXPECT_EQ(Type(step.typed), step.reaches);
-    EXPECT_EQ(grid::StateOf(f.p()).Level, step.levelAfter);
+    EXPECT_EQ(grid::Level(f.p()), step.levelAfter);
     EXPECT_EQ(f.p().form["l1"].Text(), step.key0Caption);
     EXPECT_EQ(Committed(), step.committed);
   }
@@ -202,7 +200,7 @@ TEST_F(GridInput, KeyboardDescentActivatesTheTargetAndUsesTheInitialRule) {
   Type('i');
   EXPECT_EQ(f.desktop.Foreground(), target);
   Type('w');  // key 1 carries "ang" in newi.dat
-  EXPECT_EQ(grid::StateOf(f.p()).SyllableFileName, "bbshang.txt");
+  EXPECT_EQ(grid::SyllableFile(f.p()), "bbshang.txt");
   EXPECT_EQ(f.p().form["l2"].Text(), "w商");
 }
 
@@ -213,11 +211,11 @@ TEST_F(GridInput, ApostropheAtLevelTwoRestoresLevelOneExactly) {
   Type('a');
   ASSERT_NE(f.KeyCaptions(), captions);
   EXPECT_EQ(Type('\''), 0);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 1);
+  EXPECT_EQ(grid::Level(f.p()), 1);
   EXPECT_EQ(f.KeyCaptions(), captions);
   EXPECT_EQ(f.TipCaptions(), tips);
   EXPECT_EQ(Type('\''), 0);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
 }
@@ -225,7 +223,7 @@ TEST_F(GridInput, ApostropheAtLevelTwoRestoresLevelOneExactly) {
 TEST_F(GridInput, EnglishModeLeavesKeysToTheTextWindow) {
   f.p().Fire("RadioButton2", EventKind::Click);
   EXPECT_EQ(Type('q'), 'q');
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   Mouse(0, MouseButton::Left);
   EXPECT_EQ(Committed(), V{"q"});
 }

@@ -28,7 +28,6 @@
 #include "memory/memory_desktop.h"
 #include "shell/startup.h"
 #include "text/line_file.h"
-#include "output/state.h"
 
 namespace ziziz {
 namespace {
@@ -274,7 +273,7 @@ class Monkey {
   std::string Check(long index) {
     const std::string where = "after event " + std::to_string(index) + " (" + lastEvent_ + "): ";
     TrackKeys();
-    const bool ctrlLatched = output::StateOf((*panel_)).CtrlLatched == 1;
+    const bool ctrlLatched = (*panel_).form["Panel44"].Background() == clWhite;
     const bool shiftLatched = (*panel_).form["Panel45"].Background() == clWhite;
     if (down_.count(kCtrl) && !ctrlLatched) return where + "Ctrl left down without its latch";
     if (down_.count(kShift) && !shiftLatched) return where + "Shift left down without its latch";

@@ -13,16 +13,15 @@
 
 #include "fixture.h"
 #include "grid/grid_tables.h"
-#include "grid/state.h"
 #include "library/association.h"
 #include "library/state.h"
 #include "output/commit.h"
 #include "output/editing_keys.h"
-#include "output/state.h"
+#include "output/deliver.h"
 #include "output/went_out.h"
 #include "shell/shutdown.h"
-#include "tracking/state.h"
-#include "wubi/state.h"
+#include "tracking/tracking.h"
+#include "wubi/wubi_lists.h"
 #include "library/clipboard_capture.h"
 
 namespace ziziz {
@@ -97,7 +96,7 @@ struct OutputFixture : testing::PanelFixture {
     EXPECT_EQ(application, kApplication);
     EXPECT_EQ(stale, kStaleTarget);
     EXPECT_EQ(panelWindow, kPanelWindow);
-    tracking::StateOf(p()).PanelWindow = kPanelWindow;
+    tracking::SetPanelWindow(p(), kPanelWindow);
     p().context.TargetWindow = kStaleTarget;
   }
   void Announce(const std::string& caption) { desktop.window(signal).caption = caption; }
@@ -115,6 +114,65 @@ struct OutputFixture : testing::PanelFixture {
     return out;
   }
 };
+
+// What the panel keeps between clicks, read the way the next click shows it.
+
+// The key the next "Tab" clicked without a move sends (the key stroked or passed over last).
+V PendingKeyStroke(testing::PanelFixture& f) {
+  const std::size_t before = f.KeyEvents().size();
+  EXPECT_TRUE(f.p().Fire("Panel11", EventKind::Click));
+  const V keys = f.KeyEvents();
+  return V(keys.begin() + static_cast<std::ptrdiff_t>(before), keys.end());
+}
+V Tapped(int vk, int scan) {
+  const std::string code = std::to_string(vk) + "/" + std::to_string(scan);
+  return {"down " + code, "up " + code};
+}
+
+// Whether a click on the latch (Panel44 Ctrl, Panel45 Shift) now holds its key down rather than
+// letting go of it; a key it holds is let go of again.
+bool LatchClickHolds(testing::PanelFixture& f, const char* latch, std::uint8_t key) {
+  EXPECT_TRUE(f.p().Fire(latch, EventKind::Click)) << latch;
+  const std::vector<std::uint8_t> down = f.desktop.KeysDown();
+  const bool holds = std::find(down.begin(), down.end(), key) != down.end();
+  if (holds) {
+    EXPECT_TRUE(f.p().Fire(latch, EventKind::Click)) << latch;
+  }
+  return holds;
+}
+bool CtrlLatchClickHolds(testing::PanelFixture& f) { return LatchClickHolds(f, "Panel44", 0x11); }
+// Shift goes with the stroke before (a right-button stroke, select line): the Shift latch's click
+// then lets go of Shift instead of holding it.
+bool ShiftLatchClickHolds(testing::PanelFixture& f) { return LatchClickHolds(f, "Panel45", 0x10); }
+
+// Wubi code keys typed into the candidate box.
+void TypeWubi(testing::PanelFixture& f, char key) {
+  EventArgs args;
+  args.key = &key;
+  EXPECT_TRUE(f.p().Fire("Edit5", EventKind::KeyPress, args));
+}
+std::string WubiFirstListOf(char letter) {
+  for (std::size_t i = 0; i < wubi::kWubiFirstLevelLetters.size(); ++i)
+    if (wubi::kWubiFirstLevelLetters[i][0] == letter) return grid::WubiFirstFileName(wubi::kWubiFirstLevelChars[i]);
+  return "";
+}
+// Two code keys typed: a key that is no code letter (the fallback list), then "a" (its list for "a");
+// the next code letter picks a character. The lists are written first.
+void TypeTwoWubiKeys(testing::PanelFixture& f) {
+  V list;
+  for (const char* letter : wubi::kWubiFirstLevelLetters) list.push_back(std::string(letter) + "字");
+  for (const std::string& name : {std::string("wbxx.txt"), std::string("wbza.txt"), WubiFirstListOf('a')})
+    f.WriteLines(name, list);
+  TypeWubi(f, '1');
+  TypeWubi(f, 'a');
+  EXPECT_EQ(f.p().form["Label1"].Text(), "wbza.txt");
+}
+// Whether the code typed so far was forgotten: a code letter now starts a new code from its first
+// list (else it picks a character of the list typed last, which the list's label still names).
+bool WubiCodeForgotten(testing::PanelFixture& f) {
+  TypeWubi(f, 'a');
+  return f.p().form["Label1"].Text() == WubiFirstListOf('a');
+}
 
 struct SequenceCase {
   const char* name;
@@ -139,7 +197,7 @@ std::vector<SequenceCase> Cases() {
     return [caption](OutputFixture& f) {
       f.Announce(caption);
       output::SetReadyText(f.p(), "中");
-      output::StateOf(f.p()).PendingScanCode = 0x1C;
+      output::SetPendingKey(f.p(), output::key::Enter, output::key::EnterScan);
     };
   };
   auto commit = [](OutputFixture& f) { f.Click("Panel2"); };
@@ -156,7 +214,8 @@ std::vector<SequenceCase> Cases() {
     return [memo1, caption](OutputFixture& f) {
       f.p().form["Memo1"].SetText(memo1);
       f.Announce(caption);
-      wubi::StateOf(f.p()).WubiKeyCount = 3;
+      grid::TakeControls(f.p());  // the lists the Wubi keys fill, as the start takes them
+      TypeTwoWubiKeys(f);
     };
   };
   auto panelText = [](const char* text, int current) {
@@ -173,7 +232,8 @@ std::vector<SequenceCase> Cases() {
       EXPECT_EQ(f.p().form["Memo3"].Text(), "");
     };
   };
-  auto shiftWithKey = [](int value) { return [value](OutputFixture& f) { output::StateOf(f.p()).ShiftWithKey = value; }; };
+  // The pointer passed over the left arrow last.
+  auto leftArrowPending = [](OutputFixture& f) { output::SetPendingKey(f.p(), output::key::Left, output::key::LeftScan); };
   auto remoteCopyPending = [](int value) {
     return [value](OutputFixture& f) { library::CaptureOf(f.p()).RemoteCopyPending = value; };
   };
@@ -212,12 +272,12 @@ std::vector<SequenceCase> Cases() {
        kCommitToTarget, none},
 
       // --- PasteIntoTarget ---
-      {"paste into target", [](OutputFixture& f) { wubi::StateOf(f.p()).WubiKeyCount = 2; },
+      {"paste into target", [](OutputFixture& f) { grid::TakeControls(f.p()), TypeTwoWubiKeys(f); },
        [](OutputFixture& f) { f.Click("Panel1"); },
        Expect().Act(S).Down(0x11, 0x30).Tap(0x56, 0x30).Up(0x11, 0x30).Act(S),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().form["Edit3"].Text(), "0000010C...Bsendid");
-         EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
+         EXPECT_TRUE(WubiCodeForgotten(f));
        }},
 
       // --- DeliverPhrase: Backspace, then the phrase as any delivery goes ---
@@ -227,8 +287,8 @@ std::vector<SequenceCase> Cases() {
          EXPECT_TRUE(library::SkipsNextClip(f.p()));
          EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
          EXPECT_EQ(f.p().context.TargetWindow, kTarget);
-         EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
          EXPECT_EQ(f.p().form["Edit3"].Text(), "00000104...Bsendid");
+         EXPECT_TRUE(WubiCodeForgotten(f));
        }},
       {"phrase in the middle of the buffer", phrase("中▲国", "260"), [](OutputFixture& f) { f.Click("Panel13"); },
        Expect().Act(T).Put("中国").Tap(0x08, 0x0E).Chord(0x56, 0x2F).Back(), none},
@@ -238,7 +298,7 @@ std::vector<SequenceCase> Cases() {
        [](OutputFixture& f) {
          EXPECT_FALSE(library::SkipsNextClip(f.p()));
          EXPECT_FALSE(library::PanelUsesClipboard(f.p()));  // stopped before the end
-         EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 3);
+         EXPECT_FALSE(WubiCodeForgotten(f));
        }},
       {"phrase, target 0", phrase("中国▲", "0"), [](OutputFixture& f) { f.Click("Panel22"); }, Expect(),
        [](OutputFixture& f) {
@@ -268,8 +328,8 @@ std::vector<SequenceCase> Cases() {
       {"silver bar, left", none, [](OutputFixture& f) { f.Down("Panel61", L); },
        Expect().Act(S).Tap(0x0D, 0x1C).Act(S),
        [=](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x0D);
          notMinimised(f);
+         EXPECT_EQ(PendingKeyStroke(f), Tapped(0x0D, 0x1C));
        }},
       {"silver bar, middle", none, [](OutputFixture& f) { f.Down("Panel61", M); },
        Expect().Act(S).Tap(0x08, 0x0E).Act(S), notMinimised},
@@ -282,12 +342,13 @@ std::vector<SequenceCase> Cases() {
       {"left arrow, right button", none, [](OutputFixture& f) { f.Down("Label24", R); },
        Expect().Act(S).Down(0x10, 0x2A).Tap(0x25, 0x4B).Up(0x10, 0x2A),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 1);
          EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);  // the per-stroke flag is not the latch
+         EXPECT_FALSE(ShiftLatchClickHolds(f));
        }},
-      {"left arrow, left button", shiftWithKey(1), [](OutputFixture& f) { f.Down("Label2", L); },
-       Expect().Act(S).Tap(0x25, 0x4B),
-       [](OutputFixture& f) { EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0); }},
+      {"left arrow, left button, after the right button", none,
+       [](OutputFixture& f) { f.Down("Label24", R), f.Down("Label2", L); },
+       Expect().Act(S).Down(0x10, 0x2A).Tap(0x25, 0x4B).Up(0x10, 0x2A).Act(S).Tap(0x25, 0x4B),
+       [](OutputFixture& f) { EXPECT_TRUE(ShiftLatchClickHolds(f)); }},
       {"left arrow, middle button", none, [](OutputFixture& f) { f.Down("Label24", M); },
        Expect().Act(S).Tap(0x25, 0x4B), none},
       {"forward delete, right button", none, [](OutputFixture& f) { f.Down("Label19", R); },
@@ -338,18 +399,18 @@ std::vector<SequenceCase> Cases() {
       // --- Pending-key keys: the key the pointer passed over last ---
       {"backspace star", none, [](OutputFixture& f) { f.Move("Label9"), f.Click("Label9"); },
        Expect().Act(S).Tap(0x08, 0x0E), none},
-      {"tab", shiftWithKey(1), [](OutputFixture& f) { f.Move("Panel11"), f.Click("Panel11"); },
-       Expect().Act(S).Tap(0x09, 0x0F), none},
-      {"tab clicked without a move sends the pending key",
-       [](OutputFixture& f) { output::StateOf(f.p()).PendingVirtualKey = 0x25, output::StateOf(f.p()).PendingScanCode = 0x4B; },
+      {"tab after a right-button stroke", none,
+       [](OutputFixture& f) { f.Down("Label24", R), f.Move("Panel11"), f.Click("Panel11"); },
+       Expect().Act(S).Down(0x10, 0x2A).Tap(0x25, 0x4B).Up(0x10, 0x2A).Act(S).Tap(0x09, 0x0F), none},
+      {"tab clicked without a move sends the pending key", leftArrowPending,
        [](OutputFixture& f) { f.Click("Panel11"); }, Expect().Act(S).Tap(0x25, 0x4B), none},
 
       // --- Select line, and select line then cut; the panel is active again afterwards ---
       {"select line", none, [](OutputFixture& f) { f.Down("Panel12", R); }, kSelectLine,
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 1);
-         EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x24);
          EXPECT_EQ(f.desktop.Foreground(), kPanelWindow);
+         EXPECT_EQ(PendingKeyStroke(f), Tapped(0x24, 0x47));
+         EXPECT_FALSE(ShiftLatchClickHolds(f));
        }},
       {"select line and cut", [](OutputFixture& f) { f.desktop.window(kStaleTarget).selection = "一行"; },
        [](OutputFixture& f) { f.Down("Label25", L), f.Click("Label25"); },
@@ -361,17 +422,15 @@ std::vector<SequenceCase> Cases() {
        [](OutputFixture& f) {
          f.Down("Panel44", L), f.Click("Panel44");
          EXPECT_EQ(f.p().form["Panel44"].Background(), clWhite);
-         EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 1);
          EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{0x11});
          f.Down("Panel44", L), f.Click("Panel44");
        },
        Expect().Act(S).Down(0x11, 0x38).Act(S).Up(0x11, 0x38),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().form["Panel44"].Background(), clSilver);
-         EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 0);
+         EXPECT_TRUE(CtrlLatchClickHolds(f));
        }},
-      {"shift latch twice keeps the pending scan code",
-       [](OutputFixture& f) { output::StateOf(f.p()).PendingVirtualKey = 0x25, output::StateOf(f.p()).PendingScanCode = 0x4B; },
+      {"shift latch twice keeps the pending scan code", leftArrowPending,
        [](OutputFixture& f) {
          f.Click("Panel45");
          EXPECT_EQ(f.p().form["Panel45"].Background(), clWhite);
@@ -381,15 +440,15 @@ std::vector<SequenceCase> Cases() {
        Expect().Act(S).Down(0x10, 0x4B).Act(S).Up(0x10, 0x4B),
        [](OutputFixture& f) {
          EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);
-         EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
-         EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, 0x10);
+         EXPECT_EQ(PendingKeyStroke(f), Tapped(0x10, 0x4B));
+         EXPECT_TRUE(ShiftLatchClickHolds(f));
        }},
       {"right arrow then shift latch releases Shift", none,
        [](OutputFixture& f) { f.Down("Label10", R), f.Click("Panel45"); },
        Expect().Act(S).Down(0x10, 0x2A).Tap(0x27, 0x4D).Up(0x10, 0x2A).Act(S).Up(0x10, 0x4D),
        [](OutputFixture& f) {
-         EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
          EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);
+         EXPECT_TRUE(ShiftLatchClickHolds(f));
        }},
 
       // --- The editing block's background: the right button makes the sentence list the target ---
@@ -460,9 +519,9 @@ TEST(Output, ACommitRestartsTheWubiLevelAndThenRefilters) {
     ASSERT_EQ(f.p().WubiMode(), c.wubi);
     const std::string switchCaption = f.p().form["Panel15"].Text();
     // The grid some way into a Wubi code.
+    TypeTwoWubiKeys(f);
     f.p().form["l1"].SetText("x乱");
     f.p().form["tip0"].SetText("乱");
-    wubi::StateOf(f.p()).WubiKeyCount = 2;
     V before = f.KeyCaptions();
     library::Phrases(f.p())->query2.SetPrefix("爱");
     library::AssociationOf(f.p()).LastCharacter = "中";
@@ -473,7 +532,6 @@ TEST(Output, ACommitRestartsTheWubiLevelAndThenRefilters) {
     const bool restarted = c.wubi && c.announced;
     EXPECT_EQ(f.KeyCaptions(), restarted ? V(grid::kWubiKeyCaptions.begin(), grid::kWubiKeyCaptions.end()) : before);
     EXPECT_EQ(f.p().form["tip0"].Text(), restarted ? "" : "乱");
-    EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, restarted ? 0 : 2);
     EXPECT_EQ(f.p().WubiMode(), c.wubi);
     EXPECT_EQ(f.p().form["Panel15"].Text(), switchCaption);
     EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "爱");  // not before the target has read
@@ -484,6 +542,8 @@ TEST(Output, ACommitRestartsTheWubiLevelAndThenRefilters) {
     if (c.announced) EXPECT_EQ(f.desktop.Pastes()[0].window, notepad);
     EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), c.announced ? "中" : "爱");
     EXPECT_TRUE(f.p().outbox.Empty());
+    // Nothing on the way forgot the code: only the restart did.
+    EXPECT_EQ(WubiCodeForgotten(f), restarted);
   }
 }
 
@@ -508,8 +568,7 @@ TEST(EditingKeys, EveryStrokeKeySendsItsCode) {
     EXPECT_EQ(f.Activations(), e.activations);
     EXPECT_EQ(f.KeyEvents(), e.keys);
     EXPECT_EQ(f.KeyWindows(), e.keyWindows);
-    EXPECT_EQ(output::StateOf(f.p()).PendingVirtualKey, stroke.vk);
-    EXPECT_EQ(output::StateOf(f.p()).PendingScanCode, stroke.scan);
+    EXPECT_EQ(PendingKeyStroke(f), Tapped(stroke.vk, stroke.scan));
   }
 }
 
@@ -723,14 +782,15 @@ TEST(EditingKeys, HeldKeysAreReleasedAtCloseAndAtSessionEnd) {
       EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
       EXPECT_EQ(f.p().form["Panel44"].Background(), clSilver);
       EXPECT_EQ(f.p().form["Panel45"].Background(), clSilver);
-      EXPECT_EQ(output::StateOf(f.p()).CtrlLatched, 0);
-      EXPECT_EQ(output::StateOf(f.p()).ShiftWithKey, 0);
       // Nothing queued before the close is sent after it.
       f.desktop.CompleteForegroundSwitch();
       f.desktop.AdvanceClock(output::kPasteReadWaitMs);
       f.Fire("OutboxTimer", EventKind::Timer);
       EXPECT_TRUE(f.desktop.Pastes().empty());
       EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
+      // Both latches are released, not only shown so: the next click on each holds its key.
+      EXPECT_TRUE(CtrlLatchClickHolds(f));
+      EXPECT_TRUE(ShiftLatchClickHolds(f));
     }
   }
 }

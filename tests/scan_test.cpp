@@ -10,7 +10,6 @@
 #include "access/panel_menu.h"
 #include "access/scan.h"
 #include "access/scanning.h"
-#include "access/state.h"
 #include "fixture.h"
 #include "memory/memory_tray.h"
 #include "layout/layout.h"
@@ -143,7 +142,7 @@ struct ScanPanel : testing::PanelFixture {
         const bool inRow = std::find(lit.begin(), lit.end(), want) != lit.end();
         if (inRow && (phase == 1 ? lit.size() == 1 : true)) break;
         if (steps > 100) return false;
-        Wait(access::StateOf(p()).Scan.IntervalMs());
+        Wait(SettingsOf(p()).scanMs);
       }
       const bool single = access::ScanHighlight(p()).size() == 1;
       if (!switches().KeyPressed(switchCode)) return false;
@@ -152,9 +151,27 @@ struct ScanPanel : testing::PanelFixture {
     }
     return true;
   }
+  // The row the highlight covers whole, by its place among the rows; -1 while it is on one item of
+  // a row of several.
+  int HighlightedRow() {
+    const std::vector<ScanItem> lit = access::ScanHighlight(p());
+    const std::vector<ScanRow> rows = access::ScanRows(p());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (rows[r] == lit) return static_cast<int>(r);
+    return -1;
+  }
+  bool KeyShowsOn(ControlId key) { return p()[key].Background() == clLime; }
   int presses = 0;
   int switchCode = kF12;  // what Pick presses
 };
+
+// When the highlight first moves after the start (its steps are `interval` apart): the tick a
+// millisecond before does not move it.
+void ExpectFirstStepAfter(testing::PanelFixture& f, int interval) {
+  const std::int64_t start = f.desktop.NowMs();
+  EXPECT_FALSE(access::ScanTick(f.p(), start + interval - 1));
+  EXPECT_TRUE(access::ScanTick(f.p(), start + interval));
+}
 
 TEST(Scanning, TheSwitchKeyIsTakenOnlyWhileScanningIsOnAndNothingElseOfTheKeyboard) {
   ScanPanel s;
@@ -196,7 +213,7 @@ TEST(Scanning, TheSwitchKeyIsTakenOnlyWhileScanningIsOnAndNothingElseOfTheKeyboa
   again.Start();
   EXPECT_TRUE(access::Scanning(again.p()));
   EXPECT_EQ(again.desktop.switches().Taken(), (std::set<int>{0x0D}));
-  EXPECT_EQ(access::StateOf(again.p()).Scan.IntervalMs(), 2000);
+  ExpectFirstStepAfter(again, 2000);
   EXPECT_EQ(again.p()[role::kScanTimeMenuItem].Text(), "扫描间隔 2 秒");
 }
 
@@ -440,10 +457,10 @@ TEST(Scanning, WhileANewSwitchWaitsTheOldOneStillPicksAndTheNewOnesPressDoesNoth
   ASSERT_TRUE(s.Pick({"l6"}));  // with F12
   EXPECT_EQ(s.Committed().size(), 1u);
   s.Wait(1000);
-  const int row = access::StateOf(s.p()).Scan.Row();
+  const int row = s.HighlightedRow();
+  ASSERT_GE(row, 0);
   EXPECT_TRUE(s.switches().KeyPressed(0x20));
-  EXPECT_EQ(access::StateOf(s.p()).Scan.Row(), row);
-  EXPECT_EQ(access::StateOf(s.p()).Scan.Item(), -1);
+  EXPECT_EQ(s.HighlightedRow(), row);
   EXPECT_EQ(s.Committed().size(), 1u);
   // Now Space picks, and F12 is the user's again.
   s.switchCode = 0x20;
@@ -456,12 +473,12 @@ TEST(Scanning, WhileANewSwitchWaitsTheOldOneStillPicksAndTheNewOnesPressDoesNoth
   access::SetScan(two.p(), true);
   access::SetTwoSwitch(two.p(), true);
   two.Wait(1000);
-  EXPECT_EQ(access::StateOf(two.p()).Scan.Row(), 1);
+  EXPECT_EQ(two.HighlightedRow(), 1);
   two.switches().KeyPressed(0x7A);
   two.Wait(5000);
-  EXPECT_EQ(access::StateOf(two.p()).Scan.Row(), 1);  // proven: time moves nothing any more
+  EXPECT_EQ(two.HighlightedRow(), 1);  // proven: time moves nothing any more
   two.switches().KeyPressed(0x7A);
-  EXPECT_EQ(access::StateOf(two.p()).Scan.Row(), 2);
+  EXPECT_EQ(two.HighlightedRow(), 2);
   EXPECT_TRUE(two.p()[role::kTwoSwitchMenuItem].Checked());
 
   // Chosen from the panel's open menu and not pressed: its row names the old key again.
@@ -566,8 +583,7 @@ TEST(Scanning, APressOfTheSwitchBringsBackAPanelOutOfSightAndDoesNothingElse) {
     EXPECT_TRUE(s.switches().KeyPressed(ScanPanel::kF12));
     EXPECT_TRUE(s.p().form.Self().Visible());
     EXPECT_FALSE(s.desktop.IsIconic(app));
-    EXPECT_EQ(access::StateOf(s.p()).Scan.Row(), 0);
-    EXPECT_EQ(access::StateOf(s.p()).Scan.Item(), -1);
+    EXPECT_EQ(s.HighlightedRow(), 0);
     EXPECT_EQ(s.Committed(), V{});
     ASSERT_TRUE(s.Pick({"l6"}));
     EXPECT_EQ(s.Committed(), (V{"有"}));
@@ -635,9 +651,9 @@ TEST(Scanning, ThePickAfterTheRightKeyIsARightClickAsForADwell) {
   ScanPanel scanned;
   access::SetScan(scanned.p(), true);
   ASSERT_TRUE(scanned.Pick({std::string(role::kDwellRightKey.name)}));
-  EXPECT_TRUE(access::StateOf(scanned.p()).Dwell.RightNext());
+  EXPECT_TRUE(scanned.KeyShowsOn(role::kDwellRightKey));
   ASSERT_TRUE(scanned.Pick({"l6"}));
-  EXPECT_FALSE(access::StateOf(scanned.p()).Dwell.RightNext());
+  EXPECT_FALSE(scanned.KeyShowsOn(role::kDwellRightKey));
 
   // The same as a right press on the key, and nothing entered.
   ScanPanel pressed;
@@ -666,7 +682,7 @@ TEST(Scanning, TheChooseWindowKeyScansTheOtherProgramsWindowsByTitleAndAPickAnno
   // The highlight on the first window names it on the trace line.
   ASSERT_TRUE(s.Pick({"", 0}));
   EXPECT_EQ(s.desktop.window(s.desktop.FormWindow("mipForm2")).caption, std::to_string(edit));
-  EXPECT_FALSE(access::StateOf(s.p()).ChoosingWindow);
+  EXPECT_FALSE(s.KeyShowsOn(role::kChooseWindowKey));
   EXPECT_EQ(access::ScanRows(s.p())[0].front().control, "l1");  // back to the panel's rows
   // Nothing went into it: no key, no paste.
   EXPECT_EQ(s.KeyEvents(), V{});
@@ -675,7 +691,7 @@ TEST(Scanning, TheChooseWindowKeyScansTheOtherProgramsWindowsByTitleAndAPickAnno
   // Given up: the key again, and the target stays.
   ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
   ASSERT_TRUE(s.Pick({std::string(role::kChooseWindowKey.name)}));
-  EXPECT_FALSE(access::StateOf(s.p()).ChoosingWindow);
+  EXPECT_FALSE(s.KeyShowsOn(role::kChooseWindowKey));
   EXPECT_EQ(s.desktop.window(s.desktop.FormWindow("mipForm2")).caption, std::to_string(edit));
 }
 

@@ -14,7 +14,6 @@
 #include "output/commit.h"
 #include "platform/errors.h"
 #include "shell/startup.h"
-#include "grid/state.h"
 #include "library/state.h"
 
 namespace ziziz {
@@ -291,7 +290,10 @@ TEST(SentenceList, AnUnreadableFileIsReportedTheStartGoesOnAndTheCloseLeavesItAl
   ASSERT_EQ(d.Errors().size(), 1u);
   EXPECT_NE(d.Errors()[0].find("email.txt"), std::string::npos);
   EXPECT_EQ(panel.form["ListBox1"].Items(), V{kLabel});
-  EXPECT_EQ(grid::StateOf(panel).PinyinKeyCaptions[0], testing::TopLevelCaptions()[0]);  // the start went on
+  // The start went on: it kept the top level, which the mode switch clicked twice shows again.
+  panel.Fire("Panel15", EventKind::Click);
+  panel.Fire("Panel15", EventKind::Click);
+  EXPECT_EQ(panel.form["l1"].Text(), testing::TopLevelCaptions()[0]);
   library::InsertSentence(panel, "这一句不会覆盖旧文件");
   panel.Fire("mipForm1", EventKind::Close);
   EXPECT_EQ(f.files().Read("email.txt"), "读不到的句子\r\n");

@@ -8,8 +8,7 @@
 #include "shell/startup.h"
 #include "panel/user_files.h"
 #include "text/line_file.h"
-#include "grid/state.h"
-#include "tracking/state.h"
+#include "tracking/tracking.h"
 
 namespace ziziz {
 namespace {
@@ -24,6 +23,22 @@ std::string FormSeen(MemoryDesktop& desktop, const std::string& form) {
   if (!window) return "(none)";
   const MemoryDesktop::Window& seen = desktop.window(window);
   return seen.className + " \"" + seen.caption + "\" " + (seen.shown ? "shown" : "hidden");
+}
+
+// The key captions after the mode switch is clicked twice: the top level the start kept for pinyin.
+V KeptTopLevel(Panel& panel) {
+  EXPECT_TRUE(panel.Fire("Panel15", EventKind::Click));
+  EXPECT_TRUE(panel.Fire("Panel15", EventKind::Click));
+  V captions;
+  for (int i = 1; i <= 27; ++i) captions.push_back(panel.form["l" + std::to_string(i)].Text());
+  return captions;
+}
+
+// Types a key into the pinyin box.
+void TypePinyin(Panel& panel, char key) {
+  EventArgs args;
+  args.key = &key;
+  EXPECT_TRUE(panel.Fire("Edit6", EventKind::KeyPress, args));
 }
 
 TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
@@ -49,19 +64,35 @@ TEST(Startup, NormalStartLeavesTheTopLevelAndTheFilledState) {
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
   for (int i = 1; i <= 27; ++i) EXPECT_EQ(f.p().form["l" + std::to_string(i)].FontColor(), clSilver);
   EXPECT_EQ(f.p().form["Memo1"].Text(), "▲");
-  EXPECT_EQ(grid::StateOf(f.p()).HoverLabel, &f.p().form["l1"]);
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  // Until the pointer passes over a key the first key counts as the one under it: lighting the key
+  // under the pointer lights it.
+  ASSERT_TRUE(f.p().Fire("Image2", EventKind::MouseMove));
+  EXPECT_EQ(f.p().form["l1"].FontColor(), clRed);
+  ASSERT_TRUE(f.p().Fire("Image3", EventKind::MouseMove));
+  EXPECT_EQ(f.p().form["l1"].FontColor(), clSilver);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(f.p().form["Panel15"].Text(), "五笔");
 
-  for (int i = 0; i < 27; ++i) {
-    EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[i], TopLevelCaptions()[i]);
-    for (int j = 0; j < 3; ++j) {
-      EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[j][i], grid::StateOf(f.p()).PinyinKeyCaptions[i]);
-      EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[j][i], "");
-    }
-  }
-  EXPECT_EQ(grid::StateOf(f.p()).UserFileNames[5], "user5.txt");
-  EXPECT_EQ(grid::StateOf(f.p()).UserLists[5], &f.p().form["ListB5"]);
+  // The top level is kept for the way back: through the mode switch, and one level down and back
+  // up with the apostrophe (the captions and blank tips of the top level again).
+  EXPECT_EQ(KeptTopLevel(f.p()), TopLevelCaptions());
+  f.WriteLines("newq.dat", {"去u", "全uan"});
+  TypePinyin(f.p(), 'q');
+  ASSERT_NE(f.KeyCaptions(), TopLevelCaptions());
+  ASSERT_NE(f.TipCaptions(), V(27, ""));
+  TypePinyin(f.p(), '\'');
+  EXPECT_EQ(f.KeyCaptions(), TopLevelCaptions());
+  EXPECT_EQ(f.TipCaptions(), V(27, ""));
+  EXPECT_EQ(grid::Level(f.p()), 0);
+
+  // The layout list is ListB5, read from user5.txt: the lists' reload reads it again.
+  EXPECT_EQ(f.p().form["ListB5"].Items(), TopLevelCaptions());
+  V layout = TopLevelCaptions();
+  layout[0] = "q新";
+  f.WriteLines("user5.txt", layout);
+  ASSERT_TRUE(f.p().Fire("Panel58", EventKind::Click));
+  EXPECT_EQ(f.p().form["ListB5"].Items(), layout);
+  f.WriteLines("user5.txt", TopLevelCaptions());
   EXPECT_EQ(f.p().form["ListB0"].Items(), (V{"天", "不"}));
   EXPECT_EQ(f.p().form["ListBox1"].Items(), (V{"[--临时信息区--]", "智能粘贴板", "[--保存信息区--]"}));
   // The user's copy stays on the clipboard, with its other formats, and is not taken in.
@@ -95,7 +126,7 @@ TEST(Startup, PanelWindowIsThePanelsOwnWindowWhateverLiesAtAScreenPoint) {
   f.Start();
   const WindowHandle panelWindow = f.desktop.FormWindow("mipForm1");
   ASSERT_NE(panelWindow, 0);
-  EXPECT_EQ(tracking::StateOf(f.p()).PanelWindow, panelWindow);
+  EXPECT_EQ(tracking::PanelWindow(f.p()), panelWindow);
 
   f.desktop.SetForeground(0);
   f.p().Fire("Panel12", EventKind::MouseDown);
@@ -182,8 +213,7 @@ TEST(Startup, AnEmptyOrMissingSentenceFileOrAHeldClipboardDoesNotStopTheStart) {
     f.Start();
     EXPECT_TRUE(f.desktop.Errors().empty());
     if (!c.sentences.empty()) EXPECT_EQ(f.p().form["ListBox1"].Items(), c.sentences);
-    EXPECT_EQ(grid::StateOf(f.p()).PinyinKeyCaptions[26], TopLevelCaptions()[26]);
-    EXPECT_EQ(grid::StateOf(f.p()).LevelKeyCaptions[2][26], TopLevelCaptions()[26]);
+    EXPECT_EQ(KeptTopLevel(f.p()), TopLevelCaptions());
     EXPECT_FALSE(f.desktop.ShowMainForm());  // the start ran to its end
   }
 }

@@ -9,7 +9,6 @@
 #include "layout/layout.h"
 #include "text/gbk.h"
 #include "tracking/mailboxes.h"
-#include "tracking/state.h"
 #include "tracking/tracking.h"
 
 namespace ziziz {
@@ -50,6 +49,15 @@ struct HookDesk : PanelFixture {
   Point PanelPosition() { return desktop.window(panelForm).position; }
 };
 
+// Whether the placement key switches the placement form found at the last press (before any press
+// it has no form to write).
+bool PlacementKeyReachesItsForm(Panel& panel, MemoryDesktop& desktop) {
+  const WindowHandle form = desktop.FormWindow("mipForm4");
+  const std::string before = desktop.window(form).caption;
+  EXPECT_TRUE(panel.Fire("Panel14", EventKind::Click));
+  return desktop.window(form).caption != before;
+}
+
 std::string Num(WindowHandle handle) { return std::to_string(handle); }
 
 TEST(MouseHook, FirstPressAnnouncesTheWindowAndNeverToggles) {
@@ -61,10 +69,9 @@ TEST(MouseHook, FirstPressAnnouncesTheWindowAndNeverToggles) {
   EXPECT_FALSE(d.PanelMoved());
   EXPECT_EQ(d.desktop.Active(), 0);
   EXPECT_EQ(d.desktop.Foreground(), 0);
-  // Every press refreshes the handles the other handlers use.
-  EXPECT_EQ(tracking::StateOf(d.p()).SignalFormWindow, d.signalForm);
-  EXPECT_EQ(tracking::StateOf(d.p()).PlacementFormWindow, d.placementForm);
-  EXPECT_EQ(tracking::StateOf(d.p()).PanelWindow, d.panelForm);
+  // Every press refreshes the handles the other handlers use: the panel's window, the placement form.
+  EXPECT_EQ(tracking::PanelWindow(d.p()), d.panelForm);
+  EXPECT_TRUE(PlacementKeyReachesItsForm(d.p(), d.desktop));
 }
 
 TEST(MouseHook, DoublePressInACaretWindowHidesThePanelAndAThirdBringsItBackNextToThePress) {
@@ -220,7 +227,8 @@ TEST(MouseHook, ThePanelFormIsLookedForTenTimesAndAPressWithoutItIsIgnored) {
     const std::string position = f.desktop.window(f.desktop.FormWindow("mipForm3")).caption;
     EXPECT_EQ(signal, c.seen ? Num(editor) : "mipForm2") << c.missedLookups;
     EXPECT_EQ(position, c.seen ? "12" : "mipForm3") << c.missedLookups;
-    EXPECT_EQ(tracking::StateOf(panel).SignalFormWindow != 0, c.seen) << c.missedLookups;
+    // The forms are found only after the panel: an ignored press leaves the placement key no form.
+    EXPECT_EQ(PlacementKeyReachesItsForm(panel, f.desktop), c.seen) << c.missedLookups;
   }
 }
 
@@ -240,7 +248,7 @@ TEST(MouseHook, NotificationAreaPressRaisesThePanelCaptionSignalWithTwoBeeps) {
   const WindowHandle other = d.desktop.AddWindow("Edit", "");
   d.Press({5, 5}, other);
   d.Press({900, 1000}, tray);
-  EXPECT_EQ(tracking::StateOf(d.p()).PanelWindow, 0);
+  EXPECT_EQ(tracking::PanelWindow(d.p()), 0);
   EXPECT_EQ(d.Caption(d.panelForm), Num(d.editor));
   EXPECT_EQ(d.p().form.Self().Text(), Num(d.editor));
   EXPECT_EQ(d.desktop.Beeps(), 4);
@@ -292,6 +300,29 @@ class Tracking : public ::testing::Test {
   // The beeps since the last mark.
   void MarkBeeps() { beepMark = f.desktop.Beeps(); }
   int Beeps() { return f.desktop.Beeps() - beepMark; }
+  // The target before the current one, as the signal timer shows it: a panel caption signal that
+  // names the panel itself is answered with it (and a beep). The caption gets its version text back.
+  WindowHandle PreviousTarget() {
+    f.desktop.SetWindowText(panelForm, Num(panelForm));
+    Tick("Timer1");
+    const std::string shown = Caption(panelForm);
+    f.desktop.SetWindowText(panelForm, kVersionText);
+    Tick("Timer1");
+    return std::stoll(shown);
+  }
+  // Target and previous target as the signal timer leaves them when it takes up a signal while
+  // `previous` is the target, which another part then changes.
+  void TargetAfter(WindowHandle target, WindowHandle previous) {
+    p().context.TargetWindow = previous;
+    f.desktop.SetWindowText(panelForm, "1");
+    Tick("Timer1");
+    p().context.TargetWindow = target;
+  }
+  // The same as the poll leaves them when the signal caption names `previous`, then `target`.
+  void AnnounceInTurn(WindowHandle previous, WindowHandle target) {
+    f.desktop.SetWindowText(signalForm, Num(previous));
+    f.desktop.SetWindowText(signalForm, Num(target));
+  }
 
   PanelFixture f;
   int beepMark = 0;
@@ -299,7 +330,6 @@ class Tracking : public ::testing::Test {
 };
 
 TEST_F(Tracking, StartInstallsTheHookStartsTimer1AndLeavesFollowMode) {
-  EXPECT_EQ(tracking::StateOf(p()).MouseHook, 0x7000);
   EXPECT_TRUE(f.desktop.HookInstalled());
   EXPECT_TRUE(p().form["Timer1"].Enabled());
   EXPECT_EQ(f.desktop.Messages(), V{});
@@ -307,6 +337,9 @@ TEST_F(Tracking, StartInstallsTheHookStartsTimer1AndLeavesFollowMode) {
   EXPECT_EQ(p().form["Panel14"].Hint(), "跟随定位");
   EXPECT_EQ(Caption(placementForm), "float");
   EXPECT_TRUE(f.desktop.Errors().empty());
+  // The panel kept the hook it installed: its removal takes it out.
+  tracking::RemoveMouseHook(p());
+  EXPECT_FALSE(f.desktop.HookInstalled());
 }
 
 TEST(TrackingStart, AHookThatCannotBeInstalledIsReportedAndTheStartGoesOn) {
@@ -315,7 +348,6 @@ TEST(TrackingStart, AHookThatCannotBeInstalledIsReportedAndTheStartGoesOn) {
   f.desktop.FailHookInstall(true);
   f.Start();
   EXPECT_EQ(f.desktop.Messages(), V{"\t设置error"});
-  EXPECT_EQ(tracking::StateOf(f.p()).MouseHook, 0);
   EXPECT_FALSE(f.p().form["Timer1"].Enabled());
   EXPECT_EQ(f.p().form["Panel14"].Text(), "跟随");  // the creation step ran to its end
   // No hook raises signals: a caption set on the panel form starts no signal timer.
@@ -345,15 +377,14 @@ TEST_F(Tracking, PollFollowsTheSignalCaption) {
     for (const Case& c : cases) {
       SCOPED_TRACE(byTick ? "the tick" : "the caption's notice");
       if (byTick) f.desktop.SetWindowText(signalForm, c.signal);
-      p().context.TargetWindow = 500;
-      tracking::StateOf(p()).PreviousTargetWindow = 33;
+      TargetAfter(500, 33);
       if (byTick)
         Tick("Timer6");
       else
         f.desktop.SetWindowText(signalForm, c.signal);
       EXPECT_EQ(p().context.TargetWindow, c.target) << c.signal;
-      EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.signal;
       EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + std::to_string(c.target)) << c.signal;
+      EXPECT_EQ(PreviousTarget(), c.previous) << c.signal;
     }
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
@@ -376,10 +407,10 @@ TEST_F(Tracking, PressedWindowBecomesTheTargetAtOnce) {
   EXPECT_EQ(p().context.TargetWindow, editor);
   Press({30, 30}, button);
   EXPECT_EQ(p().context.TargetWindow, button);
-  EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, editor);
+  EXPECT_EQ(PreviousTarget(), editor);
   Tick("Timer6");  // the poll's next run: the target was the button already
   EXPECT_EQ(p().context.TargetWindow, button);
-  EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, button);
+  EXPECT_EQ(PreviousTarget(), button);
 }
 
 TEST_F(Tracking, PressesOnThePanelsOwnWindowsLeaveTheTarget) {
@@ -435,15 +466,14 @@ TEST_F(Tracking, Timer1TakesUpThePanelCaptionSignal) {
       {std::to_string(panelForm), "33", 33, 1},  // names the panel itself
   };
   for (const Case& c : cases) {
-    p().context.TargetWindow = 500;
-    tracking::StateOf(p()).PreviousTargetWindow = 33;
+    AnnounceInTurn(33, 500);
     f.desktop.SetWindowText(panelForm, c.caption);
     MarkBeeps();
     Tick("Timer1");
     EXPECT_EQ(Caption(panelForm), c.after) << c.caption;
     EXPECT_EQ(p().form.Self().Text(), c.after) << c.caption;
-    EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.previous) << c.caption;
     EXPECT_EQ(Beeps(), c.beeps) << c.caption;
+    EXPECT_EQ(PreviousTarget(), c.previous) << c.caption;
   }
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
@@ -454,7 +484,7 @@ TEST_F(Tracking, Timer1BeepsWhileTheSignalNamesThePanelUntilAnotherWindowIsTheTa
   f.desktop.SetWindowText(signalForm, std::to_string(panelForm));
   Tick("Timer6");
   Tick("Timer6");
-  ASSERT_EQ(tracking::StateOf(p()).PreviousTargetWindow, panelForm);
+  ASSERT_EQ(PreviousTarget(), panelForm);
   MarkBeeps();
   Press({2, 2}, tray);
   EXPECT_EQ(Beeps(), 2);
@@ -521,7 +551,7 @@ TEST_F(Tracking, TheTargetPollRunsOnlyWhileASignalOrATargetWaitsForIt) {
     }
     EXPECT_LE(ticks, 3);
     EXPECT_EQ(p().context.TargetWindow, c.target);
-    EXPECT_EQ(tracking::StateOf(p()).PreviousTargetWindow, c.target);
+    EXPECT_EQ(PreviousTarget(), c.target);
     EXPECT_EQ(p().form["Edit8"].Text(), "当前客户窗口:=" + Num(c.target));
   }
   // A caption set on another form wakes nothing.

@@ -11,10 +11,7 @@
 #include "text/gbk.h"
 #include "wubi/entry.h"
 #include "wubi/wubi_lists.h"
-#include "grid/state.h"
 #include "library/state.h"
-#include "output/state.h"
-#include "wubi/state.h"
 #include "output/commit.h"
 #include "library/clipboard_capture.h"
 
@@ -40,6 +37,13 @@ V WubiList(const char* pool, int n = 26) {
 }
 
 V WubiCaptions() { return V(grid::kWubiKeyCaptions.begin(), grid::kWubiKeyCaptions.end()); }
+
+// A key sent to the Wubi step directly, as the panel's own code does, whatever the mode.
+void SendCodeKey(Panel& panel, char key) {
+  EventArgs args;
+  args.key = &key;
+  panel.Fire("Edit5", EventKind::KeyPress, args);
+}
 
 int Position(char letter) {
   for (int i = 0; i < 26; ++i)
@@ -84,6 +88,7 @@ class Wubi : public ::testing::Test {
     f.p().Fire("Panel15", EventKind::Click);
     ASSERT_TRUE(f.p().WubiMode());
   }
+  void CodeKey(char key) { SendCodeKey(f.p(), key); }
   std::string ListName() { return f.p().form["Label1"].Text(); }
 
   PanelFixture f;
@@ -129,11 +134,11 @@ TEST_F(Wubi, KeyboardStepsThroughTheCodes) {
     SCOPED_TRACE(std::string("typed '") + step.typed + "'");
     f.desktop.ClearLog();
     EXPECT_EQ(Type(step.typed), step.reaches);
-    EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, step.countAfter);
+    EXPECT_EQ(wubi::TypedKeyCount(f.p()), step.countAfter);
     EXPECT_EQ(output::ReadyText(f.p()), step.output);
     EXPECT_EQ(ListName(), step.list);
     EXPECT_EQ(Committed(), step.committed);
-    EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+    EXPECT_EQ(grid::Level(f.p()), 0);
     EXPECT_EQ(f.KeyCaptions(), WubiCaptions());  // at level 0 the keys keep the top level
     EXPECT_TRUE(f.p().WubiMode());
   }
@@ -154,20 +159,22 @@ TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {
   SwitchToWubi();
   EXPECT_EQ(Type('g'), 'g');
   EXPECT_EQ(Type(' '), ' ');
-  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
+  EXPECT_EQ(wubi::TypedKeyCount(f.p()), 0);
   EXPECT_EQ(ListName(), "Label1");
   EXPECT_TRUE(Committed().empty());
   f.p().Fire("RadioButton1", EventKind::Click);
   f.p().Fire("Panel15", EventKind::Click);
   Type('g');  // pinyin: newg.dat is missing
   EXPECT_EQ(ListName(), "Label1");
-  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
+  EXPECT_EQ(wubi::TypedKeyCount(f.p()), 0);
 }
 
 TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
+  grid::SetLevel(f.p(), 2);
+  CodeKey('g');
+  CodeKey('h');
+  ASSERT_EQ(wubi::TypedKeyCount(f.p()), 2);
   f.p().form["tip3"].SetText("x");
-  wubi::StateOf(f.p()).WubiKeyCount = 2;
-  grid::StateOf(f.p()).Level = 2;
   struct Expect {
     const char* caption;
     V keys;
@@ -183,9 +190,10 @@ TEST_F(Wubi, TheSwitchTwiceReturnsToTheSameModeAtItsTopLevel) {
     EXPECT_EQ(f.TipCaptions(), V(27, ""));
     EXPECT_EQ(f.p().form["ListBox2"].Visible(), e.shown);
     EXPECT_EQ(f.p().form["Panel16"].Visible(), e.shown);
-    EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
-    EXPECT_EQ(grid::StateOf(f.p()).Level, 2);
-    wubi::StateOf(f.p()).WubiKeyCount = 1;
+    EXPECT_EQ(wubi::TypedKeyCount(f.p()), 0);
+    EXPECT_EQ(grid::Level(f.p()), 2);
+    CodeKey('g');  // a code letter typed again before the next click
+    ASSERT_EQ(wubi::TypedKeyCount(f.p()), 1);
   }
 }
 
@@ -205,8 +213,8 @@ TEST(WubiRestart, LeavesThePanelAsTwoClicksOfTheSwitchDo) {
     out.push_back("switch " + f.p().form["Panel15"].Text());
     out.push_back(std::string("candidates ") + (f.p().form["ListBox2"].Visible() ? "shown" : "hidden"));
     out.push_back(std::string("picture ") + (f.p().form["Panel16"].Visible() ? "shown" : "hidden"));
-    out.push_back("typed " + std::to_string(wubi::StateOf(f.p()).WubiKeyCount));
-    out.push_back("level " + std::to_string(grid::StateOf(f.p()).Level));
+    out.push_back("typed " + std::to_string(wubi::TypedKeyCount(f.p())));
+    out.push_back("level " + std::to_string(grid::Level(f.p())));
     out.push_back("mode " + std::to_string(static_cast<int>(f.p().context.CurrentMode())));
     return out;
   };
@@ -215,16 +223,20 @@ TEST(WubiRestart, LeavesThePanelAsTwoClicksOfTheSwitchDo) {
     PanelFixture clicked, restarted;
     for (PanelFixture* f : {&clicked, &restarted}) {
       f->WriteUserFiles();
+      f->WriteLines("wb一.txt", WubiList(kFirstPool));
+      f->WriteLines("wb一h.txt", WubiList(kSecondPool));
       f->Start();
       f->p().context.SetChineseMode(c.chinese);
       f->p().context.SetEnglish(c.english);
+      // Two code letters typed half-way down the grid's levels.
+      grid::SetLevel(f->p(), 2);
+      for (char letter : {'g', 'h'}) SendCodeKey(f->p(), letter);
+      ASSERT_EQ(wubi::TypedKeyCount(f->p()), 2);
       f->p().form["l1"].SetText("q前");
       f->p().form["tip3"].SetText("x");
       f->p().form["Panel15"].SetText("?");
       f->p().form["ListBox2"].SetVisible(c.chinese != Mode::Wubi);
       f->p().form["Panel16"].SetVisible(c.chinese != Mode::Wubi);
-      wubi::StateOf(f->p()).WubiKeyCount = 2;
-      grid::StateOf(f->p()).Level = 2;
     }
     const V before = shown(restarted);
     clicked.p().Fire("Panel15", EventKind::Click);
@@ -277,12 +289,12 @@ TEST_F(Wubi, ListsThatFailLeaveTheCodeWhereItWas) {
     f.desktop.ClearLog();
     Type(c.failing);
     EXPECT_EQ(f.desktop.Errors().size(), errors + 1);
-    EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, c.count);
-    EXPECT_EQ(wubi::StateOf(f.p()).WubiCode, c.code);
+    EXPECT_EQ(wubi::TypedKeyCount(f.p()), c.count);
+    EXPECT_EQ(wubi::TypedCode(f.p()), c.code);
     EXPECT_EQ(output::ReadyText(f.p()), c.output);
     EXPECT_EQ(ListName(), c.list);
     if (!c.items.empty()) {
-      EXPECT_EQ(grid::StateOf(f.p()).UserLists[0]->Items(), c.items);
+      EXPECT_EQ(grid::UserList(f.p(), 0).Items(), c.items);
     }
     EXPECT_TRUE(Committed().empty());
     EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
@@ -319,7 +331,7 @@ TEST_F(Wubi, ACodeEndsAtEachWalkBackToTheTopLevel) {
 TEST_F(Wubi, BelowTheTopLevelTheTypedListShowsOnTheKeys) {
   SwitchToWubi();
   Mouse(1, MouseButton::Right);  // w人 -> wb人.txt (3 lines), level 1
-  ASSERT_EQ(grid::StateOf(f.p()).Level, 1);
+  ASSERT_EQ(grid::Level(f.p()), 1);
   Type('g');
   V keys = WubiCaptions();
   V tips(27, "");
@@ -329,14 +341,23 @@ TEST_F(Wubi, BelowTheTopLevelTheTypedListShowsOnTheKeys) {
   }
   EXPECT_EQ(f.KeyCaptions(), keys);
   EXPECT_EQ(f.TipCaptions(), tips);
-  EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[1][5], "y");
-  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 1);
+  EXPECT_EQ(wubi::TypedKeyCount(f.p()), 1);
+  // The tips shown are kept as the level's: one level down (wb人q.txt) and, in pinyin mode, back
+  // up, key 5 shows its tip again.
+  f.WriteLines("wb人q.txt", V(27, "!地"));
+  Mouse(0, MouseButton::Right);
+  ASSERT_EQ(grid::Level(f.p()), 2);
+  ASSERT_EQ(f.TipCaptions()[5], "!");
+  f.p().Fire("Panel15", EventKind::Click);
+  EXPECT_EQ(Type('\''), 0);
+  EXPECT_EQ(grid::Level(f.p()), 1);
+  EXPECT_EQ(f.TipCaptions()[5], "y");
 }
 
 TEST_F(Wubi, RenderingShowsAtMostTwentySevenLinesAndKeepsTheRest) {
   SwitchToWubi();
-  grid::StateOf(f.p()).Level = 2;
-  grid::StateOf(f.p()).UserLists[0]->SetItems(WubiList(kSecondPool, 5));
+  grid::SetLevel(f.p(), 2);
+  grid::UserList(f.p(), 0).SetItems(WubiList(kSecondPool, 5));
   grid::ShowWubiList(f.p());
   V keys = WubiCaptions();
   for (int i = 0; i < 5; ++i) keys[i] = keys[i].substr(0, 1) + Char(kSecondPool, i);
@@ -347,13 +368,12 @@ TEST_F(Wubi, RenderingShowsAtMostTwentySevenLinesAndKeepsTheRest) {
   V forty = WubiList(kFirstPool);
   forty.push_back("#天");        // line 26: key l27, which shows no letter
   for (int i = 27; i < 40; ++i) forty.push_back("!地");
-  grid::StateOf(f.p()).UserLists[0]->SetItems(forty);
+  grid::UserList(f.p(), 0).SetItems(forty);
   grid::ShowWubiList(f.p());
   EXPECT_EQ(f.p().form["l1"].Text(), "q" + Char(kFirstPool, 0));
   EXPECT_EQ(f.p().form["l22"].Text(), "x" + Char(kFirstPool, 21));  // the grid's x key and the keyboard's x: line 21
   EXPECT_EQ(f.p().form["l27"].Text(), "天");
   EXPECT_EQ(f.p().form["tip26"].Text(), "#");
-  EXPECT_EQ(grid::StateOf(f.p()).LevelKeyTips[2][26], "#");
   EXPECT_EQ(wubi::Candidate(f.p(), 39), "地");
 }
 
@@ -386,10 +406,10 @@ TEST_F(Wubi, MouseWalkEntersAndReturnsToTheWubiTopLevel) {
     EXPECT_EQ(Committed(), step.committed);
     EXPECT_TRUE(f.p().WubiMode());
   }
-  EXPECT_EQ(grid::StateOf(f.p()).Level, 0);
+  EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(f.KeyCaptions(), WubiCaptions());
   EXPECT_EQ(f.TipCaptions(), V(27, ""));
-  EXPECT_EQ(wubi::StateOf(f.p()).WubiKeyCount, 0);
+  EXPECT_EQ(wubi::TypedKeyCount(f.p()), 0);
   EXPECT_TRUE(f.desktop.Errors().empty());
 }
 

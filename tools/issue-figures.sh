@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The figures of the way through the code and of the idle panel, in one table with their targets:
-#   - files and folders on the way of one left click on grid key l6, counted mechanically: the core
+#   - files and folders on the way of one left click on grid key l6 (and, beside it, of the pick of
+#     the phrase grid's first row after that click), counted mechanically: the core
 #     and the in-memory desktop built with -finstrument-functions (build/figures), the source file of
 #     every function that ran (tools/figures/click_path.cpp; the standard library and that program
 #     itself left out), in two figures: (1) from the click's event until the paste's keys are up
 #     again, the text in the target (the figure the target compares), and (2) after that until the
-#     output queue is empty (those told what went out, the user's copy given back);
+#     output queue is empty (those told what went out, the user's copy given back). A function that
+#     only the in-memory desktop called (its own helpers, such as the clipboard's retry that both
+#     desktops share from platform/) counts with the desktop, not with the core;
 #   - queued steps and activations of that click (build/core/bench/ziziz_delivery_steps);
 #   - state fields touched from more than one folder (tools/inside-figures.sh);
 #   - the idle panel beside an idle notepad under Wine, 30 s (bench/wine/run.sh, its idle part only).
@@ -45,48 +48,17 @@ quiet cmake --build "$figures" --target ziziz-click-path
 tracer="$figures/tools/figures/ziziz-click-path"
 way=$(mktemp)
 trap 'rm -f "$way" "$way".*' EXIT
-# "PART ADDRESS" lines: the part (1: until the paste's keys are up, 2: after that) beside the
-# function's name and place.
-"$tracer" >"$way.raw"
-paste <(cut -d' ' -f1 "$way.raw") <(cut -d' ' -f2 "$way.raw" | addr2line -e "$tracer" -f -C | paste - -) >"$way"
-
-read -r core_files core_folders desktop_files core_cpp after_files after_new after_folders listing < <(python3 - "$way" "$root/src/" "$list" <<'PY'
-import collections, re, sys
-way, src, listing = sys.argv[1], sys.argv[2], sys.argv[3] == '1'
-functions = {1: collections.defaultdict(set), 2: collections.defaultdict(set)}
-for line in open(way, encoding='utf-8', errors='replace'):
-    part, name, place = line.rstrip('\n').split('\t', 2)
-    path = re.sub(r':[0-9?]+( \(discriminator \d+\))?$', '', place)
-    if path.startswith(src):
-        functions[int(part)][path[len(src):]].add(name)
-def split(part):
-    return (sorted(f for f in functions[part] if not f.startswith('memory/')),
-            sorted(f for f in functions[part] if f.startswith('memory/')))
-core, desktop = split(1)
-after, after_desktop = split(2)
-after_new = [f for f in after if f not in functions[1]]
-folders = sorted({f.rsplit('/', 1)[0] for f in core})
-after_folders = sorted({f.rsplit('/', 1)[0] for f in after_new} - set(folders))
-with open(way + '.list', 'w', encoding='utf-8') as out:
-    parts = (('the way to the paste, from the click\'s event until the paste\'s keys are up', 1, core, desktop),
-             ('after the paste, until the output queue is empty', 2, after, after_desktop))
-    for title, part, files, desktop_files in parts:
-        out.write(f'{title}:\n')
-        for group, group_files in (('the core', files),
-                                   ('the in-memory desktop (standing in for the view and the system)', desktop_files)):
-            out.write(f'  {group}: {len(group_files)} files\n')
-            for f in group_files:
-                mark = ' (not on the way to the paste)' if part == 2 and f not in functions[1] else ''
-                out.write(f'    {f}{mark}\n')
-                if listing:
-                    for name in sorted(functions[part][f]):
-                        out.write(f'        {name}\n')
-    out.write(f'folders of the core on the way to the paste ({len(folders)}): {" ".join(folders)}\n')
-    out.write(f'folders of the core reached only after the paste ({len(after_folders)}): {" ".join(after_folders)}\n')
-print(len(core), len(folders), len(desktop), sum(f.endswith('.cpp') for f in core), len(after), len(after_new),
-      len(after_folders), way + '.list')
-PY
-)
+trace() {  # trace NAME [TRACER_ARGS]: the counts of one way, its listing in "$way.NAME.list"
+  local name=$1; shift
+  # "PART ADDRESS CALLER" lines: the part (1: until the paste's keys are up, 2: after that) beside the
+  # function's name and place and its caller's.
+  "$tracer" "$@" >"$way.$name.raw"
+  paste <(cut -d' ' -f1 "$way.$name.raw") <(cut -d' ' -f2 "$way.$name.raw" | addr2line -e "$tracer" -f -C | paste - -) \
+    <(cut -d' ' -f3 "$way.$name.raw" | addr2line -e "$tracer" -f -C | paste - -) >"$way.$name"
+  python3 tools/figures/way_files.py "$way.$name" "$root/src/" "$list"
+}
+read -r core_files core_folders desktop_files desktop_helpers core_cpp after_files after_new after_folders listing < <(trace click)
+read -r pick_files pick_folders _ _ pick_cpp pick_after pick_after_new _ pick_listing < <(trace pick --pick)
 
 # ---- Queued steps and activations of the same click
 if [[ ! -f build/core/CMakeCache.txt ]]; then
@@ -121,10 +93,14 @@ row "files of the core on the way of a grid click to the paste (1)" "$core_files
 row "  of them .cpp files" "$core_cpp" ""
 row "  their folders" "$core_folders" ""
 row "  files of the in-memory desktop on that way (not counted)" "$desktop_files" ""
+row "    of them the core's, run only by the desktop" "$desktop_helpers" ""
 row "files of the core that run after the paste, same click (2)" "$after_files" "(not compared)"
 row "  of them not on the way to the paste" "$after_new" ""
 row "  folders reached only after the paste" "$after_folders" ""
 row "files of the core of the whole click, (1) and (2)" "$((core_files + after_new))" ""
+row "files of the core on the way of a phrase-grid pick to the paste" "$pick_files" "(not compared)"
+row "  of them .cpp files; their folders" "$pick_cpp; $pick_folders" ""
+row "  after the paste; of them not on the way to it" "$pick_after; $pick_after_new" ""
 row "queued steps for one grid click" "$steps" "<= 5"
 row "activations for one grid click" "$activations" "1"
 row "state fields touched from another folder" "$shared" "<= 10, each listed and why"
@@ -142,6 +118,9 @@ echo "    queue was empty: those told what went out (the record's followers: the
 echo "    learning, the refilter, Wubi, the capture; the commit's followers run here because every step of"
 echo "    this click ran at once: a step that waits would let the commit's followers run before the paste),"
 echo "    the user's copy given back. Every function that ran counts in the part it ran in, in both if in both."
-echo "Files that ran (functions that ran, headers with inline functions included):"
+echo "Files that ran (functions that ran, headers with inline functions included; \"memory/ (called by it)\":"
+echo "functions of the core's folders that only the in-memory desktop ran, its helpers):"
 sed 's/^/  /' "$listing"
+echo "The same for the pick of the phrase grid's first row (DBGrid2) after that click:"
+sed 's/^/  /' "$pick_listing"
 echo "State fields: tools/inside-figures.sh lists them."

@@ -14,6 +14,10 @@
 namespace ziziz::boards {
 namespace {
 
+// A left click on a list item and the opening of a syllable append what they enter or open to the
+// trace line while the sentence key's font is blue, as the form has it.
+bool Tracing(Panel& panel) { return panel[role::kSentenceKey].FontColor() == clBlue; }
+
 constexpr const char* kMissing = "不存在";
 
 // The file of the syllable an item names: "bb" + initial + the item's pinyin + ".txt"; the
@@ -52,7 +56,7 @@ void ListMouseDown(Panel& panel, Control& list, const EventArgs& args) {
     return;
   }
   if (left) {
-    EnterFromList(panel, kind == ListKind::Letters ? CharacterAt(item, 1) : LeadingPair(item), StateOf(panel).Tracing);
+    EnterFromList(panel, kind == ListKind::Letters ? CharacterAt(item, 1) : LeadingPair(item), Tracing(panel));
     return;
   }
   if (kind == ListKind::Letters) {
@@ -79,7 +83,7 @@ void HoverSelect(Control& list, int y, int rowStep) {
 
 void OpenSyllable(Panel& panel, Control& list, const std::string& item) {
   std::array<std::string, kListPageBufferSize>& buffer = StateOf(panel).ListPageBuffer;
-  if (StateOf(panel).Tracing) panel.Trace(text::From(item, 3));
+  if (Tracing(panel)) panel.Trace(text::From(item, 3));
 
   // The list clicked goes last among the first three, so the first page lands beside it.
   Control& first = panel[role::kUserLists[0]];

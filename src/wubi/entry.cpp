@@ -70,6 +70,10 @@ void RestartLevel(Panel& panel) { ShowChineseMode(panel); }
 
 void ForgetKeys(Panel& panel) { StateOf(panel).WubiKeyCount = 0; }
 
+int TypedKeyCount(Panel& panel) { return StateOf(panel).WubiKeyCount; }
+
+const std::string& TypedCode(Panel& panel) { return StateOf(panel).WubiCode; }
+
 void FollowWentOut(Panel& panel, const output::WentOut& wentOut) {
   if (wentOut.what == output::WentOut::What::Committed && panel.WubiMode()) RestartLevel(panel);
   if (wentOut.what == output::WentOut::What::Pasted) ForgetKeys(panel);

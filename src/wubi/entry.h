@@ -2,6 +2,8 @@
 // letters typed into the text window into a character, and the text window's keys in either mode.
 #pragma once
 
+#include <string>
+
 #include "output/went_out.h"
 #include "panel/panel.h"
 
@@ -23,6 +25,9 @@ void RestartLevel(Panel& panel);
 // The code letters typed so far are forgotten: the grid's own keys brought it back to its top level
 // (followed from the first letter counted to that walk end), or a paste went into the target.
 void ForgetKeys(Panel& panel);
+// The code letters typed since the last reset (0, 1 or 2), and the code they stand for so far.
+int TypedKeyCount(Panel& panel);
+const std::string& TypedCode(Panel& panel);
 // What went out (the shell subscribes it): a commit in Wubi mode restarts the level, a paste ends
 // the code typed so far.
 void FollowWentOut(Panel& panel, const output::WentOut& wentOut);
