@@ -9,16 +9,18 @@
 # SIGTERM in the first milliseconds of its start makes its launcher fail with "ShellExecuteEx 失败:
 # 内部错误" and never runs.
 
-start_time_of() {  # pid -> its start time in clock ticks since boot; fails when there is no such process
+# start_time_of PID: sets start_time to its start time in clock ticks since boot; fails when there is
+# no such process. Builtins only: the polls that ask it start no process.
+start_time_of() {
   local stat fields
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  [[ -n "$1" ]] && { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
   read -ra fields <<<"${stat##*) }"  # past the command's name, which may hold spaces and parentheses
-  echo "${fields[19]}"
+  start_time=${fields[19]}
 }
 
 process_entry() {  # pid -> the entry "PID:START" of the process running under it; nothing when none
-  local start
-  [[ -n "$1" ]] && start=$(start_time_of "$1") && echo "$1:$start"
+  local start_time
+  start_time_of "$1" && echo "$1:$start_time"
   return 0
 }
 
@@ -27,7 +29,8 @@ process_of_window() {  # X class -> the entry of the process of its first visibl
 }
 
 process_running() {  # entry: that very process still runs (or has ended and is not yet reaped)
-  [[ "$1" == *:* ]] && [[ "$(start_time_of "${1%%:*}" 2>/dev/null)" == "${1#*:}" ]]
+  local start_time
+  start_time_of "${1%%:*}" && [[ "$start_time" == "${1#*:}" ]]
 }
 
 # end_processes [-g] ENTRY...: SIGTERM to each process named that still runs (-g: to its process

@@ -35,7 +35,8 @@ wait "$odd" 2>/dev/null && fail "the process of its own entry was not ended"
 sleep 30 &
 other=$!
 started+=("$(process_entry "$other")")
-stale="$other:$(($(start_time_of "$other") - 1))"
+start_time_of "$other"
+stale="$other:$((start_time - 1))"
 process_running "$stale" && fail "an entry with another start time counts as running"
 said=$(end_processes "$stale" 2>&1)
 sleep 0.2
