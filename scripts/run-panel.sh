@@ -13,6 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/scripts/run-panel.sh" "$@"
 
 notepad=0 vnc=0 virtual=0 arch=win64
 for arg in "$@"; do

@@ -52,6 +52,23 @@ end_processes() {
   return 0
 }
 
+# wine_fixed_layout SCRIPT [ARG...]: runs SCRIPT again, once, with the kernel's address randomisation
+# off for it and all it starts (setarch -R), where the system allows that. Wine's 64-bit loader sits
+# at 0x7d000000, and this kernel puts the heap anywhere in the 1 GB above it; a heap that reaches
+# 0x7ffc0000-0x7ffe0000 takes the place of the shared user data every Windows program finds at
+# 0x7ffe0000, and the program ends before it runs (Wine says "failed to map the shared user data"
+# only on its err channel; the launcher says "ShellExecuteEx 失败: 内部错误"): about one 64-bit start
+# in several thousand. Without the randomisation the heap stays just above the loader.
+wine_fixed_layout() {
+  local persona
+  { read -r persona </proc/self/personality; } 2>/dev/null || return 0
+  ((16#$persona & 16#40000)) && return 0  # ADDR_NO_RANDOMIZE: this is the run again
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    exec setarch "$(uname -m)" -R "$@"
+  fi
+  echo "wine-session: address randomisation stays on (setarch -R is not allowed here)" >&2
+}
+
 # start_display FIRST: Xvfb on the first free display number from FIRST; sets DISPLAY and xvfb_pid
 # (an entry for end_processes).
 start_display() {

@@ -17,6 +17,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/bench/wine/run.sh" "$@"
 latency_runs=${1:-100}
 start_runs=${2:-10}
 

@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/bench/wine/start-phases.sh" "$@"
 runs=${1:-5}
 shift || true
 exes=("$@")

@@ -11,6 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/tests/e2e/reliability.sh" "$@"
 runs=${1:-50}
 started=$(date +%s)
 

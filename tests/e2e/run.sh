@@ -12,6 +12,7 @@ root=$(pwd)
 stage_prefix="e2e --"
 source "$root/scripts/stages.sh"
 source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/tests/e2e/run.sh" "$@"
 source "$root/tests/e2e/lib.sh"
 
 artefacts="${ZIZIZ_ARTIFACTS:-$root/build/e2e-artifacts}"

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# The ending of remembered processes (scripts/wine-session.sh): an entry ends its own process (and,
+# scripts/wine-session.sh. The ending of remembered processes: an entry ends its own process (and,
 # with -g, that process's group); a PID that now names another process is left running and said; an
 # entry whose process has gone is skipped in silence; the start time is the process's own, also for a
-# command name with spaces and parentheses.
+# command name with spaces and parentheses. And wine_fixed_layout: the script runs again once, its
+# arguments kept, with address randomisation off.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/wine-session.sh"
 tree="$(mktemp -d)"
 started=()  # entries, ended at the exit
 trap 'end_processes "${started[@]}" 2>/dev/null; rm -rf "$tree"' EXIT
-fail() { echo "wine_session_processes_test: $*" >&2; exit 1; }
+fail() { echo "wine_session_test: $*" >&2; exit 1; }
 gone_within() {  # pid: it has ended (and been reaped) within 5 s
   for _ in $(seq 50); do [[ -e "/proc/$1" ]] || return 0; sleep 0.1; done
   return 1
@@ -64,4 +65,27 @@ started+=("$(process_entry "$child")")
 end_processes -g "${started[-2]}"
 gone_within "$child" || fail "the group's child outlived end_processes -g"
 wait "$leader" 2>/dev/null || true
-echo "wine_session_processes_test: ok"
+
+# wine_fixed_layout: a script that calls it first runs again with ADDR_NO_RANDOMIZE (0x0040000), once,
+# with its arguments as they were.
+cat >"$tree/layout.sh" <<'SCRIPT'
+#!/usr/bin/env bash
+source "$1"
+shift
+echo "ran" >>"$TREE/runs"
+(($(grep -c ran "$TREE/runs") <= 3)) || exit 3  # a guard that never holds must fail, not loop
+wine_fixed_layout "$TREE/layout.sh" "$WINE_SESSION" "$@"
+read -r persona </proc/self/personality
+printf '%s|' "$persona" "$@" >"$TREE/result"
+SCRIPT
+chmod +x "$tree/layout.sh"
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  rc=0
+  TREE=$tree WINE_SESSION="$root/scripts/wine-session.sh" bash "$tree/layout.sh" "$root/scripts/wine-session.sh" "a b" "" || rc=$?
+  ((rc == 0)) || fail "the script did not run to its end (exit status $rc, $(grep -c ran "$tree/runs") runs)"
+  [[ "$(grep -c ran "$tree/runs")" == 2 ]] || fail "the script ran $(grep -c ran "$tree/runs") times, not twice"
+  result=$(cat "$tree/result")
+  (( (16#${result%%|*} & 16#40000) )) || fail "no ADDR_NO_RANDOMIZE in the personality ${result%%|*}"
+  [[ "${result#*|}" == "a b||" ]] || fail "the arguments came through as \"${result#*|}\""
+fi
+echo "wine_session_test: ok"
