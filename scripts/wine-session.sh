@@ -58,7 +58,7 @@ end_processes() {
 # 0x7ffc0000-0x7ffe0000 takes the place of the shared user data every Windows program finds at
 # 0x7ffe0000, and the program ends before it runs (Wine says "failed to map the shared user data"
 # only on its err channel; the launcher says "ShellExecuteEx 失败: 内部错误"): about one 64-bit start
-# in several thousand. Without the randomisation the heap stays just above the loader.
+# in 10,000. Without the randomisation the heap stays just above the loader.
 wine_fixed_layout() {
   local persona
   { read -r persona </proc/self/personality; } 2>/dev/null || return 0
