@@ -10,7 +10,6 @@
 #include "fixture.h"
 #include "library/association.h"
 #include "output/commit.h"
-#include "library/state.h"
 
 namespace ziziz::library {
 namespace {
@@ -40,7 +39,7 @@ struct Association : testing::PanelFixture {
   std::string Buffer() { return p().form["Memo1"].Text(); }
   // The character entered through the grid: LastCharacter, then the refilter, as CommitText ends.
   void Entered(const std::string& character) {
-    library::AssociationOf(p()).LastCharacter = character;
+    SetLastCharacter(p(), character);
     Refilter(p());
   }
   // The grid's current row moved by its keys: Home, then Down.
@@ -72,14 +71,13 @@ const V kPhraseDelivery = {"down 8/14", "up 8/14", "down 17/29", "down 86/47", "
 TEST(PhraseAssociation, TheStartLeavesTheMarkerAloneAndEveryPhraseListed) {
   Association f;
   EXPECT_EQ(f.Buffer(), "▲");
-  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
-  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "");
-  EXPECT_EQ(library::AssociationOf(f.p()).MarkerPosition, 1);
-  EXPECT_EQ(library::AssociationOf(f.p()).BufferLength, 2);
   EXPECT_EQ(Listed("DBGrid2", f), FixturePhrases());
   EXPECT_EQ(Listed("DBGrid1", f), (V{"爱情", "爱国"}));
   EXPECT_EQ(library::Phrases(f.p())->query1.FilterText(), "CIZU='爱*'");
   EXPECT_EQ(library::Phrases(f.p())->query2.FilterText(), "CIZU='*'");
+  // The marker stands first: a pick from the entry grid goes before it.
+  f.ClickRow("DBGrid1", 0);
+  EXPECT_EQ(f.Buffer(), "爱情▲");
 }
 
 TEST(PhraseAssociation, TheBufferDecidesWhatTheGridOffers) {
@@ -100,8 +98,8 @@ TEST(PhraseAssociation, TheBufferDecidesWhatTheGridOffers) {
     Association f;
     SetBuffer(f.p(), c.buffer);
     EXPECT_EQ(f.Buffer(), c.buffer);
-    EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, c.lastCharacter);
-    EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, c.lastEntry);
+    EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), c.lastCharacter);
+    EXPECT_EQ(library::Phrases(f.p())->query1.Prefix(), c.lastEntry);
     EXPECT_EQ(Listed("DBGrid2", f), c.grid);
   }
 }
@@ -117,20 +115,20 @@ TEST(PhraseAssociation, AnEnteredCharacterListsItsPhrasesAndAClickReplacesItWith
   EXPECT_EQ(f.Pasted(), V{"你们"});
   // Picked with nothing before the marker: equal to the picked phrase, so not learnt again.
   EXPECT_EQ(f.TableOnDisk(), FixturePhrases());
-  EXPECT_EQ(library::AssociationOf(f.p()).LastPickedPhrase, "你们");
+  EXPECT_EQ(LastPickedPhrase(f.p()), "你们");
   EXPECT_EQ(f.Buffer(), "▲");
-  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "");
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "");
   EXPECT_EQ(Listed("DBGrid2", f), FixturePhrases());
 }
 
 TEST(PhraseAssociation, LettersGatherBeforeTheMarkerAndAreLearntWithThePickedPhrase) {
   Association f;
   for (const char* letter : {"a", "b"}) {
-    library::AssociationOf(f.p()).LastEntry = letter;
+    SetLastEntry(f.p(), letter);
     f.Entered(letter);
   }
   EXPECT_EQ(f.Buffer(), "ab▲");
-  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
+  EXPECT_EQ(library::Phrases(f.p())->query1.Prefix(), "爱");
   f.Entered("中");
   f.ClickRow("DBGrid2", 1);
   EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
@@ -158,8 +156,10 @@ TEST(PhraseAssociation, APickedTextTheTableHoldsIsNotAppendedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Association f(c.table);
-    library::AssociationOf(f.p()).LastPickedPhrase = c.picked.substr(2);
-    f.p().form["Memo1"].SetText(c.picked + "▲");
+    // The phrase after "ab" picked from the entry grid.
+    SetBuffer(f.p(), "ab▲中");
+    f.ClickRow("DBGrid1", 0);
+    ASSERT_EQ(f.Buffer(), c.picked + "▲");
     f.p().Fire("Button6", EventKind::Click);
     EXPECT_EQ(f.Pasted(), V{c.picked});
     EXPECT_EQ(f.TableOnDisk(), c.table);
@@ -191,8 +191,7 @@ TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
   Association f;
   const V before = f.p().form["ListBox1"].Items();
   SetBuffer(f.p(), "中国人▲");  // 6 bytes before the marker
-  library::AssociationOf(f.p()).LastCharacter = "爱";
-  library::Phrases(f.p())->query2.SetPrefix("爱");
+  f.Entered("爱");
   f.ClickRow("DBGrid2", 0);  // "中国人爱情": 10 bytes
   EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
   EXPECT_EQ(f.p().form["ListBox1"].Items(), before);
@@ -200,15 +199,15 @@ TEST(PhraseAssociation, ShortPicksAddNothingToTheSentenceList) {
 
 TEST(PhraseAssociation, TheEntryGridPicksWithoutDeliveringAndItsTitleDeletes) {
   Association f;
-  library::AssociationOf(f.p()).LastEntry = "中";
+  SetLastEntry(f.p(), "中");
   Refilter(f.p());
   EXPECT_EQ(Listed("DBGrid1", f), (V{"中国", "中国人"}));
   f.ClickRow("DBGrid1", 1);
   EXPECT_EQ(f.Buffer(), "中国人▲");
-  EXPECT_EQ(library::AssociationOf(f.p()).LastPickedPhrase, "中国人");
+  EXPECT_EQ(LastPickedPhrase(f.p()), "中国人");
   EXPECT_EQ(f.KeyEvents(), V{});
   // The title of DBGrid1 deletes its current record, at once and without a question.
-  library::AssociationOf(f.p()).LastEntry = "中国";
+  SetLastEntry(f.p(), "中国");
   Refilter(f.p());
   f.MoveToRow("DBGrid1", 1);
   f.p().Fire("DBGrid1", EventKind::TitleClick);
@@ -222,7 +221,9 @@ TEST(PhraseAssociation, TheTitleOfThePhraseGridAssociatesFromTheCurrentPhrase) {
   f.Entered("中");
   f.MoveToRow("DBGrid2", 1);  // 中国人
   f.p().Fire("DBGrid2", EventKind::TitleClick);
-  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "人");
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "人");
+  // The association goes on from it: the refilter keeps it.
+  f.p().Fire("Button5", EventKind::Click);
   EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "人");
 }
 
@@ -231,16 +232,17 @@ TEST(PhraseAssociation, WithoutAPhraseForTheEmptyPendingKeyTheMarkerStopsAndTitl
     SCOPED_TRACE(phrases.size());
     Association f(phrases);  // the start itself must end
     EXPECT_EQ(f.Buffer(), "▲");
-    EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
+    EXPECT_EQ(library::Phrases(f.p())->query1.Prefix(), "爱");
     EXPECT_EQ(Listed("DBGrid1", f), V{});
     // A letter with no phrase moves before the marker once, then the advance stops.
-    library::AssociationOf(f.p()).LastEntry = "q";
+    SetLastEntry(f.p(), "q");
     f.Entered("q");
     EXPECT_EQ(f.Buffer(), "q▲");
     library::Phrases(f.p())->query2.SetPrefix("q");
     EXPECT_EQ(Listed("DBGrid2", f), V{});
     f.p().Fire("DBGrid2", EventKind::TitleClick);
-    EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "一");
+    EXPECT_EQ(library::Phrases(f.p())->query2.FilterText(), "CIZU='一*'");
+    f.p().Fire("Button5", EventKind::Click);  // the refilter keeps it
     EXPECT_EQ(library::Phrases(f.p())->query2.FilterText(), "CIZU='一*'");
   }
 }
@@ -249,7 +251,7 @@ TEST(PhraseAssociation, PendingTextMovesBeforeTheMarkerCharacterByCharacterUntil
   Association f;
   SetBuffer(f.p(), "▲国人中国");  // nothing begins with 国人中国, 人中国; 中国 does
   EXPECT_EQ(f.Buffer(), "国人▲中国");
-  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "中国");
+  EXPECT_EQ(library::Phrases(f.p())->query1.Prefix(), "中国");
   EXPECT_EQ(Listed("DBGrid1", f), (V{"中国", "中国人"}));
   // A letter followed by a character moves alone: a character is never split.
   SetBuffer(f.p(), "▲x你好");
@@ -306,7 +308,7 @@ TEST(PhraseAssociation, TypingIntoTheBufferReachesItBeforeItsChangeHandlerRuns) 
   args.text = &typed;
   EXPECT_TRUE(f.p().Fire("Memo1", EventKind::Change, args));
   EXPECT_EQ(f.Buffer(), typed);
-  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "你");
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "你");
   EXPECT_EQ(Listed("DBGrid2", f), (V{"你好", "你们"}));
 }
 

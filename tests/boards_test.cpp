@@ -12,9 +12,9 @@
 #include "text/gbk.h"
 #include "boards/state.h"
 #include "grid/grid_tables.h"
-#include "library/state.h"
 #include "tracking/tracking.h"
 #include "output/commit.h"
+#include "library/association.h"
 #include "library/clipboard_capture.h"
 
 namespace ziziz {
@@ -66,8 +66,7 @@ class Boards : public ::testing::Test {
     f.Start();
     ASSERT_TRUE(f.desktop.Errors().empty());
     ResetLists();
-    target = f.AnnounceNotepad();
-    f.p().context.TargetWindow = target;  // as the target poll would have taken it up
+    target = f.TakeUpNotepad();
     elsewhere = f.desktop.AddWindow("Other", "other");
     f.desktop.ClearLog();
   }
@@ -447,7 +446,7 @@ TEST_F(Boards, EnglishModeGridKeysEnterLowerCaseLeftAndUpperCaseRight) {
     // No phrase of the table begins with the letter: the association moves it before the marker.
     const std::string buffer = f.p().form["Memo1"].Text();
     EXPECT_EQ(buffer.substr(buffer.size() - 3), std::string(c.entered) + "▲");
-    EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "爱");
+    EXPECT_EQ(library::Phrases(f.p())->query1.Prefix(), "爱");
     EXPECT_EQ(grid::Level(f.p()), 0);
     EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
   }
@@ -482,8 +481,11 @@ TEST_F(Boards, EnglishModeWithoutTheCommitSwitchRemembersTheLetterOnly) {
   output::SetReadyText(f.p(), "x");
   Press("l25", MouseButton::Right);
   EXPECT_TRUE(Committed().empty());
-  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "B");
   EXPECT_EQ(output::ReadyText(f.p()), "x");
+  // The letter is the pending text now: no phrase begins with it, so the refilter puts it before
+  // the marker.
+  f.p().Fire("Button5", EventKind::Click);
+  EXPECT_EQ(f.p().form["Memo1"].Text(), "B▲");
 }
 
 // ---- The symbol board
@@ -518,12 +520,13 @@ TEST_F(Boards, SymbolKeysEnterTheFirstSymbolLeftAndTheSecondRight) {
 }
 
 TEST_F(Boards, SingleSymbolKeysForgetTheLastEntryPairKeysTraceThePreviousOutput) {
-  library::AssociationOf(f.p()).LastEntry = "b";
-  library::AssociationOf(f.p()).LastCharacter = "b";
+  library::SetLastEntry(f.p(), "b");
+  library::SetLastCharacter(f.p(), "b");
   output::SetReadyText(f.p(), "前");
   Press("Panel49", MouseButton::Left);
-  EXPECT_EQ(library::AssociationOf(f.p()).LastEntry, "");
-  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, "");
+  // Refiltered after the commit on nothing: both grids list every phrase.
+  EXPECT_EQ(library::Phrases(f.p())->query1.Prefix(), "");
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), "");
   EXPECT_EQ(Trace(), "");
   Press("Panel37", MouseButton::Left);
   Press("Panel37", MouseButton::Right);
@@ -564,12 +567,16 @@ TEST_F(Boards, SymbolListsEnterTheSecondCharacterLeftAndTheFirstRight) {
   };
   for (const Case& c : cases) {
     for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
-      library::CaptureOf(f.p()).LastCapturedClip = "x";
+      // Another program copies x, and the capture takes it.
+      library::SetPanelUsesClipboard(f.p(), false);
+      f.desktop.SetClipboardText("x");
+      f.p().Fire("Timer2", EventKind::Timer);
+      ASSERT_EQ(library::LastCapture(f.p()), "x");
       f.desktop.ClearLog();
       PressItem(c.list, c.item, button);
       const char* entered = button == MouseButton::Left ? c.left : c.right;
       EXPECT_EQ(Committed(), V{entered}) << c.list << " " << c.item;
-      EXPECT_EQ(f.desktop.ClipboardText(), std::nullopt);  // pasted, and the clipboard the user's (empty) again
+      EXPECT_EQ(f.desktop.ClipboardText(), "x");  // pasted, and the clipboard the user's again
       EXPECT_EQ(library::LastCapture(f.p()), "");
     }
   }
@@ -646,15 +653,16 @@ TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
   };
   for (const Case& c : cases) {
     if (std::string(c.control) == "l25") f.p().Fire("Button7", EventKind::Click);
-    library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
     output::SetReadyText(f.p(), "前");
     f.p().form["Edit3"].SetText("");
     f.desktop.ClearLog();
-    if (c.item) {
-      PressItem(c.control, c.item, c.button);
-    } else {
-      Press(c.control, c.button);
-    }
+    f.WhileCaptureWorks([&] {
+      if (c.item) {
+        PressItem(c.control, c.item, c.button);
+      } else {
+        Press(c.control, c.button);
+      }
+    });
     EXPECT_EQ(Committed().size(), c.commits ? 1u : 0u) << c.control;
     EXPECT_EQ(Trace(), c.traced) << c.control;
     if (!c.commits) {
@@ -662,7 +670,7 @@ TEST_F(Boards, BusyCaptureStopsTheBoardsButNotTheirTraceNorBackspace) {
     }
   }
   keys.pressed.clear();
-  Press("Panel48", MouseButton::Right);
+  f.WhileCaptureWorks([&] { Press("Panel48", MouseButton::Right); });
   EXPECT_EQ(keys.pressed, (std::vector<std::pair<WindowHandle, std::string>>{{target, "8/14"}}));
 }
 

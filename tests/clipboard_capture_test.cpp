@@ -13,7 +13,6 @@
 #include "fixture.h"
 #include "library/clipboard_capture.h"
 #include "platform/clipboard_retry.h"
-#include "library/state.h"
 #include "tracking/tracking.h"
 
 namespace ziziz {
@@ -222,14 +221,26 @@ TEST(ClipboardCapture, ThePanelsOwnClipsAreNeverCaptured) {
 }
 
 TEST(ClipboardCapture, PanelTrafficFlagsBlockEveryTick) {
-  for (int flag = 0; flag < 2; ++flag) {
+  // The panel enters text; keys asked of the target that use the clipboard are on their way.
+  const std::vector<std::function<void(CaptureFixture&)>> flags = {
+      [](CaptureFixture& f) { library::SetPanelUsesClipboard(f.p(), true); },
+      [](CaptureFixture& f) { f.TellClipboardAsked(); },
+  };
+  for (std::size_t flag = 0; flag < flags.size(); ++flag) {
+    SCOPED_TRACE(flag);
     CaptureFixture f;
-    (flag == 0 ? library::CaptureOf(f.p()).PanelUsesClipboard : library::CaptureOf(f.p()).RemoteCopyPending) = 1;
-    library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
-    f.Copy("面板自己的文字");
-    EXPECT_EQ(f.Memo(), "");
+    // A tick that begins while another one works, once the flag is up: it ends at once, busy no more.
+    const std::string taken = f.WhileCaptureWorks([&] {
+      flags[flag](f);
+      f.desktop.ClearLog();
+      f.Copy("面板自己的文字");
+      EXPECT_FALSE(library::CaptureBusy(f.p()));
+      EXPECT_TRUE(f.desktop.Log().empty());  // the clipboard is not even opened
+    });
+    EXPECT_EQ(f.Memo(), taken);
     EXPECT_FALSE(library::CaptureBusy(f.p()));
-    EXPECT_TRUE(f.desktop.Log().empty());  // the clipboard is not even opened
+    f.Copy("面板自己的文字");
+    EXPECT_EQ(f.Memo(), taken);
   }
 }
 
@@ -237,7 +248,7 @@ TEST(ClipboardCapture, BusyFlagIsOneWhileTheTickWorks) {
   CaptureFixture f;
   std::vector<int> seen;
   f.p().form.Subscribe([&](const Control& control, Property) {
-    if (control.Name() == "Memo3" || control.Name() == "ListBox1") seen.push_back(library::CaptureOf(f.p()).ClipboardCaptureBusy);
+    if (control.Name() == "Memo3" || control.Name() == "ListBox1") seen.push_back(library::CaptureBusy(f.p()));
   });
   f.Copy("忙碌时的文字");
   EXPECT_FALSE(seen.empty());

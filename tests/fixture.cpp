@@ -11,6 +11,9 @@
 #include "predict/model.h"
 
 #include "extras/banner.h"
+#include "layout/roles.h"
+#include "library/clipboard_capture.h"
+#include "output/went_out.h"
 #include "shell/startup.h"
 #include "text/gbk.h"
 #include "text/line_file.h"
@@ -132,6 +135,37 @@ WindowHandle PanelFixture::AnnounceNotepad() {
   desktop.AddWindow("Edit", "", notepad);
   desktop.window(desktop.FormWindow("mipForm2")).caption = text::Decimal(notepad);
   return notepad;
+}
+
+WindowHandle PanelFixture::TakeUpNotepad() {
+  const WindowHandle notepad = AnnounceNotepad();
+  p().Fire("Timer6", EventKind::Timer);
+  EXPECT_EQ(p().context.TargetWindow, notepad);
+  return notepad;
+}
+
+std::string PanelFixture::WhileCaptureWorks(const std::function<void()>& entry) {
+  const std::string copied = "别处" + std::to_string(++captureCopies_);
+  library::SetPanelUsesClipboard(p(), false);
+  bool ran = false;
+  const Form::Subscription watch = p().form.Subscribe(p()[role::kTextWindow], [&](const Control&, Property) {
+    if (ran) return;
+    ran = true;
+    EXPECT_TRUE(library::CaptureBusy(p()));
+    entry();
+  });
+  desktop.OtherProgramCopies(copied);
+  p().Fire(role::kCaptureTimer.name, EventKind::Timer);
+  p().form.Unsubscribe(watch);
+  EXPECT_TRUE(ran) << "no capture tick took the copy in";
+  return copied;
+}
+
+void PanelFixture::TellClipboardAsked() {
+  output::WentOut asked;
+  asked.what = output::WentOut::What::ClipboardAsked;
+  asked.window = p().context.TargetWindow;
+  output::Tell(p(), asked);
 }
 
 std::vector<std::string> PanelFixture::Committed() {

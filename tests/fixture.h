@@ -1,6 +1,7 @@
 // A panel on the in-memory desktop in a fresh temporary working directory.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,8 @@ struct PanelFixture {
   // Notepad with its edit, announced as the target on the signal caption as the hook would;
   // returns notepad's window.
   WindowHandle AnnounceNotepad();
+  // The same, and the target poll has taken notepad up as the panel's target (one tick of Timer6).
+  WindowHandle TakeUpNotepad();
   // The texts pasted: what the clipboard held at each synthesized Ctrl+V since the log was cleared.
   std::vector<std::string> Committed();
   // The texts the windows read from their pastes, in order ("(nothing)" for an empty clipboard).
@@ -109,6 +112,16 @@ struct PanelFixture {
   std::vector<WindowHandle> Activations();
   std::vector<std::string> KeyCaptions();
   std::vector<std::string> TipCaptions();
+  // Runs `entry` while a capture tick works: the panel has stopped using the clipboard, another
+  // program copies a short text (a new one each time), and `entry` runs as the tick takes it into
+  // the text window. Returns the text copied, which stays on the clipboard.
+  std::string WhileCaptureWorks(const std::function<void()>& entry);
+  // What the editing keys tell as they ask the target for keys that use the clipboard: until those
+  // have gone out, the capture keeps off the clipboard.
+  void TellClipboardAsked();
+
+ private:
+  int captureCopies_ = 0;
 };
 
 }  // namespace ziziz::testing

@@ -3,7 +3,6 @@
 #include "fixture.h"
 #include "grid/grid_tables.h"
 #include "text/gbk.h"
-#include "library/state.h"
 #include "output/commit.h"
 
 namespace ziziz {
@@ -119,15 +118,16 @@ TEST_F(GridInput, PicturesBesideTheGridCommitNothingAndFindNoKey) {
 }
 
 TEST_F(GridInput, ClipboardCaptureBusyDropsTheEntry) {
-  library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
-  Mouse(0, MouseButton::Left);
-  Mouse(0, MouseButton::Right);
-  Mouse(10, MouseButton::Right);
-  Mouse(0, MouseButton::Right);
+  const std::string copied = f.WhileCaptureWorks([&] {
+    Mouse(0, MouseButton::Left);
+    Mouse(0, MouseButton::Right);
+    Mouse(10, MouseButton::Right);
+    Mouse(0, MouseButton::Right);
+  });
   EXPECT_EQ(grid::Level(f.p()), 0);
   EXPECT_EQ(f.p().form["Edit3"].Text(), "前");
   EXPECT_TRUE(Committed().empty());
-  EXPECT_FALSE(f.desktop.ClipboardText().has_value());
+  EXPECT_EQ(f.desktop.ClipboardText(), copied);  // the other program's copy, nothing of the panel's
 }
 
 TEST_F(GridInput, HoverTurnsExactlyOneKeyRed) {
@@ -194,7 +194,8 @@ TEST_F(GridInput, KeyboardWalkThroughTheLevels) {
 }
 
 TEST_F(GridInput, KeyboardDescentActivatesTheTargetAndUsesTheInitialRule) {
-  f.p().context.TargetWindow = target;  // as the target poll would have taken it up
+  f.p().Fire("Timer6", EventKind::Timer);  // the target poll takes the announced target up
+  ASSERT_EQ(f.p().context.TargetWindow, target);
   const WindowHandle elsewhere = f.desktop.AddWindow("Other", "other");
   f.desktop.SetForeground(elsewhere);
   Type('i');

@@ -14,7 +14,6 @@
 #include "fixture.h"
 #include "grid/grid_tables.h"
 #include "library/association.h"
-#include "library/state.h"
 #include "output/commit.h"
 #include "output/editing_keys.h"
 #include "output/deliver.h"
@@ -234,9 +233,8 @@ std::vector<SequenceCase> Cases() {
   };
   // The pointer passed over the left arrow last.
   auto leftArrowPending = [](OutputFixture& f) { output::SetPendingKey(f.p(), output::key::Left, output::key::LeftScan); };
-  auto remoteCopyPending = [](int value) {
-    return [value](OutputFixture& f) { library::CaptureOf(f.p()).RemoteCopyPending = value; };
-  };
+  // Keys asked of the target earlier that use the clipboard are still on their way.
+  auto remoteCopyPending = [](OutputFixture& f) { f.TellClipboardAsked(); };
   auto pendingAfterwards = [](int value) {
     return [value](OutputFixture& f) { EXPECT_EQ(library::TargetClipboardPending(f.p()), value == 1); };
   };
@@ -359,7 +357,7 @@ std::vector<SequenceCase> Cases() {
        Expect().Act(S).Tap(0x2E, 0x53).Act(S), none},
 
       // --- " > .": Shift with the left button only ---
-      {"shift-delete, left button", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label27", L); },
+      {"shift-delete, left button", remoteCopyPending, [](OutputFixture& f) { f.Down("Label27", L); },
        Expect().Act(S).Down(0x10, 0x2A).Tap(0x2E, 0x34).Up(0x10, 0x2A).Act(S), pendingAfterwards(0)},
       {"shift-delete, right button", none, [](OutputFixture& f) { f.Down("Label27", R); },
        Expect().Act(S).Tap(0x2E, 0x34).Act(S), none},
@@ -368,7 +366,7 @@ std::vector<SequenceCase> Cases() {
 
       // --- Chord keys ---
       // The capture keeps off until the target's copy has landed.
-      {"cut", [=](OutputFixture& f) { remoteCopyPending(1)(f), f.desktop.window(kStaleTarget).selection = "选中"; },
+      {"cut", [=](OutputFixture& f) { remoteCopyPending(f), f.desktop.window(kStaleTarget).selection = "选中"; },
        [](OutputFixture& f) { f.Click("Label13"); }, Expect().Act(S).Chord(0x58, 0x2D).Copied("选中").Act(S),
        pendingAfterwards(0)},
       {"cut, the copy not there yet", none,
@@ -387,10 +385,10 @@ std::vector<SequenceCase> Cases() {
          EXPECT_FALSE(library::PanelUsesClipboard(f.p()));
          EXPECT_FALSE(f.p().form["Timer2"].Enabled());
        }},
-      {"paste", remoteCopyPending(1), [](OutputFixture& f) { f.Down("Label12", R); },
+      {"paste", remoteCopyPending, [](OutputFixture& f) { f.Down("Label12", R); },
        Expect().Act(S).Chord(0x56, 0x2F).Act(S), pendingAfterwards(0)},
       {"repeat", none, [](OutputFixture& f) { f.Down("Label33", L); }, Expect().Act(S).Chord(0x56, 0x2F).Act(S), none},
-      {"undo, upper row: Page Down, then Ctrl+Z", remoteCopyPending(1),
+      {"undo, upper row: Page Down, then Ctrl+Z", remoteCopyPending,
        [](OutputFixture& f) { f.Down("Label35", R), f.Click("Label35"); },
        Expect().Act(S).Down(0x10, 0x2A).Tap(0x22, 0x51).Up(0x10, 0x2A).Act(S).Chord(0x5A, 0x2C).Act(S),
        pendingAfterwards(0)},
@@ -524,7 +522,7 @@ TEST(Output, ACommitRestartsTheWubiLevelAndThenRefilters) {
     f.p().form["tip0"].SetText("乱");
     V before = f.KeyCaptions();
     library::Phrases(f.p())->query2.SetPrefix("爱");
-    library::AssociationOf(f.p()).LastCharacter = "中";
+    library::SetLastCharacter(f.p(), "中");
     output::SetReadyText(f.p(), "中");
     f.desktop.DeferPasteReads(true);
 
@@ -694,7 +692,8 @@ TEST(EditingKeys, CutSendsCtrlXAndNothingThatDeletes) {
     SCOPED_TRACE(c.name);
     OutputFixture f;
     f.desktop.window(kStaleTarget).selection = "选中的字";
-    library::CaptureOf(f.p()).RemoteCopyPending = 1;
+    f.TellClipboardAsked();
+    ASSERT_TRUE(library::TargetClipboardPending(f.p()));
     c.act(f);
     EXPECT_EQ(f.KeyEvents(), c.keys);
     EXPECT_EQ(f.desktop.KeysDown(), std::vector<std::uint8_t>{});
@@ -710,8 +709,7 @@ struct StartedFixture : testing::PanelFixture {
     WriteUserFiles();
     Start();
     EXPECT_TRUE(desktop.Errors().empty());
-    notepad = AnnounceNotepad();
-    p().context.TargetWindow = notepad;
+    notepad = TakeUpNotepad();
     desktop.ClearLog();
   }
   void Key(int index, MouseButton button = MouseButton::Left) {

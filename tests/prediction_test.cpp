@@ -11,7 +11,6 @@
 #include "library/association.h"
 #include "library/learnt.h"
 #include "library/prediction.h"
-#include "library/state.h"
 #include "output/commit.h"
 #include "panel/settings.h"
 #include "panel/user_files.h"
@@ -56,7 +55,7 @@ struct Predicting : testing::PanelFixture {
 
   // What a left click on a grid key does: the character goes out, the grid follows.
   void Enter(const std::string& character) {
-    AssociationOf(p()).LastCharacter = character;
+    SetLastCharacter(p(), character);
     output::CommitText(p(), character);
   }
   // A text the panel delivers at once (a Wubi word, a symbol, a sentence-list line).

@@ -14,7 +14,6 @@
 #include "output/commit.h"
 #include "platform/errors.h"
 #include "shell/startup.h"
-#include "library/state.h"
 
 namespace ziziz {
 namespace {
@@ -179,8 +178,7 @@ TEST(SentenceList, RightClickEntersNothingWhileCaptureRunsOrWithoutACurrentLine)
   SentenceFixture f;
   f.Mouse("ListBox1", MouseButton::Right);  // no line chosen yet
   f.LeftClickLine(0);
-  library::CaptureOf(f.p()).ClipboardCaptureBusy = 1;
-  f.Mouse("ListBox1", MouseButton::Right);
+  f.WhileCaptureWorks([&] { f.Mouse("ListBox1", MouseButton::Right); });
   EXPECT_TRUE(f.Entered().empty());
   SentenceFixture empty(V{});
   empty.List().SetItems({});

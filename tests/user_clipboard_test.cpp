@@ -16,7 +16,6 @@
 #include "output/state.h"
 #include "panel/settings.h"
 #include "shell/shutdown.h"
-#include "library/state.h"
 #include "library/clipboard_capture.h"
 
 namespace ziziz {
@@ -36,9 +35,8 @@ struct UserClipboard : testing::PanelFixture {
     WriteUserFiles();
     Start();
     EXPECT_TRUE(desktop.Errors().empty());
-    notepad = AnnounceNotepad();
+    notepad = TakeUpNotepad();
     edit = desktop.window(notepad).topChild;
-    p().context.TargetWindow = notepad;
     desktop.ClearLog();
   }
   void Fire(const std::string& control, EventKind kind, MouseButton button = MouseButton::Left) {

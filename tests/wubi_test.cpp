@@ -11,8 +11,8 @@
 #include "text/gbk.h"
 #include "wubi/entry.h"
 #include "wubi/wubi_lists.h"
-#include "library/state.h"
 #include "output/commit.h"
+#include "library/association.h"
 #include "library/clipboard_capture.h"
 
 namespace ziziz {
@@ -151,7 +151,8 @@ TEST_F(Wubi, ClipboardUseFollowsTheSteps) {
   EXPECT_FALSE(library::PanelUsesClipboard(f.p()));  // a chosen character waits for the space
   Type(' ');
   EXPECT_TRUE(library::PanelUsesClipboard(f.p()));
-  EXPECT_EQ(library::AssociationOf(f.p()).LastCharacter, Char(kSecondPool, Position('j')));
+  // The phrase grid associates from the character that went out.
+  EXPECT_EQ(library::Phrases(f.p())->query2.Prefix(), Char(kSecondPool, Position('j')));
 }
 
 TEST_F(Wubi, NoWubiStepInPinyinOrEnglishMode) {

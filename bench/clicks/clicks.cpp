@@ -19,7 +19,6 @@
 #include "layout/roles.h"
 #include "library/association.h"
 #include "library/prediction.h"
-#include "library/state.h"
 #include "output/commit.h"
 #include "output/deliver.h"
 #include "output/state.h"
@@ -297,7 +296,7 @@ void PanelRig::DeliverAside(const std::string& gbk, const std::string& last) {
   // As the English keys and the symbol boards deliver: the phrase grid follows the last character
   // (what is pending in the association is left as it was: the tool does not model the switch to
   // English and back).
-  library::AssociationOf(*panel_).LastCharacter = last;
+  library::SetLastCharacter(*panel_, last);
   panel_->outbox.BeginDelivery();
   output::CommitText(*panel_, gbk);
   memory_.ClearLog();

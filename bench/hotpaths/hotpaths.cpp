@@ -28,7 +28,6 @@
 #include "shell/startup.h"
 #include "text/gbk.h"
 #include "grid/state.h"
-#include "library/state.h"
 #include "output/state.h"
 #include "output/traditional.h"
 #include "traditional/table.h"
@@ -217,7 +216,7 @@ void BM_Refilter(benchmark::State& state) {
   std::size_t i = 0;
   long long rows = 0;
   for (auto _ : state) {
-    library::AssociationOf(panel).LastCharacter = characters[i++ % characters.size()];
+    library::SetLastCharacter(panel, characters[i++ % characters.size()]);
     library::Refilter(panel);
     rows += library::Phrases(panel)->query2.RowCount();
   }
@@ -234,8 +233,8 @@ void BM_RefilterLongKey(benchmark::State& state) {
   shell::StartProcess(panel);
   if (!desktop.Errors().empty()) state.SkipWithError(desktop.Errors()[0].c_str());
   for (auto _ : state) {
-    library::AssociationOf(panel).LastEntry = "中国";
-    library::AssociationOf(panel).LastCharacter = "国";
+    library::SetLastEntry(panel, "中国");
+    library::SetLastCharacter(panel, "国");
     library::Refilter(panel);
     benchmark::DoNotOptimize(library::Phrases(panel)->query1.RowCount());
   }
@@ -421,7 +420,7 @@ void BM_NextGrid(benchmark::State& state) {
   std::size_t i = 0;
   long long shown = 0;
   for (auto _ : state) {
-    library::AssociationOf(panel).LastCharacter = characters[i++ % characters.size()];
+    library::SetLastCharacter(panel, characters[i++ % characters.size()]);
     library::Refilter(panel);
     shown += static_cast<long long>(library::PhraseGridRows(panel, library::ShownRows(panel)).size());
   }

@@ -1,6 +1,6 @@
 #include "boards/entry.h"
 
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "text/gbk.h"
 
 namespace ziziz::boards {

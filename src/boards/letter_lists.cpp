@@ -8,7 +8,7 @@
 #include "boards/state.h"
 #include "grid/grid_tables.h"
 #include "library/clipboard_capture.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "text/gbk.h"
 
 namespace ziziz::boards {

@@ -4,7 +4,7 @@
 #include "grid/grid_tables.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 
 namespace ziziz::boards {
 namespace {

@@ -4,7 +4,7 @@
 #include "grid/state.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "text/gbk.h"
 
 namespace ziziz::grid {

@@ -7,7 +7,7 @@
 
 #include "grid/state.h"
 #include "model/control.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "platform/errors.h"
 #include "panel/panel.h"
 #include "text/gbk.h"

@@ -5,7 +5,7 @@
 #include "grid/state.h"
 #include "library/association.h"
 #include "library/clipboard_capture.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "output/editing_keys.h"
 #include "platform/errors.h"
 #include "text/gbk.h"

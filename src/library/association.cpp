@@ -1,11 +1,12 @@
 #include "library/association.h"
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "layout/roles.h"
-#include "library/prediction.h"
+#include "library/clipboard_capture.h"
 #include "library/sentence_list.h"
-#include "library/state.h"
 #include "output/commit.h"
 #include "output/state.h"
 #include "output/went_out.h"
@@ -18,7 +19,27 @@ namespace ziziz::library {
 namespace {
 struct PhraseSlot {
   std::unique_ptr<PhraseLibrary> phrases;
+  // Those told each time the phrase query was filtered again (prediction ranks the phrase grid).
+  std::vector<std::function<void(Panel&)>> refiltered;
 };
+
+void TellRefiltered(Panel& panel) {
+  for (const auto& follower : panel.Get<PhraseSlot>().refiltered) follower(panel);
+}
+
+// What the association keeps between events. Its own: the entries tell it through SetLastCharacter
+// and SetLastEntry, and it tells the grids through the queries' filters.
+struct AssociationState {
+  // The character and the piece of text entered last: the phrase grids are filtered on them.
+  std::string LastCharacter;
+  std::string LastEntry;
+  std::string LastPickedPhrase;
+  // Where the marker stood in the buffer at its last change, and the buffer's length then.
+  long long MarkerPosition = 0;
+  long long BufferLength = 0;
+};
+
+AssociationState& AssociationOf(Panel& panel) { return panel.Get<AssociationState>(); }
 }  // namespace
 
 std::unique_ptr<PhraseLibrary>& Phrases(Panel& panel) { return panel.Get<PhraseSlot>().phrases; }
@@ -49,8 +70,10 @@ void OpenPhraseLibrary(Panel& panel) {
   };
   bind(Phrases(panel)->query1, role::kEntryGrid);
   bind(Phrases(panel)->query2, role::kPhraseGrid);
-  // The phrase grid lists the phrase query through prediction's ranking.
-  BindPhraseGrid(panel);
+}
+
+void FollowRefilter(Panel& panel, std::function<void(Panel&)> follower) {
+  panel.Get<PhraseSlot>().refiltered.push_back(std::move(follower));
 }
 
 void SetBuffer(Panel& panel, std::string text) {
@@ -80,7 +103,7 @@ void Refilter(Panel& panel) {
   const AssociationState& association = AssociationOf(panel);
   library.query1.SetPrefix(association.LastEntry);
   library.query2.SetPrefix(association.LastCharacter);
-  RankPhraseGrid(panel);
+  TellRefiltered(panel);
   if (!library.query1.CurrentText().empty()) return;
   // No phrase begins with the pending text: its first character moves before the marker, and
   // the association starts again from the rest. Nothing is left to move once the pending text
@@ -93,25 +116,19 @@ void Refilter(Panel& panel) {
   SetBuffer(panel, text::Bytes(t, 1, association.MarkerPosition - 1) + step + kMarker + pending.substr(step.size()));
 }
 
-void PickPhrase(Panel& panel, const Control& grid, int picked, int column) {
+void PickEntry(Panel& panel, int row) {
   if (!Phrases(panel)) return;
-  const bool fromPhraseGrid = grid.Rows() != &Phrases(panel)->query1;  // the entry grid shows Query1
-  const GridRow row = fromPhraseGrid ? PhraseGridRowAt(panel, grid, picked)
-                                     : GridRow{Phrases(panel)->query1.RowText(picked), false};
-  // The row's end cell: the word with the mark it shows.
-  const std::string mark = column == 1 ? row.mark : "";
-  if (row.predicted) {
-    PickPrediction(panel, row.text + mark);
-    return;
-  }
-  const std::string p = row.text;
+  const std::string p = Phrases(panel)->query1.RowText(row);
   const std::string t = panel[role::kAssociationBuffer].Text();
   SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + p + kMarker);
   AssociationOf(panel).LastPickedPhrase = p;
-  if (fromPhraseGrid) {
-    DeliverAndLearn(panel, mark);
-    FollowPick(panel, p + mark);
-  }
+}
+
+void PickPhrase(Panel& panel, const std::string& phrase, const std::string& mark) {
+  const std::string t = panel[role::kAssociationBuffer].Text();
+  SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + phrase + kMarker);
+  AssociationOf(panel).LastPickedPhrase = phrase;
+  DeliverAndLearn(panel, mark);
 }
 
 void DeliverAndLearn(Panel& panel, const std::string& mark) {
@@ -137,16 +154,15 @@ void DeliverAndLearn(Panel& panel, const std::string& mark) {
   SetBuffer(panel, kMarker);
 }
 
-void AssociateFromCurrent(Panel& panel) {
+void AssociateFrom(Panel& panel, const std::string& row) {
   if (!Phrases(panel)) return;
   PhraseLibrary& library = *Phrases(panel);
-  std::string p = CurrentGridRow(panel).text;
-  if (p.empty()) p = library.query1.CurrentText();
+  const std::string p = row.empty() ? library.query1.CurrentText() : row;
   std::string& last = AssociationOf(panel).LastCharacter;
   last = LastTwoBytes(p);
   if (last.empty()) last = kFallbackCharacter;
   library.query2.SetPrefix(last);
-  RankPhraseGrid(panel);
+  TellRefiltered(panel);
 }
 
 void DeleteCurrentEntry(Panel& panel) {
@@ -174,10 +190,10 @@ void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
   pasted.window = panel.context.TargetWindow;
   output::Tell(panel, std::move(pasted));
   panel[role::kTraceLine].SetText(output::TargetTraceLine(panel.context.TargetWindow));
-  CaptureOf(panel).PanelUsesClipboard = 1;
+  SetPanelUsesClipboard(panel, true);
   // Once the text is on the clipboard: a delivery that fails leaves the next copy to be captured.
   panel.outbox.Post([&panel] {
-    CaptureOf(panel).SkipNextCapture = 1;
+    PassOverNextClip(panel);
     return StepResult::Done;
   });
 }
@@ -185,6 +201,8 @@ void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast) {
 void SetLastCharacter(Panel& panel, const std::string& character) { AssociationOf(panel).LastCharacter = character; }
 
 void SetLastEntry(Panel& panel, const std::string& entry) { AssociationOf(panel).LastEntry = entry; }
+
+const std::string& LastPickedPhrase(Panel& panel) { return AssociationOf(panel).LastPickedPhrase; }
 
 void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut) {
   if (wentOut.what != output::WentOut::What::Committed) return;
@@ -195,13 +213,9 @@ void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut) {
 void RegisterAssociationHandlers(HandlerTable& table) {
   table.Add("Memo1Change", "library::BufferChanged", [](Panel& panel, Control&, EventArgs&) { BufferChanged(panel); });
   table.Add("Button5Click", "library::Refilter", [](Panel& panel, Control&, EventArgs&) { Refilter(panel); });
-  for (const char* name : {"DBGrid2CellClick", "DBGrid1CellClick"})
-    table.Add(name, "library::PickPhrase",
-              [](Panel& panel, Control& grid, EventArgs& args) { PickPhrase(panel, grid, args.row, args.column); });
+  table.Add("DBGrid1CellClick", "library::PickEntry", [](Panel& panel, Control&, EventArgs& args) { PickEntry(panel, args.row); });
   table.Add("Button6Click", "library::DeliverAndLearn", [](Panel& panel, Control&, EventArgs&) { DeliverAndLearn(panel); });
   table.Add("Panel22Click", "library::DeliverPhrase", [](Panel& panel, Control&, EventArgs&) { DeliverPhrase(panel); });
-  table.Add("DBGrid2TitleClick", "library::AssociateFromCurrent",
-            [](Panel& panel, Control&, EventArgs&) { AssociateFromCurrent(panel); });
   table.Add("DBGrid1TitleClick", "library::DeleteCurrentEntry",
             [](Panel& panel, Control&, EventArgs&) { DeleteCurrentEntry(panel); });
   // The filter text alone decides which records a query lists.

@@ -2,6 +2,7 @@
 // character just entered; a click on one delivers it, and the table learns new phrases.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,9 @@ std::unique_ptr<PhraseLibrary>& Phrases(Panel& panel);
 // Opens cz.dbf and binds the queries to the grids. Throws TableError when the table is missing or
 // unusable; the panel does not start then.
 void OpenPhraseLibrary(Panel& panel);
+// Subscribes a follower told each time the phrase query has been filtered again (the shell
+// subscribes prediction's ranking of the phrase grid).
+void FollowRefilter(Panel& panel, std::function<void(Panel&)> follower);
 
 // Sets the buffer's text and runs BufferChanged, also when the text does not change.
 void SetBuffer(Panel& panel, std::string text);
@@ -50,14 +54,18 @@ void Refilter(Panel& panel);
 // on it) and the piece of text entered last ("" for none).
 void SetLastCharacter(Panel& panel, const std::string& character);
 void SetLastEntry(Panel& panel, const std::string& entry);
+// The phrase taken from a grid last: a text picked with nothing before the marker equals it and is
+// not learnt again.
+const std::string& LastPickedPhrase(Panel& panel);
 // What went out (the shell subscribes it): a commit refilters the phrase grids once the target has
 // read its text.
 void RefilterAfterCommit(Panel& panel, const output::WentOut& wentOut);
-// DBGrid2CellClick, DBGrid1CellClick and the strip's: the row clicked in that grid is picked (a
-// phrase or predicted word of the phrase grid or the strip; a pending text's phrase of the entry grid).
-// Column 1, a row's end cell: the row's word with the mark the cell shows (the mark is not learnt
-// into the phrase table with it).
-void PickPhrase(Panel& panel, const Control& grid, int row, int column = 0);
+// DBGrid1CellClick: the entry grid's row clicked (a phrase of the pending text) goes into the buffer
+// in place of the pending text.
+void PickEntry(Panel& panel, int row);
+// A phrase picked in the phrase grid or the strip (library/prediction.h finds the row): into the
+// buffer, then delivered and learnt as DeliverAndLearn does, with `mark` (a row's end cell) after it.
+void PickPhrase(Panel& panel, const std::string& phrase, const std::string& mark);
 // Button6Click (and a pick on the phrase grid): the picked text is delivered while "外部" is
 // checked, kept as a sentence when long, and learnt by the table when new.
 // `mark`: a mark delivered right after the text (a row's end cell), not learnt with it.
@@ -69,7 +77,9 @@ void DeliverPhrase(Panel& panel, const std::string& mark = "");
 // A picked text to the target: on the clipboard, then pasted after a Backspace (replacesLast: a
 // phrase replaces the character entered before it) or without one (a predicted word is appended).
 void DeliverPicked(Panel& panel, const std::string& text, bool replacesLast);
-void AssociateFromCurrent(Panel& panel);   // DBGrid2TitleClick
+// The phrase grid's title (DBGrid2TitleClick, library/prediction.h): the phrase grid associates
+// from the last character of `row`, the phrase grid's current row (the entry grid's when empty).
+void AssociateFrom(Panel& panel, const std::string& row);
 void DeleteCurrentEntry(Panel& panel);     // DBGrid1TitleClick
 
 void RegisterAssociationHandlers(HandlerTable& table);

@@ -2,16 +2,34 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "layout/roles.h"
 #include "library/sentence_list.h"
-#include "library/state.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "text/gbk.h"
 #include "tracking/tracking.h"
 
 namespace ziziz::library {
 namespace {
+
+// What the capture keeps between ticks. Its own: others ask and tell it through the functions of
+// library/clipboard_capture.h.
+struct CaptureState {
+  // 1 while a capture tick works: entries wait.
+  int ClipboardCaptureBusy = 0;
+  // Set by every handler that enters text (the capture then keeps off the clipboard); keys asked of
+  // the target that use the clipboard are on their way; the one clip the capture is to pass over.
+  int PanelUsesClipboard = 0;
+  int RemoteCopyPending = 0;
+  int SkipNextCapture = 0;
+  // The clip taken last.
+  std::string LastCapturedClip;
+  // The clipboard's sequence number when the capture last looked at it (or at the start).
+  std::uint32_t LastSeenClipSequence = 0;
+};
+
+CaptureState& CaptureOf(Panel& panel) { return panel.Get<CaptureState>(); }
 
 // ClipboardCaptureBusy is 1 for the life of a tick and 0 on every way out of it.
 class BusyTick {
@@ -74,6 +92,8 @@ const std::string& LastCapture(Panel& panel) { return CaptureOf(panel).LastCaptu
 bool TargetClipboardPending(Panel& panel) { return CaptureOf(panel).RemoteCopyPending == 1; }
 
 bool SkipsNextClip(Panel& panel) { return CaptureOf(panel).SkipNextCapture == 1; }
+
+void PassOverNextClip(Panel& panel) { CaptureOf(panel).SkipNextCapture = 1; }
 
 void CaptureFollowsWentOut(Panel& panel, const output::WentOut& wentOut) {
   CaptureState& capture = CaptureOf(panel);

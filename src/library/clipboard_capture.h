@@ -23,10 +23,12 @@ bool PanelUsesClipboard(Panel& panel);
 // - the clip taken last is forgotten: the same text may be taken again;
 void ForgetLastCapture(Panel& panel);
 const std::string& LastCapture(Panel& panel);
-// - whether keys asked of the target that use the clipboard are still on their way, and whether the
-//   next clip is passed over (a phrase's own text);
+// - whether keys asked of the target that use the clipboard are still on their way;
 bool TargetClipboardPending(Panel& panel);
+// - whether the next clip is passed over, and that it is to be (a phrase's own text, once it is on
+//   the clipboard);
 bool SkipsNextClip(Panel& panel);
+void PassOverNextClip(Panel& panel);
 // - what went out (the shell subscribes it): keys that use the clipboard keep the capture off
 //   until they have gone out, and a copy asked of the target ends the panel's own use.
 void CaptureFollowsWentOut(Panel& panel, const output::WentOut& wentOut);

@@ -10,8 +10,7 @@
 #include "layout/roles.h"
 #include "library/association.h"
 #include "library/learnt.h"
-#include "library/state.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "output/state.h"
 #include "panel/settings.h"
 #include "predict/model.h"
@@ -695,6 +694,19 @@ GridRow PhraseGridRowAt(Panel& panel, const Control& grid, int row) {
   return state.rows.At(row);
 }
 
+void PickGridRow(Panel& panel, const Control& grid, int picked, int column) {
+  if (!Phrases(panel)) return;
+  const GridRow row = PhraseGridRowAt(panel, grid, picked);
+  // The row's end cell: the word with the mark it shows.
+  const std::string mark = column == 1 ? row.mark : "";
+  if (row.predicted) {
+    PickPrediction(panel, row.text + mark);
+    return;
+  }
+  PickPhrase(panel, row.text, mark);
+  FollowPick(panel, row.text + mark);
+}
+
 void PickPrediction(Panel& panel, const std::string& word) {
   if (output::DeliversToTarget(panel)) DeliverPicked(panel, word, false);
   FollowPick(panel, word);
@@ -704,7 +716,7 @@ void FollowPick(Panel& panel, const std::string& picked) {
   if (!StateOf(panel).on) return;
   // Once the target has the text: the grid goes on from its last character and what went out.
   output::AfterPasteRead(panel, [&panel, last = LastCharacterOf(picked)] {
-    AssociationOf(panel).LastCharacter = last;
+    SetLastCharacter(panel, last);
     Phrases(panel)->query2.SetPrefix(last);
     Rank(panel);
   });
@@ -785,9 +797,13 @@ void RegisterPredictionHandlers(HandlerTable& table) {
   table.Add("Predict1Click", "library::SetPrediction",
             [](Panel& panel, Control&, EventArgs&) { SetPrediction(panel, !PredictionOn(panel)); });
   // A row of the strip is picked as the same row of the phrase grid.
+  table.Add("DBGrid2CellClick", "library::PickGridRow",
+            [](Panel& panel, Control& grid, EventArgs& args) { PickGridRow(panel, grid, args.row, args.column); });
   for (const ControlId& grid : role::kPredictionStrip)
-    table.Add(std::string(grid.name) + "CellClick", "library::PickPhrase",
-              [](Panel& panel, Control& sender, EventArgs& args) { PickPhrase(panel, sender, args.row, args.column); });
+    table.Add(std::string(grid.name) + "CellClick", "library::PickGridRow",
+              [](Panel& panel, Control& sender, EventArgs& args) { PickGridRow(panel, sender, args.row, args.column); });
+  table.Add("DBGrid2TitleClick", "library::AssociateFrom",
+            [](Panel& panel, Control&, EventArgs&) { AssociateFrom(panel, CurrentGridRow(panel).text); });
   table.Add("ClearLearning1Click", "library::ClearLearning",
             [](Panel& panel, Control&, EventArgs&) { ClearLearning(panel); });
 }

@@ -78,14 +78,19 @@ void ClearLearning(Panel& panel);
 // Saves what was learnt now (the close).
 void SaveLearntNow(Panel& panel);
 
-// For the association: the phrase grid's rows bound to the grid, ranked again after its filter
-// changed; the row the user picked; a predicted word delivered (appended to what went before); what
-// follows a pick once the target has it.
+// The phrase grid's rows: bound to the grid once the phrase library is open (the start), ranked
+// again each time the association has filtered the phrase query again (the shell subscribes it).
 void BindPhraseGrid(Panel& panel);
 void RankPhraseGrid(Panel& panel);
 GridRow CurrentGridRow(Panel& panel);
 // A row of the phrase grid or of a grid of the strip (its row there); empty outside its rows.
 GridRow PhraseGridRowAt(Panel& panel, const Control& grid, int row);
+// DBGrid2CellClick and the strip's: the row clicked in that grid is picked, a predicted word
+// (PickPrediction) or a phrase (library::PickPhrase, then FollowPick). Column 1, a row's end cell:
+// the row's word with the mark the cell shows (the mark is not learnt into the phrase table with it).
+void PickGridRow(Panel& panel, const Control& grid, int row, int column = 0);
+// A predicted word delivered (appended to what went before); what follows a pick once the target
+// has it.
 void PickPrediction(Panel& panel, const std::string& word);
 void FollowPick(Panel& panel, const std::string& picked);
 

@@ -1,7 +1,6 @@
 #include "output/editing_keys.h"
 
 #include "layout/roles.h"
-#include "output/commit.h"
 #include "output/deliver.h"
 #include "output/state.h"
 #include "output/steps.h"

@@ -5,7 +5,7 @@
 
 #include "layout/roles.h"
 #include "platform/errors.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "output/state.h"
 #include "output/went_out.h"
 #include "traditional/table.h"

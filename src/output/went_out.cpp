@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "output/state.h"
 #include "text/gbk.h"
 

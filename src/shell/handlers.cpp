@@ -45,6 +45,8 @@ HandlerTable AllHandlers() {
     output::Follow(panel, library::RefilterAfterCommit);
     output::Follow(panel, library::PredictionFollowsWentOut);
     output::Follow(panel, library::CaptureFollowsWentOut);
+    // The phrase grid ranked again each time the association has filtered its query again.
+    library::FollowRefilter(panel, library::RankPhraseGrid);
   });
   return table;
 }

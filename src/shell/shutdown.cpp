@@ -2,7 +2,7 @@
 
 #include "access/scanning.h"
 #include "library/prediction.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "panel/user_files.h"
 #include "tracking/tracking.h"
 

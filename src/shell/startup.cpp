@@ -28,6 +28,8 @@ void StartProcess(Panel& panel) {
   // The phrase table opens with the form, before its creation step; without it the panel does not start.
   try {
     library::OpenPhraseLibrary(panel);
+    // The phrase grid lists the phrase query through prediction's ranking.
+    library::BindPhraseGrid(panel);
   } catch (const library::TableError& error) {
     panel.desktop.feedback.ErrorBox(error.what());
     app.Terminate(kFailedStartExitCode);

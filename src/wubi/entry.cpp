@@ -5,7 +5,7 @@
 #include "grid/grid_tables.h"
 #include "grid/keyboard.h"
 #include "library/clipboard_capture.h"
-#include "output/commit.h"
+#include "output/deliver.h"
 #include "wubi/state.h"
 #include "wubi/wubi_lists.h"
 
