@@ -16,7 +16,9 @@ gone_within() {  # pid: it has ended (and been reaped) within 5 s
   return 1
 }
 
-# The start time is field 22 of /proc/PID/stat: for a process started just now, within 2 s of now.
+# The start time is field 22 of /proc/PID/stat, in clock ticks since the boot: for a process started
+# just now, about now (within 10 s before and 1 s after, for /proc/uptime is read later and rounded
+# otherwise; the fields beside it hold other things: 0 and a size in bytes).
 cp "$(command -v sleep)" "$tree/a) b (c"
 "$tree/a) b (c" 30 &
 odd=$!
@@ -25,7 +27,8 @@ started+=("$entry")
 now=$(awk -v hz="$(getconf CLK_TCK)" '{printf "%d", $1 * hz}' /proc/uptime)
 start=${entry#*:}
 [[ "$entry" == "$odd:"* ]] || fail "the entry of $odd is \"$entry\""
-((start <= now && now - start < 2 * $(getconf CLK_TCK))) || fail "start $start is not about now ($now)"
+hz=$(getconf CLK_TCK)
+((start - now <= hz && now - start < 10 * hz)) || fail "start $start is not about now ($now)"
 process_running "$entry" || fail "a running process with spaces and parentheses in its name is not running"
 
 # Its own entry ends it.
