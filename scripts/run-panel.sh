@@ -13,6 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/scripts/run-panel.sh" "$@"
 
 notepad=0 vnc=0 virtual=0 arch=win64
 for arg in "$@"; do
@@ -48,7 +50,7 @@ cp -r "$data"/. "$run_dir"/
 cp "$exe" "$run_dir/ziziz.exe"
 
 source "$root/scripts/wine-session.sh"
-xvfb_pid="" vnc_pid="" panel_wrapper=""
+xvfb_pid="" vnc_pid="" panel_wrapper="" panel_wrapper_entry=""
 prefix="${ZIZIZ_WINEPREFIX:-$root/build/wine-prefix}"
 stopping=0
 stop() {
@@ -57,11 +59,10 @@ stop() {
   stopping=1
   trap - INT TERM
   echo
-  [[ -n "$panel_wrapper" ]] && kill "$panel_wrapper" 2>/dev/null || true
+  [[ -n "$panel_wrapper" ]] && end_processes "$panel_wrapper_entry"
   # This prefix's processes only: the panel, notepad, wineserver and its device processes.
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-  [[ -n "$vnc_pid" ]] && kill "$vnc_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  end_processes "$vnc_pid" "$xvfb_pid"
   say "stopped: the panel and the Wine processes of $prefix${xvfb_pid:+, and the virtual display $DISPLAY}"
   exit "$status"
 }
@@ -75,7 +76,7 @@ if ((virtual)); then
   say "no desktop to show it on: the panel runs on a virtual display of its own, $DISPLAY (1280 x 1024)."
   if ((vnc)); then
     x11vnc -display "$DISPLAY" -localhost -nopw -forever -shared -quiet >"$root/build/logs/x11vnc.log" 2>&1 &
-    vnc_pid=$!
+    vnc_pid=$(process_entry $!)
     port=""
     for _ in $(seq 50); do
       port=$(sed -n 's/^PORT=//p' "$root/build/logs/x11vnc.log")
@@ -116,6 +117,7 @@ cd "$run_dir"
 say "starting ziziz.exe in $run_dir on display $DISPLAY"
 (exec wine ziziz.exe) &
 panel_wrapper=$!
+panel_wrapper_entry=$(process_entry "$panel_wrapper")
 say "first use: click where you want to type (an editor such as notepad, or the panel's green text window),"
 say "  then click keys: the left button enters the character on a key, the right button opens the level below."
 say "to stop: Ctrl+C here, or close the panel (its title bar's close button)."

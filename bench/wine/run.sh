@@ -17,6 +17,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/bench/wine/run.sh" "$@"
 latency_runs=${1:-100}
 start_runs=${2:-10}
 
@@ -34,13 +36,13 @@ source "$root/scripts/wine-session.sh"
 wine_environment "${ZIZIZ_WINBENCH_PREFIX:-$out/prefix}"
 export ZIZIZ_BOXES=log
 
-pids=()
+pids=()  # entries (scripts/wine-session.sh)
 xvfb_pid=""
 cleanup() {
   local status=$?
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  end_processes "${pids[@]}"
   wineserver -k 2>/dev/null || true  # this script's own prefix only
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  end_processes "$xvfb_pid"
   rm -rf "$work"
   exit "$status"
 }
@@ -70,15 +72,16 @@ wine ziziz-winbench.exe noop  # a first Wine program: loads the prefix's shared 
 
 # Notepad, beside the panel, then the panel.
 (exec wine notepad >"$work/notepad.log" 2>&1) &
-pids+=($!)
-notepad_pid=$(pid_of_window notepad.exe); [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
+pids+=("$(process_entry $!)")
+notepad_pid=$(pid_of_window notepad.exe); pids+=("$(process_entry "$notepad_pid")")
 probe place Notepad 0 0 400 300
 xdotool mousemove 100 100
 (ZIZIZ_RUN_FIGURES="$work/figures.txt" ZIZIZ_CLIPBOARD_IMMEDIATE="${ZIZIZ_CLIPBOARD_IMMEDIATE:-}" exec wine ziziz.exe >"$work/panel.log" 2>&1) &
 panel_shell=$!
-pids+=($panel_shell)
+panel_shell_entry=$(process_entry "$panel_shell")
+pids+=("$panel_shell_entry")
 probe wait 60
-panel_pid=$(pid_of_window ziziz.exe); [[ -n "$panel_pid" ]] && pids+=("$panel_pid")
+panel_pid=$(pid_of_window ziziz.exe); panel_entry=$(process_entry "$panel_pid"); pids+=("$panel_entry")
 controls=$(bench controls)
 sleep 2
 echo "winbench: the panel has $controls windows; after start:"
@@ -142,8 +145,8 @@ echo "  notepad then holds $(bench edit-length 2>/dev/null || echo '?') characte
 
 # The start: the panel above is ended first (only one panel at a time), by its close, which writes its figures.
 probe close TmipForm1 >/dev/null || true
-for _ in $(seq 1200); do kill -0 "$panel_shell" 2>/dev/null || break; sleep 0.1; done
-kill "$panel_pid" "$panel_shell" 2>/dev/null || true
+for _ in $(seq 1200); do process_running "$panel_shell_entry" || break; sleep 0.1; done
+end_processes "$panel_entry" "$panel_shell_entry"
 echo "winbench: the panel's figures of the run (latency commits and the burst):"
 sed 's/^/  /' "$work/figures.txt" 2>/dev/null | tee "$out/figures.txt" || echo "  (none written)"
 for _ in $(seq 100); do xdotool search --onlyvisible --class ziziz.exe >/dev/null 2>&1 || break; sleep 0.1; done

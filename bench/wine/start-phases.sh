@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/bench/wine/start-phases.sh" "$@"
 runs=${1:-5}
 shift || true
 exes=("$@")
@@ -25,7 +27,7 @@ xvfb_pid=""
 cleanup() {
   local status=$?
   wineserver -k 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  end_processes "$xvfb_pid"
   rm -rf "$work"
   exit "$status"
 }
@@ -44,10 +46,11 @@ for run in $(seq "$runs"); do
   for i in "${!exes[@]}"; do
     ZIZIZ_START_LOG="$work/start-$i.log" wine "ziziz-$i.exe" >/dev/null 2>&1 &
     shell=$!
+    shell_entry=$(process_entry "$shell")
     probe wait 60 >/dev/null || { echo "start-phases: run $run of ${exes[$i]}: no panel" >&2; exit 1; }
     probe close TmipForm1 >/dev/null || true
-    for _ in $(seq 100); do kill -0 "$shell" 2>/dev/null || break; sleep 0.1; done
-    kill "$shell" 2>/dev/null || true
+    for _ in $(seq 100); do process_running "$shell_entry" || break; sleep 0.1; done
+    end_processes "$shell_entry"
     wait "$shell" 2>/dev/null || true
   done
 done

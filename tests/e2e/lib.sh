@@ -105,12 +105,13 @@ wait_for_file() {
 }
 
 # Wine's notepad at the top left, 400 x 300: the target of the clicks. Sets notepad_pid, and X, Y,
-# WIDTH, HEIGHT to its frame. Its processes join pids, which the caller ends.
+# WIDTH, HEIGHT to its frame. Its processes join pids (entries, scripts/wine-session.sh), which the
+# caller ends with end_processes.
 start_notepad() {
   (exec wine notepad >"$work/notepad.log" 2>&1) &
-  pids+=($!)
-  notepad_pid=$(pid_of_window notepad.exe)
-  [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
+  pids+=("$(process_entry $!)")
+  notepad_pid=$(process_of_window notepad.exe)
+  pids+=("$notepad_pid")
   step "notepad starts" test -n "$notepad_pid"
   # Beside the panel, not under it: without a window manager each Wine process stacks its own windows.
   probe place Notepad 0 0 400 300
@@ -138,32 +139,36 @@ panel_folder() {
 launch_panel() {
   local label=$1 dir=$2; shift 2
   (cd "$dir" && exec env ZIZIZ_BOXES=log "$@" wine ziziz.exe >"$work/panel-$label.log" 2>&1) &
-  panel_wrapper=$!
-  pids+=("$panel_wrapper")
+  panel_wrapper=$!  # for wait; ended through its entry
+  panel_wrapper_entry=$(process_entry "$panel_wrapper")
+  pids+=("$panel_wrapper_entry")
+}
+
+panel_started() {  # sets panel_pid: the entry of the panel's process, from its window (empty when none)
+  panel_pid=$(process_of_window ziziz.exe)
+  pids+=("$panel_pid")
 }
 
 # start_panel LABEL FOLDER [VAR=value...]: runs FOLDER/ziziz.exe in FOLDER, with the variables given
 # added to the environment; its message boxes go to FOLDER/ziziz-boxes.log instead of waiting for a
-# click. Sets panel_pid (0 when no panel came up) and counts the step "LABEL: the panel starts".
+# click. Sets panel_pid (panel_started) and counts the step "LABEL: the panel starts".
 start_panel() {
   launch_panel "$@"
   local label=$1
   step "$label: the panel starts" probe wait 60
-  panel_pid=$(pid_of_window ziziz.exe)
-  [[ -n "$panel_pid" ]] && pids+=("$panel_pid")
-  panel_pid=${panel_pid:-0}
+  panel_started
 }
 
-# stop_panel: ends the panel start_panel started and waits until its windows are gone.
+# stop_panel: ends the panel start_panel started (each of its processes only while it still runs)
+# and waits until its windows are gone.
 stop_panel() {
-  ((panel_pid)) && { kill "$panel_pid" 2>/dev/null || true; }
-  kill "$panel_wrapper" 2>/dev/null || true
-  wait "$panel_wrapper" 2>/dev/null || true
+  end_processes "$panel_pid" "$panel_wrapper_entry"
+  [[ -n "$panel_wrapper" ]] && { wait "$panel_wrapper" 2>/dev/null || true; }
   for _ in $(seq 100); do
     [[ -z "$(xdotool search --class ziziz.exe 2>/dev/null)" ]] && break
     sleep 0.1
   done
-  panel_pid=0
+  panel_pid="" panel_wrapper="" panel_wrapper_entry=""
   return 0
 }
 

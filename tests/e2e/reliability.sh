@@ -11,6 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
+source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/tests/e2e/reliability.sh" "$@"
 runs=${1:-50}
 started=$(date +%s)
 
@@ -21,13 +23,13 @@ artefacts="${ZIZIZ_ARTIFACTS:-$root/build/e2e-artifacts}/reliability"
 work=$(mktemp -d /tmp/ziziz-reliability.XXXXXX)
 rm -rf "$artefacts" && mkdir -p "$artefacts"
 
-pids=()
+pids=()  # entries (scripts/wine-session.sh)
 xvfb_pid=""
 cleanup() {
   local status=$?
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  end_processes "${pids[@]}"
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  end_processes "$xvfb_pid"
   cp "$work"/*.log "$artefacts"/ 2>/dev/null || true
   rm -rf "$work"
   echo "reliability: exit status $status after $(( $(date +%s) - started )) s; logs in $artefacts"
@@ -65,13 +67,14 @@ for i in $(seq "$runs"); do
   rm -f "$work/exit.log"
   (cd "$work/run" && ZIZIZ_BOXES=log ZIZIZ_EXIT_LOG="$work/exit.log" exec wine ziziz.exe >"$work/out.txt" 2>"$work/err.txt") &
   panel=$!
+  panel_entry=$(process_entry "$panel")
   probe wait 60 >/dev/null || true
   probe close TmipForm1 >/dev/null || true
   # A panel that does not end within 30 s counts as bad and is stopped, so that one hang does not
   # hold up the run.
-  for _ in $(seq 300); do kill -0 "$panel" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do process_running "$panel_entry" || break; sleep 0.1; done
   hung=0
-  kill -0 "$panel" 2>/dev/null && { hung=1; kill "$panel" 2>/dev/null; wineserver -k 2>/dev/null; } || true
+  process_running "$panel_entry" && { hung=1; end_processes "$panel_entry"; wineserver -k 2>/dev/null; } || true
   rc=0
   wait "$panel" || rc=$?
   ended=$(sed 's/^pid [0-9]*: //' "$work/exit.log" 2>/dev/null | tr -d '\r' | paste -sd ';' -)
@@ -99,13 +102,12 @@ cp -r "$root/data"/. "$folder"/
 cp "$exe" "$folder/ziziz.exe"
 
 ("${west[@]}" wine notepad >"$work/notepad.log" 2>&1) &
-pids+=($!)
-notepad_pid=$(pid_of_window notepad.exe); [[ -n "$notepad_pid" ]] && pids+=("$notepad_pid")
+pids+=("$(process_entry $!)" "$(process_of_window notepad.exe)")
 probe place Notepad 0 0 400 300
 xdotool mousemove 100 100
 (cd "$folder" && ZIZIZ_BOXES=log exec "${west[@]}" wine ziziz.exe >"$work/panel-1252.log" 2>&1) &
 panel_shell=$!
-pids+=($panel_shell)
+pids+=("$(process_entry "$panel_shell")")
 step "code page 1252: the panel starts from a folder with a Chinese name" probe wait 60
 step "code page 1252: the start found every data file (no error box)" test ! -s "$folder/ziziz-boxes.log"
 step "code page 1252: the panel's caption reads \"墨鼠台2002.07.01\" from outside" \

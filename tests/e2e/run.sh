@@ -12,6 +12,7 @@ root=$(pwd)
 stage_prefix="e2e --"
 source "$root/scripts/stages.sh"
 source "$root/scripts/wine-session.sh"
+wine_fixed_layout "$root/tests/e2e/run.sh" "$@"
 source "$root/tests/e2e/lib.sh"
 
 artefacts="${ZIZIZ_ARTIFACTS:-$root/build/e2e-artifacts}"
@@ -22,9 +23,10 @@ reference="$root/tests/data/layout-reference.tsv"
 
 pids=()
 xvfb_pid=""
-build32_pid=""
-panel_pid=0
-panel_wrapper=""
+build32_pid="" build32_entry=""
+panel_pid=""            # the panel's process, an entry (scripts/wine-session.sh)
+panel_wrapper=""        # the PID of its launcher, this shell's child, for wait
+panel_wrapper_entry=""  # and the launcher as an entry, for end_processes
 failed_at=""  # the command outside the counted steps that stopped the run, and where
 cleanup() {
   local status=$? command=$BASH_COMMAND
@@ -35,11 +37,11 @@ cleanup() {
       "the probe finds the panel at: \"$(probe where frame 2>&1 || true)\""
   fi
   stage_end
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [[ -n "$build32_pid" ]] && kill -- -"$build32_pid" 2>/dev/null || true
+  end_processes "${pids[@]}"
+  [[ -n "$build32_pid" ]] && end_processes -g "$build32_entry"
   # Only this run's own prefix: its wineserver and the processes it still serves.
   WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  end_processes "$xvfb_pid"
   cp "$work"/run/ziziz-*.log "$work"/*.log "$artefacts"/ 2>/dev/null || true
   rm -rf "$work"
   stage_summary e2e
@@ -65,6 +67,7 @@ scripts/build-windows.sh | tail -1
 # stop the compilers with it, and niced: the checks' timing comes first.
 setsid nice -n 19 scripts/build-windows.sh --32 >"$work/build-win32.log" 2>&1 &
 build32_pid=$!
+build32_entry=$(process_entry "$build32_pid")
 cp "$root/build/win64/src/win32/probe/ziziz-probe.exe" "$work/ziziz-probe.exe"
 cp "$root/build/win64/src/win32/e2e/ziziz-services-test.exe" "$work/"
 
@@ -92,7 +95,7 @@ stage "display and Wine prefix"
 start_display 90 "$work/xvfb.log"
 wine_environment "$work/prefix"
 echo "e2e: making a Wine prefix (10 to 60 s)"
-make_prefix
+make_prefix "$work/wineserver.log"
 
 stage "platform services"
 # The platform services on the real API, under code page 936 and under 1252 (the clipboard's UTF-16

@@ -20,7 +20,7 @@ s14_closed() {  # seconds: the panel's windows are gone and its process ended; i
   echo "e2e: the panel's windows $( ((gone)) && echo "still there" || echo gone) after $((SECONDS - from)) s"
   ((gone)) && return 1
   wait "$panel_wrapper" || s14_rc=$?
-  panel_pid=0
+  panel_pid=""
 }
 s14_email_has() {  # line: email.txt holds it as a whole line
   iconv -f GBK -t UTF-8 "$s14_email" | tr -d '\r' | grep -qxF -- "$1"

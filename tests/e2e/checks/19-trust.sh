@@ -70,7 +70,7 @@ t19_closed() {
   probe wait-gone TmipForm1 "$1" || gone=$?
   ((gone)) && return 1
   wait "$panel_wrapper" || true
-  panel_pid=0
+  panel_pid=""
 }
 probe close TmipForm1 || true
 step "the panel closes with Ctrl latched" t19_closed 60

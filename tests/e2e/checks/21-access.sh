@@ -125,9 +125,9 @@ for dpi in 144 192; do
   WINEPREFIX="$pfx" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   WINEPREFIX="$pfx" wineserver -w
   (WINEPREFIX="$pfx" exec wine notepad >"$work/notepad-$dpi.log" 2>&1) &
-  pids+=($!)
+  pids+=("$(process_entry $!)")
   (cd "$dir" && WINEPREFIX="$pfx" ZIZIZ_BOXES=log exec wine ziziz.exe >"$work/panel-$dpi.log" 2>&1) &
-  pids+=($!)
+  pids+=("$(process_entry $!)")
   WINEPREFIX="$pfx" probe wait 60 >/dev/null || true
   WINEPREFIX="$pfx" probe place Notepad 0 620 400 300 >/dev/null || true
   read -r cw ch < <(WINEPREFIX="$pfx" locate where client)
@@ -169,9 +169,7 @@ step "a box about the damaged learnt file is up at the start" test -n "$bx"
 rest "${bx:-0}" "${by:-0}" 2.5
 step "a dwell on its button answers it" box_gone
 step "dwell-alone: the panel is up once the box is answered" probe wait 60
-panel_pid=$(pid_of_window ziziz.exe)
-[[ -n "$panel_pid" ]] && pids+=("$panel_pid")
-panel_pid=${panel_pid:-0}
+panel_started
 rest_on Panel70
 step "a dwell on 菜单 opens the panel's menu, 大小 150% among its rows" probe expect-list ListBox21 holds "  大小 150%"
 # 清除学习 asks first: a dwell on the question's first button (是) answers Yes, and the file is emptied.

@@ -43,9 +43,7 @@ gone=0
 for _ in $(seq 25); do probe where-box-button >/dev/null || { gone=1; break; }; sleep 0.2; done
 step "a press of the pick switch answers it" test "$gone" -eq 1
 step "scan-box: the panel is up once the box is answered" probe wait 60
-panel_pid=$(pid_of_window ziziz.exe)
-[[ -n "$panel_pid" ]] && pids+=("$panel_pid")
-panel_pid=${panel_pid:-0}
+panel_started
 stop_panel
 rm -rf "$dir"
 
