@@ -49,7 +49,6 @@ data="$root/data"
 cp -r "$data"/. "$run_dir"/
 cp "$exe" "$run_dir/ziziz.exe"
 
-source "$root/scripts/wine-session.sh"
 xvfb_pid="" vnc_pid="" panel_wrapper="" panel_wrapper_entry=""
 prefix="${ZIZIZ_WINEPREFIX:-$root/build/wine-prefix}"
 stopping=0
@@ -59,7 +58,7 @@ stop() {
   stopping=1
   trap - INT TERM
   echo
-  [[ -n "$panel_wrapper" ]] && end_processes "$panel_wrapper_entry"
+  end_processes "$panel_wrapper_entry"
   # This prefix's processes only: the panel, notepad, wineserver and its device processes.
   WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
   end_processes "$vnc_pid" "$xvfb_pid"

@@ -32,7 +32,6 @@ bench_exe=$(bench/wine/build.sh "$out")
 
 work=$(mktemp -d /tmp/ziziz-winbench.XXXXXX)
 mkdir -p "$work/run"
-source "$root/scripts/wine-session.sh"
 wine_environment "${ZIZIZ_WINBENCH_PREFIX:-$out/prefix}"
 export ZIZIZ_BOXES=log
 

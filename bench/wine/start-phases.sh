@@ -20,7 +20,6 @@ probe_exe="$root/build/win64/src/win32/probe/ziziz-probe.exe"
 
 work=$(mktemp -d /tmp/ziziz-phases.XXXXXX)
 mkdir -p "$work/run"
-source "$root/scripts/wine-session.sh"
 wine_environment "${ZIZIZ_WINBENCH_PREFIX:-$root/build/winbench/prefix}"
 export ZIZIZ_BOXES=log
 xvfb_pid=""

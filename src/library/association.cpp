@@ -116,18 +116,24 @@ void Refilter(Panel& panel) {
   SetBuffer(panel, text::Bytes(t, 1, association.MarkerPosition - 1) + step + kMarker + pending.substr(step.size()));
 }
 
-void PickEntry(Panel& panel, int row) {
-  if (!Phrases(panel)) return;
-  const std::string p = Phrases(panel)->query1.RowText(row);
-  const std::string t = panel[role::kAssociationBuffer].Text();
-  SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + p + kMarker);
-  AssociationOf(panel).LastPickedPhrase = p;
-}
+namespace {
 
-void PickPhrase(Panel& panel, const std::string& phrase, const std::string& mark) {
+// A picked phrase takes the place of the pending text in the buffer, before the marker.
+void TakeIntoBuffer(Panel& panel, const std::string& phrase) {
   const std::string t = panel[role::kAssociationBuffer].Text();
   SetBuffer(panel, text::Bytes(t, 1, AssociationOf(panel).MarkerPosition - 1) + phrase + kMarker);
   AssociationOf(panel).LastPickedPhrase = phrase;
+}
+
+}  // namespace
+
+void PickEntry(Panel& panel, int row) {
+  if (!Phrases(panel)) return;
+  TakeIntoBuffer(panel, Phrases(panel)->query1.RowText(row));
+}
+
+void PickPhrase(Panel& panel, const std::string& phrase, const std::string& mark) {
+  TakeIntoBuffer(panel, phrase);
   DeliverAndLearn(panel, mark);
 }
 

@@ -796,9 +796,9 @@ void RegisterPredictionHandlers(HandlerTable& table) {
             [](Panel& panel, Control&, EventArgs&) { SetPrediction(panel, panel[role::kPredictionSwitch].Checked()); });
   table.Add("Predict1Click", "library::SetPrediction",
             [](Panel& panel, Control&, EventArgs&) { SetPrediction(panel, !PredictionOn(panel)); });
-  // A row of the strip is picked as the same row of the phrase grid.
   table.Add("DBGrid2CellClick", "library::PickGridRow",
             [](Panel& panel, Control& grid, EventArgs& args) { PickGridRow(panel, grid, args.row, args.column); });
+  // A row of the strip is picked as the same row of the phrase grid.
   for (const ControlId& grid : role::kPredictionStrip)
     table.Add(std::string(grid.name) + "CellClick", "library::PickGridRow",
               [](Panel& panel, Control& sender, EventArgs& args) { PickGridRow(panel, sender, args.row, args.column); });

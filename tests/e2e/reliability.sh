@@ -37,7 +37,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$root/scripts/wine-session.sh"
 start_display 100 "$work/xvfb.log"
 wine_environment "$work/prefix"
 make_prefix
